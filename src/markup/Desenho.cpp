@@ -1,0 +1,97 @@
+// Text layout and drawing: one line of a page, character by character, on the screen picture.
+#include "runtime/Jogo.h"
+#include "runtime/Numeros.h"
+#include <QPainter>
+#include <optional>
+
+const QFontMetrics& Jogo::Metricas()
+{
+    // Metrics depend on the font but not its colour; rebuild only when the font changed.
+    Fonte chave = FonteTela;
+    chave.cor = 0;
+    if (!metricas_ || !(chave == fonteMedida_)) {
+        fonteQt_ = FonteTela.ParaQFont();
+        metricas_.emplace(fonteQt_);
+        fonteMedida_ = chave;
+    }
+    return *metricas_;
+}
+
+int Jogo::MedeLinha()
+{
+    const Fonte lembrada = FonteTela;
+    const QString& linha = Estado.LinhaAtual;
+    const int n = int(linha.size());
+    int total = 0;
+    Espacos = 0;
+    try {
+        while (Estado.PosLinha <= n) {
+            QChar c = linha[Estado.PosLinha - 1];
+            if (c == u' ')
+                ++Espacos;
+            if (c == u'<') {
+                const QStringView nome = QStringView(linha).mid(Estado.PosLinha, 3);
+                if (nome == u"bld" || nome == u"itl" || nome == u"sze" || nome == u"ndf") {
+                    ExecutaTag();
+                } else {
+                    const qsizetype fecha = linha.indexOf(u'>', Estado.PosLinha - 1);
+                    Estado.PosLinha = fecha < 0 ? n + 1 : int(fecha) + 2;
+                }
+            }
+            if (Estado.PosLinha <= n)
+                total += Metricas().horizontalAdvance(linha[Estado.PosLinha - 1]);
+            ++Estado.PosLinha;
+        }
+    } catch (...) {
+        FonteTela = lembrada;
+        throw;
+    }
+    FonteTela = lembrada;
+    Estado.PosLinha = 1;
+    return total;
+}
+
+void Jogo::DesenhaLinha()
+{
+    EstadoJogo& e = Estado;
+    e.CanetaX = e.MargemEsq;
+    e.PosLinha = 1;
+    const int espacoUtil = LarguraTela - 2 * e.MargemEsq;
+    int folga = 0;
+    switch (e.Alinha) {
+    case 1: e.CanetaX += (espacoUtil - MedeLinha()) / 2; break;
+    case 2: e.CanetaX += espacoUtil - MedeLinha(); break;
+    case 3: {
+        const int largura = MedeLinha();
+        folga = Espacos > 0 ? (espacoUtil - largura) / Espacos : 0;
+        break;
+    }
+    default: break;
+    }
+
+    const QString& linha = e.LinhaAtual;
+    // A tag met mid-line may replace the picture, so the painter is closed around every tag.
+    std::optional<QPainter> pintor;
+    while (e.PosLinha <= linha.size()) {
+        QChar c = linha[e.PosLinha - 1];
+        if (c == u'<') {
+            // The character after a tag is always text, even another "<".
+            pintor.reset();
+            ExecutaTag();
+            c = e.PosLinha <= linha.size() ? linha[e.PosLinha - 1] : QChar(u' ');
+        }
+        const QFontMetrics& m = Metricas();
+        if (c != u' ') { // transparent mode: a blank paints nothing
+            if (!pintor)
+                pintor.emplace(&Telao.imagem);
+            pintor->setFont(fonteQt_);
+            pintor->setPen(ParaQColor(FonteTela.cor));
+            pintor->drawText(QPoint(e.CanetaX, e.CanetaY + m.ascent()), QString(c));
+        }
+        if (e.Alinha == 3 && c == u' ')
+            e.CanetaX += folga;
+        e.CanetaX += m.horizontalAdvance(c);
+        ++e.PosLinha;
+    }
+    e.CanetaY += FonteTela.AlturaPixels() + e.Entrelinha;
+}

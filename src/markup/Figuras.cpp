@@ -1,0 +1,112 @@
+// Loading a book's pictures: JPEG through libjpeg-turbo, BMP through Qt's own reader.
+#include "markup/Figuras.h"
+#include "runtime/Erro.h"
+#include "runtime/Jogo.h"
+#include <QFile>
+#include <QFileInfo>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace {
+
+struct ErroJpeg {
+    jpeg_error_mgr base;
+    std::jmp_buf salto;
+    char mensagem[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void SaiComErro(j_common_ptr info)
+{
+    auto* erro = reinterpret_cast<ErroJpeg*>(info->err);
+    (*info->err->format_message)(info, erro->mensagem);
+    std::longjmp(erro->salto, 1);
+}
+
+void SemAviso(j_common_ptr, int) {}
+
+ErroRelatado ErroAbrir(const QString& caminho)
+{
+    return ErroRelatado(QStringLiteral("Cannot open file \"%1\"").arg(caminho));
+}
+
+// Plain C-style decoding: longjmp leaves this frame, so it holds nothing with a destructor.
+// The picture lives in the caller's frame.
+bool DecodificaEm(const unsigned char* dados, unsigned long tamanho, QImage* saida, char* mensagem)
+{
+    jpeg_decompress_struct info{};
+    ErroJpeg erro{};
+    info.err = jpeg_std_error(&erro.base);
+    erro.base.error_exit = SaiComErro;
+    erro.base.emit_message = SemAviso;
+    if (setjmp(erro.salto)) {
+        jpeg_destroy_decompress(&info);
+        std::snprintf(mensagem, JMSG_LENGTH_MAX, "%s", erro.mensagem);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, dados, tamanho);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    *saida = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
+    if (saida->isNull()) {
+        jpeg_destroy_decompress(&info);
+        std::snprintf(mensagem, JMSG_LENGTH_MAX, "picture too large");
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW linha = saida->scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &linha, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+} // namespace
+
+QImage DecodificaJpeg(const QByteArray& dados, const QString& nomeParaErro)
+{
+    QImage imagem;
+    char mensagem[JMSG_LENGTH_MAX] = {};
+    if (!DecodificaEm(reinterpret_cast<const unsigned char*>(dados.constData()), (unsigned long)dados.size(),
+                      &imagem, mensagem))
+        throw ErroRelatado(QStringLiteral("JPEG error in \"%1\": %2").arg(nomeParaErro, QString::fromLatin1(mensagem)));
+    return imagem;
+}
+
+QImage DecodificaJpeg(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw ErroAbrir(caminho);
+    return DecodificaJpeg(arquivo.readAll(), caminho);
+}
+
+QImage CarregaBmp(const QString& caminho)
+{
+    QImage imagem;
+    if (!QFileInfo(caminho).isFile() || !imagem.load(caminho, "BMP"))
+        throw ErroRelatado(QStringLiteral("Bitmap image is not valid: \"%1\"").arg(caminho));
+    return imagem;
+}
+
+QImage CarregaFigura(const QString& caminho)
+{
+    const QString sufixo = QFileInfo(caminho).suffix().toLower();
+    if (sufixo == QLatin1String("bmp") || sufixo == QLatin1String("dib"))
+        return CarregaBmp(caminho);
+    return DecodificaJpeg(caminho);
+}
+
+QImage Jogo::CarregaPorRegra(const QString& nome) const
+{
+    const QString caminho = DirJogo + nome;
+    return nome.right(3) == QLatin1String("bmp") ? CarregaBmp(caminho) : DecodificaJpeg(caminho);
+}
+
+QImage Jogo::CarregaPorExtensao(const QString& nome) const
+{
+    return CarregaFigura(DirJogo + nome);
+}

@@ -1,0 +1,16 @@
+// Book text files: Windows-1252 on disk, lines in the editor's document.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QTextDocument;
+
+// Splits a file's text into lines at CR LF, LF or CR; a final line break ends the
+// last line and does not start an empty one.
+QStringList DivideLinhas(const QString& texto);
+// Reads a book file into `documento`. Returns false when the file cannot be read.
+bool CarregaLivro(const QString& caminho, QTextDocument& documento);
+// Replaces the document's text by these lines.
+void PoeLinhas(QTextDocument& documento, const QStringList& linhas);
+QString DeWindows1252(const QByteArray& bytes);
+QByteArray ParaWindows1252(const QString& texto);

@@ -1,0 +1,10 @@
+// The game state as one JSON object, read alike by authors, tests and the play tool.
+#pragma once
+#include <QJsonObject>
+
+class Jogo;
+class MundoGravador;
+
+QJsonObject DespejaJogo(const Jogo& jogo);
+// What the recording seam saw: sounds, addresses, pauses and draws.
+QJsonObject DespejaMundo(const MundoGravador& mundo);

@@ -1,0 +1,193 @@
+// The game: the state record, the screen pictures and the controls' data, and every
+// operation of the book runtime and the markup interpreter. Widgets only show this data.
+#pragma once
+#include "runtime/EstadoJogo.h"
+#include "runtime/Mundo.h"
+#include "runtime/TextoLivro.h"
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <array>
+#include <optional>
+
+// A font as the books set it: name, size in points, colour value, bold, italic.
+struct Fonte {
+    QString nome;
+    int pontos = 8;
+    uint32_t cor = 0;
+    bool negrito = false;
+    bool italico = false;
+
+    // Pixel height at the screen's 96 pixels per inch.
+    int AlturaPixels() const;
+    QFont ParaQFont() const;
+    bool operator==(const Fonte&) const = default;
+};
+
+struct Rotulo {
+    QString texto;
+    bool visivel = true;
+    uint32_t cor = 0;
+};
+
+// A choice button `Ac`k with its label `Acao`k.
+struct Escolha {
+    QString legenda;
+    bool visivel = false;
+    Fonte fonte;
+};
+
+// A picture with its canvas's fill (brush) and outline (pen) colours.
+struct Quadro {
+    QImage imagem;
+    uint32_t corPincel = 0xFFFFFF;
+    uint32_t corCaneta = 0x000000;
+};
+
+// A picture placed on a notebook page.
+struct Figura {
+    QImage imagem;
+    QPoint pos;
+};
+
+// The notebook's pages, by index.
+enum class Aba : int { Inicio = 0, Jogo = 1, Extra = 2, Ebook = 3, Splash = 4, Edicao = 5, Fotos = 6, Workshop = 7 };
+
+// What the variables window shows; it never reads the game state itself.
+struct Variaveis {
+    int ForcaMax = 0, ForcaAtual = 0, PoderMax = 0, PoderAtual = 0, SorteMax = 0, SorteAtual = 0;
+    int Sorteado = 0;
+};
+
+inline constexpr int LarguraTela = 640;
+inline constexpr int AlturaTela = 425;
+inline constexpr int TopoEscolhas = 345;
+// Page colour of the shipped skin: red 148, green 162, blue 181.
+inline constexpr uint32_t CorPaginaPadrao = 0xB5A294;
+
+class Jogo {
+public:
+    Jogo(TextoLivro& texto, Mundo& mundo);
+
+    // --- Data the widgets show --------------------------------------------------------
+    EstadoJogo Estado;
+    QString DirJogo;
+    bool BaixandoJogo = false;
+    uint32_t CorPagina = CorPaginaPadrao;
+
+    Quadro Telao; // the screen picture, with the page-text font below
+    Fonte FonteTela;
+    Quadro Buf; // the page background
+    Figura Aber;
+    QPoint Image2{5, 385};
+    QImage Painel;
+    QImage Foto;
+    QImage DadoAt, DadoDf;
+    bool DadoAtVisivel = false, DadoDfVisivel = true;
+    QImage MatDadAt, MatDadDf;
+    QImage Galeria;
+
+    Rotulo LabTit, LabPag, LabPer, LabDf, LabAt, LbnOgro, LbfOgro, Lb2, Lb3, Lb4;
+    Medidor Forca, Poder, Sorte, Ogro;
+    std::array<Escolha, 5> Acoes; // 1 to 4
+    bool MudaHabilitado = true;
+
+    struct {
+        Aba pagina = Aba::Splash;
+        uint32_t cor = CorPaginaPadrao;
+    } Abook;
+    int Wb1Top = 1000; // 0 shown over the text area, 1000 out of sight
+    QRect Web1{0, 0, 640, 345};
+
+    Variaveis Vars;
+
+    // Interpreter state
+    QString NomeTag, ValorTag;
+    QChar OperTag;
+    int Espacos = 0;
+
+    // --- Handlers ------------------------------------------------------------------------
+    void btRodarMouseDown();
+    void TesJogMouseDown();
+    void AberClick();
+    void AcClick(int k);
+    void btVerMouseDown(int linhaCursor);
+    void btVerMouseUp();
+    void MudaClick();
+    void btGrvClick();
+    void btRecClick();
+
+    // --- Runtime operations --------------------------------------------------------------
+    void MostraPagina();
+    void MostraDados();
+    void MostraPers();
+    void Luta();
+    void TesteDado();
+    void RolaDado();
+    int ContaGiros(int faixa, int base);
+    void PausaPasso();
+
+    // --- Markup interpreter --------------------------------------------------------------
+    void ExecutaTag();
+    // Runs every tag of `linha`; text outside tags is ignored.
+    void RodaTags(const QString& linha);
+    void DesenhaLinha();
+    int MedeLinha();
+    void TocaSom(const QString& nome);
+    void AplicaMarcas();
+
+    // The gauge for "frc", "pdr", "srt" and the like, by character index 0, 1, 2.
+    Medidor& MedidorDe(int i);
+    void AtualizaVariaveis(); // all six gauge values
+    void MudaAba(Aba aba);
+    // Loads a picture by the picture-file rule: "bmp" as a bitmap, anything else as JPEG.
+    QImage CarregaPorRegra(const QString& nome) const;
+    // Loads a picture choosing the format by the file's extension.
+    QImage CarregaPorExtensao(const QString& nome) const;
+
+    TextoLivro& Texto;
+    Mundo& mundo;
+
+private:
+    void RodaLivro();
+    void MontaEscolhas();
+    void LeEscolha(int k);
+    int Sorteio(int n);
+    bool SaltoAleatorio(const QString& marcador);
+
+    // Tag effects
+    void TagFonte();
+    void TagEstilo();
+    void TagAln();
+    void TagMgl();
+    void TagMgt();
+    void TagEtl();
+    void TagBkg();
+    void TagCls();
+    void TagFnd();
+    void TagAbr();
+    void TagPan();
+    void TagNrv();
+    void TagMedidor(int i);
+    void TagPrs();
+    void TagPts();
+    void TagStd();
+    void TagVdd();
+    void TagFaixaDado(QImage& faixa);
+    void TagDf();
+    void TagDfs();
+    void TagSom();
+    void TagWeb();
+    void TagSlp();
+
+    Fonte* FonteDoOperador();
+    void PreencheRetangulo(Quadro& q, const QRect& r);
+    const QFontMetrics& Metricas();
+
+    QFont fonteQt_;
+    std::optional<QFontMetrics> metricas_;
+    Fonte fonteMedida_;
+    bool emAcao_ = false;
+};

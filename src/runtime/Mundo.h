@@ -1,0 +1,30 @@
+// The one narrow seam between the game and the world outside it.
+#pragma once
+#include <QString>
+
+// Everything the runtime does that is not a change of its own data goes through here:
+// the program passes the Qt implementation, tests and the play tool a recording one.
+class Mundo {
+public:
+    virtual ~Mundo() = default;
+
+    // Sound players: 1 is `Toca`, 2 is `Toca2`.
+    virtual void TocaArquivo(int jogador, const QString& nome, const QString& caminho) = 0;
+    virtual void FechaJogador(int jogador) = 0;
+    virtual bool Tocando(int jogador) = 0;
+
+    // The in-page browser `Web1`, and stopping both browsers (`Web1`, `Web2`).
+    virtual void NavegaWeb(const QString& endereco) = 0;
+    virtual void ParaNavegadores() = 0;
+
+    // Let the window process pending events, so what changed is drawn.
+    virtual void Repinta() = 0;
+    virtual void Pausa(int ms) = 0;
+    virtual void MostraCursor(bool visivel) = 0;
+    // The notebook shows page `indice`.
+    virtual void MostraAba(int indice) = 0;
+    // Stop the transfer of the book-download HTTP client.
+    virtual void AbortaDownload() = 0;
+    // A uniform integer from 0 to n - 1 (n > 0).
+    virtual int Sorteia(int n) = 0;
+};

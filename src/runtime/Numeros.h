@@ -1,0 +1,22 @@
+// Number and colour reading as books write them.
+#pragma once
+#include <QString>
+#include <QStringView>
+#include <QColor>
+#include <cstdint>
+#include <optional>
+
+// The ordinary string-to-integer conversion: leading blanks, an optional sign,
+// decimal digits, or hexadecimal after "$", "x", "X", "0x", "0X"; nothing may follow.
+std::optional<int32_t> LeInteiro(QStringView texto);
+// Same, but a bad number raises the standard conversion error.
+int32_t StrToInt(const QString& texto);
+
+// A colour value: the text read as a hexadecimal number behind "$" (low byte red,
+// then green, then blue). A bad value raises the conversion error with "$" included.
+uint32_t LeCor(const QString& texto);
+
+// Colour value <-> QColor, and the book's six-digit spelling ("0000FF" is red).
+QColor ParaQColor(uint32_t cor);
+uint32_t DeQColor(const QColor& cor);
+QString CorHex(uint32_t cor);

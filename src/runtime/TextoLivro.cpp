@@ -1,0 +1,89 @@
+// Access to the book text, read line by line from the editor's document.
+#include "runtime/TextoLivro.h"
+#include <QTextDocument>
+
+TextoLivro::TextoLivro(QTextDocument* documento) : doc_(documento)
+{
+    // An edit invalidates the remembered block.
+    vigia_ = QObject::connect(doc_, &QTextDocument::contentsChanged, doc_, [this] { indiceUltimo_ = -1; });
+}
+
+TextoLivro::~TextoLivro()
+{
+    QObject::disconnect(vigia_);
+}
+
+int TextoLivro::NumLinhas() const
+{
+    // An empty document still holds one empty block; the editor counts it as no line.
+    if (doc_->blockCount() == 1 && doc_->firstBlock().length() <= 1)
+        return 0;
+    return doc_->blockCount();
+}
+
+QTextBlock TextoLivro::Bloco(int i) const
+{
+    if (i < 0 || i >= NumLinhas())
+        return {};
+    // The document may have changed since the last read; the cached block is then stale.
+    if (indiceUltimo_ >= 0) {
+        if (i == indiceUltimo_)
+            return ultimo_;
+        if (i == indiceUltimo_ + 1) {
+            ultimo_ = ultimo_.next();
+            indiceUltimo_ = i;
+            return ultimo_;
+        }
+    }
+    ultimo_ = doc_->findBlockByNumber(i);
+    indiceUltimo_ = i;
+    return ultimo_;
+}
+
+QString TextoLivro::LeLinha(int i) const
+{
+    const QTextBlock b = Bloco(i);
+    return b.isValid() ? b.text() : QString();
+}
+
+QChar TextoLivro::PrimeiroCaractere(int i) const
+{
+    const QTextBlock b = Bloco(i);
+    if (!b.isValid() || b.length() <= 1)
+        return QChar();
+    return doc_->characterAt(b.position());
+}
+
+bool TextoLivro::EhTextoPadrao() const
+{
+    const int n = NumLinhas();
+    for (int i = n - 3; i < n; ++i)
+        if (LeLinha(i) == QLatin1String("@FIM"))
+            return true;
+    return false;
+}
+
+QString ChavePagina(int pagina)
+{
+    const QString numero = QString::number(pagina);
+    // Four or more characters after "@" can never equal a four-character line head.
+    const qsizetype zeros = std::max<qsizetype>(0, 3 - numero.size());
+    return QLatin1Char('@') + QString(zeros, QLatin1Char('0')) + numero;
+}
+
+TextoLivro::Busca TextoLivro::AchaPagina(int pagina, int inicio) const
+{
+    const QString chave = ChavePagina(pagina);
+    const int n = NumLinhas();
+    int i = std::max(inicio, 0);
+    for (; i < n; ++i) {
+        if (PrimeiroCaractere(i) != u'@')
+            continue;
+        const QString cabeca = LeLinha(i).left(4);
+        if (cabeca == QLatin1String("@FIM"))
+            return {false, i};
+        if (cabeca == chave)
+            return {true, i};
+    }
+    return {false, i};
+}

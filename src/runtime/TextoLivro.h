@@ -1,0 +1,46 @@
+// Access to the book text, read line by line from the editor's document.
+#pragma once
+#include <QString>
+#include <QTextBlock>
+#include <QMetaObject>
+
+class QTextDocument;
+
+// The text is never copied: each line is read from the document when asked for.
+// Reading the next line after the last one read is O(1), which keeps a page search linear.
+class TextoLivro {
+public:
+    explicit TextoLivro(QTextDocument* documento);
+    ~TextoLivro();
+    TextoLivro(const TextoLivro&) = delete;
+    TextoLivro& operator=(const TextoLivro&) = delete;
+
+    QTextDocument* documento() const { return doc_; }
+    // Number of lines; a document with no text holds none.
+    int NumLinhas() const;
+    // Line i, or an empty line outside the text.
+    QString LeLinha(int i) const;
+    // First character of line i, or a null character for an empty line or outside the text.
+    QChar PrimeiroCaractere(int i) const;
+
+    // One of the last three lines is exactly "@FIM".
+    bool EhTextoPadrao() const;
+    // The page search: `linha` is the page's marker line when found, otherwise the line
+    // where the search stopped (the end marker, or the number of lines).
+    struct Busca {
+        bool achou;
+        int linha;
+    };
+    Busca AchaPagina(int pagina, int inicio) const;
+
+private:
+    QTextBlock Bloco(int i) const;
+
+    QTextDocument* doc_;
+    mutable QTextBlock ultimo_;
+    mutable int indiceUltimo_ = -1;
+    QMetaObject::Connection vigia_;
+};
+
+// Page key: "@" and the number in three digits; other lengths match nothing.
+QString ChavePagina(int pagina);
