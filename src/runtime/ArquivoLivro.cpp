@@ -1,6 +1,9 @@
 // Book text files: Windows-1252 on disk, lines in the editor's document.
 #include "runtime/ArquivoLivro.h"
+#include "runtime/Erro.h"
 #include <QFile>
+#include <QSaveFile>
+#include <QTextBlock>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextDocument>
@@ -48,4 +51,16 @@ bool CarregaLivro(const QString& caminho, QTextDocument& documento)
         return false;
     PoeLinhas(documento, DivideLinhas(DeWindows1252(arquivo.readAll())));
     return true;
+}
+
+void GravaLivro(const QString& caminho, const QTextDocument& documento)
+{
+    QString texto;
+    for (QTextBlock b = documento.firstBlock(); b.isValid(); b = b.next())
+        texto += b.text() + QStringLiteral("\r\n");
+    if (documento.isEmpty())
+        texto.clear();
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(ParaWindows1252(texto)) < 0 || !arquivo.commit())
+        throw ErroCriarArquivo(caminho);
 }

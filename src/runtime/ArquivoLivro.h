@@ -14,3 +14,6 @@ bool CarregaLivro(const QString& caminho, QTextDocument& documento);
 void PoeLinhas(QTextDocument& documento, const QStringList& linhas);
 QString DeWindows1252(const QByteArray& bytes);
 QByteArray ParaWindows1252(const QString& texto);
+// Writes every line followed by CR LF, in Windows-1252, through a temporary file renamed
+// over the old one; a failure raises ErroRelatado and leaves the previous file whole.
+void GravaLivro(const QString& caminho, const QTextDocument& documento);

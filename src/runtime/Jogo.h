@@ -182,6 +182,15 @@ private:
     void TagWeb();
     void TagSlp();
 
+    // Fight exchanges: each half returns whether the exchange goes on (`VezOgro` says with whom).
+    bool AtaqueJogador();
+    bool AtaqueOgro();
+    // Copies the live gauges and place into the current character's record.
+    void GuardaPers();
+    // Captions of the dice: white for the die whose turn it is, dark red (blue-green-red) otherwise.
+    static constexpr uint32_t CorLegendaVez = 0xFFFFFF;
+    static constexpr uint32_t CorLegendaEspera = 0x000080;
+
     Fonte* FonteDoOperador();
     void PreencheRetangulo(Quadro& q, const QRect& r);
     const QFontMetrics& Metricas();

@@ -21,37 +21,39 @@ int TextoLivro::NumLinhas() const
     return doc_->blockCount();
 }
 
-QTextBlock TextoLivro::Bloco(int i) const
+bool TextoLivro::Vai(int i) const
 {
-    if (i < 0 || i >= NumLinhas())
-        return {};
-    // The document may have changed since the last read; the cached block is then stale.
-    if (indiceUltimo_ >= 0) {
-        if (i == indiceUltimo_)
-            return ultimo_;
-        if (i == indiceUltimo_ + 1) {
-            ultimo_ = ultimo_.next();
-            indiceUltimo_ = i;
-            return ultimo_;
-        }
+    // An empty last block reads as an empty line either way, so blockCount bounds the text.
+    if (i < 0 || i >= doc_->blockCount())
+        return false;
+    // The document may have changed since the last read; the watcher then dropped the cache.
+    if (indiceUltimo_ >= 0 && i == indiceUltimo_)
+        return true;
+    if (indiceUltimo_ >= 0 && i == indiceUltimo_ + 1) {
+        posicaoUltimo_ += ultimo_.length();
+        ultimo_ = ultimo_.next();
+    } else {
+        ultimo_ = doc_->findBlockByNumber(i);
+        posicaoUltimo_ = ultimo_.position();
     }
-    ultimo_ = doc_->findBlockByNumber(i);
     indiceUltimo_ = i;
-    return ultimo_;
+    return true;
 }
 
 QString TextoLivro::LeLinha(int i) const
 {
-    const QTextBlock b = Bloco(i);
-    return b.isValid() ? b.text() : QString();
+    if (!Vai(i))
+        return QString();
+    QString linha = ultimo_.text();
+    linha.truncate(4096);
+    return linha;
 }
 
 QChar TextoLivro::PrimeiroCaractere(int i) const
 {
-    const QTextBlock b = Bloco(i);
-    if (!b.isValid() || b.length() <= 1)
+    if (!Vai(i) || ultimo_.length() <= 1)
         return QChar();
-    return doc_->characterAt(b.position());
+    return doc_->characterAt(posicaoUltimo_);
 }
 
 bool TextoLivro::EhTextoPadrao() const

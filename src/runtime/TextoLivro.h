@@ -7,7 +7,8 @@
 class QTextDocument;
 
 // The text is never copied: each line is read from the document when asked for.
-// Reading the next line after the last one read is O(1), which keeps a page search linear.
+// The last block read is remembered with its position, so reading the next line needs
+// no search from the document's root, which keeps a page search linear.
 class TextoLivro {
 public:
     explicit TextoLivro(QTextDocument* documento);
@@ -18,7 +19,7 @@ public:
     QTextDocument* documento() const { return doc_; }
     // Number of lines; a document with no text holds none.
     int NumLinhas() const;
-    // Line i, or an empty line outside the text.
+    // Line i (at most its first 4096 characters), or an empty line outside the text.
     QString LeLinha(int i) const;
     // First character of line i, or a null character for an empty line or outside the text.
     QChar PrimeiroCaractere(int i) const;
@@ -34,11 +35,13 @@ public:
     Busca AchaPagina(int pagina, int inicio) const;
 
 private:
-    QTextBlock Bloco(int i) const;
+    // Moves the remembered block to line i; false outside the text.
+    bool Vai(int i) const;
 
     QTextDocument* doc_;
     mutable QTextBlock ultimo_;
     mutable int indiceUltimo_ = -1;
+    mutable int posicaoUltimo_ = 0; // document position of ultimo_'s first character
     QMetaObject::Connection vigia_;
 };
 

@@ -1,0 +1,108 @@
+// Speed of presenting a page far down a long book, and of drawing one justified line.
+#include "runtime/ArquivoLivro.h"
+#include "runtime/Jogo.h"
+#include "runtime/MundoGravador.h"
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Paginas = 1000;
+
+// Roughly 60 characters of prose, varied by page and line so no two lines are alike.
+QString LinhaDeTexto(int pagina, int linha)
+{
+    return QStringLiteral("Na página %1, linha %2, o herói caminha pela estrada escura e fria.")
+        .arg(pagina)
+        .arg(linha);
+}
+
+// 1,000 pages of 25 lines each: marker, 19 text lines, a blank, three choices, a blank.
+QStringList LivroLongo()
+{
+    QStringList linhas{QStringLiteral("/@<bkg=000000><nrv=0,0>"), QStringLiteral("/*<aln=esquerda><ndf=arial><sze=14>"),
+                       QStringLiteral("/*<ink=000000><bkg=C0C0C0><cls=>")};
+    for (int p = 0; p < Paginas; ++p) {
+        linhas << QStringLiteral("@%1").arg(p, 3, 10, QLatin1Char('0'));
+        for (int l = 0; l < 19; ++l)
+            linhas << LinhaDeTexto(p, l);
+        linhas << QString();
+        linhas << QStringLiteral("/Seguir em frente :%1").arg((p + 1) % Paginas);
+        linhas << QStringLiteral("/Voltar atrás :%1").arg(std::max(p - 1, 0));
+        linhas << QStringLiteral("/Recomeçar :0");
+        linhas << QString();
+    }
+    linhas << QStringLiteral("@FIM");
+    return linhas;
+}
+
+struct Cenario {
+    QTextDocument documento;
+    TextoLivro texto{&documento};
+    MundoGravador mundo;
+    Jogo jogo{texto, mundo};
+
+    Cenario()
+    {
+        PoeLinhas(documento, LivroLongo());
+        jogo.btRodarMouseDown();
+        jogo.AberClick();
+    }
+};
+
+void ApresentaPagina999(benchmark::State& estado)
+{
+    Cenario c;
+    for (auto _ : estado) {
+        c.jogo.Estado.Pagina = 999;
+        c.jogo.Estado.LinhaBusca = c.jogo.Estado.LinhaPaginas;
+        c.jogo.MostraPagina();
+        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+    }
+    estado.counters["linhas"] = c.texto.NumLinhas();
+    if (c.jogo.Acoes[1].legenda != QLatin1String("Seguir em frente "))
+        estado.SkipWithError("page 999 was not presented");
+}
+BENCHMARK(ApresentaPagina999)->Unit(benchmark::kMicrosecond);
+
+void DesenhaLinhaJustificada(benchmark::State& estado)
+{
+    Cenario c;
+    c.jogo.Estado.Alinha = 3;
+    // 80 characters, 13 spaces.
+    const QString linha =
+        QStringLiteral("O velho mago ergueu o cajado e a luz azul encheu a sala de sombras dançantes ali");
+    for (auto _ : estado) {
+        c.jogo.Estado.LinhaAtual = linha;
+        c.jogo.Estado.CanetaY = c.jogo.Estado.MargemSup;
+        c.jogo.DesenhaLinha();
+        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+    }
+    estado.counters["caracteres"] = double(linha.size());
+}
+BENCHMARK(DesenhaLinhaJustificada)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+namespace {
+void SoBusca(benchmark::State& estado)
+{
+    Cenario c;
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(c.texto.AchaPagina(999, c.jogo.Estado.LinhaPaginas));
+}
+BENCHMARK(SoBusca)->Unit(benchmark::kMicrosecond);
+}

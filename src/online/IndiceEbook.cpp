@@ -1,0 +1,58 @@
+// Outline files (the e-book index, the book catalogue) and the e-book's page addresses.
+#include "online/IndiceEbook.h"
+
+Contorno LeContorno(const QStringList& linhas)
+{
+    Contorno c;
+    int anterior = 0;
+    for (const QString& linha : linhas) {
+        int nivel = 0;
+        while (nivel < linha.size() && (linha[nivel] == u' ' || linha[nivel] == u'\t'))
+            ++nivel;
+        if (nivel > (c.itens.empty() ? 0 : anterior + 1)) {
+            c.erro = true;
+            break;
+        }
+        c.itens.push_back({linha.mid(nivel), nivel});
+        anterior = nivel;
+    }
+    return c;
+}
+
+TipoItemEbook TipoDoItem(const QString& texto)
+{
+    if (texto.contains(u'|'))
+        return TipoItemEbook::Servidor;
+    if (texto.contains(u':'))
+        return TipoItemEbook::Local;
+    return TipoItemEbook::Titulo;
+}
+
+QString AlvoDoItem(const QString& texto)
+{
+    const QChar separador = TipoDoItem(texto) == TipoItemEbook::Servidor ? u'|' : u':';
+    const qsizetype pos = texto.indexOf(separador);
+    return pos < 0 ? QString() : texto.mid(pos + 1, 100);
+}
+
+QString EnderecoLocal(const QString& dirProg, const QString& alvo)
+{
+    QString caminho = dirProg + alvo;
+    if (caminho.size() > 1 && caminho[1] == u':')
+        caminho[1] = u'|';
+    if (caminho.startsWith(u'/'))
+        caminho.remove(0, 1);
+    return QStringLiteral("file:///") + caminho;
+}
+
+void TerminaComBarra(QString& server)
+{
+    if (!server.endsWith(u'/'))
+        server += u'/';
+}
+
+QString EnderecoServidor(QString& server, const QString& alvo)
+{
+    TerminaComBarra(server);
+    return server + QStringLiteral("vorpek/") + alvo;
+}

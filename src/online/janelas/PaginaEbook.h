@@ -1,0 +1,46 @@
+// The instruction e-book page 'Ebook': the index outline and the browser `Web2`.
+#pragma once
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class BarraMedidor;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QWebEngineView;
+
+class PaginaEbook : public QWidget {
+    Q_OBJECT
+public:
+    PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina);
+
+    // Replaces the index by the outline file; a jump of more than one level stops with an error.
+    void CarregaIndice(const QString& caminho);
+    void IndiceClick();
+    void SpeedButton1Click();
+    // Navigates `Web2`; the browser is created when the page is first shown.
+    void Navega(const QString& endereco);
+    void Para();
+    QUrl Endereco() const { return endereco_; }
+
+    QTreeWidget* Indice;
+    QPushButton* SpeedButton1;
+    QLabel* Shp1;
+    BarraMedidor* G1;
+    QWebEngineView* Web2 = nullptr;
+    std::function<void(const QString&)> relataErro;
+
+protected:
+    void showEvent(QShowEvent*) override;
+
+private:
+    void CriaWeb2();
+    void Luz(QColor cor);
+    void Progresso(int valor);
+
+    QLineEdit* server_;
+    QString dirProg_;
+    QUrl endereco_;
+};

@@ -1,0 +1,22 @@
+// The variables window: the player's gauge values and the last random draw, for authors
+// testing a book. It only shows what it is given; it never reads the game state.
+#pragma once
+#include <QWidget>
+#include <array>
+
+class QLabel;
+struct Variaveis;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* pai = nullptr);
+
+    // Sets the seven value labels, whether the window is shown or not.
+    void Atualiza(const Variaveis& v);
+    // Shows the window when hidden, hides it when shown.
+    void AlternaVisivel();
+
+    // `Label1` to `Label14`: odd ones are captions, even ones the values beside them.
+    std::array<QLabel*, 15> Label{};
+};

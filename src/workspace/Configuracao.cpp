@@ -1,0 +1,39 @@
+// The settings file "vorpek.ini": six lines, one value each, in a fixed order.
+#include "workspace/Configuracao.h"
+#include "runtime/ArquivoLivro.h"
+#include "runtime/Erro.h"
+#include <QFile>
+#include <QSaveFile>
+#include <array>
+
+namespace {
+
+std::array<QString*, 6> Campos(Configuracao& c)
+{
+    return {&c.Server, &c.Proxy, &c.PrPort, &c.Nick, &c.Login, &c.Senha};
+}
+
+} // namespace
+
+void CarregaConfiguracao(const QString& caminho, Configuracao& c)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return;
+    const QStringList linhas = DivideLinhas(DeWindows1252(arquivo.readAll()));
+    if (linhas.size() < 3)
+        return;
+    const auto campos = Campos(c);
+    for (qsizetype i = 0; i < qsizetype(campos.size()) && i < linhas.size(); ++i)
+        *campos[size_t(i)] = linhas[i];
+}
+
+void GravaConfiguracao(const QString& caminho, const Configuracao& c)
+{
+    QString texto;
+    for (const QString* campo : Campos(const_cast<Configuracao&>(c)))
+        texto += *campo + QStringLiteral("\r\n");
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(ParaWindows1252(texto)) < 0 || !arquivo.commit())
+        throw ErroCriarArquivo(caminho);
+}

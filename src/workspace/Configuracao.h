@@ -1,0 +1,22 @@
+// The settings file "vorpek.ini": six lines, one value each, in a fixed order.
+#pragma once
+#include <QString>
+
+// The maker's library server: host and base path.
+inline const QString ServidorPadrao = QStringLiteral("www.quelar.com.br/");
+inline const QString NomeConfiguracao = QStringLiteral("vorpek.ini");
+
+struct Configuracao {
+    QString Server = ServidorPadrao;
+    QString Proxy;
+    QString PrPort = QStringLiteral("80");
+    QString Nick;
+    QString Login;
+    QString Senha;
+};
+
+// Fills `c` from the file; a missing file or one of fewer than three lines changes nothing.
+void CarregaConfiguracao(const QString& caminho, Configuracao& c);
+// Writes the six lines with CR LF through a temporary file renamed over the old one;
+// a failure raises ErroRelatado and leaves the previous file whole.
+void GravaConfiguracao(const QString& caminho, const Configuracao& c);

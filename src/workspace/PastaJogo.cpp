@@ -1,0 +1,60 @@
+// Book folders: the new-book template and loading a book with its album and dice strips.
+#include "workspace/PastaJogo.h"
+#include "runtime/ArquivoLivro.h"
+#include "runtime/Jogo.h"
+#include "runtime/Padroes.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QTextDocument>
+
+QStringList ModeloNovoJogo()
+{
+    return {QStringLiteral("/@<bkg=000000><nrv=0,0>"),
+            QStringLiteral("/*<aln=esquerda><ndf=arial><sze=14>"),
+            QStringLiteral("/*<ink=000000><bkg=C0C0C0><cls=>"),
+            QStringLiteral("@000"),
+            QStringLiteral("Primeira página do jogo"),
+            QString(),
+            QStringLiteral("/Fim :999"),
+            QString(),
+            QStringLiteral("@999"),
+            QStringLiteral("Fim do jogo!"),
+            QString(),
+            QStringLiteral("/Voltar ao início :000"),
+            QString(),
+            QStringLiteral("@FIM")};
+}
+
+QImage CarregaOuPadrao(const QString& caminho, const QImage& padrao)
+{
+    QImage imagem;
+    if (!QFileInfo(caminho).isFile() || !imagem.load(caminho, "BMP"))
+        return padrao;
+    return imagem.convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32);
+}
+
+void ColocaModelo(Jogo& jogo, QTextDocument& texto, const QString& dirProg)
+{
+    PoeLinhas(texto, ModeloNovoJogo());
+    jogo.LabTit.texto = QStringLiteral("Jogo ");
+    jogo.Galeria = AlbumPadrao();
+    jogo.MatDadAt = FaixaDadoPadrao();
+    jogo.MatDadDf = FaixaDadoPadrao();
+    jogo.DirJogo = dirProg;
+}
+
+void CarregaPasta(Jogo& jogo, QTextDocument& texto, const QString& caminho, const QString& dirProg)
+{
+    if (!CarregaLivro(caminho, texto)) {
+        ColocaModelo(jogo, texto, dirProg);
+        return;
+    }
+    const QFileInfo info(caminho);
+    jogo.DirJogo = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
+    // The game name is the file name without its last four characters (".txt").
+    const QString nome = info.fileName();
+    jogo.LabTit.texto = nome.left(std::max<qsizetype>(0, nome.size() - 4)) + QLatin1Char(' ');
+    jogo.Galeria = CarregaOuPadrao(jogo.DirJogo + QStringLiteral("pers.bmp"), AlbumPadrao());
+    jogo.MatDadDf = CarregaOuPadrao(jogo.DirJogo + QStringLiteral("dadod.bmp"), FaixaDadoPadrao());
+    jogo.MatDadAt = CarregaOuPadrao(jogo.DirJogo + QStringLiteral("dadoa.bmp"), FaixaDadoPadrao());
+}

@@ -1,0 +1,21 @@
+// Book folders: the new-book template and loading a book with its album and dice strips.
+#pragma once
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class Jogo;
+class QTextDocument;
+
+// The fourteen lines of a new book.
+QStringList ModeloNovoJogo();
+
+// Puts the template in as the current book: text, title, default pictures, folder.
+void ColocaModelo(Jogo& jogo, QTextDocument& texto, const QString& dirProg);
+
+// Loads the book file `caminho` as the current book. A text that cannot be read puts the
+// template in instead. Missing "pers.bmp", "dadod.bmp" or "dadoa.bmp" fall back to defaults.
+void CarregaPasta(Jogo& jogo, QTextDocument& texto, const QString& caminho, const QString& dirProg);
+
+// A 24-bit picture from a BMP file, or `padrao` when it cannot be loaded.
+QImage CarregaOuPadrao(const QString& caminho, const QImage& padrao);

@@ -1,0 +1,124 @@
+// Small controls shared by every page: image buttons, three-frame buttons, gauges,
+// plain labels, and the drag surfaces that move the borderless window.
+#include "workspace/janelas/Controles.h"
+#include "runtime/Numeros.h"
+#include <QMouseEvent>
+#include <QPainter>
+
+BotaoImagem::BotaoImagem(QWidget* pai, QPoint pos, const QImage& solto, const QImage& preso, const QString& dica)
+    : QLabel(pai), solto_(QPixmap::fromImage(solto)), preso_(QPixmap::fromImage(preso))
+{
+    setPixmap(solto_);
+    setGeometry(QRect(pos, solto.size()));
+    setToolTip(dica);
+    setCursor(Qt::DragMoveCursor);
+}
+
+void BotaoImagem::mousePressEvent(QMouseEvent*)
+{
+    setPixmap(preso_);
+    repaint();
+    emit pressionado();
+}
+
+void BotaoImagem::mouseReleaseEvent(QMouseEvent*)
+{
+    setPixmap(solto_);
+    emit solto();
+}
+
+BotaoQuadros::BotaoQuadros(QWidget* pai, QPoint pos, const QImage& quadros, const QString& dica)
+    : QLabel(pai), quadros_(quadros.convertToFormat(QImage::Format_ARGB32))
+{
+    setGeometry(pos.x(), pos.y(), 32, 20);
+    setToolTip(dica);
+    setPixmap(QPixmap::fromImage(quadros_.copy(0, 0, 32, 20)));
+}
+
+void BotaoQuadros::MostraQuadro(int quadro)
+{
+    // The chosen frame is copied over the top one, which stays that way until the next copy.
+    QPainter p(&quadros_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), quadros_.copy(0, 20 * quadro, 32, 20));
+    p.end();
+    setPixmap(QPixmap::fromImage(quadros_.copy(0, 0, 32, 20)));
+}
+
+void BotaoQuadros::mousePressEvent(QMouseEvent*)
+{
+    MostraQuadro(1);
+    repaint();
+    emit pressionado();
+}
+
+void BotaoQuadros::mouseReleaseEvent(QMouseEvent*)
+{
+    MostraQuadro(2);
+    emit solto();
+}
+
+BarraMedidor::BarraMedidor(QWidget* pai, QPoint pos, int altura) : QWidget(pai)
+{
+    move(pos);
+    resize(0, altura);
+}
+
+void BarraMedidor::Mostra(const Medidor& m)
+{
+    m_ = m;
+    resize(std::max(0, m.largura), height());
+    setVisible(m.visivel);
+    update();
+}
+
+void BarraMedidor::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), ParaQColor(m_.corFundo));
+    if (m_.maximo > 0)
+        p.fillRect(0, 0, width() * m_.valor / m_.maximo, height(), ParaQColor(m_.corFrente));
+}
+
+QLabel* NovoRotulo(QWidget* pai, const QString& texto, QRect lugar, const QString& familia, int pixels,
+                   bool negrito, QColor cor, Qt::Alignment alinhamento)
+{
+    auto* r = new QLabel(texto, pai);
+    r->setGeometry(lugar);
+    QFont f(familia);
+    f.setPixelSize(pixels);
+    f.setBold(negrito);
+    r->setFont(f);
+    QPalette pal = r->palette();
+    pal.setColor(QPalette::WindowText, cor);
+    r->setPalette(pal);
+    r->setAlignment(alinhamento);
+    r->setAttribute(Qt::WA_TranslucentBackground);
+    return r;
+}
+
+void Arrasto::Observa(QWidget* superficie)
+{
+    superficie->installEventFilter(this);
+}
+
+bool Arrasto::eventFilter(QObject* alvo, QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+        superficie_ = alvo;
+        inicio_ = static_cast<QMouseEvent*>(evento)->position().toPoint();
+        return false;
+    case QEvent::MouseMove:
+        if (superficie_ == alvo) {
+            const QPoint agora = static_cast<QMouseEvent*>(evento)->position().toPoint();
+            janela_->move(janela_->pos() + (agora - inicio_));
+        }
+        return false;
+    case QEvent::MouseButtonRelease:
+        superficie_ = nullptr;
+        return false;
+    default:
+        return false;
+    }
+}

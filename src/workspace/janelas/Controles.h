@@ -1,0 +1,79 @@
+// Small controls shared by every page: image buttons, three-frame buttons, gauges,
+// plain labels, and the drag surfaces that move the borderless window.
+#pragma once
+#include "runtime/EstadoJogo.h"
+#include <QImage>
+#include <QLabel>
+#include <QPoint>
+#include <QWidget>
+
+// A picture used as a button: the pressed picture on mouse down, the released one on
+// mouse up. Acts on press (`pressionado`); minimise and end listen to `solto`.
+class BotaoImagem : public QLabel {
+    Q_OBJECT
+public:
+    BotaoImagem(QWidget* pai, QPoint pos, const QImage& solto, const QImage& preso, const QString& dica = {});
+
+signals:
+    void pressionado();
+    void solto();
+
+protected:
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    QPixmap solto_, preso_;
+};
+
+// A 32 x 60 picture of three 32 x 20 frames; only the top frame shows. On press the second
+// frame is copied over it, on release the third.
+class BotaoQuadros : public QLabel {
+    Q_OBJECT
+public:
+    BotaoQuadros(QWidget* pai, QPoint pos, const QImage& quadros, const QString& dica = {});
+
+signals:
+    void pressionado();
+    void solto();
+
+protected:
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    void MostraQuadro(int quadro);
+    QImage quadros_;
+};
+
+// A horizontal gauge drawn from a `Medidor`: fore colour up to the value, back colour after.
+class BarraMedidor : public QWidget {
+public:
+    BarraMedidor(QWidget* pai, QPoint pos, int altura);
+    void Mostra(const Medidor& m);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Medidor m_;
+};
+
+// A plain label with a fixed place, font and colour; transparent unless given a background.
+QLabel* NovoRotulo(QWidget* pai, const QString& texto, QRect lugar, const QString& familia, int pixels,
+                   bool negrito, QColor cor, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop);
+
+// Moves a window when the mouse drags any control it watches.
+class Arrasto : public QObject {
+public:
+    explicit Arrasto(QWidget* janela) : QObject(janela), janela_(janela) {}
+    void Observa(QWidget* superficie);
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    QWidget* janela_;
+    QObject* superficie_ = nullptr; // the control the drag began on
+    QPoint inicio_;
+};

@@ -1,0 +1,38 @@
+// The program's own artwork, drawn in code: the window skin, logos, default pictures and buttons.
+#pragma once
+#include <QImage>
+
+// Window skin, 790 x 483. Magenta (255, 0, 255) pixels are cut out of the window;
+// pixel (6, 5) is the page colour (148, 162, 181).
+QImage PeleJanela();
+// Small logo on the title tab, 84 x 22.
+QImage LogoBarra();
+// Tall logo of the main page, 302 x 419.
+QImage LogoPrincipal();
+// Title picture of the main page, 368 x 92.
+QImage TituloPrincipal();
+// Opening picture shown before a book sets its own, 266 x 81, drawn for a black page.
+QImage AberturaPadrao();
+// Badge of the opening page, 86 x 37, with transparency (ARGB32).
+QImage DistintivoPadrao();
+// Background of the character panel, 139 x 425.
+QImage PainelPadrao();
+
+// Small image buttons, 25 x 11: released and pressed.
+QImage BtUp();
+QImage BtDw();
+// Tiny buttons, 14 x 11: released and pressed.
+QImage Bdup();
+QImage Bddw();
+// Markers, 13 x 7: a triangle pointing up and one pointing down.
+QImage StCima();
+QImage StBaixo();
+// Option boxes, 10 x 10: unchecked and checked.
+QImage Tc0();
+QImage Tc1();
+
+enum class Icone { Pesquisar, Inserir, Gravar, Ver, Info };
+// Three 32 x 20 frames stacked in a 32 x 60 picture: normal, pressed, released.
+QImage BotaoTresQuadros(Icone icone);
+// Next-character button, 18 x 17.
+QImage BotaoMuda();

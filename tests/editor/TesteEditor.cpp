@@ -1,0 +1,59 @@
+// The editor's rules: tag menu templates, colours as tag values, find next.
+#include "editor/Editor.h"
+#include "runtime/Erro.h"
+#include "runtime/Jogo.h"
+#include "runtime/MundoGravador.h"
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+TEST(Editor, MenuDeTagsTemVinteEDuasEntradasQueSaoTags)
+{
+    const auto& menu = MenuTags();
+    ASSERT_EQ(menu.size(), 22u);
+    EXPECT_EQ(menu[0].entrada, QStringLiteral("Tela de abertura"));
+    EXPECT_EQ(menu[16].modelo, QStringLiteral("<frc+1>"));
+    EXPECT_EQ(menu[21].entrada, QStringLiteral("Diminui sorte"));
+    // Every template reads as the tag of its name: a three-letter name after "<".
+    QTextDocument doc;
+    TextoLivro texto(&doc);
+    MundoGravador mundo;
+    Jogo jogo(texto, mundo);
+    for (const auto& e : menu) {
+        jogo.Estado.LinhaAtual = QStringLiteral("/*") + e.modelo;
+        jogo.Estado.PosLinha = 1;
+        try {
+            jogo.ExecutaTag();
+        } catch (const ErroRelatado&) {
+            // "<sze=>" and "<ink=>" wait for a value: reading one reports the empty number
+        }
+        EXPECT_EQ(jogo.NomeTag, e.modelo.mid(1, 3)) << qPrintable(e.modelo);
+    }
+}
+
+TEST(Editor, CorParaTagEscreveAzulVerdeVermelho)
+{
+    const struct {
+        QColor cor;
+        const char* tag;
+    } casos[] = {{Qt::red, "0000FF"}, {QColor(192, 192, 192), "C0C0C0"}, {Qt::white, "FFFFFF"},
+                 {Qt::black, "000000"}, {QColor(0x12, 0x34, 0x56), "563412"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(CorParaTag(c.cor), QLatin1String(c.tag));
+}
+
+TEST(Editor, AchaProximoComecaNoFimDaSelecaoSemVoltarAoInicio)
+{
+    const QString texto = QStringLiteral("Fim fim Fim");
+    const struct {
+        qsizetype inicio, tamanho;
+        const char* procurado;
+        qsizetype esperado;
+    } casos[] = {
+        {11, 0, "Fim", 0},  // no selection: from the start, whatever the caret
+        {0, 3, "Fim", 8},   // after the selected match, "fim" is skipped: case counts
+        {8, 3, "Fim", -1},  // past the last match: no wrap-around
+        {0, 0, "FIM", -1},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(AchaProximo(texto, c.inicio, c.tamanho, QLatin1String(c.procurado)), c.esperado);
+}

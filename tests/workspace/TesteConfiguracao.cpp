@@ -1,0 +1,80 @@
+// The settings file: how many lines it needs, what it keeps, how it is written.
+#include "runtime/Erro.h"
+#include "workspace/Configuracao.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Grava(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString caminho = dir.filePath(QStringLiteral("vorpek.ini"));
+    QFile f(caminho);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return caminho;
+}
+
+} // namespace
+
+TEST(Configuracao, LinhasLidasConformeOTamanhoDoArquivo)
+{
+    const struct {
+        QByteArray arquivo;
+        Configuracao esperada;
+    } casos[] = {
+        {"srv/\r\n", Configuracao{}},                       // fewer than three lines: ignored
+        {"srv/\r\nprx\r\n", Configuracao{}},
+        {"srv/\r\nprx\r\n8080\r\n", {"srv/", "prx", "8080", "", "", ""}},
+        {"srv/\nprx\n8080\nNina\n", {"srv/", "prx", "8080", "Nina", "", ""}},
+        {"a\rb\rc\rd\re\rf\rg\rh\ri\r", {"a", "b", "c", "d", "e", "f"}},
+        {" srv \r\n\r\n 81 \r\n", {" srv ", "", " 81 ", "", "", ""}}, // kept verbatim, empty stays empty
+    };
+    for (const auto& caso : casos) {
+        QTemporaryDir dir;
+        Configuracao c;
+        CarregaConfiguracao(Grava(dir, caso.arquivo), c);
+        EXPECT_EQ(c.Server, caso.esperada.Server) << caso.arquivo.constData();
+        EXPECT_EQ(c.Proxy, caso.esperada.Proxy);
+        EXPECT_EQ(c.PrPort, caso.esperada.PrPort);
+        EXPECT_EQ(c.Nick, caso.esperada.Nick);
+        EXPECT_EQ(c.Login, caso.esperada.Login);
+        EXPECT_EQ(c.Senha, caso.esperada.Senha);
+    }
+}
+
+TEST(Configuracao, ArquivoAusenteDeixaOsPadroes)
+{
+    Configuracao c;
+    CarregaConfiguracao(QStringLiteral("/nao/existe/vorpek.ini"), c);
+    EXPECT_EQ(c.Server, ServidorPadrao);
+    EXPECT_EQ(c.PrPort, QStringLiteral("80"));
+}
+
+TEST(Configuracao, GravaSeisLinhasEmWindows1252ComCrLf)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("vorpek.ini"));
+    GravaConfiguracao(caminho, {"srv", " p ", "80", QStringLiteral("João"), "eu", "s3nh@"});
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("srv\r\n p \r\n80\r\nJo\xe3o\r\neu\r\ns3nh@\r\n"));
+}
+
+TEST(Configuracao, FalhaAoGravarMantemOArquivoAnterior)
+{
+    QTemporaryDir dir;
+    const QString caminho = Grava(dir, "velho\r\n");
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    // Root may write anyway; only check the report when the folder really refuses.
+    try {
+        GravaConfiguracao(caminho, Configuracao{});
+    } catch (const ErroRelatado& e) {
+        EXPECT_TRUE(e.texto().startsWith(QStringLiteral("Cannot create file ")));
+        QFile f(caminho);
+        f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(f.readAll(), QByteArray("velho\r\n"));
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
