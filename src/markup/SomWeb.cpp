@@ -39,9 +39,10 @@ void Jogo::TagWeb()
 
 void Jogo::TagSlp()
 {
-    const int segundos = StrToInt(ValorTag);
-    if (segundos > 0)
-        mundo.Pausa(segundos * 1000);
+    // A negative time does not pause; a huge one must not overflow the milliseconds.
+    const int64_t ms = int64_t(StrToInt(ValorTag)) * 1000;
+    if (ms > 0)
+        mundo.Pausa(int(std::min<int64_t>(ms, INT32_MAX)));
 }
 
 void Jogo::AplicaMarcas()

@@ -86,10 +86,11 @@ bool Jogo::SaltoAleatorio(const QString& marcador)
     if (pos < 0)
         return false;
     const QChar op = pos + 3 < marcador.size() ? marcador[pos + 3] : QChar();
+    // The third number runs to the end of the line: a further comma counts as a digit too.
     uint32_t numeros[3] = {0, 0, 0};
     int atual = 0;
-    for (qsizetype i = pos + 4; i < marcador.size() && atual < 3; ++i) {
-        if (marcador[i] == u',')
+    for (qsizetype i = pos + 4; i < marcador.size(); ++i) {
+        if (marcador[i] == u',' && atual < 2)
             ++atual;
         else
             numeros[atual] = numeros[atual] * 10 + uint32_t(marcador[i].unicode() - u'0');
@@ -180,18 +181,21 @@ void Jogo::LeEscolha(int k)
     Acoes[k].visivel = true;
     NumerosAcao& nums = Estado.NumAcao[k];
     nums.Num2 = 0;
+    // Every number is read before any is stored: a bad line leaves the choice's values as they were.
     const QString numeros = linha.mid(doisPontos + 1, 100);
     const qsizetype virgula = numeros.indexOf(u',');
     if (virgula < 0) {
         Estado.DestAcao[k] = StrToInt(numeros);
     } else {
-        Estado.DestAcao[k] = StrToInt(numeros.left(virgula));
+        const int destino = StrToInt(numeros.left(virgula));
         const QString resto = numeros.mid(virgula + 1);
         const qsizetype segunda = resto.indexOf(u',');
         if (segunda < 0)
             throw ErroInteiro(QString()); // two numbers are no valid form
-        nums.Num2 = StrToInt(resto.left(segunda));
+        const int num2 = StrToInt(resto.left(segunda));
         nums.Num3 = StrToInt(resto.mid(segunda + 1));
+        Estado.DestAcao[k] = destino;
+        nums.Num2 = num2;
     }
 
     const QChar tipo = linha.isEmpty() ? QChar() : linha[0];

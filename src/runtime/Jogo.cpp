@@ -5,7 +5,8 @@
 
 int Fonte::AlturaPixels() const
 {
-    return qRound(pontos * 96 / 72.0);
+    // The line advance uses the height's absolute value, so a negative size still moves down.
+    return std::abs(qRound(pontos * 96 / 72.0));
 }
 
 QFont Fonte::ParaQFont() const

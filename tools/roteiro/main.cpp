@@ -99,7 +99,13 @@ std::function<void(Jogo&)> Acao(const QString& acao)
         if (linha < 0)
             Falha(QStringLiteral("linha deve ser 0 ou mais: %1").arg(acao), 2);
         return [linha](Jogo& j) {
-            j.btVerMouseDown(linha);
+            // The release is an event of its own: it runs even when the press raised an error report.
+            try {
+                j.btVerMouseDown(linha);
+            } catch (const ErroRelatado&) {
+                j.btVerMouseUp();
+                throw;
+            }
             j.btVerMouseUp();
         };
     }

@@ -61,10 +61,9 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     italica.setItalic(true);
     LabTit->setFont(italica);
     LabTit->setAttribute(Qt::WA_TranslucentBackground, false);
-    LabTit->setAutoFillBackground(true);
+    LabTit->setStyleSheet(QStringLiteral("background: %1; color: white; padding-right: 2px;").arg(Ardosia.name()));
     QPalette pal = LabTit->palette();
     pal.setColor(QPalette::Window, Ardosia);
-    LabTit->setPalette(pal);
 
     RotuloBotao(this, QStringLiteral("Rodar jogo:"), 740, 139);
     btRodar = new BotaoImagem(this, QPoint(745, 144), BtUp(), BtDw());

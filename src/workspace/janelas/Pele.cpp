@@ -1,6 +1,5 @@
 // The program's own artwork, drawn with QPainter so no picture file has to ship.
 #include "workspace/janelas/Pele.h"
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,7 +35,7 @@ constexpr int TopoBarra = 17;     // top edge of the bar; the tab rises above it
 constexpr int FendaBarra = 56;    // the one-pixel gap between bar and notebook
 constexpr int FimAba = 204;       // the tab's top edge starts falling here
 constexpr int PeAba = 236;        // and meets the bar here
-constexpr int BotoesBarra[] = {240, 340, 430, 530, 620}; // image buttons with labels
+constexpr int PrimeiroBotao = 240; // the labelled image buttons start here
 constexpr int BotaoMinimiza = 720;
 constexpr int BotaoEncerra = 750;
 
@@ -441,7 +440,7 @@ void PintaBarra(QPainter& p, const QPainterPath& contorno)
     p.drawLine(0, faixa - 1, LarguraPele, faixa - 1);
     p.restore();
 
-    Divisoria(p, BotoesBarra[0] - 8, 30, 45);
+    Divisoria(p, PrimeiroBotao - 8, 30, 45);
     Divisoria(p, BotaoMinimiza - 8, 23, 45);
     SinaisJanela(p);
 }
@@ -655,21 +654,18 @@ QImage LogoBarra()
     Suaviza(p);
     PlacaMarinho(p, QRectF(0, 0, 84, 22), 4, 2);
 
-    // A tiny open book in brass.
-    QPainterPath livro;
-    livro.moveTo(13, 8);
-    livro.quadTo(10, 6, 6, 6.5);
-    livro.lineTo(6, 15.5);
-    livro.quadTo(10, 15, 13, 17);
-    livro.quadTo(16, 15, 20, 15.5);
-    livro.lineTo(20, 6.5);
-    livro.quadTo(16, 6, 13, 8);
-    livro.closeSubpath();
-    p.setPen(QPen(Cor(OuroEscuro), 0.8));
-    p.setBrush(Dourado(6, 17));
-    p.drawPath(livro);
-    p.setPen(QPen(Cor(Marinho), 0.9));
-    p.drawLine(QPointF(13, 8.3), QPointF(13, 16.5));
+    // A tiny open book in brass: two bowed leaves meeting at the spine.
+    for (qreal lado : {-1.0, 1.0}) {
+        QPainterPath folha;
+        folha.moveTo(13 + lado * 0.6, 7.6);
+        folha.quadTo(13 + lado * 3.5, 5.6, 13 + lado * 7, 6.2);
+        folha.lineTo(13 + lado * 7, 15.4);
+        folha.quadTo(13 + lado * 3.5, 14.8, 13 + lado * 0.6, 16.6);
+        folha.closeSubpath();
+        p.setPen(QPen(Cor(OuroEscuro), 0.6));
+        p.setBrush(Dourado(6, 17));
+        p.drawPath(folha);
+    }
 
     TextoDourado(p, TextoCentrado(QStringLiteral("Quelar"), Serifa(16), 51.5, 16.5), 1);
     return imagem;
@@ -757,12 +753,11 @@ QImage AberturaPadrao()
 
 QImage DistintivoPadrao()
 {
-    QImage imagem(86, 37, QImage::Format_ARGB32);
-    imagem.fill(Qt::transparent);
+    QImage imagem = Tela(86, 37, qRgba(0, 0, 0, 0), QImage::Format_ARGB32);
     QPainter p(&imagem);
     Suaviza(p);
     PlacaMarinho(p, QRectF(14, 6, 72, 25), 5, 2);
-    TextoDourado(p, TextoCentrado(QStringLiteral("Quelar"), Serifa(15), 62, 23), 1);
+    TextoDourado(p, TextoCentrado(QStringLiteral("Quelar"), Serifa(14), 61, 22.5), 1);
 
     // A wax seal overlapping the plate.
     const QPointF selo(18.5, 18.5);

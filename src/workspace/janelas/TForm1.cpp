@@ -1,0 +1,391 @@
+// The main window: borderless, shaped from its skin, with the notebook of eight pages.
+// It owns the book text, the game and the seam, and turns clicks into the game's handlers.
+#include "workspace/janelas/TForm1.h"
+#include "editor/janelas/PaginaEditor.h"
+#include "online/janelas/PaginaEbook.h"
+#include "runtime/ArquivoLivro.h"
+#include "runtime/Erro.h"
+#include "runtime/Numeros.h"
+#include "runtime/Padroes.h"
+#include "runtime/janelas/PaginaJogo.h"
+#include "runtime/janelas/TForm2.h"
+#include "workspace/Configuracao.h"
+#include "workspace/PastaJogo.h"
+#include "workspace/janelas/Controles.h"
+#include "workspace/janelas/PaginaPrincipal.h"
+#include "workspace/janelas/Pele.h"
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+QString PastaDoPrograma(const QString& dado)
+{
+    if (!dado.isEmpty())
+        return dado;
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+}
+
+const QColor Marinho(0, 0, 128);
+
+} // namespace
+
+TForm1::TForm1(const QString& dirProg, QWidget* pai)
+    : QWidget(pai, Qt::FramelessWindowHint), DirProg(PastaDoPrograma(dirProg)), Imp(PeleJanela())
+{
+    setWindowTitle(QStringLiteral("Editor de Quelar"));
+    setFixedSize(Imp.size());
+    setMask(Contorno(Imp));
+    move(191, 107);
+    arrasto_ = new Arrasto(this);
+    relataErro = [this](const QString& texto) { QMessageBox::critical(this, QStringLiteral("Quelar"), texto); };
+    escolheLivro = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Carregar novas aventuras"), jogo->DirJogo,
+                                            QStringLiteral("Aventuras (*.txt)"));
+    };
+
+    ImpFundo = new QLabel(this);
+    ImpFundo->setPixmap(QPixmap::fromImage(Imp));
+    ImpFundo->setGeometry(rect());
+    arrasto_->Observa(ImpFundo);
+
+    MontaPaginas(); // the editor's document must exist before the game that reads it
+    jogo->DirJogo = DirProg;
+    MontaBarra();
+    Liga();
+
+    Form2 = new TForm2;
+    MostraPagina(Aba::Splash);
+    CarregaConfig();
+    jogo->Wb1Top = 1000;
+    Redesenha();
+}
+
+TForm1::~TForm1()
+{
+    GravaConfig();
+    while (cursorEscondido_-- > 0)
+        QApplication::restoreOverrideCursor();
+    delete Form2;
+}
+
+QRegion TForm1::Contorno(const QImage& pele)
+{
+    const QRgb magenta = qRgb(255, 0, 255);
+    const QImage img = pele.convertToFormat(QImage::Format_RGB32);
+    QRegion regiao;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* linha = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        int x = 0;
+        while (x < img.width()) {
+            const bool mantido = (linha[x] & 0xFFFFFF) != (magenta & 0xFFFFFF);
+            int fim = x;
+            while (fim < img.width() && ((linha[fim] & 0xFFFFFF) != (magenta & 0xFFFFFF)) == mantido)
+                ++fim;
+            if (mantido)
+                regiao += QRect(x, y, fim - x, 1);
+            x = fim;
+        }
+    }
+    return regiao;
+}
+
+void TForm1::MontaBarra()
+{
+    Image7 = new QLabel(this);
+    Image7->setPixmap(QPixmap::fromImage(LogoBarra()));
+    Image7->setGeometry(10, 10, 84, 22);
+    arrasto_->Observa(Image7);
+    QLabel* endereco = NovoRotulo(this, QStringLiteral("www.quelar.com.br"), QRect(10, 32, 200, 14),
+                                  QStringLiteral("Courier New"), 12, false, Marinho);
+    arrasto_->Observa(endereco);
+
+    auto botao = [this](int x, const QString& rotulo) {
+        auto* b = new BotaoImagem(this, QPoint(x, 33), BtUp(), BtDw());
+        if (!rotulo.isEmpty())
+            NovoRotulo(this, rotulo, QRect(x + 30, 32, 80, 14), QStringLiteral("Arial"), 11, true, Marinho);
+        return b;
+    };
+    btEdic = botao(240, QStringLiteral("Editar jogo"));
+    btGraf = botao(340, QStringLiteral("Gráficos"));
+    btInstr = botao(430, QStringLiteral("Instruções"));
+    btPrinc = botao(530, QStringLiteral("Principal"));
+    btWork = botao(620, QStringLiteral("Workshop"));
+    BtMin = botao(720, {});
+    BtMin->setToolTip(QStringLiteral("Minimizar"));
+    btFim = botao(750, {});
+    btFim->setToolTip(QStringLiteral("Encerrar"));
+}
+
+void TForm1::MontaPaginas()
+{
+    const QColor corPagina = ParaQColor(CorPaginaPadrao);
+    Abook = new QStackedWidget(this);
+    Abook->setGeometry(5, 57, 780, 425);
+    Abook->setAutoFillBackground(true);
+    arrasto_->Observa(Abook);
+
+    Principal = new PaginaPrincipal(nullptr, corPagina);
+    Editor = new PaginaEditor(nullptr, BtUp(), BtDw(), corPagina);
+    livro = std::make_unique<TextoLivro>(Editor->Texto->document());
+    jogo = std::make_unique<Jogo>(*livro, mundo);
+    jogo->Aber.imagem = AberturaPadrao();
+    jogo->Painel = PainelPadrao();
+    jogo->LabTit.texto = Principal->LabTit->text();
+
+    Inicio = new PaginaInicio(nullptr, DistintivoPadrao());
+    PagJogo = new PaginaJogo(nullptr, BotaoMuda());
+    Ebook = new PaginaEbook(nullptr, Principal->Server, DirProg, corPagina);
+    auto* extra = new QWidget;
+    auto* fotos = new QWidget;
+    auto* workshop = new QWidget;
+    NovoRotulo(workshop, QStringLiteral("Apelido:"), QRect(20, 20, 60, 16), QStringLiteral("Arial"), 12, true, Marinho);
+    Nick = new QLineEdit(workshop);
+    Nick->setGeometry(80, 18, 110, 20);
+    Nick->setMaxLength(12);
+
+    for (QWidget* pagina : {static_cast<QWidget*>(Inicio), static_cast<QWidget*>(PagJogo), extra,
+                            static_cast<QWidget*>(Ebook), static_cast<QWidget*>(Principal),
+                            static_cast<QWidget*>(Editor), fotos, workshop})
+        Abook->addWidget(pagina);
+
+    for (QWidget* superficie : {static_cast<QWidget*>(Inicio->Aber), static_cast<QWidget*>(PagJogo->Painel),
+                                static_cast<QWidget*>(Principal->Logo), static_cast<QWidget*>(Principal->Image4),
+                                static_cast<QWidget*>(Principal->LabTit), static_cast<QWidget*>(Principal->Label3),
+                                Principal->Config})
+        arrasto_->Observa(superficie);
+}
+
+void TForm1::Liga()
+{
+    Jogo& j = *jogo;
+    mundo.redesenha = [this] { Redesenha(); };
+    mundo.mostraAba = [this](int i) { MostraPagina(Aba(i)); };
+    mundo.abortaDownload = [this] { AbortaDownload(); };
+    mundo.web1 = [this] { return PagJogo->Web1(); };
+    mundo.paraWeb2 = [this] { Ebook->Para(); };
+    mundo.mostraCursor = [this](bool visivel) {
+        if (!visivel) {
+            QApplication::setOverrideCursor(Qt::BlankCursor);
+            ++cursorEscondido_;
+        } else if (cursorEscondido_ > 0) {
+            QApplication::restoreOverrideCursor();
+            --cursorEscondido_;
+        }
+    };
+    Ebook->relataErro = [this](const QString& t) { relataErro(t); };
+
+    auto liga = [this](auto* emissor, auto sinal, std::function<void()> acao) {
+        connect(emissor, sinal, this, [this, acao] { Protege(acao); });
+    };
+    liga(Principal->btRodar, &BotaoImagem::pressionado, [&j] { j.btRodarMouseDown(); });
+    liga(Principal->btNovo, &BotaoImagem::pressionado, [this] { btNovoMouseDown(); });
+    liga(Principal->btLoad, &BotaoImagem::pressionado, [this] { btLoadMouseDown(); });
+    liga(Principal->SpeedButton2, &QPushButton::clicked, [this] { AbortaDownload(); });
+    liga(Inicio, &PaginaInicio::abre, [&j] { j.AberClick(); });
+    connect(PagJogo, &PaginaJogo::escolha, this, [this](int k) { Protege([this, k] { jogo->AcClick(k); }); });
+    liga(PagJogo, &PaginaJogo::muda, [&j] { j.MudaClick(); });
+    liga(PagJogo, &PaginaJogo::grava, [&j] { j.btGrvClick(); });
+    liga(PagJogo, &PaginaJogo::recupera, [&j] { j.btRecClick(); });
+    liga(Editor, &PaginaEditor::testar, [&j] { j.TesJogMouseDown(); });
+    liga(Editor, &PaginaEditor::verPressionado, [this] { jogo->btVerMouseDown(Editor->LinhaDoCursor()); });
+    liga(Editor, &PaginaEditor::verSolto, [&j] { j.btVerMouseUp(); });
+    liga(Editor, &PaginaEditor::salvar, [this] { btSaveMouseDown(); });
+    liga(Editor, &PaginaEditor::alternaVariaveis, [this] { SpeedButton3Click(); });
+    liga(btPrinc, &BotaoImagem::pressionado, [this] { btPrincMouseDown(); });
+    liga(btInstr, &BotaoImagem::pressionado, [this] { btInstrMouseDown(); });
+    liga(btEdic, &BotaoImagem::pressionado, [this] { btEdicMouseDown(); });
+    liga(btGraf, &BotaoImagem::pressionado, [this] { btGrafMouseDown(); });
+    liga(btWork, &BotaoImagem::pressionado, [this] { btWorkMouseDown(); });
+    liga(BtMin, &BotaoImagem::solto, [this] { showMinimized(); });
+    liga(btFim, &BotaoImagem::solto, [this] { btFimMouseUp(); });
+}
+
+void TForm1::Protege(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const ErroRelatado& e) {
+        Redesenha();
+        relataErro(e.texto());
+    }
+    Redesenha();
+}
+
+void TForm1::Redesenha()
+{
+    const Jogo& j = *jogo;
+    QPalette pal = Abook->palette();
+    pal.setColor(QPalette::Window, ParaQColor(j.Abook.cor));
+    Abook->setPalette(pal);
+    Principal->LabTit->setText(j.LabTit.texto);
+    Editor->Label7->setText(Editor->Label7->text() == QStringLiteral("Diretório do jogo") && j.DirJogo == DirProg
+                                ? Editor->Label7->text()
+                                : j.DirJogo);
+    Inicio->Atualiza(j);
+    PagJogo->Atualiza(j);
+    Form2->Atualiza(j.Vars);
+}
+
+void TForm1::MostraPagina(Aba aba)
+{
+    jogo->Abook.pagina = aba;
+    Abook->setCurrentIndex(int(aba));
+}
+
+bool TForm1::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !ativada_) {
+        ativada_ = true;
+        AtivaJanela();
+    }
+    return QWidget::event(e);
+}
+
+// Runs when the window first becomes active. Running it again on every activation would put
+// the default album and strips back over a loaded book's, so it runs once.
+void TForm1::AtivaJanela()
+{
+    Ebook->Navega(QUrl::fromLocalFile(DirProg + QStringLiteral("0000.htm")).toString());
+    jogo->CorPagina = DeQColor(Imp.pixelColor(6, 5));
+    jogo->Abook.cor = jogo->CorPagina;
+    jogo->Galeria = AlbumPadrao();
+    jogo->MatDadAt = FaixaDadoPadrao();
+    jogo->MatDadDf = FaixaDadoPadrao();
+    if (QFileInfo::exists(DirProg + QStringLiteral("indice.txt")))
+        Ebook->CarregaIndice(DirProg + QStringLiteral("indice.txt"));
+    Redesenha();
+}
+
+void TForm1::CarregaConfig()
+{
+    Configuracao c;
+    CarregaConfiguracao(DirProg + NomeConfiguracao, c);
+    Principal->Server->setText(c.Server);
+    Principal->Proxy->setText(c.Proxy);
+    Principal->PrPort->setText(c.PrPort);
+    Nick->setText(c.Nick);
+    Principal->Login->setText(c.Login);
+    Principal->Senha->setText(c.Senha);
+}
+
+void TForm1::GravaConfig()
+{
+    const Configuracao c{Principal->Server->text(), Principal->Proxy->text(), Principal->PrPort->text(),
+                         Nick->text(),              Principal->Login->text(), Principal->Senha->text()};
+    try {
+        GravaConfiguracao(DirProg + NomeConfiguracao, c);
+    } catch (const ErroRelatado&) {
+        // The program is ending: the settings typed in this run are lost, nothing else to do.
+    }
+}
+
+void TForm1::AbortaDownload()
+{
+    jogo->BaixandoJogo = false;
+    Principal->Stk2->setText(QStringLiteral("Operação abortada!"));
+}
+
+void TForm1::btPrincMouseDown()
+{
+    jogo->Abook.cor = jogo->CorPagina;
+    MostraPagina(Aba::Splash);
+}
+
+void TForm1::btInstrMouseDown()
+{
+    jogo->Abook.cor = jogo->CorPagina;
+    mundo.FechaJogador(1);
+    mundo.FechaJogador(2);
+    if (jogo->BaixandoJogo)
+        AbortaDownload();
+    mundo.ParaNavegadores();
+    MostraPagina(Aba::Ebook);
+}
+
+void TForm1::btEdicMouseDown()
+{
+    Jogo& j = *jogo;
+    j.Abook.cor = j.CorPagina;
+    if (j.BaixandoJogo)
+        AbortaDownload();
+    if (livro->NumLinhas() == 0) {
+        MostraPagina(Aba::Splash);
+        j.LabTit.texto = QStringLiteral("Não há texto para edição!!! ");
+        return;
+    }
+    if (!livro->EhTextoPadrao()) {
+        MostraPagina(Aba::Splash);
+        j.LabTit.texto = QStringLiteral("Texto não é padrão VORPEK!!! ");
+        return;
+    }
+    Editor->Label7->setText(j.DirJogo);
+    MostraPagina(Aba::Edicao);
+}
+
+void TForm1::btGrafMouseDown()
+{
+    jogo->Abook.cor = jogo->CorPagina;
+    if (livro->NumLinhas() == 0) {
+        MostraPagina(Aba::Splash);
+        jogo->LabTit.texto = QStringLiteral("Não há jogo em edição!!! ");
+        return;
+    }
+    MostraPagina(Aba::Fotos);
+}
+
+void TForm1::btWorkMouseDown()
+{
+    MostraPagina(Aba::Workshop);
+    Nick->setFocus();
+}
+
+void TForm1::btFimMouseUp()
+{
+    if (jogo->BaixandoJogo)
+        AbortaDownload();
+    close();
+}
+
+void TForm1::btNovoMouseDown()
+{
+    if (jogo->BaixandoJogo)
+        AbortaDownload();
+    ColocaModelo(*jogo, *Editor->Texto->document(), DirProg);
+    Editor->Label7->setText(DirProg);
+}
+
+void TForm1::btLoadMouseDown()
+{
+    if (jogo->BaixandoJogo)
+        AbortaDownload();
+    const QString caminho = escolheLivro();
+    if (caminho.isEmpty())
+        return;
+    mundo.FechaJogador(1);
+    mundo.FechaJogador(2);
+    CarregaPasta(*jogo, *Editor->Texto->document(), caminho, DirProg);
+    Editor->Label7->setText(jogo->DirJogo);
+}
+
+QString TForm1::Titulo() const
+{
+    return jogo->LabTit.texto.chopped(std::min<qsizetype>(1, jogo->LabTit.texto.size()));
+}
+
+void TForm1::btSaveMouseDown()
+{
+    GravaLivro(jogo->DirJogo + Titulo() + QStringLiteral(".txt"), *Editor->Texto->document());
+}
+
+void TForm1::SpeedButton3Click()
+{
+    Form2->AlternaVisivel();
+}

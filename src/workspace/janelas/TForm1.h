@@ -1,0 +1,91 @@
+// The main window: borderless, shaped from its skin, with the notebook of eight pages.
+// It owns the book text, the game and the seam, and turns clicks into the game's handlers.
+#pragma once
+#include "runtime/Jogo.h"
+#include "runtime/TextoLivro.h"
+#include "workspace/janelas/MundoQt.h"
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class Arrasto;
+class BotaoImagem;
+class PaginaEbook;
+class PaginaEditor;
+class PaginaInicio;
+class PaginaJogo;
+class PaginaPrincipal;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class TForm2;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // `dirProg` is the program's folder, ending in a separator; empty means the executable's.
+    explicit TForm1(const QString& dirProg = {}, QWidget* pai = nullptr);
+    ~TForm1() override;
+
+    const QString DirProg;
+    const QImage Imp; // the skin
+    MundoQt mundo;
+    std::unique_ptr<TextoLivro> livro;
+    std::unique_ptr<Jogo> jogo;
+    TForm2* Form2;
+
+    QStackedWidget* Abook;
+    PaginaInicio* Inicio;
+    PaginaJogo* PagJogo;
+    PaginaPrincipal* Principal;
+    PaginaEditor* Editor;
+    PaginaEbook* Ebook;
+    QLineEdit* Nick;
+    BotaoImagem *btEdic, *btGraf, *btInstr, *btPrinc, *btWork, *BtMin, *btFim;
+    QLabel* ImpFundo;
+    QLabel* Image7;
+
+    // The general error report; a message box unless a test replaces it.
+    std::function<void(const QString&)> relataErro;
+
+    // Runs a handler: a reported failure ends it and shows its text; the window redraws after.
+    void Protege(const std::function<void()>& acao);
+    // Shows the game's data in every widget.
+    void Redesenha();
+    void MostraPagina(Aba aba);
+
+    // Navigation and the main page's buttons.
+    void btPrincMouseDown();
+    void btInstrMouseDown();
+    void btEdicMouseDown();
+    void btGrafMouseDown();
+    void btWorkMouseDown();
+    void btFimMouseUp();
+    void btNovoMouseDown();
+    void btLoadMouseDown();
+    void btSaveMouseDown();
+    void SpeedButton3Click();
+    void AbortaDownload();
+    // The file the load dialog returns; a test may replace the dialog.
+    std::function<QString()> escolheLivro;
+
+    // The region of the skin's pixels that are not magenta, row by row.
+    static QRegion Contorno(const QImage& pele);
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void MontaBarra();
+    void MontaPaginas();
+    void Liga();
+    void AtivaJanela();
+    void CarregaConfig();
+    void GravaConfig();
+    QString Titulo() const;
+
+    Arrasto* arrasto_;
+    bool ativada_ = false;
+    int cursorEscondido_ = 0;
+};
