@@ -23,7 +23,7 @@ TEST(TagMedidor, OperadoresGuardamNoRegistroDoPersonagem)
         {"<frc+3>", 0, 7, 7, true},         {"<frc-9>", 0, 0, 7, true},   {"<frc*4>", 0, 4, 4, true},
         {"<frc*-1>", 0, 5, 7, false},       {"<frc=2>", 0, 2, 7, true},   {"<frc=99>", 0, 7, 7, true},
         {"<frc=abc>", 0, 5, 7, false},      {"<frc+2147483647>", 0, 7, 7, true},
-        {"<frc-2147483648>", 0, 0, 7, true}, {"<frc#Vida:>", 0, 5, 7, true}, {"<frc~>", 0, 5, 7, true},
+        {"<frc--2147483648>", 0, 7, 7, true}, {"<frc#Vida:>", 0, 5, 7, true}, {"<frc~>", 0, 5, 7, true},
         {"<frc?1>", 0, 5, 7, true},         {"<pdr+1>", 1, 6, 7, true},   {"<pdr*x>", 1, 5, 7, false},
         {"<srt-1>", 2, 4, 7, true},         {"<srt=0>", 2, 0, 7, true},
     };
@@ -84,19 +84,20 @@ TEST(TagPrs, OperadoresDePersonagem)
         int paginaSalva1;  // character 1's stored page afterwards
         int forcaRegistro; // character 1's stored força afterwards
         int forcaViva;     // the live gauge afterwards
+        bool mostra;       // `MostraPers` ran
     };
     // Character 1 stands on page 3 with força 2 of 7 (stored: page 0, força 6).
     const Caso casos[] = {
-        {"<prs*3>", 3, 3, 2, 5}, // stores character 1, shows character 3 (força 5 of 6)
-        {"<prs*9>", 1, 3, 2, 2}, // stores and stays
-        {"<prs*x>", 1, 3, 2, 2}, // stores, then the bad number ends the tag
-        {"<prs%4>", 4, 0, 6, 9}, // selects without storing
-        {"<prs%9>", 1, 0, 6, 6}, // no such character: stays, and shows it again from its record
-        {"<prs%0>", 1, 0, 6, 6},
-        {"<prs%260>", 4, 0, 6, 9}, // taken as a byte
-        {"<prs%x>", 1, 0, 6, 2},   // bad number: nothing shown again
-        {"<prs#Ana>", 1, 0, 6, 6},
-        {"<prs?>", 1, 0, 6, 6},
+        {"<prs*3>", 3, 3, 2, 5, true},  // stores character 1, shows character 3 (força 5 of 6)
+        {"<prs*9>", 1, 3, 2, 2, true},  // stores and stays
+        {"<prs*x>", 1, 3, 2, 2, false}, // stores, then the bad number ends the tag
+        {"<prs%4>", 4, 0, 6, 9, true},  // selects without storing
+        {"<prs%9>", 1, 0, 6, 6, true},  // no such character: stays, shown again from its record
+        {"<prs%0>", 1, 0, 6, 6, true},
+        {"<prs%260>", 4, 0, 6, 9, true}, // taken as a byte
+        {"<prs%x>", 1, 0, 6, 2, false},
+        {"<prs#Ana>", 1, 0, 6, 6, true},
+        {"<prs?>", 1, 0, 6, 6, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linha);
@@ -110,7 +111,8 @@ TEST(TagPrs, OperadoresDePersonagem)
         EXPECT_EQ(e.Pers[1].PaginaSalva, c.paginaSalva1);
         EXPECT_EQ(e.Pers[1].ForcaAtual, c.forcaRegistro);
         EXPECT_EQ(j.Forca.valor, c.forcaViva);
-        EXPECT_EQ(j.Vars.ForcaAtual, c.forcaViva == 2 ? 0 : c.forcaViva); // refreshed only by `MostraPers`
+        EXPECT_EQ(j.Vars.ForcaAtual, c.mostra ? c.forcaViva : 0); // refreshed by `MostraPers` only
+        EXPECT_EQ(j.LabPer.texto, c.mostra ? e.NomesPers[c.pers] : QStringLiteral("O Executivo"));
         EXPECT_EQ(e.Pagina, 3); // the story stays on its page
     }
 }
@@ -164,6 +166,7 @@ TEST(TagsDeLuta, DanoModoEVisibilidadeDosDados)
     j.Estado.VezOgro = 255;
     j.Estado.DadoRola = 1;
     j.LabDf.texto = QStringLiteral("x");
+    j.LabAt.cor = j.LabDf.cor = 0x123456;
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.linha);
         j.RodaTags(p.linha);
@@ -209,6 +212,7 @@ TEST(TagsDeLuta, FaixasDosDados)
     QImage pequena(48, 35, QImage::Format_RGB32);
     pequena.fill(Qt::green);
     ASSERT_TRUE(pequena.save(pasta.filePath("verde.bmp"), "BMP"));
+    ASSERT_TRUE(faixa.save(pasta.filePath("azul.jpg"), "BMP")); // read as JPEG by its name: fails
 
     Livro l(UmaPagina);
     Jogo& j = l.jogo;
@@ -220,7 +224,7 @@ TEST(TagsDeLuta, FaixasDosDados)
     EXPECT_EQ(j.MatDadAt, ataque);
     EXPECT_EQ(j.DadoDf, faixa.copy(48, 0, 48, 35)); // the dice are drawn again
 
-    // A smaller picture covers only its own size; a missing one changes nothing.
+    // A smaller picture covers only its own size; a missing or undecodable one changes nothing.
     j.RodaTags("/*<fda=verde.bmp><fda=nada.bmp><fda=azul.jpg>");
     EXPECT_EQ(j.MatDadAt.copy(0, 0, 48, 35), pequena);
     EXPECT_EQ(j.MatDadAt.copy(48, 0, 144, 35), ataque.copy(48, 0, 144, 35));
