@@ -57,7 +57,8 @@ void Jogo::TagMedidor(int i)
 
 void Jogo::TagPrs()
 {
-    // A character number outside 1 to 8 keeps the current character, with "%" as with "*".
+    // There are eight records: a number outside 1 to 8 keeps the current character,
+    // with "%" as with "*".
     switch (OperTag.unicode()) {
     case u'%': {
         const uint8_t c = uint8_t(StrToInt(ValorTag)); // taken as a byte

@@ -1,5 +1,6 @@
 // Dice and fights: rolling the three-faced dice, fight exchanges and dice tests.
 #include "runtime/Jogo.h"
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +24,32 @@ public:
 private:
     Mundo& mundo_;
 };
+
+// The roll at the heart of each half of an exchange and of a test, between two pauses.
+void RolaEntrePausas(Jogo& j, int base, bool umDado)
+{
+    j.mundo.Repinta();
+    j.mundo.Pausa(PausaLuta);
+    j.Estado.Giros = uint8_t(j.ContaGiros(12, base));
+    j.RolaDado();
+    if (umDado)
+        j.LabDf.texto.clear();
+    j.mundo.Repinta();
+    j.mundo.Pausa(PausaLuta);
+}
+
+// A strike back: the other side rolls next, after a longer pause.
+void Revida(Jogo& j, const QString& som, const QString& palavra, bool umDado, uint8_t vez)
+{
+    j.TocaSom(som);
+    if (umDado)
+        j.LabDf.texto = palavra;
+    j.mundo.Repinta();
+    j.mundo.Pausa(PausaLuta);
+    j.Estado.Pausa = PausaRevide;
+    j.PausaPasso();
+    j.Estado.VezOgro = vez;
+}
 
 } // namespace
 
@@ -102,14 +129,7 @@ bool Jogo::AtaqueJogador()
     LabDf.cor = CorLegendaEspera;
     if (umDado)
         LabDf.texto = e.PalavrasLuta[7];
-    mundo.Repinta();
-    mundo.Pausa(PausaLuta);
-    e.Giros = uint8_t(ContaGiros(12, 5));
-    RolaDado();
-    if (umDado)
-        LabDf.texto.clear();
-    mundo.Repinta();
-    mundo.Pausa(PausaLuta);
+    RolaEntrePausas(*this, 5, umDado);
     if (umDado)
         e.FaceAt = e.FaceDf; // the single die's result is the attack's result
 
@@ -122,8 +142,9 @@ bool Jogo::AtaqueJogador()
         const int ogro = e.NumAtivo.Num2;
         if (e.OgroNumerado && ogro >= 1 && ogro <= 20) {
             uint8_t& forca = e.ForcaOgro[ogro];
-            if (forca - e.Dano > 0) {
-                forca = uint8_t(forca - e.Dano);
+            const int64_t resta = int64_t(forca) - e.Dano; // a book may set any damage
+            if (resta > 0) {
+                forca = uint8_t(resta);
                 Ogro.DefineValor(forca);
                 return false; // the fight goes on with the next click
             }
@@ -142,14 +163,7 @@ bool Jogo::AtaqueJogador()
         mundo.Repinta();
         return false;
     default: // face 0: the opponent strikes back
-        TocaSom(e.SonsLuta[3]);
-        if (umDado)
-            LabDf.texto = e.PalavrasLuta[1];
-        mundo.Repinta();
-        mundo.Pausa(PausaLuta);
-        e.Pausa = PausaRevide;
-        PausaPasso();
-        e.VezOgro = 255;
+        Revida(*this, e.SonsLuta[3], e.PalavrasLuta[1], umDado, 255);
         return true;
     }
 }
@@ -164,21 +178,14 @@ bool Jogo::AtaqueOgro()
     if (!umDado)
         LabDf.cor = CorLegendaVez;
     LabAt.cor = CorLegendaEspera;
-    mundo.Repinta();
-    mundo.Pausa(PausaLuta);
-    e.Giros = uint8_t(ContaGiros(12, 3));
-    RolaDado();
-    if (umDado)
-        LabDf.texto.clear();
-    mundo.Repinta();
-    mundo.Pausa(PausaLuta);
+    RolaEntrePausas(*this, 3, umDado);
 
     switch (e.FaceDf) {
     case 1: { // the player is hit
         TocaSom(e.SonsLuta[2]);
         if (umDado)
             LabDf.texto = e.PalavrasLuta[4];
-        Forca.DefineValor(Forca.valor - e.Dano);
+        Forca.DefineValor(int(std::clamp<int64_t>(int64_t(Forca.valor) - e.Dano, 0, Forca.maximo)));
         Vars.ForcaAtual = Forca.valor;
         mundo.Repinta();
         if (Forca.valor > 0)
@@ -196,14 +203,7 @@ bool Jogo::AtaqueOgro()
         mundo.Repinta();
         return false;
     default: // face 0: the player strikes back
-        TocaSom(e.SonsLuta[4]);
-        if (umDado)
-            LabDf.texto = e.PalavrasLuta[2];
-        mundo.Repinta();
-        mundo.Pausa(PausaLuta);
-        e.Pausa = PausaRevide;
-        PausaPasso();
-        e.VezOgro = 0;
+        Revida(*this, e.SonsLuta[4], e.PalavrasLuta[2], umDado, 0);
         return true;
     }
 }
@@ -214,18 +214,11 @@ void Jogo::TesteDado()
     const bool umDado = e.ModoLuta != 2;
     if (umDado)
         LabDf.texto = QStringLiteral("<=>");
-    mundo.Repinta();
-    mundo.Pausa(PausaLuta);
     // A test rolls as the opponent does, so only the luck help can steer it.
     const uint8_t vez = e.VezOgro;
     e.VezOgro = 255;
-    e.Giros = uint8_t(ContaGiros(12, 5));
-    RolaDado();
+    RolaEntrePausas(*this, 5, umDado);
     e.VezOgro = vez;
-    if (umDado)
-        LabDf.texto.clear();
-    mundo.Repinta();
-    mundo.Pausa(PausaLuta);
     TocaSom(e.SonsLuta[3]);
     e.LinhaBusca = e.LinhaPaginas;
     const int face = GiraAtaque(e) ? e.FaceAt : e.FaceDf;

@@ -5,6 +5,7 @@
 #include "runtime/Numeros.h"
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 

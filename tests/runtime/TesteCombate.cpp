@@ -92,8 +92,9 @@ TEST_P(TrocaDeLuta, CadaRamoEmCadaModo)
         if (modo == 1) {
             EXPECT_EQ(l.jogo.LabDf.texto, QString::fromUtf8(t.palavra));
             EXPECT_EQ(l.jogo.LabDf.cor, 0x000080u);
-            if (!t.ogroRolaPorUltimo)
+            if (!t.ogroRolaPorUltimo) {
                 EXPECT_EQ(e.FaceAt, e.FaceDf); // the single die's result is the attack's
+            }
         } else {
             EXPECT_EQ(l.jogo.LabDf.texto, QStringLiteral(">>>"));
             EXPECT_EQ(l.jogo.LabDf.cor, t.ogroRolaPorUltimo ? 0xFFFFFFu : 0x000080u);

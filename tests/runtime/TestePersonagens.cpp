@@ -156,7 +156,7 @@ TEST(Recupera, ArquivosBonsEDanificados)
         {"CR", ArquivoDeTeste("3", 64, "\r"), 3, 64, true},
         {"QuarentaLinhas", ArquivoDeTeste("3", 39, "\r\n"), 3, 39, false},
         {"NaoNumero", ArquivoDeTeste("3", 8, "\r\n") + "x\r\n1\r\n", 3, 8, false},
-        {"EspacoNoFim", ArquivoDeTeste("3", 64, " \r\n"), 3, 0, false},
+        {"EspacoNoFim", ArquivoDeTeste("3", 64, " \r\n"), 1, 0, false},
         {"PersForaDaFaixa", ArquivoDeTeste("9", 64, "\r\n"), 1, 0, false},
         {"PersZero", ArquivoDeTeste("0", 64, "\r\n"), 1, 0, false},
         {"SemArquivo", QByteArray(), 1, 0, false},

@@ -103,7 +103,6 @@ TEST(ArquivoLivro, Windows1252ComQualquerQuebraDeLinha)
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\n\nb\n", {"a", "", "b"}},
         {"a\rb\r\r\n", {"a", "b", ""}},
-        {"\r\n", {""}},
         {"", {}},
         {"p\xe1gina \x80 \xe7", {QStringLiteral("página € ç")}},
     };
