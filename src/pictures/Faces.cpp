@@ -2,6 +2,7 @@
 // operations and the six-times zoom.
 #include "pictures/Faces.h"
 #include <QPainter>
+#include <optional>
 
 namespace {
 
@@ -27,28 +28,46 @@ void PoeFace(QImage& fita, int faceX, const QImage& face)
     p.drawImage(QPoint(faceX, 0), face);
 }
 
+void EsticaNaFita(QImage& fita, const QImage& figura)
+{
+    QPainter p(&fita);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(0, 0, 4 * LarguraFace, AlturaFace), figura.convertToFormat(QImage::Format_RGB32));
+}
+
 QImage TransformaFace(const QImage& face, OperacaoFace operacao, QRgb tinta)
 {
+    // Fill and shifts: the ink, with the face drawn over it one pixel off.
+    const auto sobreTinta = [&](std::optional<QPoint> desvio) {
+        QImage nova(face.size(), QImage::Format_RGB32);
+        nova.fill(tinta);
+        if (desvio)
+            QPainter(&nova).drawImage(*desvio, face);
+        return nova;
+    };
     switch (operacao) {
+    case OperacaoFace::Limpa:
+        return sobreTinta(std::nullopt);
     case OperacaoFace::Negativo: {
         QImage negativo = face;
         negativo.invertPixels();
         return negativo;
     }
+    case OperacaoFace::Esquerda:
+        return sobreTinta(QPoint(-1, 0));
+    case OperacaoFace::Direita:
+        return sobreTinta(QPoint(1, 0));
+    case OperacaoFace::Baixo:
+        return sobreTinta(QPoint(0, 1));
+    case OperacaoFace::Cima:
+        return sobreTinta(QPoint(0, -1));
     case OperacaoFace::EspelhoHorizontal:
         return face.mirrored(true, false);
     case OperacaoFace::EspelhoVertical:
         return face.mirrored(false, true);
-    default:
-        break;
     }
-    // Fill and shifts: the ink, with the face drawn over it one pixel off (or not at all).
-    QImage nova(face.size(), QImage::Format_RGB32);
-    nova.fill(tinta);
-    const QPoint desvios[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
-    if (operacao != OperacaoFace::Limpa)
-        QPainter(&nova).drawImage(desvios[int(operacao) - int(OperacaoFace::Esquerda)], face);
-    return nova;
+    return face;
 }
 
 QImage Ampliacao(const QImage& fita, int faceX, int tamCelula, QColor fundo)

@@ -15,8 +15,8 @@ QString FiltroQt(const QString& filtro)
     const QStringList partes = filtro.split(QLatin1Char('|'));
     QStringList filtros;
     for (qsizetype i = 0; i + 1 < partes.size(); i += 2)
-        filtros << partes[i] + QStringLiteral(" (") + QString(partes[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                       QLatin1Char(')');
+        filtros << partes[i] + QStringLiteral(" (") +
+                       QString(partes[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
     return filtros.join(QStringLiteral(";;"));
 }
 

@@ -129,16 +129,11 @@ TEST(TagsTela, LimpaComBordaEPreenchimento)
         SCOPED_TRACE(c.tags);
         EXPECT_EQ(l.jogo.Abook.cor, 0xC0C0C0u);
         for (const QImage* img : {&l.jogo.Telao.imagem, &l.jogo.Buf.imagem}) {
-            int azuis = 0;
+            int erradas = 0;
             for (int y = 0; y < 425; ++y)
-                for (int x = 0; x < 640; ++x) {
-                    const QRgb p = img->pixel(x, y) & 0xFFFFFF;
-                    EXPECT_EQ(p, c.limpa.contains(x, y) ? Prata : 0x0000FF) << x << "," << y;
-                    azuis += p == 0x0000FF;
-                    if (HasFailure())
-                        return;
-                }
-            EXPECT_EQ(azuis, 640 * 425 - c.limpa.width() * c.limpa.height());
+                for (int x = 0; x < 640; ++x)
+                    erradas += (img->pixel(x, y) & 0xFFFFFF) != (c.limpa.contains(x, y) ? Prata : 0x0000FF);
+            EXPECT_EQ(erradas, 0);
         }
     }
 }
@@ -192,7 +187,7 @@ TEST(TagsTela, FundoJpegEBitmap)
     p.Comeca();
     EXPECT_TRUE(Perto(p.jogo.Telao.imagem, {0, 0, 640, 425}, QColor(0x94, 0xA2, 0xB5)));
     p.jogo.AcClick(1);
-    EXPECT_TRUE(Perto(p.jogo.Telao.imagem, {0, 0, 640, 345}, QColor(200, 60, 40)));
+    EXPECT_TRUE(Perto(p.jogo.Telao.imagem, {0, 100, 640, 325}, QColor(200, 60, 40))); // below the page's text
 }
 
 TEST(TagsTela, FiguraDeAberturaEPainel)

@@ -3,6 +3,7 @@
 #include "workspace/janelas/TForm1.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "online/janelas/PaginaEbook.h"
+#include "pictures/janelas/PaginaFotos.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Erro.h"
 #include "runtime/Numeros.h"
@@ -144,16 +145,17 @@ void TForm1::MontaPaginas()
     PagJogo = new PaginaJogo(nullptr, BotaoMuda());
     Ebook = new PaginaEbook(nullptr, Principal->Server, DirProg, corPagina);
     auto* extra = new QWidget;
-    auto* fotos = new QWidget;
+    Fotos = new PaginaFotos(nullptr, *jogo, corPagina, [this](const std::function<void()>& acao) { Protege(acao); });
     auto* workshop = new QWidget;
-    NovoRotulo(workshop, QStringLiteral("Apelido:"), QRect(20, 20, 60, 16), QStringLiteral("Arial"), 12, true, Marinho);
+    NovoRotulo(workshop, QStringLiteral("Seu nick:"), QRect(10, 372, 50, 14), QStringLiteral("Arial"), 11, true, Marinho);
     Nick = new QLineEdit(workshop);
-    Nick->setGeometry(80, 18, 110, 20);
+    Nick->setGeometry(60, 372, 101, 14);
+    Nick->setStyleSheet(QStringLiteral("font: bold 11px Arial; background: rgb(201, 208, 218); border: none;"));
     Nick->setMaxLength(12);
 
     for (QWidget* pagina : {static_cast<QWidget*>(Inicio), static_cast<QWidget*>(PagJogo), extra,
                             static_cast<QWidget*>(Ebook), static_cast<QWidget*>(Principal),
-                            static_cast<QWidget*>(Editor), fotos, workshop})
+                            static_cast<QWidget*>(Editor), static_cast<QWidget*>(Fotos), workshop})
         Abook->addWidget(pagina);
 
     for (QWidget* superficie : {static_cast<QWidget*>(Inicio->Aber), static_cast<QWidget*>(PagJogo->Painel),
@@ -231,6 +233,7 @@ void TForm1::Redesenha()
                                 : j.DirJogo);
     Inicio->Atualiza(j);
     PagJogo->Atualiza(j);
+    Fotos->Atualiza();
     Form2->Atualiza(j.Vars);
 }
 

@@ -13,6 +13,7 @@ class Arrasto;
 class BotaoImagem;
 class PaginaEbook;
 class PaginaEditor;
+class PaginaFotos;
 class PaginaInicio;
 class PaginaJogo;
 class PaginaPrincipal;
@@ -41,6 +42,7 @@ public:
     PaginaPrincipal* Principal;
     PaginaEditor* Editor;
     PaginaEbook* Ebook;
+    PaginaFotos* Fotos;
     QLineEdit* Nick;
     BotaoImagem *btEdic, *btGraf, *btInstr, *btPrinc, *btWork, *BtMin, *btFim;
     QLabel* ImpFundo;
