@@ -97,12 +97,3 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
-namespace {
-void SoBusca(benchmark::State& estado)
-{
-    Cenario c;
-    for (auto _ : estado)
-        benchmark::DoNotOptimize(c.texto.AchaPagina(999, c.jogo.Estado.LinhaPaginas));
-}
-BENCHMARK(SoBusca)->Unit(benchmark::kMicrosecond);
-}

@@ -7,11 +7,10 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   qt6-multimedia-dev qt6-webengine-dev qt6-webengine-dev-tools
-  qt6-qpa-plugins libqt6svg6
+  qt6-qpa-plugins
   libjpeg62-turbo-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xauth
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // Text layout and drawing: one line of a page, character by character, on the screen picture.
 #include "runtime/Jogo.h"
 #include "runtime/Numeros.h"
+#include <QGlyphRun>
 #include <QPainter>
 #include <optional>
 
@@ -12,6 +13,7 @@ const QFontMetrics& Jogo::Metricas()
     if (!metricas_ || !(chave == fonteMedida_)) {
         fonteQt_ = FonteTela.ParaQFont();
         metricas_.emplace(fonteQt_);
+        fonteCrua_ = QRawFont::fromFont(fonteQt_);
         fonteMedida_ = chave;
     }
     return *metricas_;
@@ -70,28 +72,59 @@ void Jogo::DesenhaLinha()
     }
 
     const QString& linha = e.LinhaAtual;
-    // A tag met mid-line may replace the picture, so the painter is closed around every tag.
+    // Characters are placed one by one at their own pen positions, but drawn together as one
+    // glyph run per stretch of unchanged font and colour: the same pixels, without shaping
+    // each character. A tag met mid-line may replace the picture, so the painter is closed
+    // around every tag.
     std::optional<QPainter> pintor;
+    QList<quint32> glifos;
+    QList<QPointF> posicoes;
+    auto desenhaPendentes = [&] {
+        if (glifos.isEmpty())
+            return;
+        if (!pintor)
+            pintor.emplace(&Telao.imagem);
+        QGlyphRun corrida;
+        corrida.setRawFont(fonteCrua_);
+        corrida.setGlyphIndexes(glifos);
+        corrida.setPositions(posicoes);
+        pintor->setPen(ParaQColor(FonteTela.cor));
+        pintor->drawGlyphRun(QPointF(), corrida);
+        glifos.clear();
+        posicoes.clear();
+    };
     while (e.PosLinha <= linha.size()) {
         QChar c = linha[e.PosLinha - 1];
         if (c == u'<') {
             // The character after a tag is always text, even another "<".
+            desenhaPendentes();
             pintor.reset();
             ExecutaTag();
             c = e.PosLinha <= linha.size() ? linha[e.PosLinha - 1] : QChar(u' ');
         }
         const QFontMetrics& m = Metricas();
         if (c != u' ') { // transparent mode: a blank paints nothing
-            if (!pintor)
-                pintor.emplace(&Telao.imagem);
-            pintor->setFont(fonteQt_);
-            pintor->setPen(ParaQColor(FonteTela.cor));
-            pintor->drawText(QPoint(e.CanetaX, e.CanetaY + m.ascent()), QString(c));
+            const QPoint base(e.CanetaX, e.CanetaY + m.ascent());
+            quint32 glifo = 0;
+            int quantos = 1;
+            if (fonteCrua_.glyphIndexesForChars(&c, 1, &glifo, &quantos) && glifo != 0) {
+                glifos << glifo;
+                posicoes << base;
+            } else {
+                // Not in the font itself: the text call finds a fallback font for it.
+                desenhaPendentes();
+                if (!pintor)
+                    pintor.emplace(&Telao.imagem);
+                pintor->setFont(fonteQt_);
+                pintor->setPen(ParaQColor(FonteTela.cor));
+                pintor->drawText(base, QString(c));
+            }
         }
         if (e.Alinha == 3 && c == u' ')
             e.CanetaX += folga;
         e.CanetaX += m.horizontalAdvance(c);
         ++e.PosLinha;
     }
+    desenhaPendentes();
     e.CanetaY += FonteTela.AlturaPixels() + e.Entrelinha;
 }

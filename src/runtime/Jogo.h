@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
+#include <QRawFont>
 #include <QRect>
 #include <array>
 #include <optional>
@@ -197,6 +198,7 @@ private:
 
     QFont fonteQt_;
     std::optional<QFontMetrics> metricas_;
+    QRawFont fonteCrua_; // fonteQt_'s glyphs, for drawing a line's characters in one call
     Fonte fonteMedida_;
     bool emAcao_ = false;
 };

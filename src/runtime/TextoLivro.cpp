@@ -79,7 +79,9 @@ TextoLivro::Busca TextoLivro::AchaPagina(int pagina, int inicio) const
     const int n = NumLinhas();
     int i = std::max(inicio, 0);
     for (; i < n; ++i) {
-        if (PrimeiroCaractere(i) != u'@')
+        // Reading a character costs a walk through the document's tree; a line shorter than
+        // four characters can be neither the end marker nor a page key, so its length decides.
+        if (!Vai(i) || ultimo_.length() <= 4 || doc_->characterAt(posicaoUltimo_) != u'@')
             continue;
         const QString cabeca = LeLinha(i).left(4);
         if (cabeca == QLatin1String("@FIM"))

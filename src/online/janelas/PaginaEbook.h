@@ -25,6 +25,7 @@ public:
     void Para();
     QUrl Endereco() const { return endereco_; }
 
+    QLabel* Image12; // the heading, a drag surface
     QTreeWidget* Indice;
     QPushButton* SpeedButton1;
     QLabel* Shp1;

@@ -63,6 +63,7 @@ TForm1::TForm1(const QString& dirProg, QWidget* pai)
     Liga();
 
     Form2 = new TForm2;
+    Form2->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with its main window
     MostraPagina(Aba::Splash);
     CarregaConfig();
     jogo->Wb1Top = 1000;
@@ -161,7 +162,7 @@ void TForm1::MontaPaginas()
     for (QWidget* superficie : {static_cast<QWidget*>(Inicio->Aber), static_cast<QWidget*>(PagJogo->Painel),
                                 static_cast<QWidget*>(Principal->Logo), static_cast<QWidget*>(Principal->Image4),
                                 static_cast<QWidget*>(Principal->LabTit), static_cast<QWidget*>(Principal->Label3),
-                                Principal->Config})
+                                Principal->Config, static_cast<QWidget*>(Ebook->Image12)})
         arrasto_->Observa(superficie);
 }
 
@@ -355,6 +356,7 @@ void TForm1::btFimMouseUp()
     if (jogo->BaixandoJogo)
         AbortaDownload();
     close();
+    QCoreApplication::quit();
 }
 
 void TForm1::btNovoMouseDown()
