@@ -3,6 +3,7 @@
 #include "runtime/Jogo.h"
 #include "runtime/MundoGravador.h"
 #include <QGuiApplication>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
@@ -65,6 +66,25 @@ void ApresentaPagina999(benchmark::State& estado)
         estado.SkipWithError("page 999 was not presented");
 }
 BENCHMARK(ApresentaPagina999)->Unit(benchmark::kMicrosecond);
+
+// The first presentation after an edit: the search reads every line's head from the text.
+void ApresentaPagina999DepoisDeEditar(benchmark::State& estado)
+{
+    Cenario c;
+    QTextCursor fim(&c.documento);
+    fim.movePosition(QTextCursor::End);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        fim.insertText(QStringLiteral(" "));
+        fim.deletePreviousChar();
+        estado.ResumeTiming();
+        c.jogo.Estado.Pagina = 999;
+        c.jogo.Estado.LinhaBusca = c.jogo.Estado.LinhaPaginas;
+        c.jogo.MostraPagina();
+        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+    }
+}
+BENCHMARK(ApresentaPagina999DepoisDeEditar)->Unit(benchmark::kMicrosecond);
 
 void DesenhaLinhaJustificada(benchmark::State& estado)
 {

@@ -2,10 +2,59 @@
 #include "runtime/TextoLivro.h"
 #include <QTextDocument>
 
+namespace {
+
+// A block's class, kept in its user state: 0 to 999 a page marker "@" and three digits,
+// or one of these. -1 (the document's default) means not worked out yet.
+enum Classe : int { MarcadorFim = 1000, OutraArroba = 1001, NaoMarcador = 1002 };
+
+int Classe(const QTextBlock& bloco)
+{
+    const QString linha = bloco.text();
+    if (linha.size() < 4 || linha[0] != u'@')
+        return NaoMarcador;
+    if (QStringView(linha).left(4) == u"@FIM")
+        return MarcadorFim;
+    int numero = 0;
+    for (int k = 1; k <= 3; ++k) {
+        if (linha[k] < u'0' || linha[k] > u'9')
+            return OutraArroba;
+        numero = numero * 10 + (linha[k].unicode() - u'0');
+    }
+    return numero;
+}
+
+} // namespace
+
 TextoLivro::TextoLivro(QTextDocument* documento) : doc_(documento)
 {
-    // An edit invalidates the remembered block.
-    vigia_ = QObject::connect(doc_, &QTextDocument::contentsChanged, doc_, [this] { indiceUltimo_ = -1; });
+    EsqueceClasses();
+    // An edit invalidates the remembered block and every class worked out before it.
+    vigia_ = QObject::connect(doc_, &QTextDocument::contentsChanged, doc_, [this] {
+        indiceUltimo_ = -1;
+        if (++geracao_ == GeracoesAteReiniciar)
+            EsqueceClasses();
+    });
+}
+
+void TextoLivro::EsqueceClasses()
+{
+    geracao_ = 0;
+    for (QTextBlock b = doc_->firstBlock(); b.isValid(); b = b.next())
+        b.setUserState(-1);
+}
+
+int TextoLivro::ClasseAtual() const
+{
+    // The user state holds the class and the edit generation it was worked out in.
+    const int estado = ultimo_.userState();
+    if (estado >= 0 && estado / ClassesPorGeracao == geracao_)
+        return estado % ClassesPorGeracao;
+    // Most lines are prose: their length or first character settles them without the text.
+    const bool marcador = ultimo_.length() > 4 && doc_->characterAt(posicaoUltimo_) == u'@';
+    const int classe = marcador ? Classe(ultimo_) : NaoMarcador;
+    ultimo_.setUserState(geracao_ * ClassesPorGeracao + classe);
+    return classe;
 }
 
 TextoLivro::~TextoLivro()
@@ -75,18 +124,19 @@ QString ChavePagina(int pagina)
 
 TextoLivro::Busca TextoLivro::AchaPagina(int pagina, int inicio) const
 {
+    // Numbers 0 to 999 have three-digit keys; any other key can only equal an odd head
+    // such as "@0-5", which is then compared as text.
+    const bool tresDigitos = pagina >= 0 && pagina <= 999;
     const QString chave = ChavePagina(pagina);
     const int n = NumLinhas();
     int i = std::max(inicio, 0);
-    for (; i < n; ++i) {
-        // Reading a character costs a walk through the document's tree; a line shorter than
-        // four characters can be neither the end marker nor a page key, so its length decides.
-        if (!Vai(i) || ultimo_.length() <= 4 || doc_->characterAt(posicaoUltimo_) != u'@')
+    for (; i < n && Vai(i); ++i) {
+        const int classe = ClasseAtual();
+        if (classe == NaoMarcador)
             continue;
-        const QString cabeca = LeLinha(i).left(4);
-        if (cabeca == QLatin1String("@FIM"))
+        if (classe == MarcadorFim)
             return {false, i};
-        if (cabeca == chave)
+        if (tresDigitos ? classe == pagina : classe == OutraArroba && LeLinha(i).left(4) == chave)
             return {true, i};
     }
     return {false, i};

@@ -9,6 +9,10 @@ class QTextDocument;
 // The text is never copied: each line is read from the document when asked for.
 // The last block read is remembered with its position, so reading the next line needs
 // no search from the document's root, which keeps a page search linear.
+// Each block also carries, in its user state, what its first four characters make of it
+// (a page marker and its number, the end marker, or neither), worked out the first time a
+// search passes it and stamped with the edit generation: any edit makes every stamp old,
+// and until then searches read that small number instead of the line's text.
 class TextoLivro {
 public:
     explicit TextoLivro(QTextDocument* documento);
@@ -37,6 +41,14 @@ public:
 private:
     // Moves the remembered block to line i; false outside the text.
     bool Vai(int i) const;
+    // What the remembered block's head makes of it, worked out now if the block lacks it.
+    int ClasseAtual() const;
+    void EsqueceClasses();
+
+    // A class is below 2048; the generation fills the user state's bits above it.
+    static constexpr int ClassesPorGeracao = 2048;
+    static constexpr int GeracoesAteReiniciar = 1 << 19;
+    int geracao_ = 0;
 
     QTextDocument* doc_;
     mutable QTextBlock ultimo_;
