@@ -2,6 +2,7 @@
 // button's picture and the legends of the dice-face editor's buttons.
 #include "pictures/ArteFotos.h"
 #include "pictures/Fotos.h"
+#include "runtime/Tracos.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -9,9 +10,6 @@
 #include <functional>
 
 namespace {
-
-// Drawn four times larger and scaled down, which smooths the small edges.
-constexpr int Escala = 4;
 
 QColor Cinza(int g)
 {
@@ -30,20 +28,6 @@ void Preenche(QPainter& p, const QPainterPath& c, int cor, int contorno, qreal e
     p.drawPath(c);
 }
 
-QPainterPath Elipse(qreal x, qreal y, qreal l, qreal a)
-{
-    QPainterPath c;
-    c.addEllipse(QRectF(x, y, l, a));
-    return c;
-}
-
-QPainterPath Poligono(std::initializer_list<QPointF> pontos)
-{
-    QPainterPath c;
-    c.addPolygon(QPolygonF(QList<QPointF>(pontos)));
-    c.closeSubpath();
-    return c;
-}
 
 // --- Portraits: 37 x 46 logical pixels, greys only -------------------------------------------
 
@@ -386,18 +370,6 @@ void DesenhaRetrato(QPainter& p, const Retrato& r)
     CabeloFrente(p, r);
 }
 
-QImage Desenho(int largura, int altura, const std::function<void(QPainter&)>& desenha)
-{
-    QImage grande(largura * Escala, altura * Escala, QImage::Format_ARGB32_Premultiplied);
-    grande.fill(Qt::transparent);
-    {
-        QPainter p(&grande);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(Escala, Escala);
-        desenha(p);
-    }
-    return grande.scaled(largura, altura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
 
 const QColor Tinta(27, 42, 74); // the navy of the page's labels
 
@@ -417,7 +389,7 @@ void Seta(QPainter& p, QPointF de, QPointF para)
 
 QImage FolhaPadrao()
 {
-    const QImage folha = Desenho(8 * LarguraRetrato, 3 * AlturaRetrato, [](QPainter& p) {
+    const QImage folha = DesenhaAmpliado(8 * LarguraRetrato, 3 * AlturaRetrato, [](QPainter& p) {
         for (int i = 0; i < 24; ++i) {
             p.save();
             p.translate(LarguraRetrato * (i % 8), AlturaRetrato * (i / 8));
@@ -425,7 +397,7 @@ QImage FolhaPadrao()
             DesenhaRetrato(p, Retratos[i]);
             p.restore();
         }
-    });
+    }, Qt::transparent);
     QList<QRgb> cinzas;
     for (int i = 0; i < 16; ++i)
         cinzas << qRgb(17 * i, 17 * i, 17 * i);
@@ -435,7 +407,7 @@ QImage FolhaPadrao()
 
 QImage IconeGravar()
 {
-    return Desenho(18, 16, [](QPainter& p) {
+    return DesenhaAmpliado(18, 16, [](QPainter& p) {
         QPainterPath disco;
         disco.moveTo(1.5, 1.5);
         disco.lineTo(13.5, 1.5);
@@ -456,12 +428,12 @@ QImage IconeGravar()
         p.setPen(QPen(QColor(150, 160, 178), 0.8));
         p.drawLine(QPointF(5.5, 10.5), QPointF(12.5, 10.5));
         p.drawLine(QPointF(5.5, 12.5), QPointF(12.5, 12.5));
-    });
+    }, Qt::transparent);
 }
 
 QImage LegendaDeslocamentos()
 {
-    return Desenho(44, 41, [](QPainter& p) {
+    return DesenhaAmpliado(44, 41, [](QPainter& p) {
         // Row 0 (y 4.5): shift left, with Shift right. Row 1 (19.5): down, then up.
         Seta(p, QPointF(17, 4.5), QPointF(3, 4.5));
         Seta(p, QPointF(27, 4.5), QPointF(41, 4.5));
@@ -475,12 +447,12 @@ QImage LegendaDeslocamentos()
         p.setPen(QPen(Tinta, 0.8, Qt::DotLine));
         p.drawLine(QPointF(10, 29.5), QPointF(10, 39.5));
         p.drawLine(QPointF(28, 34.5), QPointF(40, 34.5));
-    });
+    }, Qt::transparent);
 }
 
 QImage LegendaPonteiro()
 {
-    return Desenho(44, 11, [](QPainter& p) {
+    return DesenhaAmpliado(44, 11, [](QPainter& p) {
         QPainterPath seta;
         seta.moveTo(6, 0.5);
         seta.lineTo(6, 9.5);
@@ -496,5 +468,5 @@ QImage LegendaPonteiro()
         p.setPen(QPen(Tinta, 1.2));
         p.drawLine(QPointF(34, 0.5), QPointF(34, 10.5));
         p.drawLine(QPointF(29, 5.5), QPointF(39, 5.5));
-    });
+    }, Qt::transparent);
 }

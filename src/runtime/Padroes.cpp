@@ -1,31 +1,14 @@
 // Built-in pictures used until a book brings its own: the dice strip and the album.
 #include "runtime/Padroes.h"
+#include "runtime/Tracos.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
-#include <functional>
 
 namespace {
 
-// Pictures are drawn four times larger and scaled down, which smooths their small edges.
-constexpr int Escala = 4;
-
-using Desenho = std::function<void(QPainter&)>;
-
-// Draws `desenho` in a picture of `largura` x `altura` logical pixels.
-QImage Desenha(int largura, int altura, const Desenho& desenho)
-{
-    QImage grande(largura * Escala, altura * Escala, QImage::Format_RGB32);
-    grande.fill(Qt::black);
-    {
-        QPainter p(&grande);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(Escala, Escala);
-        desenho(p);
-    }
-    return grande.scaled(largura, altura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_RGB32);
-}
+// A face or a portrait, drawn in its own cell's pixels.
+using Desenho = void (*)(QPainter&);
 
 void Preenche(QPainter& p, const QPainterPath& caminho, const QColor& cor, const QColor& contorno,
               qreal espessura = 0.8)
@@ -35,27 +18,6 @@ void Preenche(QPainter& p, const QPainterPath& caminho, const QColor& cor, const
     p.drawPath(caminho);
 }
 
-QPainterPath Elipse(qreal x, qreal y, qreal l, qreal a)
-{
-    QPainterPath c;
-    c.addEllipse(QRectF(x, y, l, a));
-    return c;
-}
-
-QPainterPath Retangulo(qreal x, qreal y, qreal l, qreal a, qreal raio = 0)
-{
-    QPainterPath c;
-    c.addRoundedRect(QRectF(x, y, l, a), raio, raio);
-    return c;
-}
-
-QPainterPath Poligono(std::initializer_list<QPointF> pontos)
-{
-    QPainterPath c;
-    c.addPolygon(QPolygonF(QList<QPointF>(pontos)));
-    c.closeSubpath();
-    return c;
-}
 
 // --- Dice faces: 48 x 35 cells ------------------------------------------------------------
 
@@ -441,7 +403,7 @@ void Robo(QPainter& p)
 QImage FaixaDadoPadrao()
 {
     const Desenho faces[3] = {Picareta, Caveira, Bau};
-    return Desenha(192, 35, [&](QPainter& p) {
+    return DesenhaAmpliado(192, 35, [&](QPainter& p) {
         // Cell 3 repeats face 0, so a roll from face 2 into face 0 scrolls without a seam.
         for (int celula = 0; celula < 4; ++celula) {
             p.save();
@@ -458,7 +420,7 @@ QImage AlbumPadrao()
     // In the characters' order: O Executivo, A Bruxa, O Mago, O Guerreiro, O Médico,
     // O Louco, O Bárbaro, O Robô.
     const Desenho retratos[8] = {Executivo, Bruxa, Mago, Guerreiro, Medico, Louco, Barbaro, Robo};
-    return Desenha(296, 46, [&](QPainter& p) {
+    return DesenhaAmpliado(296, 46, [&](QPainter& p) {
         for (int c = 0; c < 8; ++c) {
             p.save();
             p.setClipRect(QRectF(37 * c, 0, 37, 46));

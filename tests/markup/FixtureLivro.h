@@ -5,6 +5,7 @@
 #include "runtime/Erro.h"
 #include "runtime/Jogo.h"
 #include "runtime/MundoGravador.h"
+#include "workspace/PastaJogo.h"
 #include <QFontMetrics>
 #include <QImage>
 #include <QStringList>
@@ -13,25 +14,6 @@
 #include <optional>
 
 namespace fixture_livro {
-
-// The book the editor starts a new game with.
-inline QStringList Modelo()
-{
-    return {QStringLiteral("/@<bkg=000000><nrv=0,0>"),
-            QStringLiteral("/*<aln=esquerda><ndf=arial><sze=14>"),
-            QStringLiteral("/*<ink=000000><bkg=C0C0C0><cls=>"),
-            QStringLiteral("@000"),
-            QStringLiteral("Primeira página do jogo"),
-            QString(),
-            QStringLiteral("/Fim :999"),
-            QString(),
-            QStringLiteral("@999"),
-            QStringLiteral("Fim do jogo!"),
-            QString(),
-            QStringLiteral("/Voltar ao início :000"),
-            QString(),
-            QStringLiteral("@FIM")};
-}
 
 struct Livro {
     explicit Livro(const QStringList& linhas = {}) { PoeLinhas(documento, linhas); }

@@ -220,7 +220,7 @@ TEST(Apresentador, SaltoAleatorio)
 
 TEST(Apresentador, PaginaInexistenteDeixaATelaEAsEscolhas)
 {
-    Livro l(fixture_livro::Modelo());
+    Livro l(ModeloNovoJogo());
     l.Comeca();
     const QImage antes = l.jogo.Telao.imagem.copy();
     l.jogo.Ogro.visivel = true;
@@ -262,7 +262,7 @@ TEST(Apresentador, LinhasDoCorpoPorTipo)
 
 TEST(Apresentador, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
 {
-    Livro l(fixture_livro::Modelo());
+    Livro l(ModeloNovoJogo());
     l.Comeca();
     EXPECT_EQ(l.jogo.Estado.LinhaPaginas, 3);
     l.jogo.AcClick(1);

@@ -45,7 +45,7 @@ QString GravaLivro(const QTemporaryDir& dir, const QStringList& linhas)
 TEST(Roteiro, ModeloAteOFimDoJogo)
 {
     QTemporaryDir dir;
-    const QString livro = GravaLivro(dir, fixture_livro::Modelo());
+    const QString livro = GravaLivro(dir, ModeloNovoJogo());
     const QString png = dir.filePath(QStringLiteral("tela.png"));
     const Execucao e = Roda({livro, "rodar", "abrir", "escolha:1", "--tela", png});
     ASSERT_EQ(e.status, 0) << e.erros.toStdString();
@@ -166,7 +166,7 @@ TEST(Roteiro, SorteiosDaLista)
 TEST(Roteiro, LinhaDeComandoRuimOuLivroIlegivel)
 {
     QTemporaryDir dir;
-    const QString livro = GravaLivro(dir, fixture_livro::Modelo());
+    const QString livro = GravaLivro(dir, ModeloNovoJogo());
     const QStringList casos[] = {
         {},
         {"--semente", "1"},

@@ -37,11 +37,7 @@ PaginaEbook::PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg
     Shp1 = new QLabel(painel);
     Shp1->setGeometry(27, 10, 15, 5);
     Shp1->setAutoFillBackground(true);
-    G1 = new BarraMedidor(painel, QPoint(27, 18), 5);
-    Medidor vazio;
-    vazio.largura = 50;
-    vazio.valor = 0;
-    G1->Mostra(vazio);
+    G1 = BarraMedidor::Progresso(painel, QPoint(27, 18));
     Luz(QColor(128, 0, 0));
 
     connect(Indice, &QTreeWidget::itemClicked, this, [this] { IndiceClick(); });
@@ -90,7 +86,7 @@ void PaginaEbook::SpeedButton1Click()
 {
     Para();
     Luz(QColor(128, 0, 0));
-    Progresso(0);
+    G1->MostraProgresso(0);
 }
 
 void PaginaEbook::Navega(const QString& endereco)
@@ -121,9 +117,9 @@ void PaginaEbook::CriaWeb2()
     Web2->show();
     connect(Web2, &QWebEngineView::loadStarted, this, [this] {
         Luz(QColor(255, 0, 0));
-        Progresso(0);
+        G1->MostraProgresso(0);
     });
-    connect(Web2, &QWebEngineView::loadProgress, this, &PaginaEbook::Progresso);
+    connect(Web2, &QWebEngineView::loadProgress, this, [this](int valor) { G1->MostraProgresso(valor); });
     connect(Web2, &QWebEngineView::loadFinished, this, [this] { Luz(QColor(128, 0, 0)); });
     if (!endereco_.isEmpty())
         Web2->load(endereco_);
@@ -134,13 +130,4 @@ void PaginaEbook::Luz(QColor cor)
     QPalette pal = Shp1->palette();
     pal.setColor(QPalette::Window, cor);
     Shp1->setPalette(pal);
-}
-
-void PaginaEbook::Progresso(int valor)
-{
-    Medidor m;
-    m.largura = 50;
-    m.maximo = 100;
-    m.DefineValor(valor);
-    G1->Mostra(m);
 }

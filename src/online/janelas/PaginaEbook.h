@@ -39,7 +39,6 @@ protected:
 private:
     void CriaWeb2();
     void Luz(QColor cor);
-    void Progresso(int valor);
 
     QLineEdit* server_;
     QString dirProg_;

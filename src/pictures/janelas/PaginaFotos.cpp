@@ -23,14 +23,6 @@ namespace {
 const QColor Marinho(0, 0, 128);
 const QColor Castanho(128, 0, 0);
 
-QLabel* FiguraFixa(QWidget* pai, QPoint pos, const QImage& imagem)
-{
-    auto* f = new QLabel(pai);
-    f->setPixmap(QPixmap::fromImage(imagem));
-    f->setGeometry(QRect(pos, imagem.size()));
-    return f;
-}
-
 QToolButton* BotaoGravar(QWidget* pai, QPoint pos, const QString& dica)
 {
     auto* b = new QToolButton(pai);
@@ -111,7 +103,7 @@ void PaginaFotos::MontaAlbum()
     numeros.setWordSpacing(2);
     Label12->setFont(numeros);
     Galeria = new ImagemFotos(this, QPoint(20, 45));
-    Img6 = FiguraFixa(this, QPoint(32, 95), StCima());
+    Img6 = NovaFigura(this, QPoint(32, 95), StCima());
     GrFotos = BotaoGravar(this, QPoint(325, 45), QStringLiteral("Gravar o arquivo de fotos"));
     Bt4 = BotaoRotulado(this, QPoint(325, 81), QStringLiteral("Ooops!"));
     Bt5 = BotaoRotulado(this, QPoint(335, 131), QStringLiteral("Arquivo de fotos"));
@@ -142,7 +134,7 @@ void PaginaFotos::MontaDados(const QColor& corPagina)
     MatDadAt = new ImagemFotos(this, QPoint(570, 38));
     rotuloFita(QStringLiteral("Dado de defesa:"), 98);
     MatDadDf = new ImagemFotos(this, QPoint(570, 88));
-    Img7 = FiguraFixa(this, QPoint(588, 77), StBaixo());
+    Img7 = NovaFigura(this, QPoint(588, 77), StBaixo());
     Bt10 = BotaoRotulado(this, QPoint(735, 141), QStringLiteral("Default"), true);
     Bt11 = BotaoRotulado(this, QPoint(735, 156), QStringLiteral("Load dado"), true);
 
@@ -173,8 +165,8 @@ void PaginaFotos::MontaDados(const QColor& corPagina)
     Bd5 = BotaoMinusculo(Zoom, 150);
     Bd6 = BotaoMinusculo(Zoom, 165);
     Bd7 = BotaoMinusculo(Zoom, 186);
-    Image10 = FiguraFixa(Zoom, QPoint(315, 136), LegendaDeslocamentos());
-    Image11 = FiguraFixa(Zoom, QPoint(315, 187), LegendaPonteiro());
+    Image10 = NovaFigura(Zoom, QPoint(315, 136), LegendaDeslocamentos());
+    Image11 = NovaFigura(Zoom, QPoint(315, 187), LegendaPonteiro());
 }
 
 void PaginaFotos::Liga()

@@ -72,12 +72,36 @@ void BarraMedidor::Mostra(const Medidor& m)
     update();
 }
 
+BarraMedidor* BarraMedidor::Progresso(QWidget* pai, QPoint pos)
+{
+    auto* barra = new BarraMedidor(pai, pos, 5);
+    barra->MostraProgresso(0);
+    return barra;
+}
+
+void BarraMedidor::MostraProgresso(int valor, int maximo)
+{
+    Medidor m;
+    m.largura = 50;
+    m.maximo = std::max(0, maximo); // a negative maximum shows an empty gauge
+    m.DefineValor(valor);
+    Mostra(m);
+}
+
 void BarraMedidor::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), ParaQColor(m_.corFundo));
     if (m_.maximo > 0)
         p.fillRect(0, 0, width() * m_.valor / m_.maximo, height(), ParaQColor(m_.corFrente));
+}
+
+QLabel* NovaFigura(QWidget* pai, QPoint pos, const QImage& imagem)
+{
+    auto* f = new QLabel(pai);
+    f->setPixmap(QPixmap::fromImage(imagem));
+    f->setGeometry(QRect(pos, imagem.size()));
+    return f;
 }
 
 QLabel* NovoRotulo(QWidget* pai, const QString& texto, QRect lugar, const QString& familia, int pixels,

@@ -51,6 +51,9 @@ class BarraMedidor : public QWidget {
 public:
     BarraMedidor(QWidget* pai, QPoint pos, int altura);
     void Mostra(const Medidor& m);
+    // A 50 x 5 progress gauge of the downloads and the e-book, from 0 up to `maximo`.
+    static BarraMedidor* Progresso(QWidget* pai, QPoint pos);
+    void MostraProgresso(int valor, int maximo = 100);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -58,6 +61,9 @@ protected:
 private:
     Medidor m_;
 };
+
+// A picture at a fixed place, sized to the picture.
+QLabel* NovaFigura(QWidget* pai, QPoint pos, const QImage& imagem);
 
 // A plain label with a fixed place, font and colour; transparent unless given a background.
 QLabel* NovoRotulo(QWidget* pai, const QString& texto, QRect lugar, const QString& familia, int pixels,

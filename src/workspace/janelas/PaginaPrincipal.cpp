@@ -15,14 +15,6 @@ namespace {
 const QColor Marinho(0, 0, 128);
 const QColor Ardosia(82, 97, 114);
 
-QLabel* Figura(QWidget* pai, QPoint pos, const QImage& img)
-{
-    auto* f = new QLabel(pai);
-    f->setPixmap(QPixmap::fromImage(img));
-    f->setGeometry(QRect(pos, img.size()));
-    return f;
-}
-
 // "Rodar jogo:", "Novo jogo:", "Carregar:": right-aligned against their buttons.
 QLabel* RotuloBotao(QWidget* pai, const QString& texto, int direita, int topo)
 {
@@ -50,8 +42,8 @@ QLineEdit* Campo(QWidget* pai, const QString& rotulo, int x, int y, int largura)
 
 PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidget(pai)
 {
-    Logo = Figura(this, QPoint(3, 3), LogoPrincipal());
-    Image4 = Figura(this, QPoint(315, 20), TituloPrincipal());
+    Logo = NovaFigura(this, QPoint(3, 3), LogoPrincipal());
+    Image4 = NovaFigura(this, QPoint(315, 20), TituloPrincipal());
     Label1 = NovoRotulo(this, QStringLiteral("4.8g web"), QRect(721, 100, 60, 15), QStringLiteral("Arial"), 12, true,
                         QColor(128, 0, 0));
 
@@ -105,11 +97,7 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     QPalette lampada = Shp2->palette();
     lampada.setColor(QPalette::Window, QColor(128, 0, 0));
     Shp2->setPalette(lampada);
-    G2 = new BarraMedidor(Config, QPoint(380, 29), 5);
-    Medidor vazio;
-    vazio.largura = 50;
-    vazio.valor = 0;
-    G2->Mostra(vazio);
+    G2 = BarraMedidor::Progresso(Config, QPoint(380, 29));
     SpeedButton2 = new QPushButton(Config);
     SpeedButton2->setGeometry(436, 20, 19, 15);
     SpeedButton2->setToolTip(QStringLiteral("Aborta o download"));

@@ -1,0 +1,40 @@
+// Drawing helpers for the pictures the program draws itself (portraits, dice, photo sheet).
+#include "runtime/Tracos.h"
+#include <QPainter>
+
+QImage DesenhaAmpliado(int largura, int altura, const std::function<void(QPainter&)>& desenho, const QColor& fundo)
+{
+    constexpr int Escala = 4;
+    QImage grande(largura * Escala, altura * Escala, QImage::Format_ARGB32_Premultiplied);
+    grande.fill(fundo);
+    {
+        QPainter p(&grande);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(Escala, Escala);
+        desenho(p);
+    }
+    const QImage pequena = grande.scaled(largura, altura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return fundo.alpha() == 255 ? pequena.convertToFormat(QImage::Format_RGB32) : pequena;
+}
+
+QPainterPath Elipse(qreal x, qreal y, qreal l, qreal a)
+{
+    QPainterPath c;
+    c.addEllipse(QRectF(x, y, l, a));
+    return c;
+}
+
+QPainterPath Retangulo(qreal x, qreal y, qreal l, qreal a, qreal raio)
+{
+    QPainterPath c;
+    c.addRoundedRect(QRectF(x, y, l, a), raio, raio);
+    return c;
+}
+
+QPainterPath Poligono(std::initializer_list<QPointF> pontos)
+{
+    QPainterPath c;
+    c.addPolygon(QPolygonF(QList<QPointF>(pontos)));
+    c.closeSubpath();
+    return c;
+}
