@@ -20,23 +20,34 @@ long MemoriaResidenteKb()
     return 0;
 }
 
+// Creates, shows and activates one main window on a fresh program folder.
+void AbreJanela(const QString& dirProg)
+{
+    TForm1 janela(dirProg);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    while (!janela.isActiveWindow())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// The first window of the process pays for fonts, styles and the platform, as at program start.
+void BM_PrimeiraJanela(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const long antes = MemoriaResidenteKb();
+    for (auto _ : state)
+        AbreJanela(dir.path() + QLatin1Char('/'));
+    state.counters["memoria_kb"] = double(MemoriaResidenteKb() - antes);
+}
+BENCHMARK(BM_PrimeiraJanela)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+
 void BM_CriaEAtivaJanela(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString dirProg = dir.path() + QLatin1Char('/');
-    long antes = 0, depois = 0;
-    for (auto _ : state) {
-        antes = MemoriaResidenteKb();
-        TForm1 janela(dirProg);
-        janela.show();
-        QApplication::setActiveWindow(&janela);
-        while (!janela.isActiveWindow())
-            QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        depois = MemoriaResidenteKb();
-    }
-    state.counters["memoria_kb"] = double(depois - antes);
-    state.counters["rss_total_kb"] = double(depois);
+    for (auto _ : state)
+        AbreJanela(dir.path() + QLatin1Char('/'));
+    state.counters["residente_kb"] = double(MemoriaResidenteKb());
 }
 BENCHMARK(BM_CriaEAtivaJanela)->Unit(benchmark::kMillisecond);
 
