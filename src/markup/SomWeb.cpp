@@ -50,7 +50,7 @@ void Jogo::AplicaMarcas()
     const QString m = Texto.LeLinha(Estado.LinhaVarre);
     const int n = int(m.size());
     auto em = [&](int p) { return p >= 1 && p <= n ? m[p - 1] : QChar(); };
-    auto ajusta = [this](Medidor& g, int passo) { g.DefineValor(g.valor + passo); };
+    auto ajusta = [](Medidor& g, int passo) { g.DefineValor(g.valor + passo); };
     for (int p = 5; p <= n; ++p) {
         const QChar a = em(p), b = em(p + 1);
         if (a == u'?' && (b == u'=' || b == u'+'))

@@ -1,0 +1,31 @@
+// Fuzz target: any bytes as a saved game "jogo.rec", restored.
+#include "fuzz/Alvo.h"
+#include "runtime/ArquivoLivro.h"
+#include "runtime/Erro.h"
+#include "runtime/Jogo.h"
+#include "runtime/MundoGravador.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
+{
+    PreparaAplicacao();
+    static QTemporaryDir pasta;
+    QFile rec(pasta.filePath(QStringLiteral("jogo.rec")));
+    rec.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    rec.write(reinterpret_cast<const char*>(dados), qint64(tamanho));
+    rec.close();
+    QTextDocument documento;
+    PoeLinhas(documento, {QStringLiteral("@000"), QStringLiteral("x"), QStringLiteral("@FIM")});
+    TextoLivro texto(&documento);
+    MundoGravador mundo;
+    Jogo jogo(texto, mundo);
+    jogo.DirJogo = pasta.path() + QLatin1Char('/');
+    try {
+        jogo.btRecClick();
+        jogo.MudaClick();
+    } catch (const ErroRelatado&) {
+    }
+    return 0;
+}

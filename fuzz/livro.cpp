@@ -1,0 +1,34 @@
+// Fuzz target: any bytes as a book, run and played through every kind of click.
+#include "fuzz/Alvo.h"
+#include "runtime/ArquivoLivro.h"
+#include "runtime/Erro.h"
+#include "runtime/Jogo.h"
+#include "runtime/MundoGravador.h"
+#include <QDir>
+#include <QTextDocument>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
+{
+    PreparaAplicacao();
+    QTextDocument documento;
+    PoeLinhas(documento, DivideLinhas(DeWindows1252(QByteArray(reinterpret_cast<const char*>(dados), qsizetype(tamanho)))));
+    TextoLivro texto(&documento);
+    MundoGravador mundo;
+    mundo.DefineSemente(uint32_t(tamanho));
+    Jogo jogo(texto, mundo);
+    jogo.DirJogo = QDir::tempPath() + QStringLiteral("/quelar-fuzz-inexistente/");
+    const std::function<void()> acoes[] = {
+        [&] { jogo.btRodarMouseDown(); }, [&] { jogo.AberClick(); },     [&] { jogo.AcClick(1); },
+        [&] { jogo.AcClick(2); },         [&] { jogo.AcClick(3); },      [&] { jogo.AcClick(4); },
+        [&] { jogo.MudaClick(); },        [&] { jogo.AcClick(1); },      [&] { jogo.btVerMouseDown(int(tamanho % 64)); },
+        [&] { jogo.btVerMouseUp(); },
+    };
+    for (const auto& acao : acoes) {
+        try {
+            acao();
+        } catch (const ErroRelatado&) {
+            // reported to the user; the next click goes on
+        }
+    }
+    return 0;
+}
