@@ -118,9 +118,9 @@ QWebEngineView* PaginaJogo::Web1()
 
 void PaginaJogo::Atualiza(const Jogo& jogo)
 {
-    Painel->setPixmap(QPixmap::fromImage(jogo.Painel));
-    Telao->setPixmap(QPixmap::fromImage(jogo.Telao.imagem));
-    Foto->setPixmap(QPixmap::fromImage(jogo.Foto));
+    MostraImagem(Painel, jogo.Painel);
+    MostraImagem(Telao, jogo.Telao.imagem);
+    MostraImagem(Foto, jogo.Foto);
     MostraRotulo(LabPer, jogo.LabPer);
     MostraRotulo(LabPag, jogo.LabPag);
     MostraRotulo(Lb2, jogo.Lb2);
@@ -136,9 +136,9 @@ void PaginaJogo::Atualiza(const Jogo& jogo)
     Poder->Mostra(jogo.Poder);
     Sorte->Mostra(jogo.Sorte);
     Ogro->Mostra(jogo.Ogro);
-    DadoAt->setPixmap(QPixmap::fromImage(jogo.DadoAt));
+    MostraImagem(DadoAt, jogo.DadoAt);
     DadoAt->setVisible(jogo.DadoAtVisivel);
-    DadoDf->setPixmap(QPixmap::fromImage(jogo.DadoDf));
+    MostraImagem(DadoDf, jogo.DadoDf);
     DadoDf->setVisible(jogo.DadoDfVisivel);
     Muda->setEnabled(jogo.MudaHabilitado);
     for (int k = 1; k <= 4; ++k) {
@@ -175,7 +175,7 @@ bool PaginaInicio::eventFilter(QObject* alvo, QEvent* evento)
 
 void PaginaInicio::Atualiza(const Jogo& jogo)
 {
-    Aber->setPixmap(QPixmap::fromImage(jogo.Aber.imagem));
+    MostraImagem(Aber, jogo.Aber.imagem);
     Aber->setGeometry(QRect(jogo.Aber.pos, jogo.Aber.imagem.size()));
     Image2->move(jogo.Image2);
 }

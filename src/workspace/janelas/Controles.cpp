@@ -96,6 +96,15 @@ void BarraMedidor::paintEvent(QPaintEvent*)
         p.fillRect(0, 0, width() * m_.valor / m_.maximo, height(), ParaQColor(m_.corFrente));
 }
 
+void MostraImagem(QLabel* rotulo, const QImage& imagem)
+{
+    const QVariant chave = imagem.cacheKey();
+    if (rotulo->property("chaveImagem") == chave)
+        return;
+    rotulo->setProperty("chaveImagem", chave);
+    rotulo->setPixmap(QPixmap::fromImage(imagem));
+}
+
 QLabel* NovaFigura(QWidget* pai, QPoint pos, const QImage& imagem)
 {
     auto* f = new QLabel(pai);

@@ -62,6 +62,10 @@ private:
     Medidor m_;
 };
 
+// Shows `imagem` on the label unless it already shows those very pixels: a fight repaints
+// many times a second and most pictures have not changed.
+void MostraImagem(QLabel* rotulo, const QImage& imagem);
+
 // A picture at a fixed place, sized to the picture.
 QLabel* NovaFigura(QWidget* pai, QPoint pos, const QImage& imagem);
 
