@@ -5,9 +5,10 @@
 
 int& FichaPers::Campo(int i)
 {
-    int* campos[NumCampos] = {&ForcaAtual, &ForcaMax, &PoderAtual, &PoderMax,
-                              &SorteAtual, &SorteMax, &LinhaSalva, &PaginaSalva};
-    return *campos[i];
+    static constexpr int FichaPers::*campos[NumCampos] = {
+        &FichaPers::ForcaAtual, &FichaPers::ForcaMax, &FichaPers::PoderAtual, &FichaPers::PoderMax,
+        &FichaPers::SorteAtual, &FichaPers::SorteMax, &FichaPers::LinhaSalva, &FichaPers::PaginaSalva};
+    return this->*campos[i];
 }
 
 EstadoJogo::EstadoJogo()

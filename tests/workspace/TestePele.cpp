@@ -26,8 +26,6 @@ TEST(Pele, TamanhosFixos)
     TemTamanho(Bddw(), 14, 11);
     TemTamanho(StCima(), 13, 7);
     TemTamanho(StBaixo(), 13, 7);
-    TemTamanho(Tc0(), 10, 10);
-    TemTamanho(Tc1(), 10, 10);
     for (Icone i : {Icone::Pesquisar, Icone::Inserir, Icone::Gravar, Icone::Ver, Icone::Info})
         TemTamanho(BotaoTresQuadros(i), 32, 60);
     TemTamanho(BotaoMuda(), 18, 17);
@@ -54,7 +52,6 @@ TEST(Pele, BotoesPremidosDiferem)
     EXPECT_NE(BtUp(), BtDw());
     EXPECT_NE(Bdup(), Bddw());
     EXPECT_NE(StCima(), StBaixo());
-    EXPECT_NE(Tc0(), Tc1());
     const QImage b = BotaoTresQuadros(Icone::Gravar);
     EXPECT_NE(b.copy(0, 0, 32, 20), b.copy(0, 20, 32, 20));
     EXPECT_NE(b.copy(0, 20, 32, 20), b.copy(0, 40, 32, 20));

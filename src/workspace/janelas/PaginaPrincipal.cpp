@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QWebEngineView>
 
 namespace {
 
@@ -101,15 +100,4 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     SpeedButton2 = new QPushButton(Config);
     SpeedButton2->setGeometry(436, 20, 19, 15);
     SpeedButton2->setToolTip(QStringLiteral("Aborta o download"));
-}
-
-QWebEngineView* PaginaPrincipal::Web3()
-{
-    auto* web = findChild<QWebEngineView*>(QStringLiteral("Web3"));
-    if (!web) {
-        web = new QWebEngineView(this);
-        web->setObjectName(QStringLiteral("Web3"));
-        web->setGeometry(312, 1340, 344, 246);
-    }
-    return web;
 }

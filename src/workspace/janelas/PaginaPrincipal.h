@@ -10,7 +10,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
-class QWebEngineView;
 
 class PaginaPrincipal : public QWidget {
     Q_OBJECT
@@ -26,6 +25,4 @@ public:
     QLabel *Stk2, *Shp2;
     BarraMedidor* G2;
     QPushButton* SpeedButton2;
-    // The info browser, made on first use; out of sight at top 1340 until then.
-    QWebEngineView* Web3();
 };

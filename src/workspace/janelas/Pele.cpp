@@ -224,28 +224,6 @@ QImage Triangulo(bool paraCima)
     return imagem;
 }
 
-QImage CaixaOpcao(bool marcada)
-{
-    QImage imagem = Tela(10, 10, Ardosia);
-    QPainter p(&imagem);
-    p.setPen(QPen(Cor(Marinho), 1));
-    p.setBrush(Vertical(0, 10, qRgb(228, 233, 240), qRgb(252, 253, 255)));
-    p.drawRect(QRectF(0.5, 0.5, 9, 9));
-    p.setPen(QColor(0, 0, 0, 50)); // inner shadow: the box is sunk into the page
-    p.drawLine(1, 1, 8, 1);
-    if (marcada) {
-        Suaviza(p);
-        QPainterPath visto;
-        visto.moveTo(2.2, 5.0);
-        visto.lineTo(4.2, 7.2);
-        visto.lineTo(7.9, 2.4);
-        p.setPen(QPen(Cor(Marinho), 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(visto);
-    }
-    return imagem;
-}
-
 // ---- Icons of the three-frame buttons, drawn on a 32 x 20 frame.
 void IconePesquisar(QPainter& p, const QColor& tinta)
 {
@@ -824,8 +802,6 @@ QImage Bdup() { return BotaoCapsula(14, 11, false); }
 QImage Bddw() { return BotaoCapsula(14, 11, true); }
 QImage StCima() { return Triangulo(true); }
 QImage StBaixo() { return Triangulo(false); }
-QImage Tc0() { return CaixaOpcao(false); }
-QImage Tc1() { return CaixaOpcao(true); }
 
 QImage BotaoTresQuadros(Icone icone)
 {

@@ -27,9 +27,6 @@ QImage Bddw();
 // Markers, 13 x 7: a triangle pointing up and one pointing down.
 QImage StCima();
 QImage StBaixo();
-// Option boxes, 10 x 10: unchecked and checked.
-QImage Tc0();
-QImage Tc1();
 
 enum class Icone { Pesquisar, Inserir, Gravar, Ver, Info };
 // Three 32 x 20 frames stacked in a 32 x 60 picture: normal, pressed, released.
