@@ -36,6 +36,16 @@ struct Livro {
         return std::nullopt;
     }
 
+    // The names of the sounds played, in order (closing a player is left out).
+    QStringList SonsTocados() const
+    {
+        QStringList nomes;
+        for (const auto& s : mundo.sons)
+            if (s.toca)
+                nomes << s.arquivo;
+        return nomes;
+    }
+
     // Draws `linha` at the pen, as the presenter draws a text line.
     void Desenha(const QString& linha)
     {

@@ -1,10 +1,10 @@
 // Character, dice and combat tags: gauges, characters, fight settings, dice strips.
-#include "runtime/LivroTeste.h"
+#include "markup/FixtureLivro.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using livro_teste::Livro;
+using fixture_livro::Livro;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Dice and fights: exchanges, opponents, death pages, helps, dice tests and the animation's pauses.
-#include "LivroTeste.h"
+#include "markup/FixtureLivro.h"
 #include "runtime/Erro.h"
 #include <QFile>
 #include <QJsonArray>
@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-using livro_teste::Livro;
+using fixture_livro::Livro;
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The eight characters: the panel, the switch and the saved game "jogo.rec".
-#include "LivroTeste.h"
+#include "markup/FixtureLivro.h"
 #include "runtime/Erro.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using livro_teste::Livro;
+using fixture_livro::Livro;
 
 namespace {
 
