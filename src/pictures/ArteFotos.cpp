@@ -306,12 +306,7 @@ void CabeloFrente(QPainter& p, const Retrato& r)
         p.fillRect(QRectF(11.8, 10, 13.4, 1.8), Cinza(150));
         break;
     case Cabelo::Elmo: {
-        QPainterPath elmo;
-        elmo.moveTo(10.5, 21);
-        elmo.cubicTo(9.5, 7, 27.5, 7, 26.5, 21);
-        elmo.lineTo(24.5, 21);
-        elmo.cubicTo(24.5, 16, 12.5, 16, 12.5, 21);
-        elmo.closeSubpath();
+        const QPainterPath elmo = ContornoElmo();
         QLinearGradient brilho(10, 8, 26, 20);
         brilho.setColorAt(0, Cinza(230));
         brilho.setColorAt(1, Cinza(110));

@@ -242,12 +242,7 @@ void Guerreiro(QPainter& p)
     crista.cubicTo(22, 4, 20, 6, 22, 10);
     crista.closeSubpath();
     Preenche(p, crista, QColor(200, 30, 30), QColor(110, 10, 10), 0.5);
-    QPainterPath elmo;
-    elmo.moveTo(10.5, 21);
-    elmo.cubicTo(9.5, 7, 27.5, 7, 26.5, 21);
-    elmo.lineTo(24.5, 21);
-    elmo.cubicTo(24.5, 16, 12.5, 16, 12.5, 21);
-    elmo.closeSubpath();
+    const QPainterPath elmo = ContornoElmo();
     QLinearGradient brilho(10, 8, 26, 20);
     brilho.setColorAt(0, aco.lighter(140));
     brilho.setColorAt(1, aco.darker(120));

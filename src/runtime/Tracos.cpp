@@ -38,3 +38,14 @@ QPainterPath Poligono(std::initializer_list<QPointF> pontos)
     c.closeSubpath();
     return c;
 }
+
+QPainterPath ContornoElmo()
+{
+    QPainterPath elmo;
+    elmo.moveTo(10.5, 21);
+    elmo.cubicTo(9.5, 7, 27.5, 7, 26.5, 21);
+    elmo.lineTo(24.5, 21);
+    elmo.cubicTo(24.5, 16, 12.5, 16, 12.5, 21);
+    elmo.closeSubpath();
+    return elmo;
+}

@@ -16,3 +16,5 @@ QImage DesenhaAmpliado(int largura, int altura, const std::function<void(QPainte
 QPainterPath Elipse(qreal x, qreal y, qreal l, qreal a);
 QPainterPath Retangulo(qreal x, qreal y, qreal l, qreal a, qreal raio = 0);
 QPainterPath Poligono(std::initializer_list<QPointF> pontos);
+// A helmet over the head of a 37 x 46 portrait.
+QPainterPath ContornoElmo();
