@@ -14,6 +14,13 @@ const QColor Marinho(0, 0, 128);
 const QColor Marrom(128, 0, 0);
 const QString Arial = QStringLiteral("Arial");
 
+// A small raised slate button with a navy rim, sunk while pressed.
+const QString EstiloEscolha = QStringLiteral(
+    "QPushButton { border: 1px solid rgb(0, 0, 96); border-radius: 4px;"
+    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(236, 240, 246), stop:1 rgb(164, 178, 200)); }"
+    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 rgb(190, 202, 222)); }"
+    "QPushButton:pressed { background: rgb(120, 136, 164); }");
+
 QLabel* NovaFigura(QWidget* pai, QRect lugar)
 {
     auto* f = new QLabel(pai);
@@ -92,6 +99,8 @@ PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
     for (int k = 1; k <= 4; ++k) {
         Ac[k] = new QPushButton(this);
         Ac[k]->setGeometry(QRect(botoes[k], QSize(25, 21)));
+        Ac[k]->setStyleSheet(EstiloEscolha);
+        Ac[k]->setCursor(Qt::PointingHandCursor);
         Ac[k]->hide();
         Acao[k] = NovoRotulo(this, {}, QRect(botoes[k] + QPoint(30, 0), QSize(260, 24)), QStringLiteral("Times New Roman"),
                              17, true, Marinho);

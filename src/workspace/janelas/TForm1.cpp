@@ -152,6 +152,9 @@ void TForm1::MontaPaginas()
     Nick = new QLineEdit(workshop);
     Nick->setGeometry(60, 372, 101, 14);
     Nick->setStyleSheet(QStringLiteral("font: bold 11px Arial; background: rgb(201, 208, 218); border: none;"));
+    QLabel* emBreve = NovoRotulo(workshop, QStringLiteral("O chat dos autores chega numa próxima versão do Quelar."),
+                                 QRect(230, 150, 550, 20), QStringLiteral("Arial"), 14, true, Marinho, Qt::AlignCenter);
+    emBreve->setWordWrap(true);
     Nick->setMaxLength(12);
 
     for (QWidget* pagina : {static_cast<QWidget*>(Inicio), static_cast<QWidget*>(PagJogo), extra,
@@ -229,9 +232,6 @@ void TForm1::Redesenha()
     pal.setColor(QPalette::Window, ParaQColor(j.Abook.cor));
     Abook->setPalette(pal);
     Principal->LabTit->setText(j.LabTit.texto);
-    Editor->Label7->setText(Editor->Label7->text() == QStringLiteral("Diretório do jogo") && j.DirJogo == DirProg
-                                ? Editor->Label7->text()
-                                : j.DirJogo);
     Inicio->Atualiza(j);
     PagJogo->Atualiza(j);
     Fotos->Atualiza();
