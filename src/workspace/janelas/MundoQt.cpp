@@ -1,6 +1,7 @@
 // The seam's real side: sound players, browsers, repaint, pauses, pointer and notebook.
 #include "workspace/janelas/MundoQt.h"
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
@@ -24,9 +25,13 @@ QSoundEffect* MundoQt::Jogador(int jogador)
 
 void MundoQt::TocaArquivo(int jogador, const QString&, const QString& caminho)
 {
+    // A missing file is ignored silently; without this the player would count as playing
+    // while it still tries to load it.
+    if (!QFileInfo(caminho).isFile())
+        return;
     QSoundEffect* s = Jogador(jogador);
     s->setSource(QUrl::fromLocalFile(caminho));
-    s->play(); // a missing or unplayable file is ignored silently
+    s->play(); // an unplayable file ends in the Error status, which `Tocando` reads
 }
 
 void MundoQt::FechaJogador(int jogador)
