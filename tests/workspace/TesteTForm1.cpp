@@ -2,6 +2,7 @@
 // and the e-book index, driven with simulated presses, moves, releases and keys.
 #include "editor/janelas/PaginaEditor.h"
 #include "online/janelas/PaginaEbook.h"
+#include "runtime/Erro.h"
 #include "runtime/Padroes.h"
 #include "runtime/janelas/PaginaJogo.h"
 #include "runtime/janelas/TForm2.h"
@@ -246,6 +247,20 @@ TEST_F(Janela, ErroDeUmaTagApareceNoRelatorioEOProgramaSegue)
     Clica(form->Inicio->Aber, QPoint(5, 5));
     EXPECT_EQ(erros, QStringList{QStringLiteral("'abc' is not a valid integer value")});
     SUCCEED();
+}
+
+TEST_F(Janela, CliqueDuranteOutroTratamentoEIgnorado)
+{
+    Abre();
+    bool dentro = false, depois = false;
+    form->Protege([&] { form->Protege([&] { dentro = true; }); });
+    form->Protege([&] { depois = true; });
+    EXPECT_FALSE(dentro);
+    EXPECT_TRUE(depois);
+    // A reported failure frees the window for the next click as well.
+    form->Protege([] { throw ErroRelatado(QStringLiteral("x")); });
+    form->Protege([&] { dentro = true; });
+    EXPECT_TRUE(dentro);
 }
 
 TEST_F(Janela, BotaoDeVariaveisAlternaAJanela)

@@ -216,12 +216,18 @@ void TForm1::Liga()
 
 void TForm1::Protege(const std::function<void()>& acao)
 {
+    // A fight lets events through while it animates; a click that arrives then is ignored,
+    // so no handler ever runs inside another.
+    if (emHandler_)
+        return;
+    emHandler_ = true;
     try {
         acao();
     } catch (const ErroRelatado& e) {
         Redesenha();
         relataErro(e.texto());
     }
+    emHandler_ = false;
     Redesenha();
 }
 

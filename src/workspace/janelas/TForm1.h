@@ -52,6 +52,7 @@ public:
     std::function<void(const QString&)> relataErro;
 
     // Runs a handler: a reported failure ends it and shows its text; the window redraws after.
+    // A handler asked for while another runs is ignored.
     void Protege(const std::function<void()>& acao);
     // Shows the game's data in every widget.
     void Redesenha();
@@ -89,5 +90,6 @@ private:
 
     Arrasto* arrasto_;
     bool ativada_ = false;
+    bool emHandler_ = false;
     int cursorEscondido_ = 0;
 };
