@@ -62,19 +62,15 @@ TEST(Configuracao, GravaSeisLinhasEmWindows1252ComCrLf)
     EXPECT_EQ(f.readAll(), QByteArray("srv\r\n p \r\n80\r\nJo\xe3o\r\neu\r\ns3nh@\r\n"));
 }
 
-TEST(Configuracao, FalhaAoGravarMantemOArquivoAnterior)
+TEST(Configuracao, FalhaAoGravarERelatada)
 {
+    // A folder that is a plain file refuses the file even to root.
     QTemporaryDir dir;
-    const QString caminho = Grava(dir, "velho\r\n");
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    // Root may write anyway; only check the report when the folder really refuses.
+    const QString caminho = Grava(dir, "velho\r\n") + QStringLiteral("/vorpek.ini");
     try {
         GravaConfiguracao(caminho, Configuracao{});
+        ADD_FAILURE() << "the write should have failed";
     } catch (const ErroRelatado& e) {
-        EXPECT_TRUE(e.texto().startsWith(QStringLiteral("Cannot create file ")));
-        QFile f(caminho);
-        f.open(QIODevice::ReadOnly);
-        EXPECT_EQ(f.readAll(), QByteArray("velho\r\n"));
+        EXPECT_EQ(e.texto(), QStringLiteral("Cannot create file ") + caminho);
     }
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

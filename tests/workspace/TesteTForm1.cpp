@@ -246,7 +246,7 @@ TEST_F(Janela, ErroDeUmaTagApareceNoRelatorioEOProgramaSegue)
     Pressiona(form->Principal->btRodar);
     Clica(form->Inicio->Aber, QPoint(5, 5));
     EXPECT_EQ(erros, QStringList{QStringLiteral("'abc' is not a valid integer value")});
-    SUCCEED();
+    EXPECT_EQ(Pagina(), 0); // the click ended before the game page was shown
 }
 
 TEST_F(Janela, CliqueDuranteOutroTratamentoEIgnorado)
