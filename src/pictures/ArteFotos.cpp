@@ -400,32 +400,6 @@ QImage FolhaPadrao()
                                                                           Qt::ThresholdDither);
 }
 
-QImage IconeGravar()
-{
-    return DesenhaAmpliado(18, 16, [](QPainter& p) {
-        QPainterPath disco;
-        disco.moveTo(1.5, 1.5);
-        disco.lineTo(13.5, 1.5);
-        disco.lineTo(16.5, 4.5);
-        disco.lineTo(16.5, 14.5);
-        disco.lineTo(1.5, 14.5);
-        disco.closeSubpath();
-        p.setPen(QPen(QColor(12, 19, 36), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.setBrush(QColor(50, 72, 116));
-        p.drawPath(disco);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(210, 218, 230));
-        p.drawRect(QRectF(4.5, 2, 8, 4.5)); // shutter
-        p.setBrush(QColor(50, 72, 116));
-        p.drawRect(QRectF(9.5, 2.8, 2, 3));
-        p.setBrush(QColor(250, 250, 252));
-        p.drawRect(QRectF(4, 8.5, 10, 6)); // label
-        p.setPen(QPen(QColor(150, 160, 178), 0.8));
-        p.drawLine(QPointF(5.5, 10.5), QPointF(12.5, 10.5));
-        p.drawLine(QPointF(5.5, 12.5), QPointF(12.5, 12.5));
-    }, Qt::transparent);
-}
-
 QImage LegendaDeslocamentos()
 {
     return DesenhaAmpliado(44, 41, [](QPainter& p) {

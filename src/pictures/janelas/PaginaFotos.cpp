@@ -28,7 +28,7 @@ QToolButton* BotaoGravar(QWidget* pai, QPoint pos, const QString& dica)
     auto* b = new QToolButton(pai);
     b->setGeometry(QRect(pos, QSize(26, 21)));
     b->setAutoRaise(true);
-    b->setIcon(QIcon(QPixmap::fromImage(IconeGravar())));
+    b->setIcon(QIcon(QPixmap::fromImage(IconeDisco())));
     b->setIconSize(QSize(18, 16));
     b->setToolTip(dica);
     b->setEnabled(false);

@@ -5,8 +5,21 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+void BotaoFigura::mousePressEvent(QMouseEvent*)
+{
+    MostraPreso();
+    repaint(); // the pressed look shows before the work the press starts
+    emit pressionado();
+}
+
+void BotaoFigura::mouseReleaseEvent(QMouseEvent*)
+{
+    MostraSolto();
+    emit solto();
+}
+
 BotaoImagem::BotaoImagem(QWidget* pai, QPoint pos, const QImage& solto, const QImage& preso, const QString& dica)
-    : QLabel(pai), solto_(QPixmap::fromImage(solto)), preso_(QPixmap::fromImage(preso))
+    : BotaoFigura(pai), solto_(QPixmap::fromImage(solto)), preso_(QPixmap::fromImage(preso))
 {
     setPixmap(solto_);
     setGeometry(QRect(pos, solto.size()));
@@ -14,21 +27,8 @@ BotaoImagem::BotaoImagem(QWidget* pai, QPoint pos, const QImage& solto, const QI
     setCursor(Qt::DragMoveCursor);
 }
 
-void BotaoImagem::mousePressEvent(QMouseEvent*)
-{
-    setPixmap(preso_);
-    repaint();
-    emit pressionado();
-}
-
-void BotaoImagem::mouseReleaseEvent(QMouseEvent*)
-{
-    setPixmap(solto_);
-    emit solto();
-}
-
 BotaoQuadros::BotaoQuadros(QWidget* pai, QPoint pos, const QImage& quadros, const QString& dica)
-    : QLabel(pai), quadros_(quadros.convertToFormat(QImage::Format_ARGB32))
+    : BotaoFigura(pai), quadros_(quadros.convertToFormat(QImage::Format_ARGB32))
 {
     setGeometry(pos.x(), pos.y(), 32, 20);
     setToolTip(dica);
@@ -43,19 +43,6 @@ void BotaoQuadros::MostraQuadro(int quadro)
     p.drawImage(QPoint(0, 0), quadros_.copy(0, 20 * quadro, 32, 20));
     p.end();
     setPixmap(QPixmap::fromImage(quadros_.copy(0, 0, 32, 20)));
-}
-
-void BotaoQuadros::mousePressEvent(QMouseEvent*)
-{
-    MostraQuadro(1);
-    repaint();
-    emit pressionado();
-}
-
-void BotaoQuadros::mouseReleaseEvent(QMouseEvent*)
-{
-    MostraQuadro(2);
-    emit solto();
 }
 
 BarraMedidor::BarraMedidor(QWidget* pai, QPoint pos, int altura) : QWidget(pai)

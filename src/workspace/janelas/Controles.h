@@ -7,20 +7,32 @@
 #include <QPoint>
 #include <QWidget>
 
-// A picture used as a button: the pressed picture on mouse down, the released one on
-// mouse up. Acts on press (`pressionado`); minimise and end listen to `solto`.
-class BotaoImagem : public QLabel {
+// A picture that acts as a button: one look while held, another after release. Acts on
+// press (`pressionado`); minimise and end listen to `solto`.
+class BotaoFigura : public QLabel {
     Q_OBJECT
 public:
-    BotaoImagem(QWidget* pai, QPoint pos, const QImage& solto, const QImage& preso, const QString& dica = {});
+    using QLabel::QLabel;
 
 signals:
     void pressionado();
     void solto();
 
 protected:
+    virtual void MostraPreso() = 0;
+    virtual void MostraSolto() = 0;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+};
+
+// The small image buttons: the pressed picture while held, the released one after.
+class BotaoImagem : public BotaoFigura {
+public:
+    BotaoImagem(QWidget* pai, QPoint pos, const QImage& solto, const QImage& preso, const QString& dica = {});
+
+protected:
+    void MostraPreso() override { setPixmap(preso_); }
+    void MostraSolto() override { setPixmap(solto_); }
 
 private:
     QPixmap solto_, preso_;
@@ -28,18 +40,13 @@ private:
 
 // A 32 x 60 picture of three 32 x 20 frames; only the top frame shows. On press the second
 // frame is copied over it, on release the third.
-class BotaoQuadros : public QLabel {
-    Q_OBJECT
+class BotaoQuadros : public BotaoFigura {
 public:
     BotaoQuadros(QWidget* pai, QPoint pos, const QImage& quadros, const QString& dica = {});
 
-signals:
-    void pressionado();
-    void solto();
-
 protected:
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
+    void MostraPreso() override { MostraQuadro(1); }
+    void MostraSolto() override { MostraQuadro(2); }
 
 private:
     void MostraQuadro(int quadro);

@@ -823,3 +823,15 @@ QImage BotaoMuda()
     SetaCircular(p, QPointF(9, 8.5), 4.6, Cor(Marinho));
     return imagem;
 }
+
+QImage IconeDisco()
+{
+    // The same floppy the save button of the editor carries, cut to its own 18 x 16 box.
+    QImage icone(18, 16, QImage::Format_ARGB32_Premultiplied);
+    icone.fill(Qt::transparent);
+    QPainter p(&icone);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-7.5, -1.5);
+    IconeGravar(p, Cor(MarinhoMedio));
+    return icone;
+}

@@ -31,5 +31,7 @@ QImage StBaixo();
 enum class Icone { Pesquisar, Inserir, Gravar, Ver, Info };
 // Three 32 x 20 frames stacked in a 32 x 60 picture: normal, pressed, released.
 QImage BotaoTresQuadros(Icone icone);
+// The floppy glyph alone, 18 x 16, for the workshop's save buttons.
+QImage IconeDisco();
 // Next-character button, 18 x 17.
 QImage BotaoMuda();
