@@ -11,6 +11,8 @@ PACKAGES=(
   libjpeg62-turbo-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
+  nginx-light curl
+  libgraphviz-dev qt6-charts-dev qt6-svg-dev
 )
 
 missing=()

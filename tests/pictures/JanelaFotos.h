@@ -4,7 +4,7 @@
 #include "editor/janelas/PaginaEditor.h"
 #include "pictures/janelas/PaginaFotos.h"
 #include "runtime/Jogo.h"
-#include "workspace/janelas/Controles.h"
+#include "ui/Controles.h"
 #include "workspace/janelas/TForm1.h"
 #include <QApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "pictures/ArteFotos.h"
 #include "pictures/JanelaFotos.h"
 #include "runtime/Padroes.h"
-#include "workspace/janelas/Pele.h"
+#include "ui/Pele.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>

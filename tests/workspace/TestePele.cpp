@@ -1,5 +1,5 @@
 // The drawn artwork: fixed sizes, the skin's cut-out key and page colour, distinct button looks.
-#include "workspace/janelas/Pele.h"
+#include "ui/Pele.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -6,7 +6,7 @@
 #include "runtime/Padroes.h"
 #include "runtime/janelas/PaginaJogo.h"
 #include "runtime/janelas/TForm2.h"
-#include "workspace/janelas/Controles.h"
+#include "ui/Controles.h"
 #include "workspace/janelas/PaginaPrincipal.h"
 #include "workspace/janelas/TForm1.h"
 #include <QDir>

@@ -50,6 +50,3 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 };
 
-// The two palettes: a spectrum (hues across, brightness down) and a grid of swatches.
-QImage PaletaEspectro();
-QImage PaletaAmostras();

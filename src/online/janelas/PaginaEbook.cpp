@@ -2,7 +2,7 @@
 #include "online/janelas/PaginaEbook.h"
 #include "online/IndiceEbook.h"
 #include "runtime/ArquivoLivro.h"
-#include "workspace/janelas/Controles.h"
+#include "ui/Controles.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,14 +1,13 @@
 // The picture page 'Fotos': the album of eight portraits filled from a photo sheet, and the
 // dice-face editor with its six-times zoom. Both edit the game's own pictures.
 #include "pictures/janelas/PaginaFotos.h"
-#include "editor/janelas/PaginaEditor.h"
 #include "markup/Figuras.h"
 #include "pictures/ArteFotos.h"
 #include "pictures/Fotos.h"
 #include "runtime/Jogo.h"
 #include "runtime/Padroes.h"
-#include "workspace/janelas/Controles.h"
-#include "workspace/janelas/Pele.h"
+#include "ui/Controles.h"
+#include "ui/Pele.h"
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>

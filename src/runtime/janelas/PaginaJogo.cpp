@@ -3,7 +3,7 @@
 #include "runtime/janelas/PaginaJogo.h"
 #include "runtime/Jogo.h"
 #include "runtime/Numeros.h"
-#include "workspace/janelas/Controles.h"
+#include "ui/Controles.h"
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWebEngineView>

@@ -2,8 +2,8 @@
 // catalogue, the info browser and the settings panel.
 #include "workspace/janelas/PaginaPrincipal.h"
 #include "runtime/EstadoJogo.h"
-#include "workspace/janelas/Controles.h"
-#include "workspace/janelas/Pele.h"
+#include "ui/Controles.h"
+#include "ui/Pele.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -12,9 +12,9 @@
 #include "runtime/janelas/TForm2.h"
 #include "workspace/Configuracao.h"
 #include "workspace/PastaJogo.h"
-#include "workspace/janelas/Controles.h"
+#include "ui/Controles.h"
 #include "workspace/janelas/PaginaPrincipal.h"
-#include "workspace/janelas/Pele.h"
+#include "ui/Pele.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>

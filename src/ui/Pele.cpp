@@ -1,5 +1,5 @@
 // The program's own artwork, drawn with QPainter so no picture file has to ship.
-#include "workspace/janelas/Pele.h"
+#include "ui/Pele.h"
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -834,4 +834,34 @@ QImage IconeDisco()
     p.translate(-7.5, -1.5);
     IconeGravar(p, Cor(MarinhoMedio));
     return icone;
+}
+
+QImage PaletaEspectro()
+{
+    QImage img(49, 39, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            // Full saturation at the top, fading to black at the bottom; the last column is grey.
+            const int valor = 255 - y * 255 / (img.height() - 1);
+            img.setPixelColor(x, y, x == img.width() - 1 ? QColor(valor, valor, valor)
+                                                          : QColor::fromHsv(x * 359 / (img.width() - 2), 255, valor));
+        }
+    return img;
+}
+
+QImage PaletaAmostras()
+{
+    // Six hues in seven shades, and a column of greys; 7 x 7 swatches of 7 x 5 pixels.
+    QImage img(49, 39, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    for (int linha = 0; linha < 7; ++linha) {
+        const int valor = 255 - linha * 36;
+        for (int coluna = 0; coluna < 7; ++coluna) {
+            const QColor cor = coluna == 6 ? QColor(valor, valor, valor) : QColor::fromHsv(coluna * 60, 255, valor);
+            p.fillRect(coluna * 7, linha * 5 + 2, 7, 5, cor);
+        }
+    }
+    p.fillRect(0, 0, 49, 2, Qt::white);
+    return img;
 }

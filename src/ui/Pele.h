@@ -35,3 +35,6 @@ QImage BotaoTresQuadros(Icone icone);
 QImage IconeDisco();
 // Next-character button, 18 x 17.
 QImage BotaoMuda();
+// The two palettes: a spectrum (hues across, brightness down) and a grid of swatches, 49 x 39.
+QImage PaletaEspectro();
+QImage PaletaAmostras();

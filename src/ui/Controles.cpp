@@ -1,6 +1,6 @@
 // Small controls shared by every page: image buttons, three-frame buttons, gauges,
 // plain labels, and the drag surfaces that move the borderless window.
-#include "workspace/janelas/Controles.h"
+#include "ui/Controles.h"
 #include "runtime/Numeros.h"
 #include <QMouseEvent>
 #include <QPainter>
