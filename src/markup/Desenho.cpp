@@ -103,7 +103,7 @@ void Jogo::DesenhaLinha()
             c = e.PosLinha <= linha.size() ? linha[e.PosLinha - 1] : QChar(u' ');
         }
         const QFontMetrics& m = Metricas();
-        if (c != u' ') { // transparent mode: a blank paints nothing
+        if (c != u' ' && !ensaio) { // transparent mode: a blank paints nothing; a rehearsal only measures
             const QPoint base(e.CanetaX, e.CanetaY + m.ascent());
             quint32 glifo = 0;
             int quantos = 1;

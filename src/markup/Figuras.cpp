@@ -100,13 +100,34 @@ QImage CarregaFigura(const QString& caminho)
     return DecodificaJpeg(caminho);
 }
 
+QImage Jogo::Lembrada(const QString& chave, const std::function<QImage()>& le) const
+{
+    if (!ensaio)
+        return le();
+    if (const auto falha = ensaio->falhas.constFind(chave); falha != ensaio->falhas.constEnd())
+        throw ErroRelatado(*falha);
+    if (const auto figura = ensaio->figuras.constFind(chave); figura != ensaio->figuras.constEnd())
+        return *figura;
+    try {
+        const QImage figura = le();
+        ensaio->figuras.insert(chave, figura);
+        return figura;
+    } catch (const ErroRelatado& e) {
+        ensaio->falhas.insert(chave, e.texto());
+        throw;
+    }
+}
+
 QImage Jogo::CarregaPorRegra(const QString& nome) const
 {
     const QString caminho = DirJogo + nome;
-    return nome.right(3) == QLatin1String("bmp") ? CarregaBmp(caminho) : DecodificaJpeg(caminho);
+    const bool bitmap = nome.right(3) == QLatin1String("bmp");
+    return Lembrada(QStringLiteral("regra:") + caminho,
+                    [&] { return bitmap ? CarregaBmp(caminho) : DecodificaJpeg(caminho); });
 }
 
 QImage Jogo::CarregaPorExtensao(const QString& nome) const
 {
-    return CarregaFigura(DirJogo + nome);
+    const QString caminho = DirJogo + nome;
+    return Lembrada(QStringLiteral("extensao:") + caminho, [&] { return CarregaFigura(caminho); });
 }

@@ -4,10 +4,11 @@
 
 namespace {
 
-// A block's class, kept in its user state: 0 to 999 a page marker "@" and three digits,
-// or one of these. -1 (the document's default) means not worked out yet.
-enum Classe : int { MarcadorFim = 1000, OutraArroba = 1001, NaoMarcador = 1002 };
+constexpr int MarcadorFim = TextoLivro::MarcadorFim;
+constexpr int OutraArroba = TextoLivro::OutraArroba;
+constexpr int NaoMarcador = TextoLivro::NaoMarcador;
 
+// A block's class, kept in its user state (-1, the document's default, means not worked out yet).
 int Classe(const QTextBlock& bloco)
 {
     const QString linha = bloco.text();
@@ -120,6 +121,11 @@ QString ChavePagina(int pagina)
     // Four or more characters after "@" can never equal a four-character line head.
     const qsizetype zeros = std::max<qsizetype>(0, 3 - numero.size());
     return QLatin1Char('@') + QString(zeros, QLatin1Char('0')) + numero;
+}
+
+int TextoLivro::ClasseLinha(int i) const
+{
+    return Vai(i) ? ClasseAtual() : NaoMarcador;
 }
 
 TextoLivro::Busca TextoLivro::AchaPagina(int pagina, int inicio) const

@@ -38,6 +38,11 @@ public:
     };
     Busca AchaPagina(int pagina, int inicio) const;
 
+    // What line i's first four characters make of it: 0 to 999 a page marker ("@" and three
+    // digits), or one of these.
+    enum : int { MarcadorFim = 1000, OutraArroba = 1001, NaoMarcador = 1002 };
+    int ClasseLinha(int i) const;
+
 private:
     // Moves the remembered block to line i; false outside the text.
     bool Vai(int i) const;

@@ -1,0 +1,17 @@
+// Fuzz target: any bytes as a book, checked by the workbench.
+#include "fuzz/Alvo.h"
+#include "runtime/ArquivoLivro.h"
+#include "runtime/TextoLivro.h"
+#include "runtime/Verificador.h"
+#include <QDir>
+#include <QTextDocument>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
+{
+    PreparaAplicacao();
+    QTextDocument documento;
+    PoeLinhas(documento, DivideLinhas(DeWindows1252(QByteArray(reinterpret_cast<const char*>(dados), qsizetype(tamanho)))));
+    TextoLivro texto(&documento);
+    VerificaLivro(texto, QDir::tempPath() + QStringLiteral("/quelar-fuzz-inexistente/"));
+    return 0;
+}
