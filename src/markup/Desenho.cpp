@@ -8,15 +8,28 @@
 const QFontMetrics& Jogo::Metricas()
 {
     // Metrics depend on the font but not its colour; rebuild only when the font changed.
-    Fonte chave = FonteTela;
-    chave.cor = 0;
-    if (!metricas_ || !(chave == fonteMedida_)) {
-        fonteQt_ = FonteTela.ParaQFont();
+    const Fonte& f = FonteTela;
+    const Fonte& m = fonteMedida_;
+    if (!metricas_ || f.nome != m.nome || f.pontos != m.pontos || f.negrito != m.negrito || f.italico != m.italico) {
+        fonteQt_ = f.ParaQFont();
         metricas_.emplace(fonteQt_);
         fonteCrua_ = QRawFont::fromFont(fonteQt_);
-        fonteMedida_ = chave;
+        fonteMedida_ = f;
+        avancos_.fill(-1);
     }
     return *metricas_;
+}
+
+int Jogo::Avanco(QChar c)
+{
+    const QFontMetrics& m = Metricas();
+    // A book's characters are single bytes: their advances are remembered per font.
+    if (c.unicode() >= avancos_.size())
+        return m.horizontalAdvance(c);
+    int& avanco = avancos_[c.unicode()];
+    if (avanco < 0)
+        avanco = m.horizontalAdvance(c);
+    return avanco;
 }
 
 int Jogo::MedeLinha()
@@ -41,7 +54,7 @@ int Jogo::MedeLinha()
                 }
             }
             if (Estado.PosLinha <= n)
-                total += Metricas().horizontalAdvance(linha[Estado.PosLinha - 1]);
+                total += Avanco(linha[Estado.PosLinha - 1]);
             ++Estado.PosLinha;
         }
     } catch (...) {
@@ -122,7 +135,7 @@ void Jogo::DesenhaLinha()
         }
         if (e.Alinha == 3 && c == u' ')
             e.CanetaX += folga;
-        e.CanetaX += m.horizontalAdvance(c);
+        e.CanetaX += Avanco(c);
         ++e.PosLinha;
     }
     desenhaPendentes();

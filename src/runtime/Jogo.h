@@ -218,10 +218,13 @@ private:
     // Reads a picture once per rehearsal (`chave` names the reading rule and the path).
     QImage Lembrada(const QString& chave, const std::function<QImage()>& le) const;
     const QFontMetrics& Metricas();
+    // The advance of one character in the page-text font.
+    int Avanco(QChar c);
 
     QFont fonteQt_;
     std::optional<QFontMetrics> metricas_;
     QRawFont fonteCrua_; // fonteQt_'s glyphs, for drawing a line's characters in one call
     Fonte fonteMedida_;
+    std::array<int, 256> avancos_; // by character code, -1 until measured
     bool emAcao_ = false;
 };

@@ -471,6 +471,7 @@ private:
             for (qsizetype k = volta; k < caminho.size(); ++k)
                 ciclo << QString::number(caminho[k]);
             ciclo << QString::number(p);
+            v_.saltosSemFim = true;
             Aponta(v_.paginas[p].linha, true,
                    QStringLiteral("os saltos aleatórios %1 sempre acontecem e nunca param")
                        .arg(ciclo.join(QStringLiteral(" → "))));

@@ -39,6 +39,7 @@ struct Verificacao {
     QList<Problema> problemas; // in line order
     std::map<int, PaginaLivro> paginas; // the pages a search can find, by number
     int linhaPaginas = 0; // where page searches begin
+    bool saltosSemFim = false; // jumps that always happen lead round in a circle
 
     bool TemErro() const;
 };

@@ -1,6 +1,8 @@
 // quelar-verifica from outside: its lines, its exit status, its usage errors.
 #include "markup/FixtureLivro.h"
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -58,4 +60,22 @@ TEST(ComandoVerifica, AventuraDeExemploLimpaEUsoErrado)
 
     for (const QStringList& args : {QStringList{}, QStringList{"--xyz", Aventura}, QStringList{dir.filePath("nada.txt")}})
         EXPECT_EQ(Roda(args).status, 2) << args.join(' ').toStdString();
+}
+
+TEST(ComandoVerifica, JogaComSementeRepeteORelatorio)
+{
+    const QStringList args{"--joga", "40", "--semente", "9", "--json", Aventura};
+    const Execucao a = Roda(args), b = Roda(args);
+    ASSERT_EQ(a.status, 0) << a.erros.toStdString();
+    EXPECT_EQ(a.saida, b.saida);
+    const QJsonObject json = QJsonDocument::fromJson(a.saida.toUtf8()).object();
+    EXPECT_EQ(json["jogos"].toInt(), 40);
+
+    const Execucao texto = Roda({"--joga", "40", "--semente", "9", Aventura});
+    EXPECT_TRUE(texto.saida.startsWith(QStringLiteral("40 jogos ao acaso (semente 9)\n"))) << texto.saida.toStdString();
+    EXPECT_TRUE(texto.saida.contains(QStringLiteral("\nLutas:\n  página 5: "))) << texto.saida.toStdString();
+
+    for (const QStringList& ruins : {QStringList{"--joga", "0", Aventura}, QStringList{"--json", Aventura},
+                                     QStringList{"--joga", "5", "--semente", "-1", Aventura}})
+        EXPECT_EQ(Roda(ruins).status, 2) << ruins.join(' ').toStdString();
 }
