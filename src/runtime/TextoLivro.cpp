@@ -30,11 +30,18 @@ int Classe(const QTextBlock& bloco)
 TextoLivro::TextoLivro(QTextDocument* documento) : doc_(documento)
 {
     EsqueceClasses();
-    // An edit invalidates the remembered block and every class worked out before it.
+    // Any edit moves the remembered block. The precise signal comes first, and only from a
+    // document with a layout; the general one always follows.
+    vigiaTrecho_ = QObject::connect(doc_, &QTextDocument::contentsChange, doc_, [this](int posicao, int, int adicionados) {
+        indiceUltimo_ = -1;
+        EsqueceTrecho(posicao, adicionados);
+        trechoVisto_ = true;
+    });
     vigia_ = QObject::connect(doc_, &QTextDocument::contentsChanged, doc_, [this] {
         indiceUltimo_ = -1;
-        if (++geracao_ == GeracoesAteReiniciar)
+        if (!trechoVisto_ && ++geracao_ == GeracoesAteReiniciar)
             EsqueceClasses();
+        trechoVisto_ = false;
     });
 }
 
@@ -43,6 +50,21 @@ void TextoLivro::EsqueceClasses()
     geracao_ = 0;
     for (QTextBlock b = doc_->firstBlock(); b.isValid(); b = b.next())
         b.setUserState(-1);
+}
+
+void TextoLivro::EsqueceTrecho(int posicao, int quantos)
+{
+    // The block where the change ends counts too: a line break typed at a line's end
+    // starts the next block there.
+    const QTextBlock fim = doc_->findBlock(posicao + quantos);
+    QTextBlock b = doc_->findBlock(posicao);
+    if (!b.isValid())
+        b = doc_->lastBlock();
+    for (; b.isValid(); b = b.next()) {
+        b.setUserState(-1);
+        if (b == fim)
+            break;
+    }
 }
 
 int TextoLivro::ClasseAtual() const
@@ -61,6 +83,7 @@ int TextoLivro::ClasseAtual() const
 TextoLivro::~TextoLivro()
 {
     QObject::disconnect(vigia_);
+    QObject::disconnect(vigiaTrecho_);
 }
 
 int TextoLivro::NumLinhas() const
