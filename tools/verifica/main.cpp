@@ -1,9 +1,11 @@
 // quelar-verifica: checks a book, play-tests it at random, or writes its map.
+#include "editor/grafo/DesenhoMapa.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/JogosAoAcaso.h"
 #include "runtime/TextoLivro.h"
 #include "runtime/Verificador.h"
 #include <QDir>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -14,15 +16,17 @@
 
 namespace {
 
-constexpr const char* Uso = "uso: quelar-verifica [--joga N [--semente S] [--json]] LIVRO\n"
+constexpr const char* Uso = "uso: quelar-verifica [--joga N [--semente S] [--json]] [--mapa SAIDA.svg] LIVRO\n"
                             "sem opcoes: um problema por linha, LIVRO:LINHA: erro|aviso: mensagem\n"
-                            "--joga N: N jogos ao acaso e o relatorio deles\n";
+                            "--joga N: N jogos ao acaso e o relatorio deles\n"
+                            "--mapa SAIDA.svg: o mapa das paginas\n";
 
 struct Pedido {
     QString livro;
     std::optional<int> jogos;
     std::optional<uint32_t> semente;
     bool json = false;
+    QString mapa;
 };
 
 [[noreturn]] void Falha(const QString& mensagem)
@@ -56,6 +60,8 @@ Pedido LeArgumentos(const QStringList& args)
             p.semente = uint32_t(Numero(valor(), a, 0, UINT32_MAX));
         else if (a == QLatin1String("--json"))
             p.json = true;
+        else if (a == QLatin1String("--mapa"))
+            p.mapa = valor();
         else if (a.startsWith(QLatin1String("--")))
             Falha(QStringLiteral("opcao desconhecida: %1").arg(a));
         else if (p.livro.isEmpty())
@@ -89,6 +95,17 @@ int main(int argc, char** argv)
         Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(pedido.livro));
     TextoLivro texto(&documento);
     const QString pasta = QFileInfo(pedido.livro).absolutePath() + QDir::separator();
+
+    if (!pedido.mapa.isEmpty()) {
+        const QByteArray svg = MapaEmSvg(MontaMapa(VerificaLivro(texto, pasta)));
+        QSaveFile saida(pedido.mapa);
+        if (svg.isEmpty() || !saida.open(QIODevice::WriteOnly) || saida.write(svg) != svg.size() || !saida.commit()) {
+            std::fprintf(stderr, "quelar-verifica: nao consegui gravar o mapa em '%s'\n", qPrintable(pedido.mapa));
+            return 2;
+        }
+        if (!pedido.jogos)
+            return 0;
+    }
 
     if (pedido.jogos) {
         const uint32_t semente = pedido.semente.value_or(std::random_device{}());
