@@ -100,3 +100,13 @@ TEST(Mapa, ComandoGravaOMesmoMapa)
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
 }
+
+TEST(Mapa, RotulosComBarraECaracteresDeControleDaoUmSvgLegivel)
+{
+    const QByteArray svg = MapaEmSvg(Mapa({"@000", QStringLiteral("Um\x01 caminho\\n torto"), "/Fim :0", "", "@FIM"}));
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd())
+        xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(svg.contains("caminho\\n torto")) << svg.toStdString();
+}

@@ -44,15 +44,21 @@ Traco TracoDe(Caminho::Tipo tipo)
     return {"#303030", "solid", "", "1"};
 }
 
-// Graphviz reads "\" in labels as the start of an escape.
+// Graphviz reads "\" in labels as the start of an escape, and a control character would
+// make the SVG unreadable.
 QByteArray Rotulo(const NoMapa& n)
 {
+    QString inicio = n.inicio;
+    for (QChar& c : inicio)
+        if (!c.isPrint())
+            c = u' ';
+    inicio.replace(u'\\', QStringLiteral("\\\\"));
     QString texto = QString::number(n.pagina);
     if (n.marca == NoMapa::Marca::Faltando)
         texto += QStringLiteral("\nnão existe");
-    else if (!n.inicio.isEmpty())
-        texto += u'\n' + n.inicio;
-    return texto.replace(u'\\', QStringLiteral("\\\\")).toUtf8();
+    else if (!inicio.isEmpty())
+        texto += QStringLiteral("\n") + inicio;
+    return texto.toUtf8();
 }
 
 void Poe(void* objeto, const char* nome, const QByteArray& valor)
