@@ -1,4 +1,5 @@
 // Text layout and drawing: one line of a page, character by character, on the screen picture.
+#include "markup/Tags.h"
 #include "runtime/Jogo.h"
 #include "runtime/Numeros.h"
 #include <QGlyphRun>
@@ -106,10 +107,14 @@ void Jogo::DesenhaLinha()
         glifos.clear();
         posicoes.clear();
     };
+    // The tags are those the book checker reads in a drawn line; the character after each
+    // is always text, even another "<".
+    const QList<TagLida> tags = TagsDoTexto(linha);
+    auto proximaTag = tags.cbegin();
     while (e.PosLinha <= linha.size()) {
         QChar c = linha[e.PosLinha - 1];
-        if (c == u'<') {
-            // The character after a tag is always text, even another "<".
+        if (proximaTag != tags.cend() && proximaTag->abre == e.PosLinha) {
+            ++proximaTag;
             desenhaPendentes();
             pintor.reset();
             ExecutaTag();

@@ -1,5 +1,6 @@
 // The book checker: one small book per problem, and the sample adventure's pages and ways.
 #include "markup/FixtureLivro.h"
+#include "markup/Tags.h"
 #include "runtime/LeituraLivro.h"
 #include "runtime/Verificador.h"
 #include <QDir>
@@ -227,4 +228,33 @@ TEST(Verificador, SaltoSempreQuandoTodoSorteioSalta)
     EXPECT_EQ(s->n, 3);
     EXPECT_EQ(s->v, 1);
     EXPECT_EQ(s->destino, 25);
+}
+
+TEST(Verificador, TagsDeUmaLinhaInteiraEDeUmaLinhaDesenhada)
+{
+    auto lista = [](const QList<TagLida>& tags) {
+        QStringList s;
+        for (const TagLida& t : tags)
+            s << QStringLiteral("%1|%2|%3|%4-%5%6")
+                     .arg(t.nome, t.oper.isNull() ? QStringLiteral("·") : QString(t.oper), t.valor)
+                     .arg(t.abre)
+                     .arg(t.proxima)
+                     .arg(t.fechada ? "" : " aberta");
+        return s.join(QStringLiteral(", "));
+    };
+    const struct {
+        QString linha;
+        bool desenhada;
+        QString tags;
+    } casos[] = {
+        {"/*<aln=esquerda><sze=14>  ", false, "aln|=|esquerda|3-17, sze|=|14|17-25"},
+        {"/*xyz<cls>a>b", false, "cls|>|a|6-13"},
+        {"/*<som=a.wav", false, "som|=|a.wa|3-13 aberta"},
+        // Drawn: the character after a tag is text, so a second tag right after it is drawn.
+        {"<itl+><bld+>x<itl->", true, "itl|+||1-7, itl|-||14-20"},
+        {"fim <", true, ""},
+        {"<ab", true, "ab|·||1-7 aberta"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(lista(c.desenhada ? TagsDoTexto(c.linha) : TagsDaLinha(c.linha)), c.tags) << qPrintable(c.linha);
 }
