@@ -64,6 +64,12 @@ bool DecodificaEm(const unsigned char* dados, unsigned long tamanho, QImage* sai
     return true;
 }
 
+// A picture read by the picture-file rule, or by its extension.
+QString ChaveDaFigura(bool porExtensao, const QString& caminho)
+{
+    return (porExtensao ? QStringLiteral("extensao:") : QStringLiteral("regra:")) + caminho;
+}
+
 } // namespace
 
 QImage DecodificaJpeg(const QByteArray& dados, const QString& nomeParaErro)
@@ -122,12 +128,17 @@ QImage Jogo::CarregaPorRegra(const QString& nome) const
 {
     const QString caminho = DirJogo + nome;
     const bool bitmap = nome.right(3) == QLatin1String("bmp");
-    return Lembrada(QStringLiteral("regra:") + caminho,
+    return Lembrada(ChaveDaFigura(false, caminho),
                     [&] { return bitmap ? CarregaBmp(caminho) : DecodificaJpeg(caminho); });
 }
 
 QImage Jogo::CarregaPorExtensao(const QString& nome) const
 {
     const QString caminho = DirJogo + nome;
-    return Lembrada(QStringLiteral("extensao:") + caminho, [&] { return CarregaFigura(caminho); });
+    return Lembrada(ChaveDaFigura(true, caminho), [&] { return CarregaFigura(caminho); });
+}
+
+QString Ensaio::FalhaDe(const QString& caminho) const
+{
+    return falhas.value(ChaveDaFigura(false, caminho), falhas.value(ChaveDaFigura(true, caminho)));
 }

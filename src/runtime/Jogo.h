@@ -69,6 +69,8 @@ struct Variaveis {
 struct Ensaio {
     QHash<QString, QImage> figuras; // by reading rule and path
     QHash<QString, QString> falhas; // the error text of a picture that could not be read
+    // Why the picture at `caminho` could not be read, by either rule; empty if it could.
+    QString FalhaDe(const QString& caminho) const;
 };
 
 inline constexpr int LarguraTela = 640;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -99,9 +100,8 @@ public:
 private:
     void Aponta(int linha, bool erro, const QString& mensagem)
     {
-        for (const Problema& p : v_.problemas)
-            if (p.linha == linha && p.mensagem == mensagem)
-                return;
+        if (!apontados_.insert({linha, mensagem}).second)
+            return; // a page rehearsed and read finds some problems twice
         v_.problemas.append({linha, erro, mensagem});
     }
 
@@ -147,10 +147,7 @@ private:
                            : QStringLiteral("o som \"%1\" não está na pasta do livro"))
                        .arg(t.valor));
         } else if (figura) {
-            // Whether it can be read is known once the rehearsal has read it.
-            const bool porExtensao = t.nome == QLatin1String("abr") || t.nome == QLatin1String("pan");
-            figuras_.append({i, t.valor, (porExtensao ? QStringLiteral("extensao:") : QStringLiteral("regra:")) +
-                                             dir_ + t.valor});
+            figuras_.append({i, t.valor}); // whether it can be read is known once rehearsed
         }
     }
 
@@ -310,10 +307,9 @@ private:
     void Ensaia(int fimAberturas)
     {
         MundoGravador mundo;
-        Ensaio ensaio;
         Jogo base(texto_, mundo);
         base.DirJogo = dir_;
-        base.ensaio = &ensaio;
+        base.ensaio = &ensaio_;
         // A failing tag ends its line, as in the game; the rehearsal goes on with the next one.
         auto rodaTodas = [&](void (Jogo::*roda)(), int fim) {
             while (base.Estado.LinhaBusca < fim) {
@@ -331,7 +327,6 @@ private:
         personagens_.insert(base.Estado.PersAtual);
         for (auto& [numero, pagina] : v_.paginas)
             EnsaiaPagina(base, pagina);
-        figurasLidas_ = ensaio.falhas;
     }
 
     void AvisaErroRelatado(int i, const ErroRelatado& e)
@@ -381,9 +376,9 @@ private:
 
     void VerificaFiguras()
     {
-        for (const auto& [linha, nome, chave] : figuras_)
-            if (const auto falha = figurasLidas_.constFind(chave); falha != figurasLidas_.constEnd())
-                Aponta(linha, false, QStringLiteral("a figura \"%1\" não pode ser lida: %2").arg(nome, *falha));
+        for (const auto& [linha, nome] : figuras_)
+            if (const QString falha = ensaio_.FalhaDe(dir_ + nome); !falha.isEmpty())
+                Aponta(linha, false, QStringLiteral("a figura \"%1\" não pode ser lida: %2").arg(nome, falha));
     }
 
     // --- Ways between pages ------------------------------------------------------------------
@@ -501,10 +496,11 @@ private:
     bool mortePorPersonagem_ = false, morteIgual_ = false;
     struct FiguraNomeada {
         int linha;
-        QString nome, chave;
+        QString nome;
     };
     QList<FiguraNomeada> figuras_;
-    QHash<QString, QString> figurasLidas_; // reading failures of the rehearsal, by key
+    Ensaio ensaio_; // the pictures the rehearsal read
+    std::set<std::pair<int, QString>> apontados_;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // The random play-tester: what it counts, when it stops, and that a seed repeats a run.
 #include "markup/FixtureLivro.h"
+#include "runtime/Despejo.h"
 #include "runtime/JogosAoAcaso.h"
 #include <QDir>
 #include <QJsonArray>
@@ -114,4 +115,35 @@ TEST(JogosAoAcaso, MesmaSementeMesmoRelatorioEmJsonComAsChavesCombinadas)
     EXPECT_GT(grumbo["lutas"].toInt(), 0);
     EXPECT_TRUE(a["testes"]["11"].toObject().contains("12"));
     EXPECT_EQ(a["paginas_alcancadas"].toArray().size() + a["paginas_nunca"].toArray().size(), 27);
+}
+
+TEST(JogosAoAcaso, EnsaioMedeComoOJogoSemPintar)
+{
+    // The same game twice, with the same draws and clicks: painted, and rehearsed.
+    const QString pasta = QStringLiteral(QUELAR_FIXTURES "/../assets/exemplos/caverna/");
+    QTextDocument documento;
+    ASSERT_TRUE(CarregaLivro(pasta + QStringLiteral("caverna.txt"), documento));
+    TextoLivro texto(&documento);
+    MundoGravador mundoPintado, mundoEnsaiado;
+    mundoPintado.DefineSemente(5);
+    mundoEnsaiado.DefineSemente(5);
+    Jogo pintado(texto, mundoPintado), ensaiado(texto, mundoEnsaiado);
+    Ensaio ensaio;
+    ensaiado.ensaio = &ensaio;
+    for (Jogo* j : {&pintado, &ensaiado}) {
+        j->DirJogo = pasta;
+        j->btRodarMouseDown();
+        j->AberClick();
+    }
+    for (int clique = 0; clique < 40; ++clique) {
+        EXPECT_EQ(DespejaJogo(pintado), DespejaJogo(ensaiado)) << clique;
+        EXPECT_EQ(DespejaMundo(mundoPintado), DespejaMundo(mundoEnsaiado)) << clique;
+        EXPECT_NE(pintado.Telao.imagem, ensaiado.Telao.imagem) << clique; // only the painted one has text
+        int k = 1;
+        while (k < 4 && !pintado.Acoes[k].visivel)
+            ++k;
+        pintado.AcClick(k);
+        ensaiado.AcClick(k);
+    }
+    EXPECT_GT(ensaio.figuras.size(), 0);
 }
