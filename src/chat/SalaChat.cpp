@@ -76,7 +76,6 @@ SalaChat::SalaChat(Configuracao& campos, const TextoLivro& livro, const QString&
     : QObject(pai), recepcao(dirProg), campos_(campos), livro_(livro), dirProg_(dirProg), cli_(new QTcpSocket(this))
 {
     silencio_.setSingleShot(true);
-    silencio_.setInterval(SilencioMs);
     connect(&silencio_, &QTimer::timeout, this, &SalaChat::EsvaziaLeitor);
     connect(cli_, &QAbstractSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
         if (estado == QAbstractSocket::HostLookupState || estado == QAbstractSocket::ConnectingState) {
@@ -166,7 +165,7 @@ void SalaChat::CliRead()
     std::vector<MensagemServidor> mensagens;
     leitor_.Acrescenta(cli_->readAll(), mensagens);
     if (leitor_.Pendente())
-        silencio_.start();
+        silencio_.start(SilencioMs);
     else
         silencio_.stop();
     TrataLidas(mensagens);

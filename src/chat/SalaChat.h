@@ -49,7 +49,6 @@ public:
     static constexpr size_t MaxLinhasChat = 10000; // the oldest lines leave the pane first
     static constexpr size_t MaxParticipantes = 5000;
     static constexpr qsizetype MaxFila = 16 * 1024 * 1024; // bytes waiting for the connection
-    static constexpr int SilencioMs = 20; // a message in progress is complete after this quiet
 
     // `campos` gives the nick, login and password; `livro` is the editor's text; received
     // books are saved beside the program, in `dirProg`.
@@ -58,6 +57,8 @@ public:
 
     QString Host = HostChatPadrao();
     quint16 Porta = PortaChat;
+    // A message in progress is complete after this much quiet (milliseconds).
+    int SilencioMs = 20;
 
     // What the page shows.
     std::deque<LinhaChat> Chat;
