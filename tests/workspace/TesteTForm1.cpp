@@ -131,7 +131,12 @@ TEST_F(Janela, ConfiguracaoLidaNaCriacaoEGravadaAoFechar)
     EXPECT_EQ(form->Principal->PrPort->text(), QStringLiteral("3128"));
     EXPECT_EQ(form->Nick->text(), QStringLiteral("Nina"));
     EXPECT_EQ(form->Principal->Login->text(), QString());
-    form->Principal->Senha->setText(QStringLiteral("segredo"));
+    QTest::keyClicks(form->Principal->Senha, QStringLiteral("segredo"));
+    EXPECT_EQ(form->Campos.Senha, QStringLiteral("segredo")); // what is typed is the value
+    form->Campos.Proxy = QStringLiteral("outro");                // and what operations set is shown
+    form->Redesenha();
+    EXPECT_EQ(form->Principal->Proxy->text(), QStringLiteral("outro"));
+    form->Campos.Proxy = QStringLiteral("proxy");
     form.reset();
     QFile f(dir.filePath(QStringLiteral("vorpek.ini")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

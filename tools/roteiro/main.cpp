@@ -4,22 +4,38 @@
 #include "runtime/Erro.h"
 #include "runtime/Jogo.h"
 #include "runtime/MundoGravador.h"
+#include "workspace/Configuracao.h"
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QTextDocument>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
 constexpr const char* Uso =
-    "uso: quelar-roteiro LIVRO [--sorteios N,N,...] [--semente N] [--tela SAIDA.png] ACAO...\n"
-    "acoes: rodar, abrir, escolha:K (1 a 4), ver:L (linha a partir de 0), muda, grava, recupera\n";
+    "uso: quelar-roteiro LIVRO|- [--dirprog DIR] [--sorteios N,N,...] [--semente N] [--tela SAIDA.png] ACAO...\n"
+    "acoes: rodar, abrir, escolha:K (1 a 4), ver:L (linha a partir de 0), muda, grava, recupera,\n"
+    "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS\n";
+
+// Everything one run plays with, as the window holds it: the program's folder, the settings
+// boxes, the editor's text, the recording seam and the game.
+struct Sessao {
+    QString dirProg;
+    Configuracao campos;
+    QTextDocument documento;
+    TextoLivro texto{&documento};
+    MundoGravador mundo;
+    Jogo jogo{texto, mundo};
+};
 
 struct Roteiro {
-    QString livro;
+    QString livro; // "-" is an empty editor
+    QString dirProg;
     std::optional<std::vector<int>> sorteios;
     std::optional<uint32_t> semente;
     QString tela;
@@ -62,7 +78,9 @@ Roteiro LeArgumentos(const QStringList& args)
             r.semente = uint32_t(Numero(valor(), "semente"));
         } else if (a == QLatin1String("--tela")) {
             r.tela = valor();
-        } else if (a.startsWith(QLatin1String("--"))) {
+        } else if (a == QLatin1String("--dirprog")) {
+            r.dirProg = valor();
+        } else if (a.startsWith(QLatin1String("--")) || (a.startsWith(u'-') && a != QLatin1String("-"))) {
             Falha(QStringLiteral("opcao desconhecida: %1").arg(a), 2);
         } else if (r.livro.isEmpty()) {
             r.livro = a;
@@ -75,8 +93,8 @@ Roteiro LeArgumentos(const QStringList& args)
     return r;
 }
 
-// Turns one action word into the handler it stands for; an unknown word is a usage error.
-std::function<void(Jogo&)> Acao(const QString& acao)
+// The game's own actions.
+std::function<void(Jogo&)> AcaoJogo(const QString& acao)
 {
     if (acao == QLatin1String("rodar"))
         return [](Jogo& j) { j.btRodarMouseDown(); };
@@ -112,6 +130,67 @@ std::function<void(Jogo&)> Acao(const QString& acao)
     Falha(QStringLiteral("acao desconhecida: %1").arg(acao), 2);
 }
 
+// The settings box named in "campo:NOME=VALOR"; the nick box takes at most 12 typed characters.
+std::function<void(Sessao&)> AcaoCampo(const QString& atribuicao)
+{
+    const qsizetype igual = atribuicao.indexOf(u'=');
+    const QString nome = atribuicao.left(igual);
+    const QString valor = atribuicao.mid(igual + 1);
+    const std::pair<const char*, QString Configuracao::*> caixas[] = {
+        {"Server", &Configuracao::Server}, {"Proxy", &Configuracao::Proxy}, {"PrPort", &Configuracao::PrPort},
+        {"Login", &Configuracao::Login},   {"Senha", &Configuracao::Senha}, {"Nick", &Configuracao::Nick}};
+    for (const auto& [rotulo, campo] : caixas)
+        if (igual > 0 && nome == QLatin1String(rotulo)) {
+            const QString digitado = campo == &Configuracao::Nick ? valor.left(12) : valor;
+            return [campo, digitado](Sessao& s) { s.campos.*campo = digitado; };
+        }
+    Falha(QStringLiteral("campo desconhecido: %1").arg(atribuicao), 2);
+}
+
+// Runs the event loop for `ms` milliseconds, so sockets and timers get their turn.
+void Espera(int ms)
+{
+    QEventLoop laco;
+    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
+    laco.exec();
+}
+
+// Turns one action word into the handler it stands for; an unknown word is a usage error.
+std::function<void(Sessao&)> Acao(const QString& acao)
+{
+    if (acao.startsWith(QLatin1String("campo:")))
+        return AcaoCampo(acao.mid(6));
+    if (acao.startsWith(QLatin1String("espera:"))) {
+        const int ms = Numero(acao.mid(7), "espera");
+        if (ms < 0)
+            Falha(QStringLiteral("espera deve ser 0 ou mais: %1").arg(acao), 2);
+        return [ms](Sessao&) { Espera(ms); };
+    }
+    const std::function<void(Jogo&)> doJogo = AcaoJogo(acao);
+    return [doJogo](Sessao& s) { doJogo(s.jogo); };
+}
+
+// The folder of the program: as given, ending in a separator, or the tool's own.
+QString PastaDoPrograma(const QString& dada)
+{
+    const QString pasta = dada.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(dada).absolutePath();
+    return QDir::toNativeSeparators(pasta.endsWith(u'/') ? pasta : pasta + u'/');
+}
+
+QJsonObject DespejaSessao(const Sessao& s)
+{
+    const Configuracao& c = s.campos;
+    return {{"DirProg", s.dirProg},
+            {"DirJogo", s.jogo.DirJogo},
+            {"Server", c.Server},
+            {"Proxy", c.Proxy},
+            {"PrPort", c.PrPort},
+            {"Login", c.Login},
+            {"Senha", c.Senha},
+            {"Texto", QJsonObject{{"linhas", s.texto.NumLinhas()},
+                                  {"primeira", s.texto.NumLinhas() > 0 ? QJsonValue(s.texto.LeLinha(0)) : QJsonValue()}}}};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,27 +199,28 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const Roteiro roteiro = LeArgumentos(app.arguments());
-    std::vector<std::function<void(Jogo&)>> acoes;
+    std::vector<std::function<void(Sessao&)>> acoes;
     for (const QString& a : roteiro.acoes)
         acoes.push_back(Acao(a));
 
-    QTextDocument documento;
-    if (!CarregaLivro(roteiro.livro, documento))
-        Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(roteiro.livro), 2);
-    TextoLivro texto(&documento);
-    MundoGravador mundo;
+    Sessao s;
+    s.dirProg = PastaDoPrograma(roteiro.dirProg);
+    CarregaConfiguracao(s.dirProg + NomeConfiguracao, s.campos);
+    s.jogo.DirJogo = s.dirProg;
+    if (roteiro.livro != QLatin1String("-")) {
+        if (!CarregaLivro(roteiro.livro, s.documento))
+            Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(roteiro.livro), 2);
+        s.jogo.DirJogo = QFileInfo(roteiro.livro).absolutePath() + QDir::separator();
+    }
     if (roteiro.sorteios)
-        mundo.DefineSorteios(*roteiro.sorteios);
+        s.mundo.DefineSorteios(*roteiro.sorteios);
     else if (roteiro.semente)
-        mundo.DefineSemente(*roteiro.semente);
-
-    Jogo jogo(texto, mundo);
-    jogo.DirJogo = QFileInfo(roteiro.livro).absolutePath() + QDir::separator();
+        s.mundo.DefineSemente(*roteiro.semente);
 
     QJsonValue erro = QJsonValue::Null;
     for (const auto& acao : acoes) {
         try {
-            acao(jogo);
+            acao(s);
         } catch (const ErroRelatado& e) {
             // As in the program: the error box ends this action, the next one goes on.
             erro = e.texto();
@@ -149,6 +229,7 @@ int main(int argc, char** argv)
         }
     }
 
+    const Jogo& jogo = s.jogo;
     if (!roteiro.tela.isEmpty()) {
         const QImage tela = jogo.Telao.imagem.size() == QSize(LarguraTela, AlturaTela)
                                 ? jogo.Telao.imagem
@@ -158,9 +239,9 @@ int main(int argc, char** argv)
     }
 
     QJsonObject saida = DespejaJogo(jogo);
-    const QJsonObject doMundo = DespejaMundo(mundo);
-    for (auto it = doMundo.begin(); it != doMundo.end(); ++it)
-        saida[it.key()] = it.value();
+    for (const QJsonObject& parte : {DespejaMundo(s.mundo), DespejaSessao(s)})
+        for (auto it = parte.begin(); it != parte.end(); ++it)
+            saida[it.key()] = it.value();
     saida["erro"] = erro;
     std::fputs(QJsonDocument(saida).toJson(QJsonDocument::Indented).constData(), stdout);
     return 0;

@@ -187,6 +187,8 @@ void TForm1::Liga()
         }
     };
     Ebook->relataErro = [this](const QString& t) { relataErro(t); };
+    for (const auto& [caixa, campo] : CaixasCampos())
+        connect(caixa, &QLineEdit::textChanged, this, [this, campo = campo](const QString& t) { Campos.*campo = t; });
 
     auto liga = [this](auto* emissor, auto sinal, std::function<void()> acao) {
         connect(emissor, sinal, this, [this, acao] { Protege(acao); });
@@ -238,6 +240,7 @@ void TForm1::Redesenha()
     pal.setColor(QPalette::Window, ParaQColor(j.Abook.cor));
     Abook->setPalette(pal);
     Principal->LabTit->setText(j.LabTit.texto);
+    MostraCampos();
     Inicio->Atualiza(j);
     PagJogo->Atualiza(j);
     Fotos->Atualiza();
@@ -274,24 +277,32 @@ void TForm1::AtivaJanela()
     Redesenha();
 }
 
+std::vector<std::pair<QLineEdit*, QString Configuracao::*>> TForm1::CaixasCampos() const
+{
+    return {{Principal->Server, &Configuracao::Server}, {Principal->Proxy, &Configuracao::Proxy},
+            {Principal->PrPort, &Configuracao::PrPort}, {Nick, &Configuracao::Nick},
+            {Principal->Login, &Configuracao::Login},   {Principal->Senha, &Configuracao::Senha}};
+}
+
+// Operations change `Campos` (a server address gains its "/"); the boxes follow. Only a box
+// whose text differs is set, so the caret of the box being typed in stays where it is.
+void TForm1::MostraCampos()
+{
+    for (const auto& [caixa, campo] : CaixasCampos())
+        if (caixa->text() != Campos.*campo)
+            caixa->setText(Campos.*campo);
+}
+
 void TForm1::CarregaConfig()
 {
-    Configuracao c;
-    CarregaConfiguracao(DirProg + NomeConfiguracao, c);
-    Principal->Server->setText(c.Server);
-    Principal->Proxy->setText(c.Proxy);
-    Principal->PrPort->setText(c.PrPort);
-    Nick->setText(c.Nick);
-    Principal->Login->setText(c.Login);
-    Principal->Senha->setText(c.Senha);
+    CarregaConfiguracao(DirProg + NomeConfiguracao, Campos);
+    MostraCampos();
 }
 
 void TForm1::GravaConfig()
 {
-    const Configuracao c{Principal->Server->text(), Principal->Proxy->text(), Principal->PrPort->text(),
-                         Nick->text(),              Principal->Login->text(), Principal->Senha->text()};
     try {
-        GravaConfiguracao(DirProg + NomeConfiguracao, c);
+        GravaConfiguracao(DirProg + NomeConfiguracao, Campos);
     } catch (const ErroRelatado&) {
         // The program is ending: the settings typed in this run are lost, nothing else to do.
     }

@@ -3,11 +3,14 @@
 #pragma once
 #include "runtime/Jogo.h"
 #include "runtime/TextoLivro.h"
+#include "workspace/Configuracao.h"
 #include "workspace/janelas/MundoQt.h"
 #include <QImage>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Arrasto;
 class BotaoImagem;
@@ -35,6 +38,8 @@ public:
     std::unique_ptr<TextoLivro> livro;
     std::unique_ptr<Jogo> jogo;
     TForm2* Form2;
+    // The six settings boxes' values; the boxes show them and write what is typed back.
+    Configuracao Campos;
 
     QStackedWidget* Abook;
     PaginaInicio* Inicio;
@@ -86,6 +91,9 @@ private:
     void AtivaJanela();
     void CarregaConfig();
     void GravaConfig();
+    // Each settings box with the value it shows.
+    std::vector<std::pair<QLineEdit*, QString Configuracao::*>> CaixasCampos() const;
+    void MostraCampos();
     QString Titulo() const;
 
     Arrasto* arrasto_;
