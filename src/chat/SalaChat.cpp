@@ -162,8 +162,13 @@ void SalaChat::Escreve(const QByteArray& quadro)
 
 void SalaChat::CliRead()
 {
+    Recebe(cli_->readAll());
+}
+
+void SalaChat::Recebe(QByteArrayView bytes)
+{
     std::vector<MensagemServidor> mensagens;
-    leitor_.Acrescenta(cli_->readAll(), mensagens);
+    leitor_.Acrescenta(bytes, mensagens);
     if (leitor_.Pendente())
         silencio_.start(SilencioMs);
     else
@@ -214,6 +219,7 @@ void SalaChat::TrataMensagem(const QByteArray& codigo, const QByteArray& dadosBr
         Mostra(TipoMensagem::Avs, {}, dados);
     } else if (codigo == "lst") {
         LstPar = LeParticipantes(dados, FiltroMsg, MaxParticipantes);
+        emit listaMudou();
     } else if (codigo == "stk") {
         Stk = dados;
     } else if (codigo == "off") {
@@ -264,6 +270,7 @@ void SalaChat::btConecMouseDown()
         AcrescentaVazia(TipoMensagem::Nota, false);
     } else if (!NaSala()) {
         LstPar.clear();
+        emit listaMudou();
         EnviaQuadro(QStringLiteral("slc:"));
         EnviaQuadro(QStringLiteral("tvd:") + campos_.Login + campos_.Senha);
         Conec = QStringLiteral("Sair do chat");
@@ -275,6 +282,7 @@ void SalaChat::btConecMouseDown()
         Conec = QStringLiteral("Entrar no chat");
         NickHabilitado = true;
         LstPar.clear();
+        emit listaMudou();
     }
     emit mudou();
 }

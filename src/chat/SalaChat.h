@@ -98,6 +98,8 @@ public:
     void Fecha();
 
     void EnviaQuadro(const QString& carga);
+    // The bytes of one read from the server (`CliRead` hands on what the socket holds).
+    void Recebe(QByteArrayView bytes);
     void TrataMensagem(const QByteArray& codigo, const QByteArray& dados);
     // The quiet time ended: the message in progress is complete.
     void EsvaziaLeitor();
@@ -106,6 +108,7 @@ signals:
     void mudou();
     void linhaNova(const LinhaChat& linha);
     void chatLimpo();
+    void listaMudou();
     void focaDigita();
     // Every frame handed to the socket, in order.
     void quadroEnviado(const QByteArray& quadro);

@@ -124,14 +124,12 @@ void ServidorChat::NovaConexao()
         cli.bytes = {lim_.rajadaBytes, cli.ultimo};
         cli.falas = {lim_.rajadaFalas, cli.ultimo};
         cli.quieto.setSingleShot(true);
-        connect(&cli.quieto, &QTimer::timeout, this, [this, &cli] {
-            std::vector<QByteArray> quadros;
-            cli.divisor.Encerra(quadros);
-            for (const QByteArray& q : quadros)
-                Trata(cli, q);
-        });
+        connect(&cli.quieto, &QTimer::timeout, this, [this, &cli] { UltimoQuadro(cli); });
         connect(socket, &QIODevice::readyRead, this, [this, &cli] { Le(cli); });
-        connect(socket, &QAbstractSocket::disconnected, this, [this, &cli] { Derruba(cli); });
+        connect(socket, &QAbstractSocket::disconnected, this, [this, &cli] {
+            UltimoQuadro(cli); // a frame sent right before closing still counts
+            Derruba(cli);
+        });
         clientes_.push_back(std::move(c));
     }
 }
@@ -157,6 +155,14 @@ void ServidorChat::Le(Cliente& c)
     }
     if (c.divisor.Pendente())
         c.quieto.start(lim_.quietoMs);
+}
+
+void ServidorChat::UltimoQuadro(Cliente& c)
+{
+    std::vector<QByteArray> quadros;
+    c.divisor.Encerra(quadros);
+    for (const QByteArray& q : quadros)
+        Trata(c, q);
 }
 
 void ServidorChat::Trata(Cliente& c, const QByteArray& quadro)

@@ -59,6 +59,7 @@ private:
 
     void NovaConexao();
     void Le(Cliente& c);
+    void UltimoQuadro(Cliente& c);
     void Trata(Cliente& c, const QByteArray& quadro);
     void Entra(Cliente& c, const QByteArray& nick);
     void Sai(Cliente& c);

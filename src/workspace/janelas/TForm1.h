@@ -14,6 +14,7 @@
 
 class Arrasto;
 class BotaoImagem;
+class PaginaChat;
 class PaginaEbook;
 class PaginaEditor;
 class PaginaFotos;
@@ -23,6 +24,7 @@ class PaginaPrincipal;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class SalaChat;
 class TForm2;
 
 class TForm1 : public QWidget {
@@ -48,6 +50,8 @@ public:
     PaginaEditor* Editor;
     PaginaEbook* Ebook;
     PaginaFotos* Fotos;
+    std::unique_ptr<SalaChat> chat;
+    PaginaChat* Workshop;
     QLineEdit* Nick;
     BotaoImagem *btEdic, *btGraf, *btInstr, *btPrinc, *btWork, *BtMin, *btFim;
     QLabel* ImpFundo;
@@ -98,6 +102,7 @@ private:
 
     Arrasto* arrasto_;
     bool ativada_ = false;
+    bool appAtiva_ = false;
     bool emHandler_ = false;
     int cursorEscondido_ = 0;
 };
