@@ -75,10 +75,12 @@ void LeitorMensagens::Alinha()
     const QByteArrayView resto = QByteArrayView(buf_).sliced(inicio_);
     if (resto.size() < 3)
         return;
-    if (resto[0] == 'w' && resto[2] == '#') {
+    if (comeco_ && resto[0] == 'w' && resto[2] == '#') {
         alinhado_ = true;
+        comeco_ = false;
         return;
     }
+    comeco_ = false;
     const qsizetype p = buf_.indexOf(MarcaMensagem, inicio_);
     if (p >= 0) {
         inicio_ = p;
@@ -143,6 +145,7 @@ void LeitorMensagens::Encerra(std::vector<MensagemServidor>& saida)
     buf_.clear();
     inicio_ = varrido_ = 0;
     alinhado_ = descartando_ = false;
+    comeco_ = true;
 }
 
 Veredito LeCabecalho(QByteArrayView b, CabecalhoQuadro* cabecalho)

@@ -51,6 +51,7 @@ private:
     qsizetype inicio_ = 0;     // the message in progress starts here
     qsizetype varrido_ = 0;    // the search for the next "w/#" resumes here
     bool alinhado_ = false;    // buf_ from inicio_ is the head of a message
+    bool comeco_ = true;       // nothing of this stream was read or dropped yet
     bool descartando_ = false; // inside an oversized message, waiting for the next "w/#"
 };
 

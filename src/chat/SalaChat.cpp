@@ -112,6 +112,11 @@ SalaChat::~SalaChat()
     cli_->disconnect(this);
 }
 
+const QString& SalaChat::Nick() const
+{
+    return campos_.Nick;
+}
+
 void SalaChat::Conecta()
 {
     cli_->connectToHost(Host, Porta);

@@ -76,6 +76,8 @@ public:
 
     // In the chat: entered with a nick and not left; the nick box is then disabled.
     bool NaSala() const { return !NickHabilitado; }
+    // The text of the nick box.
+    const QString& Nick() const;
     QTcpSocket* Cli() const { return cli_; }
 
     // Handlers.

@@ -207,6 +207,15 @@ void ServidorChat::Trata(Cliente& c, const QByteArray& quadro)
     // "png:" only shows the client is alive; any other payload is ignored.
 }
 
+QList<QByteArray> ServidorChat::NaSala() const
+{
+    QList<QByteArray> nicks;
+    for (const auto& c : clientes_)
+        if (c->naSala && !c->morto)
+            nicks << c->nick;
+    return nicks;
+}
+
 ServidorChat::Cliente* ServidorChat::Acha(const QByteArray& nick)
 {
     for (const auto& c : clientes_)

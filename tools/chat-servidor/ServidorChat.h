@@ -44,6 +44,8 @@ public:
     // Tells every client "off", lets what is pending go out, and stops listening.
     void Encerra();
     int Clientes() const { return int(clientes_.size()); }
+    // The nicks in the room, in order of arrival.
+    QList<QByteArray> NaSala() const;
 
 signals:
     // Every client has gone after Encerra.
