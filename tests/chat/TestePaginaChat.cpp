@@ -39,7 +39,12 @@ struct Pagina : ::testing::Test {
         pagina.resize(780, 425);
         pagina.show();
     }
-    void Trata(const char* codigo, const QString& dados) { sala.TrataMensagem(codigo, ParaWindows1252(dados)); }
+    // One message by the road the socket takes: a read, then the quiet time.
+    void Trata(const char* codigo, const QString& dados)
+    {
+        sala.Recebe(MontaMensagem(codigo, ParaWindows1252(dados)));
+        sala.EsvaziaLeitor();
+    }
     static QImage Figura(const QLabel* l) { return l->pixmap().toImage().convertToFormat(QImage::Format_RGB32); }
 };
 
@@ -153,6 +158,7 @@ TEST_F(Pagina, TravaDeRolagem)
     for (int i = 0; i < 200; ++i)
         Trata("sys", QString::number(i));
     QScrollBar* barra = pagina.Chat->verticalScrollBar();
+    ASSERT_GT(barra->maximum(), 100);
     EXPECT_EQ(barra->value(), barra->maximum());
     QTest::mouseClick(pagina.Tic1, Qt::LeftButton, {}, QPoint(5, 5));
     barra->setValue(10);

@@ -249,7 +249,22 @@ void ServidorChat::Sai(Cliente& c)
     if (!c.naSala)
         return;
     c.naSala = false;
-    ATodos(MontaMensagem("avs", Texto(QStringLiteral("%1 saiu do chat.").arg(Nick(c.nick)))), true);
+    AvisaSaida({c.nick});
+}
+
+void ServidorChat::AvisaSaida(const QList<QByteArray>& nicks)
+{
+    // Many leaving at once (a network fault) make one notice, not one per leaver to everyone.
+    QStringList nomes;
+    for (qsizetype i = 0; i < std::min<qsizetype>(nicks.size(), 5); ++i)
+        nomes << Nick(nicks[i]);
+    QString quem = nomes.join(QStringLiteral(", "));
+    if (nicks.size() > nomes.size())
+        quem += QStringLiteral(" e mais %1").arg(nicks.size() - nomes.size());
+    else if (nomes.size() > 1)
+        quem = QStringList(nomes.begin(), nomes.end() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + nomes.back();
+    const QString texto = nicks.size() == 1 ? QStringLiteral("%1 saiu do chat.") : QStringLiteral("%1 saíram do chat.");
+    ATodos(MontaMensagem("avs", Texto(texto.arg(quem))), true);
     MudouLista();
 }
 
@@ -290,6 +305,7 @@ void ServidorChat::Envia(Cliente& c, const QByteArray& mensagem)
         return;
     }
     c.socket->write(mensagem);
+    c.socket->flush(); // now, not at the next turn of the event loop
 }
 
 void ServidorChat::ATodos(const QByteArray& mensagem, bool soNaSala)
@@ -351,10 +367,14 @@ void ServidorChat::Recolhe()
         if (c->morto)
             mortos.push_back(std::move(c));
     std::erase(clientes_, nullptr);
+    QList<QByteArray> saidas;
     for (const auto& c : mortos) {
-        Sai(*c);
+        if (c->naSala)
+            saidas << c->nick;
         Fecha(c->socket);
     }
+    if (!saidas.isEmpty())
+        AvisaSaida(saidas);
     VeSeAcabou();
 }
 

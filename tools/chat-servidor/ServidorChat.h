@@ -65,6 +65,7 @@ private:
     void Trata(Cliente& c, const QByteArray& quadro);
     void Entra(Cliente& c, const QByteArray& nick);
     void Sai(Cliente& c);
+    void AvisaSaida(const QList<QByteArray>& nicks);
     void Fala(Cliente& c, QByteArrayView codigo, const QByteArray& texto);
     void Repassa(Cliente& c, const QByteArray& carga);
     void Envia(Cliente& c, const QByteArray& mensagem);

@@ -26,6 +26,8 @@ int sinais[2];
 
 int main(int argc, char** argv)
 {
+    // glib's wait grows with every socket it watches; Qt's own does better with thousands.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     quint16 porta = PortaChat;

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -72,11 +73,10 @@ QTextCharFormat Letra(bool negrito, bool italico, bool sublinhado, uint32_t cor)
     return f;
 }
 
-// Adds a paragraph at the end; the first goes into the document's own empty block.
-void Acrescenta(QTextDocument* doc, const QTextBlockFormat& bloco, const QTextCharFormat& letra, const QString& texto)
+// Adds a paragraph at the cursor, at the end; the first goes into the document's own empty block.
+void Acrescenta(QTextCursor& c, const QTextBlockFormat& bloco, const QTextCharFormat& letra, const QString& texto)
 {
-    QTextCursor c(doc);
-    c.movePosition(QTextCursor::End);
+    QTextDocument* doc = c.document();
     if (doc->blockCount() == 1 && doc->firstBlock().userState() != 1) {
         c.setBlockFormat(bloco);
         c.setBlockCharFormat(letra);
@@ -85,6 +85,13 @@ void Acrescenta(QTextDocument* doc, const QTextBlockFormat& bloco, const QTextCh
         c.insertBlock(bloco, letra);
     }
     c.insertText(texto, letra);
+}
+
+QTextCursor NoFim(QTextDocument* doc)
+{
+    QTextCursor c(doc);
+    c.movePosition(QTextCursor::End);
+    return c;
 }
 
 } // namespace
@@ -177,7 +184,10 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
     connect(Digita, &QPlainTextEdit::textChanged, this, [this] { sala_.Digita = Digita->toPlainText(); });
     connect(&sala, &SalaChat::mudou, this, &PaginaChat::Atualiza);
     connect(&sala, &SalaChat::linhaNova, this, &PaginaChat::AcrescentaLinha);
-    connect(&sala, &SalaChat::chatLimpo, Chat, &QTextEdit::clear);
+    connect(&sala, &SalaChat::chatLimpo, this, [this] {
+        pendentes_.clear();
+        Chat->clear();
+    });
     connect(&sala, &SalaChat::listaMudou, this, &PaginaChat::MostraLista);
     connect(&sala, &SalaChat::focaDigita, Digita, [this] { Digita->setFocus(); });
     Atualiza();
@@ -185,6 +195,7 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
 
 void PaginaChat::Atualiza()
 {
+    MostraPendentes();
     Stk->setText(sala_.Stk);
     Conec->setText(sala_.Conec);
     Amigo->setText(sala_.Amigo);
@@ -198,22 +209,40 @@ void PaginaChat::Atualiza()
 
 void PaginaChat::AcrescentaLinha(const LinhaChat& linha)
 {
+    // Lines are laid out together, once per turn of the event loop or when the page is
+    // brought up to date, so a burst of messages costs one layout and one scroll.
+    pendentes_.push_back(linha);
+    if (pendentes_.size() == 1)
+        QTimer::singleShot(0, this, &PaginaChat::MostraPendentes);
+}
+
+void PaginaChat::MostraPendentes()
+{
+    if (pendentes_.empty())
+        return;
     QScrollBar* barra = Chat->verticalScrollBar();
     const int posicao = barra->value();
-    QTextBlockFormat bloco;
-    // The wrapped lines sit `deslocamento` right of the first line, which sits at `recuo`.
-    bloco.setLeftMargin(Pixels(linha.recuo + linha.deslocamento));
-    bloco.setTextIndent(-Pixels(linha.deslocamento));
-    bloco.setRightMargin(Pixels(RecuoDireitoChat));
-    Acrescenta(Chat->document(), bloco, Letra(linha.negrito, linha.italico, linha.sublinhado, linha.cor), linha.texto);
+    QTextCursor c = NoFim(Chat->document());
+    c.beginEditBlock();
+    for (const LinhaChat& linha : pendentes_) {
+        QTextBlockFormat bloco;
+        // The wrapped lines sit `deslocamento` right of the first line, which sits at `recuo`.
+        bloco.setLeftMargin(Pixels(linha.recuo + linha.deslocamento));
+        bloco.setTextIndent(-Pixels(linha.deslocamento));
+        bloco.setRightMargin(Pixels(RecuoDireitoChat));
+        Acrescenta(c, bloco, Letra(linha.negrito, linha.italico, linha.sublinhado, linha.cor), linha.texto);
+    }
+    c.endEditBlock();
+    pendentes_.clear();
     barra->setValue(sala_.TravaRolagem ? posicao : barra->maximum());
 }
 
 void PaginaChat::MostraLista()
 {
     LstPar->clear();
+    QTextCursor c = NoFim(LstPar->document());
     for (const Participante& p : sala_.LstPar)
-        Acrescenta(LstPar->document(), {}, Letra(p.negrito, p.italico, false, p.cor), p.texto);
+        Acrescenta(c, {}, Letra(p.negrito, p.italico, false, p.cor), p.texto);
 }
 
 bool PaginaChat::eventFilter(QObject* alvo, QEvent* evento)

@@ -1,5 +1,6 @@
 // The 'Workshop' page: the chat room. It shows a `SalaChat` and forwards clicks and keys to it.
 #pragma once
+#include "chat/SalaChat.h"
 #include <QLabel>
 #include <QWidget>
 #include <functional>
@@ -9,9 +10,6 @@ class BotaoImagem;
 class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
-class SalaChat;
-struct LinhaChat;
-struct Participante;
 
 // A small picture that acts on a click (press and release on it).
 class Alternador : public QLabel {
@@ -53,8 +51,10 @@ protected:
 
 private:
     void AcrescentaLinha(const LinhaChat& linha);
+    void MostraPendentes();
     void MostraLista();
 
     SalaChat& sala_;
     Protecao protege_;
+    std::vector<LinhaChat> pendentes_; // lines not laid out in the pane yet
 };
