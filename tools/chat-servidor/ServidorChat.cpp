@@ -397,8 +397,10 @@ void ServidorChat::Fecha(QTcpSocket* s)
 
 void ServidorChat::VeSeAcabou()
 {
-    if (encerrando_ && clientes_.empty() && fechando_ == 0)
+    if (encerrando_ && !encerrado_ && clientes_.empty() && fechando_ == 0) {
+        encerrado_ = true;
         emit encerrado();
+    }
 }
 
 void ServidorChat::Encerra()

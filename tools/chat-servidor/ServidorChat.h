@@ -90,4 +90,5 @@ private:
     bool recolher_ = false;
     int fechando_ = 0; // sockets closed but not yet gone
     bool encerrando_ = false;
+    bool encerrado_ = false;
 };
