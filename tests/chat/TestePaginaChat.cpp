@@ -225,7 +225,7 @@ TEST_F(Pagina, CadaControleNoSeuLugar)
     EXPECT_EQ(pagina.Amigo->text(), QStringLiteral("..."));
 }
 
-TEST(JanelaChat, WorkshopConectaCalculaOCodigoEFocaODigita)
+TEST(JanelaChat, WorkshopConectaAvisaAtivacaoEFechaAoSair)
 {
     QTemporaryDir dir;
     ServidorTeste servidor;
@@ -247,6 +247,13 @@ TEST(JanelaChat, WorkshopConectaCalculaOCodigoEFocaODigita)
         ASSERT_TRUE(Espera([&] { return servidor.Cargas().size() == 3; }));
         EXPECT_TRUE(servidor.Quadros()[0].startsWith("w2#nina|" + form.chat->CodigoEstacao.toLatin1() + "|slc:"));
         EXPECT_FALSE(form.Nick->isEnabled());
+        // Switching to another program and back, while in the chat.
+        emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        emit qApp->applicationStateChanged(Qt::ApplicationHidden);
+        emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        ASSERT_TRUE(Espera([&] { return servidor.Cargas().size() == 5; }));
+        EXPECT_EQ(servidor.Cargas()[3], QByteArray("fc-:"));
+        EXPECT_EQ(servidor.Cargas()[4], QByteArray("fc+:"));
     }
     // Ending the program closes the connection before the settings are written.
     ASSERT_TRUE(Espera([&] { return servidor.conexao->state() == QAbstractSocket::UnconnectedState; }));

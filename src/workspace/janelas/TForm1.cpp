@@ -186,6 +186,7 @@ void TForm1::Liga()
     };
     Ebook->relataErro = [this](const QString& t) { relataErro(t); };
     // The chat is told when the program as a whole becomes, or stops being, the active one.
+    appAtiva_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState estado) {
         const bool ativa = estado == Qt::ApplicationActive;
         if (ativa == appAtiva_)
