@@ -80,7 +80,7 @@ void BarraMedidor::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), ParaQColor(m_.corFundo));
     if (m_.maximo > 0)
-        p.fillRect(0, 0, width() * m_.valor / m_.maximo, height(), ParaQColor(m_.corFrente));
+        p.fillRect(0, 0, int(int64_t(width()) * m_.valor / m_.maximo), height(), ParaQColor(m_.corFrente));
 }
 
 void MostraImagem(QLabel* rotulo, const QImage& imagem)
