@@ -7,6 +7,7 @@
 #include "runtime/janelas/PaginaJogo.h"
 #include "runtime/janelas/TForm2.h"
 #include "ui/Controles.h"
+#include "ui/Pele.h"
 #include "workspace/janelas/PaginaPrincipal.h"
 #include "workspace/janelas/TForm1.h"
 #include <QDir>
@@ -18,7 +19,9 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -271,4 +274,30 @@ TEST_F(Janela, BotaoDeVariaveisAlternaAJanela)
     EXPECT_TRUE(form->Form2->isVisible());
     Clica(form->Editor->SpeedButton3);
     EXPECT_FALSE(form->Form2->isVisible());
+}
+
+TEST_F(Janela, BotaoVoltaASoltoQuemQuerQueRecebaOSoltar)
+{
+    Abre();
+    const QImage solto = QPixmap::fromImage(BtUp()).toImage();
+    const auto pressiona = [this](QWidget* botao) {
+        QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, botao->mapTo(form.get(), QPoint(2, 2)));
+    };
+
+    // "Carregar": the file dialog opens under the pointer and takes the release.
+    QTimer::singleShot(0, [] {
+        QWidget* dialogo = QApplication::activeModalWidget();
+        ASSERT_NE(dialogo, nullptr);
+        QTest::mouseRelease(dialogo->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        dialogo->close();
+    });
+    pressiona(form->Principal->btLoad);
+    EXPECT_EQ(form->Principal->btLoad->pixmap().toImage(), solto);
+
+    // "Instruções" on its first use: the browser created meanwhile takes the release.
+    pressiona(form->btInstr);
+    ASSERT_NE(form->Ebook->Web2, nullptr);
+    QTest::mouseRelease(form->Ebook->Web2, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(form->btInstr->pixmap().toImage(), solto);
+    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton); // the pointer's button is up again for what follows
 }
