@@ -53,6 +53,11 @@ struct Janela : ::testing::Test {
     static void Clica(QWidget* w, QPoint p = QPoint(2, 2)) { QTest::mouseClick(w, Qt::LeftButton, {}, p); }
 };
 
+// A display without a window manager: the window is shown but never activated.
+struct SemAtivacao : QObject {
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
+};
+
 } // namespace
 
 TEST_F(Janela, ContornoCortaOMagentaEMantemOResto)
@@ -300,4 +305,22 @@ TEST_F(Janela, BotaoVoltaASoltoQuemQuerQueRecebaOSoltar)
     QTest::mouseRelease(form->Ebook->Web2, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(form->btInstr->pixmap().toImage(), solto);
     QTest::mouseRelease(form->windowHandle(), Qt::LeftButton); // the pointer's button is up again for what follows
+}
+
+TEST_F(Janela, SemAtivacaoOsPassosDaAtivacaoCorremAoMostrarUmaVez)
+{
+    Escreve(QStringLiteral("indice.txt"), "Comece aqui:0000.htm\r\n");
+    SemAtivacao semAtivacao;
+    form = std::make_unique<TForm1>(DirProg());
+    form->installEventFilter(&semAtivacao);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Ebook->Indice->topLevelItemCount() == 1; }));
+    EXPECT_EQ(form->Ebook->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
+
+    // An activation that comes later runs them no more: a loaded book's album stays.
+    form->removeEventFilter(&semAtivacao);
+    form->jogo->Galeria.fill(Qt::green);
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &ativa);
+    EXPECT_EQ(form->jogo->Galeria.pixelColor(0, 0), QColor(Qt::green));
 }
