@@ -129,7 +129,8 @@ void Jogo::MostraPagina()
         if (!SaltoAleatorio(Texto.LeLinha(e.LinhaVarre)))
             break;
         if (saltos == SaltosSeguidosMaximos) {
-            e.Pagina = origem; // the previous page stays on screen, as when a page is missing
+            // The page named in the report; as when a page is missing, the one shown before stays.
+            e.Pagina = origem;
             throw ErroRelatado(QStringLiteral("Salto aleatório sem fim na página %1: mais de %2 saltos seguidos!!! ")
                                    .arg(origem)
                                    .arg(SaltosSeguidosMaximos));
