@@ -71,7 +71,7 @@ Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
         Medidor& m = MedidorDe(i);
         m.maximo = primeiro.Campo(2 * i + 1);
         m.valor = primeiro.Campo(2 * i);
-        m.largura = 7 * m.maximo;
+        m.LarguraPeloMaximo();
     }
     Ogro.largura = 70;
     Ogro.visivel = false;

@@ -2,6 +2,7 @@
 // plain labels, and the drag surfaces that move the borderless window.
 #include "ui/Controles.h"
 #include "runtime/Numeros.h"
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,12 +11,31 @@ void BotaoFigura::mousePressEvent(QMouseEvent*)
     MostraPreso();
     repaint(); // the pressed look shows before the work the press starts
     emit pressionado();
+    // Released meanwhile (the release went to a dialog the handler opened), or still held: then
+    // the release may go to a widget the handler created, so every release counts.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        Levanta();
+    else
+        qApp->installEventFilter(this);
 }
 
 void BotaoFigura::mouseReleaseEvent(QMouseEvent*)
 {
-    MostraSolto();
+    Levanta();
     emit solto();
+}
+
+bool BotaoFigura::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease)
+        Levanta();
+    return QLabel::eventFilter(alvo, evento);
+}
+
+void BotaoFigura::Levanta()
+{
+    qApp->removeEventFilter(this);
+    MostraSolto();
 }
 
 BotaoImagem::BotaoImagem(QWidget* pai, QPoint pos, const QImage& solto, const QImage& preso, const QString& dica)
@@ -80,7 +100,7 @@ void BarraMedidor::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), ParaQColor(m_.corFundo));
     if (m_.maximo > 0)
-        p.fillRect(0, 0, width() * m_.valor / m_.maximo, height(), ParaQColor(m_.corFrente));
+        p.fillRect(0, 0, int(int64_t(width()) * m_.valor / m_.maximo), height(), ParaQColor(m_.corFrente));
 }
 
 void MostraImagem(QLabel* rotulo, const QImage& imagem)

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 // A picture that acts as a button: one look while held, another after release. Acts on
-// press (`pressionado`); minimise and end listen to `solto`.
+// press (`pressionado`); minimise and end listen to `solto`. The handler of a press may open a
+// dialog or a browser that receives the release instead: the button rises all the same, once
+// the handler is done.
 class BotaoFigura : public QLabel {
     Q_OBJECT
 public:
@@ -23,6 +25,10 @@ protected:
     virtual void MostraSolto() = 0;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    void Levanta();
 };
 
 // The small image buttons: the pressed picture while held, the released one after.

@@ -255,17 +255,21 @@ void TForm1::MostraPagina(Aba aba)
 
 bool TForm1::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && !ativada_) {
-        ativada_ = true;
+    if (e->type() == QEvent::WindowActivate)
         AtivaJanela();
-    }
+    else if (e->type() == QEvent::Show) // without a window manager no activation ever comes
+        QMetaObject::invokeMethod(this, &TForm1::AtivaJanela, Qt::QueuedConnection);
     return QWidget::event(e);
 }
 
-// Runs when the window first becomes active. Running it again on every activation would put
-// the default album and strips back over a loaded book's, so it runs once.
+// Runs when the window first becomes active, or soon after it is first shown if it never does.
+// Running it again on every activation would put the default album and strips back over a
+// loaded book's, so it runs once.
 void TForm1::AtivaJanela()
 {
+    if (ativada_)
+        return;
+    ativada_ = true;
     Ebook->Navega(QUrl::fromLocalFile(DirProg + QStringLiteral("0000.htm")).toString());
     jogo->CorPagina = DeQColor(Imp.pixelColor(6, 5));
     jogo->Abook.cor = jogo->CorPagina;
