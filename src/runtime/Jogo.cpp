@@ -1,12 +1,16 @@
 // The game's data at program start, and the small helpers every part of it shares.
 #include "runtime/Jogo.h"
+#include "runtime/Numeros.h"
 #include "runtime/Padroes.h"
 #include <QtMath>
+#include <cmath>
+#include <cstdlib>
 
 int Fonte::AlturaPixels() const
 {
-    // The line advance uses the height's absolute value, so a negative size still moves down.
-    return std::abs(qRound(pontos * 96 / 72.0));
+    // The line advance uses the height's absolute value, so a negative size still moves down;
+    // worked out in 64 bits, since a book may ask for any size.
+    return Satura(std::llabs(std::llround(double(pontos) * 96 / 72.0)));
 }
 
 QFont Fonte::ParaQFont() const

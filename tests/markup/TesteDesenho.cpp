@@ -239,3 +239,12 @@ TEST(Desenho, MargensEEntrelinhaEnormesNaoDaoAVolta)
         EXPECT_EQ(t.jogo.Estado.CanetaY, noInt(noInt(10 + 19 + int64_t(c.entrelinha)) + 19 + c.entrelinha));
     }
 }
+
+TEST(Desenho, TamanhoEnormeDaUmaAlturaNoIntervalo)
+{
+    const struct {
+        int pontos, altura;
+    } casos[] = {{14, 19}, {-14, 19}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX}, {1'700'000'000, INT32_MAX}};
+    for (const auto& c : casos)
+        EXPECT_EQ((Fonte{QStringLiteral("Arial"), c.pontos}.AlturaPixels()), c.altura) << c.pontos;
+}
