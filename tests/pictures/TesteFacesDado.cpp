@@ -245,7 +245,7 @@ TEST_F(JanelaFotos, LoadDadoEsticaAFiguraSobreAFaixa)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         jogo->MatDadDf = FaixaPadronizada();
-        f->Folha = FolhaPadrao();
+        jogo->Folha = FolhaPadrao();
         erros.clear();
         titulos.clear();
         escolhido = *c.nome ? Caminho(QString::fromLatin1(c.nome)) : QString();
@@ -262,7 +262,7 @@ TEST_F(JanelaFotos, LoadDadoEsticaAFiguraSobreAFaixa)
         } else {
             EXPECT_EQ(jogo->MatDadDf, FaixaPadronizada());
         }
-        EXPECT_EQ(f->Folha.size(), c.trocaFolha ? QSize(96, 70) : QSize(296, 138));
+        EXPECT_EQ(jogo->Folha.size(), c.trocaFolha ? QSize(96, 70) : QSize(296, 138));
         EXPECT_EQ(NoZoom(f, 10, 10), jogo->MatDadDf.pixel(10, 10));
     }
     // A strip of the right size comes in exactly; Gdado is never touched by loading.

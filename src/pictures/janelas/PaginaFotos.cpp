@@ -79,7 +79,7 @@ void ImagemFotos::mousePressEvent(QMouseEvent* e)
 }
 
 PaginaFotos::PaginaFotos(QWidget* pai, Jogo& jogo, const QColor& corPagina, Protecao protege)
-    : QWidget(pai), Folha(FolhaPadrao()), jogo_(jogo), protege_(std::move(protege)), fundoZoom_(corPagina)
+    : QWidget(pai), jogo_(jogo), protege_(std::move(protege)), fundoZoom_(corPagina)
 {
     Opic = [this](const QString& titulo) {
         return QFileDialog::getOpenFileName(window(), titulo, jogo_.DirJogo, FiltroQt(FiltroFiguras), nullptr,
@@ -219,7 +219,7 @@ void PaginaFotos::Liga()
 void PaginaFotos::Atualiza()
 {
     Galeria->Mostra(jogo_.Galeria);
-    Image8->Mostra(Folha);
+    Image8->Mostra(jogo_.Folha);
     Img6->move(CelulaAlbum + 32, 95);
     MatDadAt->Mostra(jogo_.MatDadAt);
     MatDadDf->Mostra(jogo_.MatDadDf);
@@ -243,7 +243,7 @@ void PaginaFotos::Image8MouseDown(QPoint ponto)
 {
     Abook1->setCurrentWidget(Default);
     GrFotos->setEnabled(true);
-    CopiaRetrato(jogo_.Galeria, CelulaAlbum, Folha, ponto);
+    CopiaRetrato(jogo_.Galeria, CelulaAlbum, jogo_.Folha, ponto);
 }
 
 void PaginaFotos::GrFotosClick()
@@ -265,7 +265,7 @@ void PaginaFotos::Bt5MouseDown()
     const QString nome = Opic(QStringLiteral("Arquivo de fotos"));
     if (nome.isEmpty())
         return;
-    Folha = Em24Bits(CarregaFolha(nome, Folha));
+    jogo_.Folha = Em24Bits(CarregaFolha(nome, jogo_.Folha));
     jogo_.Galeria = Em24Bits(jogo_.Galeria);
 }
 
@@ -350,13 +350,13 @@ void PaginaFotos::Bt11MouseDown()
     Abook1->setCurrentWidget(Zoom);
     const QString nome = Opic(QStringLiteral("Arquivo de dados"));
     // Both tests may match; the picture is decided first so a failure leaves strip and sheet alone.
-    QImage figura, folha = Folha;
+    QImage figura, folha = jogo_.Folha;
     if (nome.contains(QLatin1String(".bmp")) || nome.contains(QLatin1String(".dib")))
         figura = CarregaBmp(nome);
     if (nome.contains(QLatin1String(".jpg")))
         figura = folha = Em24Bits(DecodificaJpeg(nome));
     if (!figura.isNull()) {
-        Folha = folha;
+        jogo_.Folha = folha;
         EsticaNaFita(FitaSelecionada(), figura);
     }
     RedesenhaZoom();

@@ -70,7 +70,6 @@ public:
     BotaoImagem *Bd1, *Bd2, *Bd3, *Bd4, *Bd5, *Bd6, *Bd7, *Bd8;
     QLabel *Image10, *Image11; // legends of Bd4 to Bd6 and of Bd7
 
-    QImage Folha; // the photo sheet
     int CelulaAlbum = 0;
     Fita FitaSel = Fita::Defesa;
     int FaceSel = 0;
