@@ -305,3 +305,22 @@ TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
     EXPECT_TRUE(b.ListaFotos.isEmpty());
     EXPECT_EQ(b.Canal3.Legenda, QStringLiteral("Erro no acesso ao site NORV!"));
 }
+
+TEST_F(FixtureBiblioteca, FimDoProgramaNaoBuscaOutrosArquivos)
+{
+    b.Indice2 = {{QStringLiteral("Livro:a/livro"), 0}};
+    Serve("vorpek/a/livro.inf", "livro.txt\r\nlento.wav\r\nresto.bmp\r\n");
+    Serve("vorpek/a/livro.txt", "@000\r\n@FIM\r\n");
+    servidor.Responde("/vorpek/a/lento.wav", {"HTTP/1.1 200 OK\r\n\r\nRIFF", true});
+    bool encerrado = false;
+    QObject::connect(&b.Canal2, &CanalHttp::mudou, [&] {
+        if (b.Canal2.Luz == LuzDados && b.Baixas.back().url.endsWith(QStringLiteral("lento.wav")) &&
+            !std::exchange(encerrado, true))
+            QTimer::singleShot(0, [&] { b.Encerra(); });
+    });
+    BaixaItem(0);
+    EXPECT_TRUE(encerrado);
+    EXPECT_FALSE(Pedidos().contains(QStringLiteral("vorpek/a/resto.bmp")));
+    EXPECT_FALSE(Existe(QStringLiteral("livro/resto.bmp")));
+    EXPECT_FALSE(jogo.BaixandoJogo);
+}

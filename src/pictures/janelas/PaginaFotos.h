@@ -6,10 +6,14 @@
 #include <QWidget>
 #include <functional>
 
+class BarraMedidor;
+class Biblioteca;
 class BotaoImagem;
 class Jogo;
+class Lampada;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
@@ -40,7 +44,7 @@ class PaginaFotos : public QWidget {
 public:
     // Runs a handler so that a reported failure ends it and reaches the error report.
     using Protecao = std::function<void(const std::function<void()>&)>;
-    PaginaFotos(QWidget* pai, Jogo& jogo, const QColor& corPagina, Protecao protege);
+    PaginaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corPagina, Protecao protege);
 
     // The picture open dialog `Opic`: shown with the given title, it returns the chosen file,
     // or nothing on cancel. A test may replace it.
@@ -54,6 +58,13 @@ public:
     BotaoImagem *Bt4, *Bt5;
     QScrollArea* ScrollBox1;
     ImagemFotos* Image8;
+    // The club's photo sheets: the button, its list and its download status.
+    BotaoImagem* Bt6;
+    QLabel* Lb63;
+    QListWidget* ListaFotos;
+    Lampada* Shp3;
+    BarraMedidor* G3;
+    QLabel* Stk3;
     // The small notebook on the right: 'Default' and 'Zoom'.
     QStackedWidget* Abook1;
     QWidget* Default;
@@ -83,6 +94,8 @@ public:
 private:
     void MontaAlbum();
     void MontaDados(const QColor& corPagina);
+    void MontaClub();
+    void MostraClub();
     void Liga();
 
     void GaleriaMouseDown(int x);
@@ -107,6 +120,7 @@ private:
     void RedesenhaZoom();
 
     Jogo& jogo_;
+    Biblioteca& biblioteca_;
     Protecao protege_;
     QColor fundoZoom_;
     QImage zoom_;
