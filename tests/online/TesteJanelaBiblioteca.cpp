@@ -260,9 +260,12 @@ TEST_F(JanelaBiblioteca, TituloSenhaNickEEndereco)
     form->Redesenha();
     EXPECT_EQ(Cor(p->LabTit, {5, 8}), QColor(82, 97, 114));
     EXPECT_TRUE(p->LabTit->font().italic());
-    // The password box shows "*".
+    // The password box shows "*"; Enter in the login goes on to it.
     p->Senha->setText(QStringLiteral("abc"));
     EXPECT_EQ(p->Senha->displayText(), QStringLiteral("***"));
+    p->Login->setFocus();
+    QTest::keyClick(p->Login, Qt::Key_Return);
+    EXPECT_TRUE(p->Senha->hasFocus());
     // The maker's address is no drag surface.
     QLabel* label15 = nullptr;
     for (QLabel* l : form->findChildren<QLabel*>())

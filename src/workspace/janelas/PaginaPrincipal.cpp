@@ -98,6 +98,8 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     Login = Campo(Config, QStringLiteral("Login:"), 2, 19, 36, 66);
     Senha = Campo(Config, QStringLiteral("Senha:"), 108, 19, 38, 66);
     MascaraSenha(Senha);
+    // `LoginKeyPress`: Enter in the login goes on to the password.
+    connect(Login, &QLineEdit::returnPressed, Senha, [this] { Senha->setFocus(); });
     Stk2 = NovoRotulo(Config, QStringLiteral("Status download"), QRect(219, 23, 128, 12), QStringLiteral("Arial"), 10,
                       false, QColor(0, 255, 255));
     SpeedButton2 = new QPushButton(Config);
