@@ -4,6 +4,7 @@
 #pragma once
 #include "online/CanalHttp.h"
 #include "online/IndiceEbook.h"
+#include <QJsonObject>
 #include <QObject>
 #include <QStringList>
 #include <optional>
@@ -71,3 +72,6 @@ private:
     const QString& dirProg_;
     int geracao_ = 0; // a newer book download, or the program's end, ends an older download
 };
+
+// What the widgets of the library show, and every download, as the play tool prints them.
+QJsonObject DespejaBiblioteca(const Biblioteca& b);
