@@ -252,3 +252,19 @@ TEST_F(Canal, DoisCanaisAoMesmoTempoCadaUmComOSeu)
     EXPECT_EQ(outro.Legenda, StatusOk);
     EXPECT_EQ(outro.Luz, LuzParada);
 }
+
+TEST_F(Canal, PeloProxyComAPortaDoCampoOuDaCaixaPorta)
+{
+    servidor.Responde("http://srv.exemplo:81/x.txt", ServidorTeste::Ok("pelo proxy"));
+    const QString porta = QString::number(servidor.porta());
+    for (const auto& [proxy, prPort] : {std::pair{QStringLiteral("127.0.0.1:") + porta, QStringLiteral("1")},
+                                        std::pair{QStringLiteral("127.0.0.1"), porta}}) {
+        campos.Proxy = proxy;
+        campos.PrPort = prPort;
+        EXPECT_EQ(canal.Baixa(pasta, QStringLiteral("srv.exemplo:81/"), QStringLiteral("x.txt")), StatusOk);
+        EXPECT_EQ(Arquivo(QStringLiteral("x.txt")), QByteArray("pelo proxy"));
+    }
+    ASSERT_EQ(servidor.pedidos.size(), 2);
+    EXPECT_TRUE(servidor.pedidos[0].startsWith("GET http://srv.exemplo:81/x.txt HTTP/1.0\r\n"));
+    EXPECT_TRUE(servidor.pedidos[0].contains("\r\nHost: srv.exemplo\r\n"));
+}
