@@ -93,6 +93,8 @@ void CanalHttp::Espera(TransferenciaHttp& t)
     atual_ = &t;
     t.Inicia();
     if (!t.Terminada()) {
+        if (antesDeEsperar)
+            antesDeEsperar();
         const bool vez = vezOcupada && *vezOcupada;
         if (vezOcupada)
             *vezOcupada = false;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct Configuracao;
@@ -49,6 +50,8 @@ public:
     // Set while a handler runs; a download gives it back while it waits, so the window's
     // clicks (the stop button first) are handled meanwhile.
     bool* vezOcupada = nullptr;
+    // Runs as a wait begins, so what the handler changed so far shows while the transfer runs.
+    std::function<void()> antesDeEsperar;
 
     // Fetches `base` + `nome` into `pasta` + `nome` and answers "Ok!", "Erro no download!" or
     // "Não encontrei arquivo!". The file stays on disk in every outcome. A target that cannot

@@ -149,8 +149,10 @@ TEST_F(JanelaBiblioteca, RodarDuranteODownloadRodaOTextoESegueComOLivro)
 
     int paginaAoRodar = -1;
     bool baixandoAoRodar = false;
+    QString tituloDuranteODownload;
     QuandoChegar(
         [&] {
+            tituloDuranteODownload = p->LabTit->text();
             baixandoAoRodar = form->jogo->BaixandoJogo;
             Pressiona(p->btRodar);
             paginaAoRodar = form->Abook->currentIndex();
@@ -158,6 +160,7 @@ TEST_F(JanelaBiblioteca, RodarDuranteODownloadRodaOTextoESegueComOLivro)
         QStringLiteral("lento.wav"));
     p->Indice2->setCurrentItem(um);
     emit p->Indice2->itemDoubleClicked(um, 0);
+    EXPECT_EQ(tituloDuranteODownload, QStringLiteral("Aguarde o final do download!!! "));
     EXPECT_TRUE(baixandoAoRodar);
     EXPECT_EQ(paginaAoRodar, 0); // the downloaded text ran at once
     EXPECT_EQ(form->biblioteca->Baixas[3].estado, StatusErro);

@@ -90,12 +90,13 @@ public:
 
     // Shows the album, the strips, the sheet, the zoom, the markers and the ink.
     void Atualiza();
+    // Shows the club's list and its download status.
+    void MostraClub();
 
 private:
     void MontaAlbum();
     void MontaDados(const QColor& corPagina);
     void MontaClub();
-    void MostraClub();
     void Liga();
 
     void GaleriaMouseDown(int x);

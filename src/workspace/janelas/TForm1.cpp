@@ -156,8 +156,10 @@ void TForm1::MontaPaginas()
     auto* extra = new QWidget;
     biblioteca = std::make_unique<Biblioteca>(*jogo, *Editor->Texto->document(), Campos, DirProg);
     // A download gives the handler's turn back while it waits, so clicks go on meanwhile.
-    biblioteca->Canal2.vezOcupada = &emHandler_;
-    biblioteca->Canal3.vezOcupada = &emHandler_;
+    for (CanalHttp* canal : {&biblioteca->Canal2, &biblioteca->Canal3}) {
+        canal->vezOcupada = &emHandler_;
+        canal->antesDeEsperar = [this] { RedesenhaBiblioteca(); };
+    }
     Fotos = new PaginaFotos(nullptr, *jogo, *biblioteca, corPagina,
                             [this](const std::function<void()>& acao) { Protege(acao); });
     auto* workshop = new QWidget;
@@ -290,6 +292,16 @@ void TForm1::Redesenha()
     PagJogo->Atualiza(j);
     Fotos->Atualiza();
     Form2->Atualiza(j.Vars);
+}
+
+// What a library handler changes before it waits: the title line, the settings boxes, the
+// catalogue and the club's list. Cheaper than a whole redraw, which a book's many files would feel.
+void TForm1::RedesenhaBiblioteca()
+{
+    Principal->LabTit->setText(jogo->LabTit.texto);
+    MostraCampos();
+    Principal->Mostra(*biblioteca);
+    Fotos->MostraClub();
 }
 
 void TForm1::MostraPagina(Aba aba)

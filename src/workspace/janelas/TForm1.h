@@ -93,6 +93,7 @@ private:
     void MontaPaginas();
     void Liga();
     void LigaBiblioteca();
+    void RedesenhaBiblioteca();
     void AtivaJanela();
     void CarregaConfig();
     void GravaConfig();
