@@ -35,10 +35,9 @@ void Jogo::TesJogMouseDown()
 
 void Jogo::RodaLivro()
 {
-    if (BaixandoJogo) {
+    // Only the file in flight stops: the book download goes on with the rest of its list.
+    if (BaixandoJogo)
         mundo.AbortaDownload();
-        BaixandoJogo = false;
-    }
     if (Texto.NumLinhas() == 0) {
         MudaAba(Aba::Splash);
         LabTit.texto = QStringLiteral("Não há texto para executar!!! ");

@@ -1,5 +1,6 @@
 // The game's data at program start, and the small helpers every part of it shares.
 #include "runtime/Jogo.h"
+#include "pictures/ArteFotos.h"
 #include "runtime/Numeros.h"
 #include "runtime/Padroes.h"
 #include <QtMath>
@@ -58,6 +59,7 @@ Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
     MatDadAt = FaixaDadoPadrao();
     MatDadDf = FaixaDadoPadrao();
     Galeria = AlbumPadrao();
+    Folha = FolhaPadrao();
 
     LabTit = RotuloInicial(QStringLiteral("JOGO "), Branco);
     LabPag = RotuloInicial(QStringLiteral("Página: 0"), 0x000000);

@@ -33,7 +33,6 @@ TEST(Apresentador, RodarSemTextoOuForaDoPadraoFicaNoInicio)
         l.jogo.BaixandoJogo = true; // a book download is aborted first in any case
         l.jogo.btRodarMouseDown();
         EXPECT_EQ(l.mundo.abortos, 1);
-        EXPECT_FALSE(l.jogo.BaixandoJogo);
         EXPECT_EQ(l.jogo.LabTit.texto, QString::fromUtf8(c.titulo));
         EXPECT_EQ(l.jogo.Abook.pagina, Aba::Splash);
         EXPECT_EQ(l.jogo.Estado.LinhaBusca, 7);

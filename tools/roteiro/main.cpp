@@ -1,4 +1,5 @@
 // quelar-roteiro: plays a book from a script of actions and prints the game state as JSON.
+#include "online/Biblioteca.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Despejo.h"
 #include "runtime/Erro.h"
@@ -20,7 +21,8 @@ namespace {
 constexpr const char* Uso =
     "uso: quelar-roteiro LIVRO|- [--dirprog DIR] [--sorteios N,N,...] [--semente N] [--tela SAIDA.png] ACAO...\n"
     "acoes: rodar, abrir, escolha:K (1 a 4), ver:L (linha a partir de 0), muda, grava, recupera,\n"
-    "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS\n";
+    "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS,\n"
+    "       catalogo, item:K, baixa:K (K a partir de 0), info, parar, club, foto:K\n";
 
 // Everything one run plays with, as the window holds it: the program's folder, the settings
 // boxes, the editor's text, the recording seam and the game.
@@ -31,6 +33,7 @@ struct Sessao {
     TextoLivro texto{&documento};
     MundoGravador mundo;
     Jogo jogo{texto, mundo};
+    Biblioteca biblioteca{jogo, documento, campos, dirProg};
 };
 
 struct Roteiro {
@@ -147,6 +150,44 @@ std::function<void(Sessao&)> AcaoCampo(const QString& atribuicao)
     Falha(QStringLiteral("campo desconhecido: %1").arg(atribuicao), 2);
 }
 
+// The library's actions: buttons, and items of the catalogue or the sheet list selected by
+// their place (from 0; a place past the end selects nothing) and clicked.
+std::function<void(Sessao&)> AcaoBiblioteca(const QString& acao)
+{
+    const std::pair<const char*, void (Biblioteca::*)()> botoes[] = {
+        {"catalogo", &Biblioteca::btNorvMouseDown}, {"info", &Biblioteca::btInfoMouseDown},
+        {"parar", &Biblioteca::SpeedButton2Click},  {"club", &Biblioteca::Bt6MouseDown}};
+    for (const auto& [nome, botao] : botoes)
+        if (acao == QLatin1String(nome))
+            return [botao](Sessao& s) { (s.biblioteca.*botao)(); };
+    const struct {
+        const char* prefixo;
+        int Biblioteca::*selecao;
+        qsizetype (*tamanho)(const Biblioteca&);
+        void (Biblioteca::*clique)();
+    } listas[] = {
+        {"item:", &Biblioteca::Indice2Sel, [](const Biblioteca& b) { return qsizetype(b.Indice2.size()); },
+         &Biblioteca::Indice2Click},
+        {"baixa:", &Biblioteca::Indice2Sel, [](const Biblioteca& b) { return qsizetype(b.Indice2.size()); },
+         &Biblioteca::Indice2DblClick},
+        {"foto:", &Biblioteca::ListaFotosSel, [](const Biblioteca& b) { return b.ListaFotos.size(); },
+         &Biblioteca::ListaFotosDblClick},
+    };
+    for (const auto& l : listas) {
+        const QLatin1String prefixo(l.prefixo);
+        if (!acao.startsWith(prefixo))
+            continue;
+        const int k = Numero(acao.mid(prefixo.size()), l.prefixo);
+        if (k < 0)
+            Falha(QStringLiteral("a posicao deve ser 0 ou mais: %1").arg(acao), 2);
+        return [k, l](Sessao& s) {
+            s.biblioteca.*l.selecao = k < l.tamanho(s.biblioteca) ? k : -1;
+            (s.biblioteca.*l.clique)();
+        };
+    }
+    return nullptr;
+}
+
 // Runs the event loop for `ms` milliseconds, so sockets and timers get their turn.
 void Espera(int ms)
 {
@@ -166,6 +207,8 @@ std::function<void(Sessao&)> Acao(const QString& acao)
             Falha(QStringLiteral("espera deve ser 0 ou mais: %1").arg(acao), 2);
         return [ms](Sessao&) { Espera(ms); };
     }
+    if (auto daBiblioteca = AcaoBiblioteca(acao))
+        return daBiblioteca;
     const std::function<void(Jogo&)> doJogo = AcaoJogo(acao);
     return [doJogo](Sessao& s) { doJogo(s.jogo); };
 }
@@ -239,7 +282,7 @@ int main(int argc, char** argv)
     }
 
     QJsonObject saida = DespejaJogo(jogo);
-    for (const QJsonObject& parte : {DespejaMundo(s.mundo), DespejaSessao(s)})
+    for (const QJsonObject& parte : {DespejaMundo(s.mundo), DespejaSessao(s), DespejaBiblioteca(s.biblioteca)})
         for (auto it = parte.begin(); it != parte.end(); ++it)
             saida[it.key()] = it.value();
     saida["erro"] = erro;
