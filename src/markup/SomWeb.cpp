@@ -61,7 +61,7 @@ void Jogo::AplicaMarcas()
             Wb1Top = 1000;
         else if (a == u'@' && b == u'+') {
             Wb1Top = 0;
-            mundo.AbortaDownload();
+            mundo.ParaHttpLivro();
             mundo.ParaNavegadores();
             Web1.moveTo(Estado.DeslocWeb, Estado.DeslocWeb);
             mundo.NavegaWeb(Estado.EndWeb + m.mid(1, 3) + QLatin1Char('.') + Estado.ExtWeb);

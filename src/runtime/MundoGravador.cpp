@@ -72,6 +72,11 @@ void MundoGravador::AbortaDownload()
     ++abortos;
 }
 
+void MundoGravador::ParaHttpLivro()
+{
+    ++paradasHttp;
+}
+
 int MundoGravador::Sorteia(int n)
 {
     ++sorteios;

@@ -1,6 +1,7 @@
 // Loopback servers for the chat's tests, and a wait that runs the event loop.
 #pragma once
 #include "chat/Protocolo.h"
+#include "online/ServidorTeste.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -23,21 +24,13 @@ inline bool Espera(const std::function<bool()>& pronto, int ms = 20000)
     return true;
 }
 
-// A port on which nothing listens.
-inline quint16 PortaLivre()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
 // A server of one connection that keeps every byte it receives and writes what it is told.
-struct ServidorTeste {
+struct ServidorDeUmCliente {
     QTcpServer servidor;
     QTcpSocket* conexao = nullptr;
     QByteArray recebido;
 
-    ServidorTeste()
+    ServidorDeUmCliente()
     {
         servidor.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&servidor, &QTcpServer::newConnection, &servidor, [this] {

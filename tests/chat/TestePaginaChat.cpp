@@ -28,7 +28,7 @@ struct Pagina : ::testing::Test {
     QTextDocument documento;
     TextoLivro livro{&documento};
     SalaChat sala{campos, livro, dir.path() + QLatin1Char('/')};
-    ServidorTeste servidor;
+    ServidorDeUmCliente servidor;
     PaginaChat pagina{nullptr, sala, QColor(148, 162, 181), [](const std::function<void()>& acao) { acao(); }};
 
     void SetUp() override
@@ -219,7 +219,8 @@ TEST_F(Pagina, CadaControleNoSeuLugar)
     for (const auto& [botao, pos] : botoes)
         EXPECT_EQ(botao->pos(), pos);
     EXPECT_EQ(pagina.Amigo->geometry().right() + 1, 166);
-    EXPECT_EQ(pagina.Nick->maxLength(), 12);
+    QTest::keyClicks(pagina.Nick, QStringLiteral("umnickcomquatorze"));
+    EXPECT_EQ(pagina.Nick->text(), QStringLiteral("umnickcomqua"));
     EXPECT_EQ(pagina.Stk->text(), QStringLiteral("> Status..."));
     EXPECT_EQ(pagina.Conec->text(), QStringLiteral("Entrar no chat"));
     EXPECT_EQ(pagina.Amigo->text(), QStringLiteral("..."));
@@ -228,7 +229,7 @@ TEST_F(Pagina, CadaControleNoSeuLugar)
 TEST(JanelaChat, WorkshopConectaAvisaAtivacaoEFechaAoSair)
 {
     QTemporaryDir dir;
-    ServidorTeste servidor;
+    ServidorDeUmCliente servidor;
     {
         TForm1 form(dir.path() + QLatin1Char('/'));
         form.relataErro = [](const QString& t) { ADD_FAILURE() << t.toStdString(); };

@@ -99,7 +99,7 @@ TEST(RoteiroChat, DuasExecucoesConversamEUmaMandaOLivro)
 TEST(RoteiroChat, ChatSemServidorEOpcaoErrada)
 {
     QTemporaryDir dir;
-    Execucao so({"-", "--dirprog", dir.path(), "--chat", QStringLiteral("127.0.0.1:%1").arg(PortaLivre()), "oficina",
+    Execucao so({"-", "--dirprog", dir.path(), "--chat", QStringLiteral("127.0.0.1:%1").arg(PortaFechada()), "oficina",
                  "espera:300", "conec", "desativa", "mandar"});
     const QJsonObject j = so.Json();
     EXPECT_EQ(j["Stk"].toString(), QStringLiteral(">>> Não tem ninguém conectado."));

@@ -35,7 +35,7 @@ struct Sala : ::testing::Test {
     Configuracao campos;
     QTextDocument documento;
     TextoLivro livro{&documento};
-    ServidorTeste servidor;
+    ServidorDeUmCliente servidor;
     std::unique_ptr<SalaChat> sala;
 
     void SetUp() override
@@ -260,7 +260,7 @@ TEST_F(Sala, DesconexaoERecusa)
     ASSERT_TRUE(Espera([&] { return sala->Cli()->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(sala->Stk, QStringLiteral("Desconectado!"));
     EXPECT_TRUE(sala->NaSala()); // stays in the chat until the user leaves
-    sala->Porta = PortaLivre();
+    sala->Porta = PortaFechada();
     sala->AbreOficina();
     ASSERT_TRUE(Espera([&] { return sala->Stk == QStringLiteral("Erro ao conectar!"); }));
 }

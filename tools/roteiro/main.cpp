@@ -1,6 +1,7 @@
 // quelar-roteiro: plays a book from a script of actions and prints the game state as JSON.
 #include "chat/DespejoChat.h"
 #include "chat/SalaChat.h"
+#include "online/Biblioteca.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Despejo.h"
 #include "runtime/Erro.h"
@@ -23,7 +24,8 @@ namespace {
 constexpr const char* Uso =
     "uso: quelar-roteiro LIVRO|- [--dirprog DIR] [--chat HOST:PORTA] [--sorteios N,N,...] [--semente N] [--tela SAIDA.png] ACAO...\n"
     "acoes: rodar, abrir, escolha:K (1 a 4), ver:L (linha a partir de 0), muda, grava, recupera,\n"
-    "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS\n"
+    "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS,\n"
+    "       catalogo, item:K, baixa:K (K a partir de 0), info, parar, club, foto:K\n"
     "chat (--chat HOST:PORTA): oficina, conec, digita:TEXTO, enter, perguntar, participante:K (de 0),\n"
     "       tic1, tic2, tic3, limpar, gravachat:ARQUIVO, mandar, ativa, desativa\n";
 
@@ -36,6 +38,7 @@ struct Sessao {
     TextoLivro texto{&documento};
     MundoGravador mundo;
     Jogo jogo{texto, mundo};
+    Biblioteca biblioteca{jogo, documento, campos, dirProg};
     std::unique_ptr<SalaChat> chat; // made once the program's folder is known
     QStringList quadros;            // every frame the chat handed to its socket
 };
@@ -164,6 +167,44 @@ std::function<void(Sessao&)> AcaoCampo(const QString& atribuicao)
     Falha(QStringLiteral("campo desconhecido: %1").arg(atribuicao), 2);
 }
 
+// The library's actions: buttons, and items of the catalogue or the sheet list selected by
+// their place (from 0; a place past the end selects nothing) and clicked.
+std::function<void(Sessao&)> AcaoBiblioteca(const QString& acao)
+{
+    const std::pair<const char*, void (Biblioteca::*)()> botoes[] = {
+        {"catalogo", &Biblioteca::btNorvMouseDown}, {"info", &Biblioteca::btInfoMouseDown},
+        {"parar", &Biblioteca::SpeedButton2Click},  {"club", &Biblioteca::Bt6MouseDown}};
+    for (const auto& [nome, botao] : botoes)
+        if (acao == QLatin1String(nome))
+            return [botao](Sessao& s) { (s.biblioteca.*botao)(); };
+    const struct {
+        const char* prefixo;
+        int Biblioteca::*selecao;
+        qsizetype (*tamanho)(const Biblioteca&);
+        void (Biblioteca::*clique)();
+    } listas[] = {
+        {"item:", &Biblioteca::Indice2Sel, [](const Biblioteca& b) { return qsizetype(b.Indice2.size()); },
+         &Biblioteca::Indice2Click},
+        {"baixa:", &Biblioteca::Indice2Sel, [](const Biblioteca& b) { return qsizetype(b.Indice2.size()); },
+         &Biblioteca::Indice2DblClick},
+        {"foto:", &Biblioteca::ListaFotosSel, [](const Biblioteca& b) { return b.ListaFotos.size(); },
+         &Biblioteca::ListaFotosDblClick},
+    };
+    for (const auto& l : listas) {
+        const QLatin1String prefixo(l.prefixo);
+        if (!acao.startsWith(prefixo))
+            continue;
+        const int k = Numero(acao.mid(prefixo.size()), l.prefixo);
+        if (k < 0)
+            Falha(QStringLiteral("a posicao deve ser 0 ou mais: %1").arg(acao), 2);
+        return [k, l](Sessao& s) {
+            s.biblioteca.*l.selecao = k < l.tamanho(s.biblioteca) ? k : -1;
+            (s.biblioteca.*l.clique)();
+        };
+    }
+    return nullptr;
+}
+
 // The chat's actions, or nothing when `acao` is not one of them.
 std::function<void(Sessao&)> AcaoChat(const QString& acao)
 {
@@ -196,7 +237,7 @@ std::function<void(Sessao&)> AcaoChat(const QString& acao)
             Falha(QStringLiteral("participante deve ser 0 ou mais: %1").arg(acao), 2);
         return [k](Sessao& s) { s.chat->LstParMouseDown(k); };
     }
-    return {};
+    return nullptr;
 }
 
 // Runs the event loop for `ms` milliseconds, so sockets and timers get their turn.
@@ -218,7 +259,9 @@ std::function<void(Sessao&)> Acao(const QString& acao)
             Falha(QStringLiteral("espera deve ser 0 ou mais: %1").arg(acao), 2);
         return [ms](Sessao&) { Espera(ms); };
     }
-    if (std::function<void(Sessao&)> doChat = AcaoChat(acao))
+    if (auto daBiblioteca = AcaoBiblioteca(acao))
+        return daBiblioteca;
+    if (auto doChat = AcaoChat(acao))
         return doChat;
     const std::function<void(Jogo&)> doJogo = AcaoJogo(acao);
     return [doJogo](Sessao& s) { doJogo(s.jogo); };
@@ -299,7 +342,8 @@ int main(int argc, char** argv)
     }
 
     QJsonObject saida = DespejaJogo(jogo);
-    for (const QJsonObject& parte : {DespejaMundo(s.mundo), DespejaSessao(s), DespejaChat(*s.chat)})
+    for (const QJsonObject& parte :
+         {DespejaMundo(s.mundo), DespejaSessao(s), DespejaBiblioteca(s.biblioteca), DespejaChat(*s.chat)})
         for (auto it = parte.begin(); it != parte.end(); ++it)
             saida[it.key()] = it.value();
     saida["quadros"] = QJsonArray::fromStringList(s.quadros);

@@ -1,6 +1,7 @@
 // The main window: borderless, shaped from its skin, with the notebook of eight pages.
 // It owns the book text, the game and the seam, and turns clicks into the game's handlers.
 #pragma once
+#include "online/Biblioteca.h"
 #include "runtime/Jogo.h"
 #include "runtime/TextoLivro.h"
 #include "workspace/Configuracao.h"
@@ -42,6 +43,7 @@ public:
     TForm2* Form2;
     // The six settings boxes' values; the boxes show them and write what is typed back.
     Configuracao Campos;
+    std::unique_ptr<Biblioteca> biblioteca;
 
     QStackedWidget* Abook;
     PaginaInicio* Inicio;
@@ -61,7 +63,7 @@ public:
     std::function<void(const QString&)> relataErro;
 
     // Runs a handler: a reported failure ends it and shows its text; the window redraws after.
-    // A handler asked for while another runs is ignored.
+    // A handler asked for while another runs is ignored, unless that one waits for a download.
     void Protege(const std::function<void()>& acao);
     // Shows the game's data in every widget.
     void Redesenha();
@@ -82,6 +84,8 @@ public:
     // The file the load dialog returns; a test may replace the dialog.
     std::function<QString()> escolheLivro;
 
+    // The application's name where the desktop shows it: "Quelar".
+    static void TituloDaAplicacao();
     // The region of the skin's pixels that are not magenta, row by row.
     static QRegion Contorno(const QImage& pele);
 
@@ -92,6 +96,8 @@ private:
     void MontaBarra();
     void MontaPaginas();
     void Liga();
+    void LigaBiblioteca();
+    void RedesenhaBiblioteca();
     void AtivaJanela();
     void CarregaConfig();
     void GravaConfig();
