@@ -223,6 +223,16 @@ QLabel* NovoRotulo(QWidget* pai, const QString& texto, QRect lugar, const QStrin
     return r;
 }
 
+QLabel* NovoCabecalho(QWidget* pai, const QString& texto, QRect lugar)
+{
+    auto* r = new QLabel(texto, pai);
+    r->setGeometry(lugar);
+    r->setAlignment(Qt::AlignCenter);
+    r->setStyleSheet(QStringLiteral("color: white; font: bold italic 15px 'Liberation Serif';"
+                                    "background: rgb(0, 0, 96); border: 1px solid rgb(184, 150, 80);"));
+    return r;
+}
+
 void Arrasto::Observa(QWidget* superficie)
 {
     superficie->installEventFilter(this);

@@ -125,6 +125,9 @@ QLabel* NovaFigura(QWidget* pai, QPoint pos, const QImage& imagem);
 QLabel* NovoRotulo(QWidget* pai, const QString& texto, QRect lugar, const QString& familia, int pixels,
                    bool negrito, QColor cor, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop);
 
+// A page's heading: white bold italic serif on navy in a brass frame.
+QLabel* NovoCabecalho(QWidget* pai, const QString& texto, QRect lugar);
+
 // Moves a window when the mouse drags any control it watches.
 class Arrasto : public QObject {
 public:

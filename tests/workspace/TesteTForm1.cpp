@@ -1,5 +1,7 @@
 // The main window: outline, dragging, navigation, settings, book folders, the editor page
 // and the e-book index, driven with simulated presses, moves, releases and keys.
+#include "chat/Rede.h"
+#include "chat/SalaChat.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "online/janelas/PaginaEbook.h"
 #include "runtime/Erro.h"
@@ -36,6 +38,9 @@ struct Janela : ::testing::Test {
     {
         form = std::make_unique<TForm1>(DirProg());
         form->relataErro = [this](const QString& t) { erros << t; };
+        // The Workshop page connects to the chat: never to the network from a test.
+        form->chat->Host = QStringLiteral("127.0.0.1");
+        form->chat->Porta = PortaFechada();
         form->show();
         QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -1,4 +1,6 @@
 // quelar-roteiro: plays a book from a script of actions and prints the game state as JSON.
+#include "chat/DespejoChat.h"
+#include "chat/SalaChat.h"
 #include "online/Biblioteca.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Despejo.h"
@@ -10,6 +12,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextDocument>
 #include <QTimer>
@@ -19,10 +22,12 @@
 namespace {
 
 constexpr const char* Uso =
-    "uso: quelar-roteiro LIVRO|- [--dirprog DIR] [--sorteios N,N,...] [--semente N] [--tela SAIDA.png] ACAO...\n"
+    "uso: quelar-roteiro LIVRO|- [--dirprog DIR] [--chat HOST:PORTA] [--sorteios N,N,...] [--semente N] [--tela SAIDA.png] ACAO...\n"
     "acoes: rodar, abrir, escolha:K (1 a 4), ver:L (linha a partir de 0), muda, grava, recupera,\n"
     "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS,\n"
-    "       catalogo, item:K, baixa:K (K a partir de 0), info, parar, club, foto:K\n";
+    "       catalogo, item:K, baixa:K (K a partir de 0), info, parar, club, foto:K\n"
+    "chat (--chat HOST:PORTA): oficina, conec, digita:TEXTO, enter, perguntar, participante:K (de 0),\n"
+    "       tic1, tic2, tic3, limpar, gravachat:ARQUIVO, mandar, ativa, desativa\n";
 
 // Everything one run plays with, as the window holds it: the program's folder, the settings
 // boxes, the editor's text, the recording seam and the game.
@@ -34,6 +39,8 @@ struct Sessao {
     MundoGravador mundo;
     Jogo jogo{texto, mundo};
     Biblioteca biblioteca{jogo, documento, campos, dirProg};
+    std::unique_ptr<SalaChat> chat; // made once the program's folder is known
+    QStringList quadros;            // every frame the chat handed to its socket
 };
 
 struct Roteiro {
@@ -42,6 +49,8 @@ struct Roteiro {
     std::optional<std::vector<int>> sorteios;
     std::optional<uint32_t> semente;
     QString tela;
+    QString hostChat;
+    quint16 portaChat = 0;
     QStringList acoes;
 };
 
@@ -83,6 +92,14 @@ Roteiro LeArgumentos(const QStringList& args)
             r.tela = valor();
         } else if (a == QLatin1String("--dirprog")) {
             r.dirProg = valor();
+        } else if (a == QLatin1String("--chat")) {
+            const QString v = valor();
+            const qsizetype dois = v.lastIndexOf(u':');
+            const int porta = dois > 0 ? Numero(v.mid(dois + 1), "porta") : -1;
+            if (porta < 1 || porta > 65535)
+                Falha(QStringLiteral("--chat pede HOST:PORTA: %1").arg(v), 2);
+            r.hostChat = v.left(dois);
+            r.portaChat = quint16(porta);
         } else if (a.startsWith(QLatin1String("--")) || (a.startsWith(u'-') && a != QLatin1String("-"))) {
             Falha(QStringLiteral("opcao desconhecida: %1").arg(a), 2);
         } else if (r.livro.isEmpty()) {
@@ -188,6 +205,41 @@ std::function<void(Sessao&)> AcaoBiblioteca(const QString& acao)
     return nullptr;
 }
 
+// The chat's actions, or nothing when `acao` is not one of them.
+std::function<void(Sessao&)> AcaoChat(const QString& acao)
+{
+    const std::pair<const char*, void (SalaChat::*)()> cliques[] = {
+        {"conec", &SalaChat::btConecMouseDown}, {"perguntar", &SalaChat::btAskMouseDown},
+        {"tic1", &SalaChat::Tic1Click},         {"tic2", &SalaChat::Tic2Click},
+        {"tic3", &SalaChat::Tic3Click},         {"limpar", &SalaChat::btLimparMouseDown},
+        {"mandar", &SalaChat::btMandarMouseDown}, {"ativa", &SalaChat::AppAtivada},
+        {"desativa", &SalaChat::AppDesativada}};
+    for (const auto& [nome, clique] : cliques)
+        if (acao == QLatin1String(nome))
+            return [clique = clique](Sessao& s) { ((*s.chat).*clique)(); };
+    if (acao == QLatin1String("oficina"))
+        return [](Sessao& s) {
+            s.jogo.Abook.pagina = Aba::Workshop;
+            s.chat->AbreOficina();
+        };
+    if (acao == QLatin1String("enter"))
+        return [](Sessao& s) {
+            s.chat->DigitaKeyDown(13);
+            s.chat->DigitaKeyUp(13);
+        };
+    if (acao.startsWith(QLatin1String("digita:")))
+        return [texto = acao.mid(7)](Sessao& s) { s.chat->Digita = texto; };
+    if (acao.startsWith(QLatin1String("gravachat:")))
+        return [arquivo = acao.mid(10)](Sessao& s) { s.chat->GravaChat(arquivo); };
+    if (acao.startsWith(QLatin1String("participante:"))) {
+        const int k = Numero(acao.mid(13), "participante");
+        if (k < 0)
+            Falha(QStringLiteral("participante deve ser 0 ou mais: %1").arg(acao), 2);
+        return [k](Sessao& s) { s.chat->LstParMouseDown(k); };
+    }
+    return nullptr;
+}
+
 // Runs the event loop for `ms` milliseconds, so sockets and timers get their turn.
 void Espera(int ms)
 {
@@ -209,6 +261,8 @@ std::function<void(Sessao&)> Acao(const QString& acao)
     }
     if (auto daBiblioteca = AcaoBiblioteca(acao))
         return daBiblioteca;
+    if (auto doChat = AcaoChat(acao))
+        return doChat;
     const std::function<void(Jogo&)> doJogo = AcaoJogo(acao);
     return [doJogo](Sessao& s) { doJogo(s.jogo); };
 }
@@ -255,6 +309,12 @@ int main(int argc, char** argv)
             Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(roteiro.livro), 2);
         s.jogo.DirJogo = QFileInfo(roteiro.livro).absolutePath() + QDir::separator();
     }
+    s.chat = std::make_unique<SalaChat>(s.campos, s.texto, s.dirProg);
+    if (!roteiro.hostChat.isEmpty()) {
+        s.chat->Host = roteiro.hostChat;
+        s.chat->Porta = roteiro.portaChat;
+    }
+    QObject::connect(s.chat.get(), &SalaChat::quadroEnviado, [&s](const QByteArray& q) { s.quadros << DeWindows1252(q); });
     if (roteiro.sorteios)
         s.mundo.DefineSorteios(*roteiro.sorteios);
     else if (roteiro.semente)
@@ -282,10 +342,13 @@ int main(int argc, char** argv)
     }
 
     QJsonObject saida = DespejaJogo(jogo);
-    for (const QJsonObject& parte : {DespejaMundo(s.mundo), DespejaSessao(s), DespejaBiblioteca(s.biblioteca)})
+    for (const QJsonObject& parte :
+         {DespejaMundo(s.mundo), DespejaSessao(s), DespejaBiblioteca(s.biblioteca), DespejaChat(*s.chat)})
         for (auto it = parte.begin(); it != parte.end(); ++it)
             saida[it.key()] = it.value();
+    saida["quadros"] = QJsonArray::fromStringList(s.quadros);
     saida["erro"] = erro;
     std::fputs(QJsonDocument(saida).toJson(QJsonDocument::Indented).constData(), stdout);
+    s.chat->Fecha(); // as the program does at exit
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "workspace/janelas/TForm1.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "online/janelas/PaginaEbook.h"
+#include "chat/SalaChat.h"
+#include "chat/janelas/PaginaChat.h"
 #include "pictures/janelas/PaginaFotos.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Erro.h"
@@ -75,6 +77,7 @@ TForm1::TForm1(const QString& dirProg, QWidget* pai)
 TForm1::~TForm1()
 {
     GravaConfig();
+    delete Workshop; // the page shows the room, so it goes first
     while (cursorEscondido_-- > 0)
         QApplication::restoreOverrideCursor();
     delete Form2;
@@ -162,25 +165,20 @@ void TForm1::MontaPaginas()
     }
     Fotos = new PaginaFotos(nullptr, *jogo, *biblioteca, corPagina,
                             [this](const std::function<void()>& acao) { Protege(acao); });
-    auto* workshop = new QWidget;
-    NovoRotulo(workshop, QStringLiteral("Seu nick:"), QRect(10, 372, 50, 14), QStringLiteral("Arial"), 11, true, Marinho);
-    Nick = new QLineEdit(workshop);
-    Nick->setGeometry(60, 372, 101, 14);
-    Nick->setStyleSheet(QStringLiteral("font: bold 11px Arial; background: rgb(201, 208, 218); border: none;"));
-    QLabel* emBreve = NovoRotulo(workshop, QStringLiteral("O chat dos autores chega numa próxima versão do Quelar."),
-                                 QRect(230, 150, 550, 20), QStringLiteral("Arial"), 14, true, Marinho, Qt::AlignCenter);
-    emBreve->setWordWrap(true);
-    LimitaDigitacao(Nick, 12);
+    chat = std::make_unique<SalaChat>(Campos, *livro, DirProg);
+    Workshop = new PaginaChat(nullptr, *chat, corPagina, [this](const std::function<void()>& acao) { Protege(acao); });
+    Nick = Workshop->Nick;
 
     for (QWidget* pagina : {static_cast<QWidget*>(Inicio), static_cast<QWidget*>(PagJogo), extra,
                             static_cast<QWidget*>(Ebook), static_cast<QWidget*>(Principal),
-                            static_cast<QWidget*>(Editor), static_cast<QWidget*>(Fotos), workshop})
+                            static_cast<QWidget*>(Editor), static_cast<QWidget*>(Fotos), static_cast<QWidget*>(Workshop)})
         Abook->addWidget(pagina);
 
     for (QWidget* superficie : {static_cast<QWidget*>(Inicio->Aber), static_cast<QWidget*>(PagJogo->Painel),
                                 static_cast<QWidget*>(Principal->Logo), static_cast<QWidget*>(Principal->Image4),
                                 static_cast<QWidget*>(Principal->LabTit), static_cast<QWidget*>(Principal->Label3),
-                                Principal->Config, static_cast<QWidget*>(Ebook->Image12)})
+                                Principal->Config, static_cast<QWidget*>(Ebook->Image12),
+                                static_cast<QWidget*>(Workshop->Image13)})
         arrasto_->Observa(superficie);
 }
 
@@ -203,6 +201,15 @@ void TForm1::Liga()
         }
     };
     Ebook->relataErro = [this](const QString& t) { relataErro(t); };
+    // The chat is told when the program as a whole becomes, or stops being, the active one.
+    appAtiva_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState estado) {
+        const bool ativa = estado == Qt::ApplicationActive;
+        if (ativa == appAtiva_)
+            return;
+        appAtiva_ = ativa;
+        ativa ? chat->AppAtivada() : chat->AppDesativada();
+    });
     for (const auto& [caixa, campo] : CaixasCampos())
         connect(caixa, &QLineEdit::textChanged, this, [this, campo = campo](const QString& t) { Campos.*campo = t; });
 
@@ -362,6 +369,7 @@ void TForm1::CarregaConfig()
 
 void TForm1::GravaConfig()
 {
+    chat->Fecha();
     try {
         GravaConfiguracao(DirProg + NomeConfiguracao, Campos);
     } catch (const ErroRelatado&) {
@@ -425,7 +433,7 @@ void TForm1::btGrafMouseDown()
 void TForm1::btWorkMouseDown()
 {
     MostraPagina(Aba::Workshop);
-    Nick->setFocus();
+    chat->AbreOficina();
 }
 
 void TForm1::btFimMouseUp()

@@ -15,6 +15,7 @@
 
 class Arrasto;
 class BotaoImagem;
+class PaginaChat;
 class PaginaEbook;
 class PaginaEditor;
 class PaginaFotos;
@@ -24,6 +25,7 @@ class PaginaPrincipal;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class SalaChat;
 class TForm2;
 
 class TForm1 : public QWidget {
@@ -50,6 +52,8 @@ public:
     PaginaEditor* Editor;
     PaginaEbook* Ebook;
     PaginaFotos* Fotos;
+    std::unique_ptr<SalaChat> chat;
+    PaginaChat* Workshop;
     QLineEdit* Nick;
     BotaoImagem *btEdic, *btGraf, *btInstr, *btPrinc, *btWork, *BtMin, *btFim;
     QLabel* ImpFundo;
@@ -104,6 +108,7 @@ private:
 
     Arrasto* arrasto_;
     bool ativada_ = false;
+    bool appAtiva_ = false;
     bool emHandler_ = false;
     int cursorEscondido_ = 0;
 };
