@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString Pasta = QStringLiteral(QUELAR_EXEMPLOS "/caverna/");
+const QString Pasta = QStringLiteral(QUELAR_FONTE "/assets/exemplos/caverna/");
 
 struct Aventura {
     QTextDocument documento;

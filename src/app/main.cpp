@@ -10,7 +10,7 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quelar"));
+    TForm1::TituloDaAplicacao();
     TForm1 janela;
     janela.show();
     return app.exec();

@@ -72,14 +72,16 @@ void Jogo::DesenhaLinha()
     EstadoJogo& e = Estado;
     e.CanetaX = e.MargemEsq;
     e.PosLinha = 1;
-    const int espacoUtil = LarguraTela - 2 * e.MargemEsq;
+    // The pen is worked out in 64 bits and kept in the int range: a book may set any margin or
+    // line spacing, and text that far off the picture is not visible either way.
+    const int64_t espacoUtil = LarguraTela - 2 * int64_t(e.MargemEsq);
     int folga = 0;
     switch (e.Alinha) {
-    case 1: e.CanetaX += (espacoUtil - MedeLinha()) / 2; break;
-    case 2: e.CanetaX += espacoUtil - MedeLinha(); break;
+    case 1: e.CanetaX = Satura(e.CanetaX + (espacoUtil - MedeLinha()) / 2); break;
+    case 2: e.CanetaX = Satura(e.CanetaX + espacoUtil - MedeLinha()); break;
     case 3: {
         const int largura = MedeLinha();
-        folga = Espacos > 0 ? (espacoUtil - largura) / Espacos : 0;
+        folga = Espacos > 0 ? Satura((espacoUtil - largura) / Espacos) : 0;
         break;
     }
     default: break;
@@ -122,7 +124,7 @@ void Jogo::DesenhaLinha()
         }
         const QFontMetrics& m = Metricas();
         if (c != u' ' && !ensaio) { // transparent mode: a blank paints nothing; a rehearsal only measures
-            const QPoint base(e.CanetaX, e.CanetaY + m.ascent());
+            const QPoint base(e.CanetaX, Satura(int64_t(e.CanetaY) + m.ascent()));
             quint32 glifo = 0;
             int quantos = 1;
             if (fonteCrua_.glyphIndexesForChars(&c, 1, &glifo, &quantos) && glifo != 0) {
@@ -139,10 +141,10 @@ void Jogo::DesenhaLinha()
             }
         }
         if (e.Alinha == 3 && c == u' ')
-            e.CanetaX += folga;
-        e.CanetaX += Avanco(c);
+            e.CanetaX = Satura(int64_t(e.CanetaX) + folga);
+        e.CanetaX = Satura(int64_t(e.CanetaX) + Avanco(c));
         ++e.PosLinha;
     }
     desenhaPendentes();
-    e.CanetaY += FonteTela.AlturaPixels() + e.Entrelinha;
+    e.CanetaY = Satura(int64_t(e.CanetaY) + FonteTela.AlturaPixels() + e.Entrelinha);
 }

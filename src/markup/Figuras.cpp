@@ -4,11 +4,32 @@
 #include "runtime/Jogo.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
 
 namespace {
+
+// Pages, album cells and dice faces are a few hundred pixels a side; a photo sheet may be a
+// camera photo the author cuts down (a 50-megapixel one is 8160 x 6120). A picture declaring
+// more is refused before its pixels are allocated.
+constexpr qint64 LadoMaximo = 8192;
+constexpr qint64 PixelsMaximos = 50'000'000;
+// The densest honest coding: a JPEG's 8 x 8 block in one bit. A header declaring more pixels
+// than that for its file's bytes lies, and its decoder would only invent the missing data.
+constexpr qint64 PixelsPorByte = 512;
+// A progressive picture is held whole as coefficients while its scans arrive: two bytes for
+// each sample of three full-resolution components of the largest picture accepted, and room.
+constexpr long MemoriaJpeg = 3 * 2 * PixelsMaximos + 16'000'000;
+// Every scan is a pass over the whole picture; encoders write about ten.
+constexpr int VarredurasMaximas = 100;
+
+bool TamanhoAceito(qint64 largura, qint64 altura, qint64 bytes)
+{
+    return largura <= LadoMaximo && altura <= LadoMaximo && largura * altura <= PixelsMaximos &&
+           largura * altura <= bytes * PixelsPorByte;
+}
 
 struct ErroJpeg {
     jpeg_error_mgr base;
@@ -23,11 +44,30 @@ struct ErroJpeg {
     std::longjmp(erro->salto, 1);
 }
 
+// Ends the decoding with the program's own reason, as a decoder error would.
+[[noreturn]] void Recusa(j_common_ptr info, const char* motivo)
+{
+    auto* erro = reinterpret_cast<ErroJpeg*>(info->err);
+    std::snprintf(erro->mensagem, JMSG_LENGTH_MAX, "%s", motivo);
+    std::longjmp(erro->salto, 1);
+}
+
+void ContaVarreduras(j_common_ptr info)
+{
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > VarredurasMaximas)
+        Recusa(info, "Too many scans");
+}
+
 void SemAviso(j_common_ptr, int) {}
 
 ErroRelatado ErroAbrir(const QString& caminho)
 {
     return ErroRelatado(QStringLiteral("Cannot open file \"%1\"").arg(caminho));
+}
+
+ErroRelatado ErroBmp(const QString& nome)
+{
+    return ErroRelatado(QStringLiteral("Bitmap image is not valid: \"%1\"").arg(nome));
 }
 
 // Plain C-style decoding: longjmp leaves this frame, so it holds nothing with a destructor.
@@ -36,6 +76,8 @@ bool DecodificaEm(const unsigned char* dados, unsigned long tamanho, QImage* sai
 {
     jpeg_decompress_struct info{};
     ErroJpeg erro{};
+    jpeg_progress_mgr progresso{};
+    progresso.progress_monitor = ContaVarreduras;
     info.err = jpeg_std_error(&erro.base);
     erro.base.error_exit = SaiComErro;
     erro.base.emit_message = SemAviso;
@@ -45,16 +87,18 @@ bool DecodificaEm(const unsigned char* dados, unsigned long tamanho, QImage* sai
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progresso;
     jpeg_mem_src(&info, dados, tamanho);
     jpeg_read_header(&info, TRUE);
+    // Decided before decompression starts: that is when a progressive picture's buffers are taken.
+    if (!TamanhoAceito(info.image_width, info.image_height, qint64(tamanho)))
+        Recusa(reinterpret_cast<j_common_ptr>(&info), "Declared image size is too large");
+    info.mem->max_memory_to_use = MemoriaJpeg;
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     *saida = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
-    if (saida->isNull()) {
-        jpeg_destroy_decompress(&info);
-        std::snprintf(mensagem, JMSG_LENGTH_MAX, "picture too large");
-        return false;
-    }
+    if (saida->isNull())
+        Recusa(reinterpret_cast<j_common_ptr>(&info), "picture too large");
     while (info.output_scanline < info.output_height) {
         JSAMPROW linha = saida->scanLine(int(info.output_scanline));
         jpeg_read_scanlines(&info, &linha, 1);
@@ -90,12 +134,24 @@ QImage DecodificaJpeg(const QString& caminho)
     return DecodificaJpeg(arquivo.readAll(), caminho);
 }
 
+QImage CarregaBmp(QIODevice& dados, const QString& nomeParaErro)
+{
+    QImageReader leitor(&dados, "BMP");
+    leitor.setAutoDetectImageFormat(false);
+    const QSize declarado = leitor.size();
+    QImage imagem;
+    if (!declarado.isValid() || !TamanhoAceito(declarado.width(), declarado.height(), dados.size()) ||
+        !leitor.read(&imagem))
+        throw ErroBmp(nomeParaErro);
+    return imagem;
+}
+
 QImage CarregaBmp(const QString& caminho)
 {
-    QImage imagem;
-    if (!QFileInfo(caminho).isFile() || !imagem.load(caminho, "BMP"))
-        throw ErroRelatado(QStringLiteral("Bitmap image is not valid: \"%1\"").arg(caminho));
-    return imagem;
+    QFile arquivo(caminho);
+    if (!QFileInfo(caminho).isFile() || !arquivo.open(QIODevice::ReadOnly))
+        throw ErroBmp(caminho);
+    return CarregaBmp(arquivo, caminho);
 }
 
 QImage CarregaFigura(const QString& caminho)

@@ -1,13 +1,19 @@
 // Loading a book's pictures: JPEG through libjpeg-turbo, BMP through Qt's own reader.
+// Every reader refuses, before taking any pixel memory, a picture whose header declares more
+// than 8192 pixels a side, more than 50 million pixels, or more than its file's bytes could hold;
+// a refused picture fails as a damaged one does.
 #pragma once
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
-// Decodes a JPEG file into a 24-bit picture; a missing or damaged file raises ErroRelatado.
+// Decodes a JPEG file into a 24-bit picture; a missing, damaged or refused file raises ErroRelatado.
 QImage DecodificaJpeg(const QString& caminho);
 // Decodes JPEG data held in memory.
 QImage DecodificaJpeg(const QByteArray& dados, const QString& nomeParaErro);
-// Reads a Windows bitmap; a missing or damaged file raises ErroRelatado.
+// Reads a Windows bitmap; a missing, damaged or refused file raises ErroRelatado.
 QImage CarregaBmp(const QString& caminho);
+// Reads a Windows bitmap from `dados`.
+QImage CarregaBmp(QIODevice& dados, const QString& nomeParaErro);
 // Chooses the reader by the file's extension, case ignored (".bmp"/".dib" bitmap, else JPEG).
 QImage CarregaFigura(const QString& caminho);

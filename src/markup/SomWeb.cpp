@@ -60,7 +60,7 @@ void Jogo::AplicaMarcas()
         case MarcaPagina::Tipo::EscondeWeb: Wb1Top = 1000; break;
         case MarcaPagina::Tipo::MostraWeb:
             Wb1Top = 0;
-            mundo.AbortaDownload();
+            mundo.ParaHttpLivro();
             mundo.ParaNavegadores();
             Web1.moveTo(Estado.DeslocWeb, Estado.DeslocWeb);
             mundo.NavegaWeb(Estado.EndWeb + m.mid(1, 3) + QLatin1Char('.') + Estado.ExtWeb);

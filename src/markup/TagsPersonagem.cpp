@@ -3,15 +3,8 @@
 #include "runtime/Numeros.h"
 #include <QPainter>
 #include <algorithm>
-#include <climits>
 
 namespace {
-
-// A gauge step that overflows the int range saturates; the gauge clamps it anyway.
-int Satura(int64_t v)
-{
-    return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
 
 bool EhPers(int n)
 {

@@ -7,6 +7,7 @@
 struct ItemContorno {
     QString texto;
     int nivel; // 0 at the top; each leading space or tab adds one
+    bool operator==(const ItemContorno&) const = default;
 };
 
 struct Contorno {

@@ -30,10 +30,11 @@ void PoeFace(QImage& fita, int faceX, const QImage& face)
 
 void EsticaNaFita(QImage& fita, const QImage& figura)
 {
+    // A plain stretch: each pixel copies one pixel of the picture, none is a blend of two.
     QPainter p(&fita);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(0, 0, 4 * LarguraFace, AlturaFace), figura.convertToFormat(QImage::Format_RGB32));
+    p.drawImage(QPoint(0, 0), figura.convertToFormat(QImage::Format_RGB32)
+                                  .scaled(4 * LarguraFace, AlturaFace, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 QImage TransformaFace(const QImage& face, OperacaoFace operacao, QRgb tinta)

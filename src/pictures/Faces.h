@@ -25,7 +25,7 @@ enum class OperacaoFace {
 QImage Face(const QImage& fita, int faceX);
 // Draws `face` over the strip at (faceX, 0).
 void PoeFace(QImage& fita, int faceX, const QImage& face);
-// Draws `figura` stretched over the strip's rectangle (0, 0)-(192, 35).
+// Draws `figura` stretched over the strip's rectangle (0, 0)-(192, 35), without smoothing.
 void EsticaNaFita(QImage& fita, const QImage& figura);
 // The face after one whole-face operation.
 QImage TransformaFace(const QImage& face, OperacaoFace operacao, QRgb tinta);

@@ -18,6 +18,10 @@ private:
     bool& flag_;
 };
 
+// A random jump may lead to a page that jumps again, but a chain longer than this one only
+// goes round in circles ("@005 rnd=1,0,5", or two pages that send the reader to each other).
+constexpr int SaltosSeguidosMaximos = 1000;
+
 } // namespace
 
 void Jogo::btRodarMouseDown()
@@ -32,10 +36,9 @@ void Jogo::TesJogMouseDown()
 
 void Jogo::RodaLivro()
 {
-    if (BaixandoJogo) {
+    // Only the file in flight stops: the book download goes on with the rest of its list.
+    if (BaixandoJogo)
         mundo.AbortaDownload();
-        BaixandoJogo = false;
-    }
     if (Texto.NumLinhas() == 0) {
         MudaAba(Aba::Splash);
         LabTit.texto = QStringLiteral("Não há texto para executar!!! ");
@@ -97,14 +100,22 @@ void Jogo::MostraPagina()
 {
     EstadoJogo& e = Estado;
     Ogro.visivel = LbnOgro.visivel = LbfOgro.visivel = false;
-    for (;;) {
+    for (int saltos = 0;; ++saltos) {
         LabPag.texto = QStringLiteral("Página: ") + QString::number(e.Pagina);
         const TextoLivro::Busca busca = Texto.AchaPagina(e.Pagina, e.LinhaBusca);
         e.LinhaVarre = busca.linha;
         if (!busca.achou)
             return; // the previous page stays on screen, and clickable
+        const int origem = e.Pagina;
         if (!SaltoAleatorio(Texto.LeLinha(e.LinhaVarre)))
             break;
+        if (saltos == SaltosSeguidosMaximos) {
+            // The page named in the report; as when a page is missing, the one shown before stays.
+            e.Pagina = origem;
+            throw ErroRelatado(QStringLiteral("Salto aleatório sem fim na página %1: mais de %2 saltos seguidos!!! ")
+                                   .arg(origem)
+                                   .arg(SaltosSeguidosMaximos));
+        }
     }
 
     PaginaMostrada = e.Pagina;

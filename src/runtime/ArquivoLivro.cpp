@@ -55,11 +55,18 @@ bool CarregaLivro(const QString& caminho, QTextDocument& documento)
 
 void GravaLivro(const QString& caminho, const QTextDocument& documento)
 {
+    QStringList linhas;
+    if (!documento.isEmpty())
+        for (QTextBlock b = documento.firstBlock(); b.isValid(); b = b.next())
+            linhas << b.text();
+    GravaLinhas(caminho, linhas);
+}
+
+void GravaLinhas(const QString& caminho, const QStringList& linhas)
+{
     QString texto;
-    for (QTextBlock b = documento.firstBlock(); b.isValid(); b = b.next())
-        texto += b.text() + QStringLiteral("\r\n");
-    if (documento.isEmpty())
-        texto.clear();
+    for (const QString& linha : linhas)
+        texto += linha + QStringLiteral("\r\n");
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(ParaWindows1252(texto)) < 0 || !arquivo.commit())
         throw ErroCriarArquivo(caminho);

@@ -17,3 +17,5 @@ QByteArray ParaWindows1252(const QString& texto);
 // Writes every line followed by CR LF, in Windows-1252, through a temporary file renamed
 // over the old one; a failure raises ErroRelatado and leaves the previous file whole.
 void GravaLivro(const QString& caminho, const QTextDocument& documento);
+// The same for a list of lines; no lines make an empty file.
+void GravaLinhas(const QString& caminho, const QStringList& linhas);

@@ -116,6 +116,8 @@ QJsonObject DespejaJogo(const Jogo& jogo)
     o["Web1"] = QJsonObject{{"x", jogo.Web1.x()}, {"y", jogo.Web1.y()}, {"largura", jogo.Web1.width()},
                             {"altura", jogo.Web1.height()}};
     o["Muda"] = QJsonObject{{"habilitado", jogo.MudaHabilitado}};
+    o["BaixandoJogo"] = jogo.BaixandoJogo;
+    o["Image8"] = QJsonObject{{"largura", jogo.Folha.width()}, {"altura", jogo.Folha.height()}};
     o["dados"] = QJsonObject{{"DadoAt", jogo.DadoAtVisivel}, {"DadoDf", jogo.DadoDfVisivel},
                              {"corLabAt", CorHex(jogo.LabAt.cor)}, {"corLabDf", CorHex(jogo.LabDf.cor)}};
 

@@ -1,6 +1,7 @@
 // The single record of the running game, and the gauges that hold the live values.
 #include "runtime/EstadoJogo.h"
 #include "runtime/Erro.h"
+#include "runtime/Numeros.h"
 #include <algorithm>
 
 int& FichaPers::Campo(int i)
@@ -29,6 +30,11 @@ EstadoJogo::EstadoJogo()
 void Medidor::DefineValor(int v)
 {
     valor = std::clamp(v, 0, maximo);
+}
+
+void Medidor::LarguraPeloMaximo()
+{
+    largura = Satura(7 * int64_t(maximo)); // a book may set any maximum
 }
 
 void Medidor::DefineMaximo(int m)

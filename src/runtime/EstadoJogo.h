@@ -86,4 +86,6 @@ struct Medidor {
     void DefineValor(int v);
     // A negative maximum is refused with an error; a lower one pulls the value down.
     void DefineMaximo(int m);
+    // Seven pixels for each point of the maximum.
+    void LarguraPeloMaximo();
 };

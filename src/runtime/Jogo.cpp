@@ -1,12 +1,17 @@
 // The game's data at program start, and the small helpers every part of it shares.
 #include "runtime/Jogo.h"
+#include "pictures/ArteFotos.h"
+#include "runtime/Numeros.h"
 #include "runtime/Padroes.h"
 #include <QtMath>
+#include <cmath>
+#include <cstdlib>
 
 int Fonte::AlturaPixels() const
 {
-    // The line advance uses the height's absolute value, so a negative size still moves down.
-    return std::abs(qRound(pontos * 96 / 72.0));
+    // The line advance uses the height's absolute value, so a negative size still moves down;
+    // worked out in 64 bits, since a book may ask for any size.
+    return Satura(std::llabs(std::llround(double(pontos) * 96 / 72.0)));
 }
 
 QFont Fonte::ParaQFont() const
@@ -54,6 +59,7 @@ Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
     MatDadAt = FaixaDadoPadrao();
     MatDadDf = FaixaDadoPadrao();
     Galeria = AlbumPadrao();
+    Folha = FolhaPadrao();
 
     LabTit = RotuloInicial(QStringLiteral("JOGO "), Branco);
     LabPag = RotuloInicial(QStringLiteral("Página: 0"), 0x000000);
@@ -71,7 +77,7 @@ Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
         Medidor& m = MedidorDe(i);
         m.maximo = primeiro.Campo(2 * i + 1);
         m.valor = primeiro.Campo(2 * i);
-        m.largura = 7 * m.maximo;
+        m.LarguraPeloMaximo();
     }
     Ogro.largura = 70;
     Ogro.visivel = false;

@@ -100,6 +100,7 @@ public:
     bool DadoAtVisivel = false, DadoDfVisivel = true;
     QImage MatDadAt, MatDadDf;
     QImage Galeria;
+    QImage Folha; // the photo sheet the album takes its portraits from
 
     Rotulo LabTit, LabPag, LabPer, LabDf, LabAt, LbnOgro, LbfOgro, Lb2, Lb3, Lb4;
     Medidor Forca, Poder, Sorte, Ogro;

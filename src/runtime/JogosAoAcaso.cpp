@@ -141,7 +141,8 @@ RelatorioJogos JogaAoAcaso(TextoLivro& texto, const QString& dirJogo, int jogos,
     r.semente = semente;
     const Verificacao v = VerificaLivro(texto, dirJogo);
     if (v.saltosSemFim) {
-        // The engine would present pages forever inside one click.
+        // Every click into them would run a thousand jumps only to end in an error report, and a
+        // game would go on so until its click limit.
         r.recusa = QStringLiteral("o livro tem saltos aleatórios que nunca param: veja a verificação");
         return r;
     }

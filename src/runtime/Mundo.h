@@ -23,8 +23,11 @@ public:
     virtual void MostraCursor(bool visivel) = 0;
     // The notebook shows page `indice`.
     virtual void MostraAba(int indice) = 0;
-    // Stop the transfer of the book-download HTTP client.
+    // What the book download's stop button does: its transfer stops, its gauge goes to 0 and
+    // its label says so. The book download goes on with its next file.
     virtual void AbortaDownload() = 0;
+    // Stop the transfer of the book-download HTTP client, and nothing else.
+    virtual void ParaHttpLivro() = 0;
     // A uniform integer from 0 to n - 1 (n > 0).
     virtual int Sorteia(int n) = 0;
 };

@@ -26,6 +26,7 @@ void MundoGravador::Recomeca()
     pausas.clear();
     repinturas = 0;
     abortos = 0;
+    paradasHttp = 0;
     cursorVisivel = true;
     cursorEscondido = 0;
     abas.clear();
@@ -85,6 +86,11 @@ void MundoGravador::MostraAba(int indice)
 void MundoGravador::AbortaDownload()
 {
     ++abortos;
+}
+
+void MundoGravador::ParaHttpLivro()
+{
+    ++paradasHttp;
 }
 
 int MundoGravador::Sorteia(int n)

@@ -39,6 +39,7 @@ public:
     void MostraCursor(bool visivel) override;
     void MostraAba(int indice) override;
     void AbortaDownload() override;
+    void ParaHttpLivro() override;
     int Sorteia(int n) override;
 
     std::vector<ChamadaSom> sons;
@@ -50,6 +51,7 @@ public:
     int repinturas = 0;
     int sorteios = 0;
     int abortos = 0;
+    int paradasHttp = 0;
     bool cursorVisivel = true;
     int cursorEscondido = 0; // how many times the pointer was hidden
     std::vector<int> abas;

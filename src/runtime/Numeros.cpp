@@ -1,6 +1,7 @@
 // Number and colour reading as books write them.
 #include "runtime/Numeros.h"
 #include "runtime/Erro.h"
+#include <algorithm>
 
 ErroRelatado ErroInteiro(const QString& lido)
 {
@@ -64,6 +65,11 @@ int32_t StrToInt(const QString& texto)
     if (auto v = LeInteiro(texto))
         return *v;
     throw ErroInteiro(texto);
+}
+
+int Satura(int64_t v)
+{
+    return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 uint32_t LeCor(const QString& texto)

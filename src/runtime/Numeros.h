@@ -12,6 +12,9 @@ std::optional<int32_t> LeInteiro(QStringView texto);
 // Same, but a bad number raises the standard conversion error.
 int32_t StrToInt(const QString& texto);
 
+// A result worked out in 64 bits, kept within the int range: a book's numbers never wrap.
+int Satura(int64_t v);
+
 // A colour value: the text read as a hexadecimal number behind "$" (low byte red,
 // then green, then blue). A bad value raises the conversion error with "$" included.
 uint32_t LeCor(const QString& texto);

@@ -25,7 +25,7 @@ void Jogo::MostraPers()
         Medidor& m = MedidorDe(i);
         // A loaded file may hold a negative maximum, which no gauge can take.
         m.maximo = std::max(0, ficha.Campo(2 * i + 1));
-        m.largura = 7 * m.maximo;
+        m.LarguraPeloMaximo();
         m.DefineValor(ficha.Campo(2 * i));
     }
     AtualizaVariaveis();

@@ -446,7 +446,8 @@ private:
         }
     }
 
-    // Jumps that always happen and lead round in a circle would present pages forever.
+    // Jumps that always happen and lead round in a circle end every click into them with the
+    // error report of an endless jump.
     void VerificaSaltosSemFim()
     {
         QSet<int> vistas;
@@ -468,7 +469,7 @@ private:
             ciclo << QString::number(p);
             v_.saltosSemFim = true;
             Aponta(v_.paginas[p].linha, true,
-                   QStringLiteral("os saltos aleatórios %1 sempre acontecem e nunca param")
+                   QStringLiteral("os saltos aleatórios %1 sempre acontecem: o jogo para com o erro de salto sem fim")
                        .arg(ciclo.join(QStringLiteral(" → "))));
         }
     }

@@ -1,21 +1,44 @@
 // Small controls shared by every page: image buttons, three-frame buttons, gauges,
 // plain labels, and the drag surfaces that move the borderless window.
 #include "ui/Controles.h"
+#include "online/CanalHttp.h"
 #include "runtime/Numeros.h"
+#include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QValidator>
 
 void BotaoFigura::mousePressEvent(QMouseEvent*)
 {
     MostraPreso();
     repaint(); // the pressed look shows before the work the press starts
     emit pressionado();
+    // Released meanwhile (the release went to a dialog the handler opened), or still held: then
+    // the release may go to a widget the handler created, so every release counts.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        Levanta();
+    else
+        qApp->installEventFilter(this);
 }
 
 void BotaoFigura::mouseReleaseEvent(QMouseEvent*)
 {
-    MostraSolto();
+    Levanta();
     emit solto();
+}
+
+bool BotaoFigura::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease)
+        Levanta();
+    return QLabel::eventFilter(alvo, evento);
+}
+
+void BotaoFigura::Levanta()
+{
+    qApp->removeEventFilter(this);
+    MostraSolto();
 }
 
 BotaoImagem::BotaoImagem(QWidget* pai, QPoint pos, const QImage& solto, const QImage& preso, const QString& dica)
@@ -59,28 +82,111 @@ void BarraMedidor::Mostra(const Medidor& m)
     update();
 }
 
-BarraMedidor* BarraMedidor::Progresso(QWidget* pai, QPoint pos)
+BarraMedidor* BarraMedidor::Progresso(QWidget* pai, QPoint pos, int largura)
 {
     auto* barra = new BarraMedidor(pai, pos, 5);
-    barra->MostraProgresso(0);
+    Medidor m;
+    m.largura = largura;
+    m.valor = 0;
+    m.corFrente = 0x0090FF; // orange: red 255, green 144
+    m.corFundo = 0x004080;  // brown: red 128, green 64
+    barra->Mostra(m);
     return barra;
 }
 
 void BarraMedidor::MostraProgresso(int valor, int maximo)
 {
-    Medidor m;
-    m.largura = 50;
+    Medidor m = m_;
     m.maximo = std::max(0, maximo); // a negative maximum shows an empty gauge
     m.DefineValor(valor);
-    Mostra(m);
+    const bool redesenha = Preenchido(m) != Preenchido(m_);
+    m_ = m;
+    if (redesenha)
+        update();
+}
+
+int BarraMedidor::Preenchido(const Medidor& m) const
+{
+    return m.maximo > 0 ? int(qint64(width()) * m.valor / m.maximo) : 0;
 }
 
 void BarraMedidor::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), ParaQColor(m_.corFundo));
-    if (m_.maximo > 0)
-        p.fillRect(0, 0, width() * m_.valor / m_.maximo, height(), ParaQColor(m_.corFrente));
+    p.fillRect(0, 0, Preenchido(m_), height(), ParaQColor(m_.corFrente));
+}
+
+Lampada::Lampada(QWidget* pai, QPoint pos, uint32_t cor) : QWidget(pai), cor_(cor)
+{
+    setGeometry(pos.x(), pos.y(), 15, 5);
+}
+
+void Lampada::Acende(uint32_t cor)
+{
+    if (cor == cor_)
+        return;
+    cor_ = cor;
+    update();
+}
+
+void Lampada::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), ParaQColor(cor_));
+}
+
+void MostraCanal(const CanalHttp& canal, Lampada* luz, BarraMedidor* medidor, QLabel* legenda)
+{
+    luz->Acende(canal.Luz);
+    medidor->MostraProgresso(canal.Medidor.posicao, canal.Medidor.maximo);
+    if (legenda->text() != canal.Legenda)
+        legenda->setText(canal.Legenda);
+}
+
+int EstiloSenha::styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget,
+                           QStyleHintReturn* retorno) const
+{
+    if (dica == SH_LineEdit_PasswordCharacter)
+        return u'*';
+    return QProxyStyle::styleHint(dica, opcao, widget, retorno);
+}
+
+void MascaraSenha(QLineEdit* caixa)
+{
+    auto* estilo = new EstiloSenha;
+    estilo->setParent(caixa); // a widget does not own its style
+    caixa->setStyle(estilo);
+    caixa->setEchoMode(QLineEdit::Password);
+}
+
+namespace {
+
+// Refuses an edit that makes the text longer than the limit and longer than it was. A text the
+// program sets is no edit (the box is not "modified" then) and is taken whole.
+class LimiteDigitado : public QValidator {
+public:
+    LimiteDigitado(QLineEdit* caixa, int maximo)
+        : QValidator(caixa), caixa_(caixa), maximo_(maximo), anterior_(caixa->text().size())
+    {
+        connect(caixa, &QLineEdit::textChanged, this, [this](const QString& t) { anterior_ = t.size(); });
+    }
+    State validate(QString& texto, int&) const override
+    {
+        const bool cabe = !caixa_->isModified() || texto.size() <= maximo_ || texto.size() <= anterior_;
+        return cabe ? Acceptable : Invalid;
+    }
+
+private:
+    QLineEdit* caixa_;
+    int maximo_;
+    qsizetype anterior_;
+};
+
+} // namespace
+
+void LimitaDigitacao(QLineEdit* caixa, int maximo)
+{
+    caixa->setValidator(new LimiteDigitado(caixa, maximo));
 }
 
 void MostraImagem(QLabel* rotulo, const QImage& imagem)
@@ -114,6 +220,16 @@ QLabel* NovoRotulo(QWidget* pai, const QString& texto, QRect lugar, const QStrin
     r->setPalette(pal);
     r->setAlignment(alinhamento);
     r->setAttribute(Qt::WA_TranslucentBackground);
+    return r;
+}
+
+QLabel* NovoCabecalho(QWidget* pai, const QString& texto, QRect lugar)
+{
+    auto* r = new QLabel(texto, pai);
+    r->setGeometry(lugar);
+    r->setAlignment(Qt::AlignCenter);
+    r->setStyleSheet(QStringLiteral("color: white; font: bold italic 15px 'Liberation Serif';"
+                                    "background: rgb(0, 0, 96); border: 1px solid rgb(184, 150, 80);"));
     return r;
 }
 

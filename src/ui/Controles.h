@@ -5,10 +5,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QPoint>
+#include <QProxyStyle>
 #include <QWidget>
 
+class CanalHttp;
+class QLineEdit;
+
 // A picture that acts as a button: one look while held, another after release. Acts on
-// press (`pressionado`); minimise and end listen to `solto`.
+// press (`pressionado`); minimise and end listen to `solto`. The handler of a press may open a
+// dialog or a browser that receives the release instead: the button rises all the same, once
+// the handler is done.
 class BotaoFigura : public QLabel {
     Q_OBJECT
 public:
@@ -23,6 +29,10 @@ protected:
     virtual void MostraSolto() = 0;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    void Levanta();
 };
 
 // The small image buttons: the pressed picture while held, the released one after.
@@ -58,16 +68,51 @@ class BarraMedidor : public QWidget {
 public:
     BarraMedidor(QWidget* pai, QPoint pos, int altura);
     void Mostra(const Medidor& m);
-    // A 50 x 5 progress gauge of the downloads and the e-book, from 0 up to `maximo`.
-    static BarraMedidor* Progresso(QWidget* pai, QPoint pos);
+    // A progress gauge of the downloads and the e-book, 5 pixels high: an orange bar on a
+    // brown ground, from 0 up to `maximo`.
+    static BarraMedidor* Progresso(QWidget* pai, QPoint pos, int largura = 50);
+    // Repaints only when the filled width changes, so a download's many pieces cost nothing.
     void MostraProgresso(int valor, int maximo = 100);
+    const Medidor& Valores() const { return m_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    int Preenchido(const Medidor& m) const;
     Medidor m_;
 };
+
+// A small coloured bar: the lights of the downloads.
+class Lampada : public QWidget {
+public:
+    Lampada(QWidget* pai, QPoint pos, uint32_t cor);
+    // A colour value (low byte red); repaints only when it changes.
+    void Acende(uint32_t cor);
+    uint32_t Cor() const { return cor_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    uint32_t cor_;
+};
+
+// Shows a download channel's light, gauge and status label.
+void MostraCanal(const CanalHttp& canal, Lampada* luz, BarraMedidor* medidor, QLabel* legenda);
+
+// Password boxes show "*" for each character, whatever the platform's style draws.
+class EstiloSenha : public QProxyStyle {
+public:
+    int styleHint(StyleHint dica, const QStyleOption* opcao = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* retorno = nullptr) const override;
+};
+// Makes `caixa` a password box drawn with "*".
+void MascaraSenha(QLineEdit* caixa);
+
+// Typing cannot make the box's text longer than `maximo` characters; a longer text the program
+// puts in (a line of the settings file) stays whole, and can only be shortened.
+void LimitaDigitacao(QLineEdit* caixa, int maximo);
 
 // Shows `imagem` on the label unless it already shows those very pixels: a fight repaints
 // many times a second and most pictures have not changed.
@@ -79,6 +124,9 @@ QLabel* NovaFigura(QWidget* pai, QPoint pos, const QImage& imagem);
 // A plain label with a fixed place, font and colour; transparent unless given a background.
 QLabel* NovoRotulo(QWidget* pai, const QString& texto, QRect lugar, const QString& familia, int pixels,
                    bool negrito, QColor cor, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop);
+
+// A page's heading: white bold italic serif on navy in a brass frame.
+QLabel* NovoCabecalho(QWidget* pai, const QString& texto, QRect lugar);
 
 // Moves a window when the mouse drags any control it watches.
 class Arrasto : public QObject {

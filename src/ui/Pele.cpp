@@ -208,6 +208,22 @@ QImage BotaoCapsula(int largura, int altura, bool premido)
     return imagem;
 }
 
+// An ivory box in a navy frame; a navy tick when on.
+QImage Caixa(bool marcada)
+{
+    QImage imagem = Tela(10, 10, Ardosia);
+    QPainter p(&imagem);
+    p.setPen(Cor(Marinho));
+    p.setBrush(Cor(Marfim));
+    p.drawRect(0, 0, 9, 9);
+    if (marcada) {
+        Suaviza(p);
+        p.setPen(QPen(Cor(Marinho), 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF{QPointF(2.3, 5.0), QPointF(4.2, 7.0), QPointF(7.7, 2.6)});
+    }
+    return imagem;
+}
+
 QImage Triangulo(bool paraCima)
 {
     QImage imagem = Tela(13, 7, Ardosia);
@@ -800,6 +816,8 @@ QImage BtUp() { return BotaoCapsula(25, 11, false); }
 QImage BtDw() { return BotaoCapsula(25, 11, true); }
 QImage Bdup() { return BotaoCapsula(14, 11, false); }
 QImage Bddw() { return BotaoCapsula(14, 11, true); }
+QImage Tc0() { return Caixa(false); }
+QImage Tc1() { return Caixa(true); }
 QImage StCima() { return Triangulo(true); }
 QImage StBaixo() { return Triangulo(false); }
 

@@ -24,6 +24,9 @@ QImage BtDw();
 // Tiny buttons, 14 x 11: released and pressed.
 QImage Bdup();
 QImage Bddw();
+// The chat's option boxes, 10 x 10: off and on.
+QImage Tc0();
+QImage Tc1();
 // Markers, 13 x 7: a triangle pointing up and one pointing down.
 QImage StCima();
 QImage StBaixo();

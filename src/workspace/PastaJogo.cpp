@@ -1,5 +1,7 @@
 // Book folders: the new-book template and loading a book with its album and dice strips.
 #include "workspace/PastaJogo.h"
+#include "markup/Figuras.h"
+#include "runtime/Erro.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Jogo.h"
 #include "runtime/Padroes.h"
@@ -27,10 +29,11 @@ QStringList ModeloNovoJogo()
 
 QImage CarregaOuPadrao(const QString& caminho, const QImage& padrao)
 {
-    QImage imagem;
-    if (!QFileInfo(caminho).isFile() || !imagem.load(caminho, "BMP"))
-        return padrao;
-    return imagem.convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32);
+    try {
+        return CarregaBmp(caminho).convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32);
+    } catch (const ErroRelatado&) {
+        return padrao; // the book's own album and strips are optional
+    }
 }
 
 void ColocaModelo(Jogo& jogo, QTextDocument& texto, const QString& dirProg)

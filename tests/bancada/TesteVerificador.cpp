@@ -107,7 +107,7 @@ TEST(Verificador, CadaProblemaNaSuaLinha)
         {"teste com um numero", Montado(Com({}, {"?Sorte :999"})), 5, true,
          "o teste de dado precisa de três páginas separadas por vírgulas"},
         {"saltos sem fim", Montado(Com({}, {"/Ir :5"}), {"@005 rnd=1,0,6", "x", "/v :0", "", "@006 rnd=1,0,5", "y", "/v :0", ""}),
-         7, true, "os saltos aleatórios 5 → 6 → 5 sempre acontecem e nunca param"},
+         7, true, "os saltos aleatórios 5 → 6 → 5 sempre acontecem: o jogo para com o erro de salto sem fim"},
         {"sem pagina 0", {"@001", "x", "/v :1", "", "@FIM"}, 1, true, "o livro não tem a página 0, onde o jogo começa"},
         // Warnings
         {"inalcancavel", Montado(Limpa, {"@005", "Perdida.", "/Volta :0", ""}), 6, false,

@@ -41,7 +41,7 @@ const QString Livro = QStringLiteral("/*<aln=e>\n"
                                      "\n"
                                      "@FIM");
 
-struct Pagina : ::testing::Test {
+struct BancadaEditor : ::testing::Test {
     PaginaEditor ed{nullptr, QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32), Qt::gray};
 
     void SetUp() override
@@ -57,7 +57,7 @@ struct Pagina : ::testing::Test {
 
 } // namespace
 
-TEST_F(Pagina, VerificarMostraAListaEUmCliqueLevaALinha)
+TEST_F(BancadaEditor, VerificarMostraAListaEUmCliqueLevaALinha)
 {
     QTest::mouseClick(ed.btVerificar, Qt::LeftButton);
     ASSERT_TRUE(ed.PainelProblemas->isVisible());
@@ -82,7 +82,7 @@ TEST_F(Pagina, VerificarMostraAListaEUmCliqueLevaALinha)
     EXPECT_EQ(ed.Texto->width(), 640);
 }
 
-TEST_F(Pagina, CliqueNumaPaginaDoMapaLevaAoSeuMarcadorEOMapaSegueOTexto)
+TEST_F(BancadaEditor, CliqueNumaPaginaDoMapaLevaAoSeuMarcadorEOMapaSegueOTexto)
 {
     QTest::mouseClick(ed.btMapa, Qt::LeftButton);
     ASSERT_TRUE(ed.Mapa && ed.Mapa->isVisible());
@@ -110,7 +110,7 @@ TEST_F(Pagina, CliqueNumaPaginaDoMapaLevaAoSeuMarcadorEOMapaSegueOTexto)
     QTRY_VERIFY(ed.Mapa->NumNos() == 5 && ed.Mapa->CentroDoNo(7));
 }
 
-TEST_F(Pagina, JogarNVezesMostraORelatorioComOGraficoDasLutas)
+TEST_F(BancadaEditor, JogarNVezesMostraORelatorioComOGraficoDasLutas)
 {
     ed.Vezes->setValue(30);
     EXPECT_EQ(ed.btJogar->text(), QStringLiteral("Jogar 30 vezes"));

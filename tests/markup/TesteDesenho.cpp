@@ -214,3 +214,37 @@ TEST(Desenho, TamanhoRuimParaAPaginaNaquelePonto)
                 InicioDaTinta(Fonte{QStringLiteral("Arial"), 14}, u'd', 10), 1); // "dois"
     EXPECT_EQ(ColunasComTinta(l.jogo.Telao.imagem, 0xFFFFFF, 48, 425).first, -1);    // no "quatro"
 }
+
+TEST(Desenho, MargensEEntrelinhaEnormesNaoDaoAVolta)
+{
+    constexpr int Max = INT32_MAX, Min = INT32_MIN;
+    const QString texto = QStringLiteral("Havia uma vez");
+    const struct {
+        int alinha, margem, entrelinha;
+    } casos[] = {
+        {1, 1'500'000'000, 0}, {0, Max, 0}, {2, Min, 0}, {2, Max, 0}, {0, 10, Max}, {0, 10, Min}, {0, 10, Max - 20},
+    };
+    for (const auto& c : casos) {
+        Tela t;
+        t.jogo.Estado.Alinha = uint8_t(c.alinha);
+        t.jogo.Estado.MargemEsq = c.margem;
+        t.jogo.Estado.Entrelinha = c.entrelinha;
+        const int64_t w = Largura(t.jogo.FonteTela, texto), m = c.margem, espaco = 640 - 2 * m;
+        const int64_t inicio = c.alinha == 0 ? m : c.alinha == 1 ? m + (espaco - w) / 2 : m + espaco - w;
+        const auto noInt = [](int64_t v) { return std::clamp<int64_t>(v, Min, Max); };
+        t.Desenha(texto);
+        t.Desenha(texto);
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.alinha).arg(c.margem).arg(c.entrelinha).toStdString());
+        EXPECT_EQ(t.jogo.Estado.CanetaX, noInt(inicio + w));
+        EXPECT_EQ(t.jogo.Estado.CanetaY, noInt(noInt(10 + 19 + int64_t(c.entrelinha)) + 19 + c.entrelinha));
+    }
+}
+
+TEST(Desenho, TamanhoEnormeDaUmaAlturaNoIntervalo)
+{
+    const struct {
+        int pontos, altura;
+    } casos[] = {{14, 19}, {-14, 19}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX}, {1'700'000'000, INT32_MAX}};
+    for (const auto& c : casos)
+        EXPECT_EQ((Fonte{QStringLiteral("Arial"), c.pontos}.AlturaPixels()), c.altura) << c.pontos;
+}

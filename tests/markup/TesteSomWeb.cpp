@@ -133,7 +133,7 @@ TEST(SomWeb, NavegadorDaPagina)
         EXPECT_EQ(l.jogo.Wb1Top, c.topo);
         EXPECT_EQ(l.jogo.Web1, c.web1);
         EXPECT_EQ(l.mundo.paradasNavegador, int(c.navegacoes.size()));
-        EXPECT_EQ(l.mundo.abortos, int(c.navegacoes.size()));
+        EXPECT_EQ(l.mundo.paradasHttp, int(c.navegacoes.size()));
         // A page without codes leaves the panel where it was.
         l.jogo.Estado.Pagina = 124;
         l.jogo.MostraPagina();

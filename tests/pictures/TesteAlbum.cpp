@@ -125,7 +125,7 @@ TEST_F(JanelaFotos, CarregaFolhaPelosTestesDoNome)
         {"e.jpeg", jpeg, "JPG", false},
     };
     for (const auto& c : casos) {
-        f->Folha = FolhaPadrao();
+        jogo->Folha = FolhaPadrao();
         const QString nome = QString::fromLatin1(c.nome);
         ASSERT_TRUE(c.conteudo.save(Caminho(nome), c.formato, 100));
         escolhido = Caminho(nome);
@@ -133,24 +133,24 @@ TEST_F(JanelaFotos, CarregaFolhaPelosTestesDoNome)
         Pressiona(f->Bt5);
         EXPECT_EQ(titulos, QStringList{QStringLiteral("Arquivo de fotos")});
         EXPECT_EQ(f->Abook1->currentWidget(), f->Default);
-        EXPECT_EQ(f->Folha.size(), c.carrega ? c.conteudo.size() : QSize(296, 138)) << c.nome;
-        EXPECT_EQ(f->Folha.format(), QImage::Format_RGB32) << c.nome;
-        EXPECT_EQ(f->Image8->size(), f->Folha.size()) << c.nome;
+        EXPECT_EQ(jogo->Folha.size(), c.carrega ? c.conteudo.size() : QSize(296, 138)) << c.nome;
+        EXPECT_EQ(jogo->Folha.format(), QImage::Format_RGB32) << c.nome;
+        EXPECT_EQ(f->Image8->size(), jogo->Folha.size()) << c.nome;
         if (c.carrega && QByteArray(c.formato) == "BMP") {
-            EXPECT_EQ(f->Folha, bmp) << c.nome;
+            EXPECT_EQ(jogo->Folha, bmp) << c.nome;
         }
     }
     // The JPEG's colour survives the decoder, within its loss.
     escolhido = Caminho(QStringLiteral("c.jpg"));
     Pressiona(f->Bt5);
-    const QColor cor = f->Folha.pixelColor(30, 25);
+    const QColor cor = jogo->Folha.pixelColor(30, 25);
     EXPECT_NEAR(cor.red(), 200, 4);
     EXPECT_NEAR(cor.green(), 40, 4);
     EXPECT_TRUE(erros.isEmpty());
 
     escolhido.clear(); // cancelled
     Pressiona(f->Bt5);
-    EXPECT_EQ(f->Folha.size(), QSize(60, 50));
+    EXPECT_EQ(jogo->Folha.size(), QSize(60, 50));
 }
 
 TEST_F(JanelaFotos, ArquivoIlegivelRelatadoSemMudarFolhaNemAlbum)
@@ -159,11 +159,11 @@ TEST_F(JanelaFotos, ArquivoIlegivelRelatadoSemMudarFolhaNemAlbum)
     Escreve(QStringLiteral("ruim.jpg"), "\xFF\xD8 nao e JPEG");
     for (const QString& nome : {QStringLiteral("ruim.bmp"), QStringLiteral("ruim.jpg"), QStringLiteral("falta.jpg")}) {
         erros.clear();
-        const QImage folha = f->Folha, album = jogo->Galeria;
+        const QImage folha = jogo->Folha, album = jogo->Galeria;
         escolhido = Caminho(nome);
         Pressiona(f->Bt5);
         EXPECT_EQ(erros.size(), 1) << nome.toStdString();
-        EXPECT_EQ(f->Folha, folha);
+        EXPECT_EQ(jogo->Folha, folha);
         EXPECT_EQ(jogo->Galeria, album);
     }
 }

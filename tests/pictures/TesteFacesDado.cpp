@@ -2,6 +2,7 @@
 // operations, the grid, the pointer, "Default", "Load dado" and saving a strip.
 #include "editor/janelas/PaginaEditor.h"
 #include "pictures/ArteFotos.h"
+#include "pictures/Faces.h"
 #include "pictures/JanelaFotos.h"
 #include "runtime/Padroes.h"
 #include "ui/Pele.h"
@@ -245,7 +246,7 @@ TEST_F(JanelaFotos, LoadDadoEsticaAFiguraSobreAFaixa)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         jogo->MatDadDf = FaixaPadronizada();
-        f->Folha = FolhaPadrao();
+        jogo->Folha = FolhaPadrao();
         erros.clear();
         titulos.clear();
         escolhido = *c.nome ? Caminho(QString::fromLatin1(c.nome)) : QString();
@@ -262,7 +263,7 @@ TEST_F(JanelaFotos, LoadDadoEsticaAFiguraSobreAFaixa)
         } else {
             EXPECT_EQ(jogo->MatDadDf, FaixaPadronizada());
         }
-        EXPECT_EQ(f->Folha.size(), c.trocaFolha ? QSize(96, 70) : QSize(296, 138));
+        EXPECT_EQ(jogo->Folha.size(), c.trocaFolha ? QSize(96, 70) : QSize(296, 138));
         EXPECT_EQ(NoZoom(f, 10, 10), jogo->MatDadDf.pixel(10, 10));
     }
     // A strip of the right size comes in exactly; Gdado is never touched by loading.
@@ -297,4 +298,20 @@ TEST_F(JanelaFotos, GdadoGravaAFaixaSelecionadaComONomeDigitado)
     f->Gdado->click();
     EXPECT_EQ(erros, QStringList{QStringLiteral("Cannot create file /nao/existe/dadoa.bmp")});
     EXPECT_TRUE(f->Gdado->isEnabled());
+}
+
+TEST(FacesDado, LoadDadoEsticaSemMisturarCores)
+{
+    QImage figura(3, 2, QImage::Format_RGB32);
+    const QRgb cores[2][3] = {{qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0)},
+                              {qRgb(255, 255, 0), qRgb(0, 0, 0), qRgb(255, 255, 255)}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            figura.setPixel(x, y, cores[y][x]);
+    QImage fita = FaixaDadoPadrao();
+    EsticaNaFita(fita, figura);
+    // Every pixel is the picture's pixel under it: 64 columns and 17 or 18 rows each.
+    for (int y = 0; y < 35; ++y)
+        for (int x = 0; x < 192; ++x)
+            ASSERT_EQ(fita.pixel(x, y) & 0xFFFFFF, cores[y * 2 / 35][x * 3 / 192] & 0xFFFFFF) << x << "," << y;
 }

@@ -33,7 +33,6 @@ TEST(Apresentador, RodarSemTextoOuForaDoPadraoFicaNoInicio)
         l.jogo.BaixandoJogo = true; // a book download is aborted first in any case
         l.jogo.btRodarMouseDown();
         EXPECT_EQ(l.mundo.abortos, 1);
-        EXPECT_FALSE(l.jogo.BaixandoJogo);
         EXPECT_EQ(l.jogo.LabTit.texto, QString::fromUtf8(c.titulo));
         EXPECT_EQ(l.jogo.Abook.pagina, Aba::Splash);
         EXPECT_EQ(l.jogo.Estado.LinhaBusca, 7);
@@ -215,6 +214,42 @@ TEST(Apresentador, SaltoAleatorio)
         if (!c.sorteios.empty()) {
             EXPECT_EQ(l.jogo.Vars.Sorteado, c.sorteios.back());
         }
+    }
+}
+
+TEST(Apresentador, SaltosSemFimTerminamComRelatoDaPagina)
+{
+    const struct {
+        QStringList linhas;
+        int escolha; // on page 0: 1 goes to page 4, 2 to page 5
+        int pagina;  // whose jump would be the 1,001st
+    } casos[] = {
+        {{"@005 rnd=1,0,5", "cinco", "@FIM"}, 2, 5},
+        {{"@005 rnd=0,0,6", "cinco", "@006 rnd=0,0,5", "seis", "@FIM"}, 2, 5},
+        {{"@004 rnd=0,0,5", "@005 rnd=0,0,6", "cinco", "@006 rnd=0,0,5", "seis", "@FIM"}, 1, 6},
+    };
+    for (const auto& c : casos) {
+        Livro l(QStringList{"@000", "zero", "/Quatro :4", "/Cinco :5"} + c.linhas);
+        l.mundo.DefineSemente(1);
+        l.Comeca();
+        const QImage zero = l.jogo.Telao.imagem.copy();
+        SCOPED_TRACE(c.linhas.join(u'|').toStdString());
+        EXPECT_EQ(Livro::Relato([&] { l.jogo.AcClick(c.escolha); }),
+                  QStringLiteral("Salto aleatório sem fim na página %1: mais de 1000 saltos seguidos!!! ").arg(c.pagina));
+        // As after any error report: the last page shown stays, its choices still work.
+        EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
+        EXPECT_EQ(l.jogo.Telao.imagem, zero);
+        EXPECT_TRUE(l.jogo.Acoes[1].visivel);
+    }
+
+    // A thousand jumps in a row are still a chain that ends.
+    for (int saltos : {1000, 1001}) {
+        Livro l({"@005 rnd=2,0,5", "cinco", "@FIM"});
+        std::vector<int> sorteios(size_t(saltos), 0);
+        sorteios.push_back(1);
+        l.mundo.DefineSorteios(sorteios);
+        EXPECT_EQ(Apresenta(l, 5).has_value(), saltos > 1000) << saltos;
+        EXPECT_EQ(l.mundo.sorteios, std::min(saltos, 1000) + 1);
     }
 }
 

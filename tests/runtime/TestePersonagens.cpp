@@ -196,3 +196,13 @@ TEST(Recupera, ArquivosBonsEDanificados)
 }
 
 } // namespace
+
+TEST(Muda, LarguraDoMedidorPeloMaximoNaoDaVolta)
+{
+    Livro l(LivroDePaginas());
+    l.Comeca();
+    l.jogo.RodaTags(QStringLiteral("/*<frc*2147483647><pdr*300000000>"));
+    l.jogo.MostraPers();
+    EXPECT_EQ(l.jogo.Forca.largura, INT32_MAX);
+    EXPECT_EQ(l.jogo.Poder.largura, 2'100'000'000);
+}

@@ -182,10 +182,43 @@ TEST(Roteiro, LinhaDeComandoRuimOuLivroIlegivel)
         {livro, "--depressa", "rodar"},
         {dir.filePath(QStringLiteral("nada.txt")), "rodar"},
         {dir.path(), "rodar"},
+        {livro, "campo:Cor=azul"},
+        {livro, "campo:Server"},
+        {livro, "espera:-5"},
+        {livro, "--dirprog"},
     };
     for (const QStringList& args : casos) {
         const Execucao e = Roda(args);
         EXPECT_EQ(e.status, 2) << args.join(u' ').toStdString();
         EXPECT_FALSE(e.erros.isEmpty()) << args.join(u' ').toStdString();
     }
+}
+
+TEST(Roteiro, PastaDoProgramaCamposETextoVazio)
+{
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("vorpek.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("srv.exemplo/base\r\n\r\n8080\r\nNina\r\nana\r\nsegredo\r\n");
+    ini.close();
+
+    const Execucao e = Roda({"-", "--dirprog", dir.path(), "campo:Proxy=px:3128", "campo:Nick=UmNickComMaisDeDoze",
+                             "campo:Senha=", "espera:5"});
+    ASSERT_EQ(e.status, 0) << e.erros.toStdString();
+    const QString pasta = dir.path() + QLatin1Char('/');
+    EXPECT_EQ(e.json["DirProg"].toString(), pasta);
+    EXPECT_EQ(e.json["DirJogo"].toString(), pasta); // an empty editor is the program folder's book
+    EXPECT_EQ(e.json["Server"].toString(), QStringLiteral("srv.exemplo/base"));
+    EXPECT_EQ(e.json["Proxy"].toString(), QStringLiteral("px:3128"));
+    EXPECT_EQ(e.json["PrPort"].toString(), QStringLiteral("8080"));
+    EXPECT_EQ(e.json["Login"].toString(), QStringLiteral("ana"));
+    EXPECT_EQ(e.json["Senha"].toString(), QString());
+    EXPECT_EQ(e.json["Texto"]["linhas"].toInt(), 0);
+    EXPECT_TRUE(e.json["Texto"]["primeira"].isNull());
+
+    const QString livro = GravaLivro(dir, ModeloNovoJogo());
+    const Execucao comLivro = Roda({livro, "--dirprog", dir.path()});
+    ASSERT_EQ(comLivro.status, 0) << comLivro.erros.toStdString();
+    EXPECT_EQ(comLivro.json["Texto"]["linhas"].toInt(), ModeloNovoJogo().size());
+    EXPECT_EQ(comLivro.json["Texto"]["primeira"].toString(), ModeloNovoJogo().first());
 }

@@ -1,5 +1,7 @@
 // The main window: outline, dragging, navigation, settings, book folders, the editor page
 // and the e-book index, driven with simulated presses, moves, releases and keys.
+#include "chat/Rede.h"
+#include "chat/SalaChat.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "online/janelas/PaginaEbook.h"
 #include "runtime/Erro.h"
@@ -7,6 +9,7 @@
 #include "runtime/janelas/PaginaJogo.h"
 #include "runtime/janelas/TForm2.h"
 #include "ui/Controles.h"
+#include "ui/Pele.h"
 #include "workspace/janelas/PaginaPrincipal.h"
 #include "workspace/janelas/TForm1.h"
 #include <QDir>
@@ -18,7 +21,9 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +38,9 @@ struct Janela : ::testing::Test {
     {
         form = std::make_unique<TForm1>(DirProg());
         form->relataErro = [this](const QString& t) { erros << t; };
+        // The Workshop page connects to the chat: never to the network from a test.
+        form->chat->Host = QStringLiteral("127.0.0.1");
+        form->chat->Porta = PortaFechada();
         form->show();
         QApplication::setActiveWindow(form.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -48,6 +56,11 @@ struct Janela : ::testing::Test {
     QString Titulo() const { return form->Principal->LabTit->text(); }
     static void Pressiona(QWidget* w, QPoint p = QPoint(2, 2)) { QTest::mousePress(w, Qt::LeftButton, {}, p); }
     static void Clica(QWidget* w, QPoint p = QPoint(2, 2)) { QTest::mouseClick(w, Qt::LeftButton, {}, p); }
+};
+
+// A display without a window manager: the window is shown but never activated.
+struct SemAtivacao : QObject {
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
 };
 
 } // namespace
@@ -131,7 +144,12 @@ TEST_F(Janela, ConfiguracaoLidaNaCriacaoEGravadaAoFechar)
     EXPECT_EQ(form->Principal->PrPort->text(), QStringLiteral("3128"));
     EXPECT_EQ(form->Nick->text(), QStringLiteral("Nina"));
     EXPECT_EQ(form->Principal->Login->text(), QString());
-    form->Principal->Senha->setText(QStringLiteral("segredo"));
+    QTest::keyClicks(form->Principal->Senha, QStringLiteral("segredo"));
+    EXPECT_EQ(form->Campos.Senha, QStringLiteral("segredo")); // what is typed is the value
+    form->Campos.Proxy = QStringLiteral("outro");                // and what operations set is shown
+    form->Redesenha();
+    EXPECT_EQ(form->Principal->Proxy->text(), QStringLiteral("outro"));
+    form->Campos.Proxy = QStringLiteral("proxy");
     form.reset();
     QFile f(dir.filePath(QStringLiteral("vorpek.ini")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -271,4 +289,48 @@ TEST_F(Janela, BotaoDeVariaveisAlternaAJanela)
     EXPECT_TRUE(form->Form2->isVisible());
     Clica(form->Editor->SpeedButton3);
     EXPECT_FALSE(form->Form2->isVisible());
+}
+
+TEST_F(Janela, BotaoVoltaASoltoQuemQuerQueRecebaOSoltar)
+{
+    Abre();
+    const QImage solto = QPixmap::fromImage(BtUp()).toImage();
+    const auto pressiona = [this](QWidget* botao) {
+        QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, botao->mapTo(form.get(), QPoint(2, 2)));
+    };
+
+    // "Carregar": the file dialog opens under the pointer and takes the release.
+    QTimer::singleShot(0, [] {
+        QWidget* dialogo = QApplication::activeModalWidget();
+        ASSERT_NE(dialogo, nullptr);
+        QTest::mouseRelease(dialogo->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        dialogo->close();
+    });
+    pressiona(form->Principal->btLoad);
+    EXPECT_EQ(form->Principal->btLoad->pixmap().toImage(), solto);
+
+    // "Instruções" on its first use: the browser created meanwhile takes the release.
+    pressiona(form->btInstr);
+    ASSERT_NE(form->Ebook->Web2, nullptr);
+    QTest::mouseRelease(form->Ebook->Web2, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(form->btInstr->pixmap().toImage(), solto);
+    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton); // the pointer's button is up again for what follows
+}
+
+TEST_F(Janela, SemAtivacaoOsPassosDaAtivacaoCorremAoMostrarUmaVez)
+{
+    Escreve(QStringLiteral("indice.txt"), "Comece aqui:0000.htm\r\n");
+    SemAtivacao semAtivacao;
+    form = std::make_unique<TForm1>(DirProg());
+    form->installEventFilter(&semAtivacao);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Ebook->Indice->topLevelItemCount() == 1; }));
+    EXPECT_EQ(form->Ebook->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
+
+    // An activation that comes later runs them no more: a loaded book's album stays.
+    form->removeEventFilter(&semAtivacao);
+    form->jogo->Galeria.fill(Qt::green);
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &ativa);
+    EXPECT_EQ(form->jogo->Galeria.pixelColor(0, 0), QColor(Qt::green));
 }

@@ -1,28 +1,56 @@
 // quelar-roteiro: plays a book from a script of actions and prints the game state as JSON.
+#include "chat/DespejoChat.h"
+#include "chat/SalaChat.h"
+#include "online/Biblioteca.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Despejo.h"
 #include "runtime/Erro.h"
 #include "runtime/Jogo.h"
 #include "runtime/MundoGravador.h"
+#include "workspace/Configuracao.h"
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextDocument>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
 constexpr const char* Uso =
-    "uso: quelar-roteiro LIVRO [--sorteios N,N,...] [--semente N] [--tela SAIDA.png] ACAO...\n"
-    "acoes: rodar, abrir, escolha:K (1 a 4), ver:L (linha a partir de 0), muda, grava, recupera\n";
+    "uso: quelar-roteiro LIVRO|- [--dirprog DIR] [--chat HOST:PORTA] [--sorteios N,N,...] [--semente N] [--tela SAIDA.png] ACAO...\n"
+    "acoes: rodar, abrir, escolha:K (1 a 4), ver:L (linha a partir de 0), muda, grava, recupera,\n"
+    "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS,\n"
+    "       catalogo, item:K, baixa:K (K a partir de 0), info, parar, club, foto:K\n"
+    "chat (--chat HOST:PORTA): oficina, conec, digita:TEXTO, enter, perguntar, participante:K (de 0),\n"
+    "       tic1, tic2, tic3, limpar, gravachat:ARQUIVO, mandar, ativa, desativa\n";
+
+// Everything one run plays with, as the window holds it: the program's folder, the settings
+// boxes, the editor's text, the recording seam and the game.
+struct Sessao {
+    QString dirProg;
+    Configuracao campos;
+    QTextDocument documento;
+    TextoLivro texto{&documento};
+    MundoGravador mundo;
+    Jogo jogo{texto, mundo};
+    Biblioteca biblioteca{jogo, documento, campos, dirProg};
+    std::unique_ptr<SalaChat> chat; // made once the program's folder is known
+    QStringList quadros;            // every frame the chat handed to its socket
+};
 
 struct Roteiro {
-    QString livro;
+    QString livro; // "-" is an empty editor
+    QString dirProg;
     std::optional<std::vector<int>> sorteios;
     std::optional<uint32_t> semente;
     QString tela;
+    QString hostChat;
+    quint16 portaChat = 0;
     QStringList acoes;
 };
 
@@ -62,7 +90,17 @@ Roteiro LeArgumentos(const QStringList& args)
             r.semente = uint32_t(Numero(valor(), "semente"));
         } else if (a == QLatin1String("--tela")) {
             r.tela = valor();
-        } else if (a.startsWith(QLatin1String("--"))) {
+        } else if (a == QLatin1String("--dirprog")) {
+            r.dirProg = valor();
+        } else if (a == QLatin1String("--chat")) {
+            const QString v = valor();
+            const qsizetype dois = v.lastIndexOf(u':');
+            const int porta = dois > 0 ? Numero(v.mid(dois + 1), "porta") : -1;
+            if (porta < 1 || porta > 65535)
+                Falha(QStringLiteral("--chat pede HOST:PORTA: %1").arg(v), 2);
+            r.hostChat = v.left(dois);
+            r.portaChat = quint16(porta);
+        } else if (a.startsWith(QLatin1String("--")) || (a.startsWith(u'-') && a != QLatin1String("-"))) {
             Falha(QStringLiteral("opcao desconhecida: %1").arg(a), 2);
         } else if (r.livro.isEmpty()) {
             r.livro = a;
@@ -75,8 +113,8 @@ Roteiro LeArgumentos(const QStringList& args)
     return r;
 }
 
-// Turns one action word into the handler it stands for; an unknown word is a usage error.
-std::function<void(Jogo&)> Acao(const QString& acao)
+// The game's own actions.
+std::function<void(Jogo&)> AcaoJogo(const QString& acao)
 {
     if (acao == QLatin1String("rodar"))
         return [](Jogo& j) { j.btRodarMouseDown(); };
@@ -112,6 +150,144 @@ std::function<void(Jogo&)> Acao(const QString& acao)
     Falha(QStringLiteral("acao desconhecida: %1").arg(acao), 2);
 }
 
+// The settings box named in "campo:NOME=VALOR"; the nick box takes at most 12 typed characters.
+std::function<void(Sessao&)> AcaoCampo(const QString& atribuicao)
+{
+    const qsizetype igual = atribuicao.indexOf(u'=');
+    const QString nome = atribuicao.left(igual);
+    const QString valor = atribuicao.mid(igual + 1);
+    const std::pair<const char*, QString Configuracao::*> caixas[] = {
+        {"Server", &Configuracao::Server}, {"Proxy", &Configuracao::Proxy}, {"PrPort", &Configuracao::PrPort},
+        {"Login", &Configuracao::Login},   {"Senha", &Configuracao::Senha}, {"Nick", &Configuracao::Nick}};
+    for (const auto& [rotulo, campo] : caixas)
+        if (igual > 0 && nome == QLatin1String(rotulo)) {
+            const QString digitado = campo == &Configuracao::Nick ? valor.left(12) : valor;
+            return [campo, digitado](Sessao& s) { s.campos.*campo = digitado; };
+        }
+    Falha(QStringLiteral("campo desconhecido: %1").arg(atribuicao), 2);
+}
+
+// The library's actions: buttons, and items of the catalogue or the sheet list selected by
+// their place (from 0; a place past the end selects nothing) and clicked.
+std::function<void(Sessao&)> AcaoBiblioteca(const QString& acao)
+{
+    const std::pair<const char*, void (Biblioteca::*)()> botoes[] = {
+        {"catalogo", &Biblioteca::btNorvMouseDown}, {"info", &Biblioteca::btInfoMouseDown},
+        {"parar", &Biblioteca::SpeedButton2Click},  {"club", &Biblioteca::Bt6MouseDown}};
+    for (const auto& [nome, botao] : botoes)
+        if (acao == QLatin1String(nome))
+            return [botao](Sessao& s) { (s.biblioteca.*botao)(); };
+    const struct {
+        const char* prefixo;
+        int Biblioteca::*selecao;
+        qsizetype (*tamanho)(const Biblioteca&);
+        void (Biblioteca::*clique)();
+    } listas[] = {
+        {"item:", &Biblioteca::Indice2Sel, [](const Biblioteca& b) { return qsizetype(b.Indice2.size()); },
+         &Biblioteca::Indice2Click},
+        {"baixa:", &Biblioteca::Indice2Sel, [](const Biblioteca& b) { return qsizetype(b.Indice2.size()); },
+         &Biblioteca::Indice2DblClick},
+        {"foto:", &Biblioteca::ListaFotosSel, [](const Biblioteca& b) { return b.ListaFotos.size(); },
+         &Biblioteca::ListaFotosDblClick},
+    };
+    for (const auto& l : listas) {
+        const QLatin1String prefixo(l.prefixo);
+        if (!acao.startsWith(prefixo))
+            continue;
+        const int k = Numero(acao.mid(prefixo.size()), l.prefixo);
+        if (k < 0)
+            Falha(QStringLiteral("a posicao deve ser 0 ou mais: %1").arg(acao), 2);
+        return [k, l](Sessao& s) {
+            s.biblioteca.*l.selecao = k < l.tamanho(s.biblioteca) ? k : -1;
+            (s.biblioteca.*l.clique)();
+        };
+    }
+    return nullptr;
+}
+
+// The chat's actions, or nothing when `acao` is not one of them.
+std::function<void(Sessao&)> AcaoChat(const QString& acao)
+{
+    const std::pair<const char*, void (SalaChat::*)()> cliques[] = {
+        {"conec", &SalaChat::btConecMouseDown}, {"perguntar", &SalaChat::btAskMouseDown},
+        {"tic1", &SalaChat::Tic1Click},         {"tic2", &SalaChat::Tic2Click},
+        {"tic3", &SalaChat::Tic3Click},         {"limpar", &SalaChat::btLimparMouseDown},
+        {"mandar", &SalaChat::btMandarMouseDown}, {"ativa", &SalaChat::AppAtivada},
+        {"desativa", &SalaChat::AppDesativada}};
+    for (const auto& [nome, clique] : cliques)
+        if (acao == QLatin1String(nome))
+            return [clique = clique](Sessao& s) { ((*s.chat).*clique)(); };
+    if (acao == QLatin1String("oficina"))
+        return [](Sessao& s) {
+            s.jogo.Abook.pagina = Aba::Workshop;
+            s.chat->AbreOficina();
+        };
+    if (acao == QLatin1String("enter"))
+        return [](Sessao& s) {
+            s.chat->DigitaKeyDown(13);
+            s.chat->DigitaKeyUp(13);
+        };
+    if (acao.startsWith(QLatin1String("digita:")))
+        return [texto = acao.mid(7)](Sessao& s) { s.chat->Digita = texto; };
+    if (acao.startsWith(QLatin1String("gravachat:")))
+        return [arquivo = acao.mid(10)](Sessao& s) { s.chat->GravaChat(arquivo); };
+    if (acao.startsWith(QLatin1String("participante:"))) {
+        const int k = Numero(acao.mid(13), "participante");
+        if (k < 0)
+            Falha(QStringLiteral("participante deve ser 0 ou mais: %1").arg(acao), 2);
+        return [k](Sessao& s) { s.chat->LstParMouseDown(k); };
+    }
+    return nullptr;
+}
+
+// Runs the event loop for `ms` milliseconds, so sockets and timers get their turn.
+void Espera(int ms)
+{
+    QEventLoop laco;
+    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
+    laco.exec();
+}
+
+// Turns one action word into the handler it stands for; an unknown word is a usage error.
+std::function<void(Sessao&)> Acao(const QString& acao)
+{
+    if (acao.startsWith(QLatin1String("campo:")))
+        return AcaoCampo(acao.mid(6));
+    if (acao.startsWith(QLatin1String("espera:"))) {
+        const int ms = Numero(acao.mid(7), "espera");
+        if (ms < 0)
+            Falha(QStringLiteral("espera deve ser 0 ou mais: %1").arg(acao), 2);
+        return [ms](Sessao&) { Espera(ms); };
+    }
+    if (auto daBiblioteca = AcaoBiblioteca(acao))
+        return daBiblioteca;
+    if (auto doChat = AcaoChat(acao))
+        return doChat;
+    const std::function<void(Jogo&)> doJogo = AcaoJogo(acao);
+    return [doJogo](Sessao& s) { doJogo(s.jogo); };
+}
+
+// The folder of the program: as given, ending in a separator, or the tool's own.
+QString PastaDoPrograma(const QString& dada)
+{
+    const QString pasta = dada.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(dada).absolutePath();
+    return QDir::toNativeSeparators(pasta.endsWith(u'/') ? pasta : pasta + u'/');
+}
+
+QJsonObject DespejaSessao(const Sessao& s)
+{
+    const Configuracao& c = s.campos;
+    return {{"DirProg", s.dirProg},
+            {"DirJogo", s.jogo.DirJogo},
+            {"Server", c.Server},
+            {"Proxy", c.Proxy},
+            {"PrPort", c.PrPort},
+            {"Login", c.Login},
+            {"Senha", c.Senha},
+            {"Texto", QJsonObject{{"linhas", s.texto.NumLinhas()},
+                                  {"primeira", s.texto.NumLinhas() > 0 ? QJsonValue(s.texto.LeLinha(0)) : QJsonValue()}}}};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,27 +296,34 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const Roteiro roteiro = LeArgumentos(app.arguments());
-    std::vector<std::function<void(Jogo&)>> acoes;
+    std::vector<std::function<void(Sessao&)>> acoes;
     for (const QString& a : roteiro.acoes)
         acoes.push_back(Acao(a));
 
-    QTextDocument documento;
-    if (!CarregaLivro(roteiro.livro, documento))
-        Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(roteiro.livro), 2);
-    TextoLivro texto(&documento);
-    MundoGravador mundo;
+    Sessao s;
+    s.dirProg = PastaDoPrograma(roteiro.dirProg);
+    CarregaConfiguracao(s.dirProg + NomeConfiguracao, s.campos);
+    s.jogo.DirJogo = s.dirProg;
+    if (roteiro.livro != QLatin1String("-")) {
+        if (!CarregaLivro(roteiro.livro, s.documento))
+            Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(roteiro.livro), 2);
+        s.jogo.DirJogo = QFileInfo(roteiro.livro).absolutePath() + QDir::separator();
+    }
+    s.chat = std::make_unique<SalaChat>(s.campos, s.texto, s.dirProg);
+    if (!roteiro.hostChat.isEmpty()) {
+        s.chat->Host = roteiro.hostChat;
+        s.chat->Porta = roteiro.portaChat;
+    }
+    QObject::connect(s.chat.get(), &SalaChat::quadroEnviado, [&s](const QByteArray& q) { s.quadros << DeWindows1252(q); });
     if (roteiro.sorteios)
-        mundo.DefineSorteios(*roteiro.sorteios);
+        s.mundo.DefineSorteios(*roteiro.sorteios);
     else if (roteiro.semente)
-        mundo.DefineSemente(*roteiro.semente);
-
-    Jogo jogo(texto, mundo);
-    jogo.DirJogo = QFileInfo(roteiro.livro).absolutePath() + QDir::separator();
+        s.mundo.DefineSemente(*roteiro.semente);
 
     QJsonValue erro = QJsonValue::Null;
     for (const auto& acao : acoes) {
         try {
-            acao(jogo);
+            acao(s);
         } catch (const ErroRelatado& e) {
             // As in the program: the error box ends this action, the next one goes on.
             erro = e.texto();
@@ -149,6 +332,7 @@ int main(int argc, char** argv)
         }
     }
 
+    const Jogo& jogo = s.jogo;
     if (!roteiro.tela.isEmpty()) {
         const QImage tela = jogo.Telao.imagem.size() == QSize(LarguraTela, AlturaTela)
                                 ? jogo.Telao.imagem
@@ -158,10 +342,13 @@ int main(int argc, char** argv)
     }
 
     QJsonObject saida = DespejaJogo(jogo);
-    const QJsonObject doMundo = DespejaMundo(mundo);
-    for (auto it = doMundo.begin(); it != doMundo.end(); ++it)
-        saida[it.key()] = it.value();
+    for (const QJsonObject& parte :
+         {DespejaMundo(s.mundo), DespejaSessao(s), DespejaBiblioteca(s.biblioteca), DespejaChat(*s.chat)})
+        for (auto it = parte.begin(); it != parte.end(); ++it)
+            saida[it.key()] = it.value();
+    saida["quadros"] = QJsonArray::fromStringList(s.quadros);
     saida["erro"] = erro;
     std::fputs(QJsonDocument(saida).toJson(QJsonDocument::Indented).constData(), stdout);
+    s.chat->Fecha(); // as the program does at exit
     return 0;
 }

@@ -13,11 +13,7 @@
 PaginaEbook::PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina)
     : QWidget(pai), server_(server), dirProg_(dirProg)
 {
-    Image12 = new QLabel(QStringLiteral("Instruções"), this);
-    Image12->setGeometry(15, 5, 201, 24);
-    Image12->setAlignment(Qt::AlignCenter);
-    Image12->setStyleSheet(QStringLiteral("color: white; font: bold italic 15px 'Liberation Serif';"
-                                          "background: rgb(0, 0, 96); border: 1px solid rgb(184, 150, 80);"));
+    Image12 = NovoCabecalho(this, QStringLiteral("Instruções"), QRect(15, 5, 201, 24));
     Indice = new QTreeWidget(this);
     Indice->setGeometry(15, 35, 201, 331);
     Indice->setHeaderHidden(true);

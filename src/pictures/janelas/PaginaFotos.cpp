@@ -2,6 +2,7 @@
 // dice-face editor with its six-times zoom. Both edit the game's own pictures.
 #include "pictures/janelas/PaginaFotos.h"
 #include "markup/Figuras.h"
+#include "online/Biblioteca.h"
 #include "pictures/ArteFotos.h"
 #include "pictures/Fotos.h"
 #include "runtime/Jogo.h"
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -78,8 +80,8 @@ void ImagemFotos::mousePressEvent(QMouseEvent* e)
     emit pressionada(e->position().toPoint(), e->modifiers());
 }
 
-PaginaFotos::PaginaFotos(QWidget* pai, Jogo& jogo, const QColor& corPagina, Protecao protege)
-    : QWidget(pai), Folha(FolhaPadrao()), jogo_(jogo), protege_(std::move(protege)), fundoZoom_(corPagina)
+PaginaFotos::PaginaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corPagina, Protecao protege)
+    : QWidget(pai), jogo_(jogo), biblioteca_(biblioteca), protege_(std::move(protege)), fundoZoom_(corPagina)
 {
     Opic = [this](const QString& titulo) {
         return QFileDialog::getOpenFileName(window(), titulo, jogo_.DirJogo, FiltroQt(FiltroFiguras), nullptr,
@@ -89,6 +91,7 @@ PaginaFotos::PaginaFotos(QWidget* pai, Jogo& jogo, const QColor& corPagina, Prot
     zoom_.fill(fundoZoom_);
     MontaAlbum();
     MontaDados(corPagina);
+    MontaClub();
     Liga();
     Atualiza();
 }
@@ -168,6 +171,43 @@ void PaginaFotos::MontaDados(const QColor& corPagina)
     Image11 = NovaFigura(Zoom, QPoint(315, 187), LegendaPonteiro());
 }
 
+void PaginaFotos::MontaClub()
+{
+    Bt6 = new BotaoImagem(this, QPoint(335, 146), BtUp(), BtDw());
+    Lb63 = NovoRotulo(this, QStringLiteral("club NORV"), QRect(365, 144, 80, 14), QStringLiteral("Arial"), 11, true,
+                      Marinho);
+    QFont sublinhada = Lb63->font();
+    sublinhada.setUnderline(true);
+    Lb63->setFont(sublinhada);
+    Shp3 = new Lampada(this, QPoint(422, 150), LuzParada);
+    G3 = BarraMedidor::Progresso(this, QPoint(440, 150), 40);
+    Stk3 = NovoRotulo(this, QStringLiteral("Status..."), QRect(365, 160, 300, 15), QStringLiteral("Arial"), 12, true,
+                      Castanho);
+
+    ListaFotos = new QListWidget(Default);
+    ListaFotos->setGeometry(0, 0, 291, 221);
+    QFont fixa(QStringLiteral("Courier New"));
+    fixa.setPointSize(9);
+    ListaFotos->setFont(fixa);
+    QPalette pal = ListaFotos->palette();
+    pal.setColor(QPalette::Base, Abook1->palette().color(QPalette::Window));
+    pal.setColor(QPalette::Text, Qt::black);
+    ListaFotos->setPalette(pal);
+    connect(&biblioteca_.Canal3, &CanalHttp::mudou, this, [this] { MostraCanal(biblioteca_.Canal3, Shp3, G3, Stk3); });
+}
+
+void PaginaFotos::MostraClub()
+{
+    QStringList mostradas;
+    for (int i = 0; i < ListaFotos->count(); ++i)
+        mostradas << ListaFotos->item(i)->text();
+    if (mostradas != biblioteca_.ListaFotos) {
+        ListaFotos->clear();
+        ListaFotos->addItems(biblioteca_.ListaFotos);
+    }
+    MostraCanal(biblioteca_.Canal3, Shp3, G3, Stk3);
+}
+
 void PaginaFotos::Liga()
 {
     // The face buttons read Shift from the press that fired them.
@@ -211,6 +251,17 @@ void PaginaFotos::Liga()
     botao(Bd5, face(OperacaoFace::Baixo, OperacaoFace::Cima));
     botao(Bd6, face(OperacaoFace::EspelhoHorizontal, OperacaoFace::EspelhoVertical));
     botao(Bd7, [this](bool) { Bd7MouseDown(); });
+    botao(Bt6, [this](bool) {
+        Abook1->setCurrentWidget(Default);
+        biblioteca_.Bt6MouseDown();
+    });
+    connect(ListaFotos, &QListWidget::currentRowChanged, this, [this](int linha) { biblioteca_.ListaFotosSel = linha; });
+    connect(ListaFotos, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        protege_([&] {
+            biblioteca_.ListaFotosSel = ListaFotos->row(item);
+            biblioteca_.ListaFotosDblClick();
+        });
+    });
     botao(Bt10, [this](bool) { Bt10MouseDown(); });
     botao(Bt11, [this](bool) { Bt11MouseDown(); });
     clique(Gdado, &PaginaFotos::GdadoClick);
@@ -219,7 +270,7 @@ void PaginaFotos::Liga()
 void PaginaFotos::Atualiza()
 {
     Galeria->Mostra(jogo_.Galeria);
-    Image8->Mostra(Folha);
+    Image8->Mostra(jogo_.Folha);
     Img6->move(CelulaAlbum + 32, 95);
     MatDadAt->Mostra(jogo_.MatDadAt);
     MatDadDf->Mostra(jogo_.MatDadDf);
@@ -229,6 +280,7 @@ void PaginaFotos::Atualiza()
     QPalette pal = Fink->palette();
     pal.setColor(QPalette::Window, Tinta);
     Fink->setPalette(pal);
+    MostraClub();
 }
 
 // ---- Album ------------------------------------------------------------------------------
@@ -243,7 +295,7 @@ void PaginaFotos::Image8MouseDown(QPoint ponto)
 {
     Abook1->setCurrentWidget(Default);
     GrFotos->setEnabled(true);
-    CopiaRetrato(jogo_.Galeria, CelulaAlbum, Folha, ponto);
+    CopiaRetrato(jogo_.Galeria, CelulaAlbum, jogo_.Folha, ponto);
 }
 
 void PaginaFotos::GrFotosClick()
@@ -265,7 +317,7 @@ void PaginaFotos::Bt5MouseDown()
     const QString nome = Opic(QStringLiteral("Arquivo de fotos"));
     if (nome.isEmpty())
         return;
-    Folha = Em24Bits(CarregaFolha(nome, Folha));
+    jogo_.Folha = Em24Bits(CarregaFolha(nome, jogo_.Folha));
     jogo_.Galeria = Em24Bits(jogo_.Galeria);
 }
 
@@ -350,13 +402,13 @@ void PaginaFotos::Bt11MouseDown()
     Abook1->setCurrentWidget(Zoom);
     const QString nome = Opic(QStringLiteral("Arquivo de dados"));
     // Both tests may match; the picture is decided first so a failure leaves strip and sheet alone.
-    QImage figura, folha = Folha;
+    QImage figura, folha = jogo_.Folha;
     if (nome.contains(QLatin1String(".bmp")) || nome.contains(QLatin1String(".dib")))
         figura = CarregaBmp(nome);
     if (nome.contains(QLatin1String(".jpg")))
         figura = folha = Em24Bits(DecodificaJpeg(nome));
     if (!figura.isNull()) {
-        Folha = folha;
+        jogo_.Folha = folha;
         EsticaNaFita(FitaSelecionada(), figura);
     }
     RedesenhaZoom();

@@ -6,10 +6,14 @@
 #include <QWidget>
 #include <functional>
 
+class BarraMedidor;
+class Biblioteca;
 class BotaoImagem;
 class Jogo;
+class Lampada;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
@@ -40,7 +44,7 @@ class PaginaFotos : public QWidget {
 public:
     // Runs a handler so that a reported failure ends it and reaches the error report.
     using Protecao = std::function<void(const std::function<void()>&)>;
-    PaginaFotos(QWidget* pai, Jogo& jogo, const QColor& corPagina, Protecao protege);
+    PaginaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corPagina, Protecao protege);
 
     // The picture open dialog `Opic`: shown with the given title, it returns the chosen file,
     // or nothing on cancel. A test may replace it.
@@ -54,6 +58,13 @@ public:
     BotaoImagem *Bt4, *Bt5;
     QScrollArea* ScrollBox1;
     ImagemFotos* Image8;
+    // The club's photo sheets: the button, its list and its download status.
+    BotaoImagem* Bt6;
+    QLabel* Lb63;
+    QListWidget* ListaFotos;
+    Lampada* Shp3;
+    BarraMedidor* G3;
+    QLabel* Stk3;
     // The small notebook on the right: 'Default' and 'Zoom'.
     QStackedWidget* Abook1;
     QWidget* Default;
@@ -70,7 +81,6 @@ public:
     BotaoImagem *Bd1, *Bd2, *Bd3, *Bd4, *Bd5, *Bd6, *Bd7, *Bd8;
     QLabel *Image10, *Image11; // legends of Bd4 to Bd6 and of Bd7
 
-    QImage Folha; // the photo sheet
     int CelulaAlbum = 0;
     Fita FitaSel = Fita::Defesa;
     int FaceSel = 0;
@@ -80,10 +90,13 @@ public:
 
     // Shows the album, the strips, the sheet, the zoom, the markers and the ink.
     void Atualiza();
+    // Shows the club's list and its download status.
+    void MostraClub();
 
 private:
     void MontaAlbum();
     void MontaDados(const QColor& corPagina);
+    void MontaClub();
     void Liga();
 
     void GaleriaMouseDown(int x);
@@ -108,6 +121,7 @@ private:
     void RedesenhaZoom();
 
     Jogo& jogo_;
+    Biblioteca& biblioteca_;
     Protecao protege_;
     QColor fundoZoom_;
     QImage zoom_;

@@ -99,6 +99,12 @@ void MundoQt::AbortaDownload()
         abortaDownload();
 }
 
+void MundoQt::ParaHttpLivro()
+{
+    if (paraHttpLivro)
+        paraHttpLivro();
+}
+
 int MundoQt::Sorteia(int n)
 {
     return std::uniform_int_distribution<int>(0, n - 1)(gerador_);

@@ -19,6 +19,7 @@ public:
     std::function<void()> redesenha;                 // redraws the widgets from the game data
     std::function<void(int)> mostraAba;
     std::function<void()> abortaDownload;
+    std::function<void()> paraHttpLivro;
     std::function<void(bool)> mostraCursor;
 
     void TocaArquivo(int jogador, const QString& nome, const QString& caminho) override;
@@ -31,6 +32,7 @@ public:
     void MostraCursor(bool visivel) override;
     void MostraAba(int indice) override;
     void AbortaDownload() override;
+    void ParaHttpLivro() override;
     int Sorteia(int n) override;
 
 private:

@@ -1,13 +1,14 @@
 // The main page 'Splash': logo, title line, run / new / load / library buttons, the
 // catalogue, the info browser and the settings panel.
 #include "workspace/janelas/PaginaPrincipal.h"
-#include "runtime/EstadoJogo.h"
+#include "online/Biblioteca.h"
 #include "ui/Controles.h"
 #include "ui/Pele.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QWebEngineView>
 
 namespace {
 
@@ -26,11 +27,12 @@ QLabel* RotuloBotao(QWidget* pai, const QString& texto, int direita, int topo)
     return r;
 }
 
-QLineEdit* Campo(QWidget* pai, const QString& rotulo, int x, int y, int largura)
+// A settings box with its caption on the left; the box starts `recuo` pixels after the caption.
+QLineEdit* Campo(QWidget* pai, const QString& rotulo, int x, int y, int recuo, int largura)
 {
-    NovoRotulo(pai, rotulo, QRect(x, y + 2, 60, 14), QStringLiteral("Arial"), 11, true, Qt::white);
+    NovoRotulo(pai, rotulo, QRect(x, y + 2, recuo, 14), QStringLiteral("Arial"), 11, true, Qt::white);
     auto* campo = new QLineEdit(pai);
-    campo->setGeometry(x + 48, y, largura, 16);
+    campo->setGeometry(x + recuo, y, largura, 16);
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(11);
     campo->setFont(f);
@@ -46,15 +48,21 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     Label1 = NovoRotulo(this, QStringLiteral("4.8g web"), QRect(721, 100, 60, 15), QStringLiteral("Arial"), 12, true,
                         QColor(128, 0, 0));
 
-    LabTit = NovoRotulo(this, QStringLiteral("JOGO "), QRect(310, 119, 466, 16), QStringLiteral("Arial"), 13, true,
-                        Qt::white, Qt::AlignRight | Qt::AlignVCenter);
-    QFont italica = LabTit->font();
+    // White bold italic on the slate line; a plain label paints its own ground.
+    LabTit = new QLabel(QStringLiteral("JOGO "), this);
+    LabTit->setGeometry(310, 119, 466, 16);
+    QFont italica(QStringLiteral("Arial"));
+    italica.setPixelSize(13);
+    italica.setBold(true);
     italica.setItalic(true);
     LabTit->setFont(italica);
-    LabTit->setAttribute(Qt::WA_TranslucentBackground, false);
-    LabTit->setStyleSheet(QStringLiteral("background: %1; color: white; padding-right: 2px;").arg(Ardosia.name()));
+    LabTit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabTit->setContentsMargins(0, 0, 2, 0);
+    LabTit->setAutoFillBackground(true);
     QPalette pal = LabTit->palette();
     pal.setColor(QPalette::Window, Ardosia);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    LabTit->setPalette(pal);
 
     RotuloBotao(this, QStringLiteral("Rodar jogo:"), 740, 139);
     btRodar = new BotaoImagem(this, QPoint(745, 144), BtUp(), BtDw());
@@ -65,6 +73,8 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     Indice2->setGeometry(315, 145, 331, 226);
     Indice2->setHeaderHidden(true);
     Indice2->setStyleSheet(QStringLiteral("QTreeWidget { background: %1; }").arg(corPagina.name()));
+    connect(Indice2, &QTreeWidget::itemExpanded, this, &PaginaPrincipal::MostraFigura);
+    connect(Indice2, &QTreeWidget::itemCollapsed, this, &PaginaPrincipal::MostraFigura);
 
     RotuloBotao(this, QStringLiteral("Novo jogo:"), 740, 246);
     btNovo = new BotaoImagem(this, QPoint(745, 250), BtUp(), BtDw());
@@ -82,22 +92,80 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     Config->setGeometry(311, 386, 460, 36);
     Config->setAutoFillBackground(true);
     Config->setPalette(pal);
-    Server = Campo(Config, QStringLiteral("Servidor:"), 2, 1, 140);
-    Proxy = Campo(Config, QStringLiteral("Proxy:"), 192, 1, 90);
-    PrPort = Campo(Config, QStringLiteral("Porta:"), 332, 1, 40);
-    Login = Campo(Config, QStringLiteral("Login:"), 2, 19, 80);
-    Senha = Campo(Config, QStringLiteral("Senha:"), 132, 19, 80);
-    Senha->setEchoMode(QLineEdit::Password);
-    Stk2 = NovoRotulo(Config, QStringLiteral("Status download"), QRect(262, 21, 110, 14), QStringLiteral("Arial"), 10,
-                      false, Qt::white);
-    Shp2 = new QLabel(Config);
-    Shp2->setGeometry(380, 22, 15, 5);
-    Shp2->setAutoFillBackground(true);
-    QPalette lampada = Shp2->palette();
-    lampada.setColor(QPalette::Window, QColor(128, 0, 0));
-    Shp2->setPalette(lampada);
-    G2 = BarraMedidor::Progresso(Config, QPoint(380, 29));
+    Server = Campo(Config, QStringLiteral("Servidor:"), 2, 1, 50, 150);
+    Proxy = Campo(Config, QStringLiteral("Proxy:"), 210, 1, 36, 110);
+    PrPort = Campo(Config, QStringLiteral("Porta:"), 362, 1, 36, 40);
+    Login = Campo(Config, QStringLiteral("Login:"), 2, 19, 36, 66);
+    Senha = Campo(Config, QStringLiteral("Senha:"), 108, 19, 38, 66);
+    MascaraSenha(Senha);
+    // `LoginKeyPress`: Enter in the login goes on to the password.
+    connect(Login, &QLineEdit::returnPressed, Senha, [this] { Senha->setFocus(); });
+    Stk2 = NovoRotulo(Config, QStringLiteral("Status download"), QRect(219, 23, 128, 12), QStringLiteral("Arial"), 10,
+                      false, QColor(0, 255, 255));
     SpeedButton2 = new QPushButton(Config);
-    SpeedButton2->setGeometry(436, 20, 19, 15);
-    SpeedButton2->setToolTip(QStringLiteral("Aborta o download"));
+    SpeedButton2->setGeometry(350, 25, 13, 7);
+    SpeedButton2->setToolTip(QStringLiteral("Interrompe o download"));
+    SpeedButton2->setStyleSheet(QStringLiteral("QPushButton { background: rgb(192, 192, 192); border: 1px outset white; }"
+                                               "QPushButton:pressed { border-style: inset; }"));
+    Shp2 = new Lampada(Config, QPoint(367, 26), LuzParada);
+    G2 = BarraMedidor::Progresso(Config, QPoint(385, 26), 60);
+}
+
+void PaginaPrincipal::Mostra(const Biblioteca& b)
+{
+    MostraIndice2(b.Indice2);
+    btInfo->setVisible(b.btInfoVisivel);
+    topoWeb3_ = b.Web3Top;
+    if (Web3)
+        Web3->move(312, topoWeb3_);
+    MostraCanal(b.Canal2, Shp2, G2, Stk2);
+}
+
+void PaginaPrincipal::MostraIndice2(const std::vector<ItemContorno>& itens)
+{
+    if (itens == indice2_)
+        return;
+    indice2_ = itens;
+    Indice2->clear();
+    std::vector<QTreeWidgetItem*> pais;
+    for (size_t i = 0; i < itens.size(); ++i) {
+        pais.resize(size_t(itens[i].nivel));
+        auto* item = pais.empty() ? new QTreeWidgetItem(Indice2) : new QTreeWidgetItem(pais.back());
+        item->setText(0, itens[i].texto);
+        item->setData(0, Qt::UserRole, int(i));
+        pais.push_back(item);
+    }
+    Indice2->expandAll();
+    for (QTreeWidgetItemIterator it(Indice2); *it; ++it)
+        MostraFigura(*it);
+}
+
+// A leaf, an open branch and a closed branch each have their picture.
+void PaginaPrincipal::MostraFigura(QTreeWidgetItem* item)
+{
+    item->setIcon(0, style()->standardIcon(item->childCount() == 0 ? QStyle::SP_FileIcon
+                                           : item->isExpanded()    ? QStyle::SP_DirOpenIcon
+                                                                   : QStyle::SP_DirClosedIcon));
+}
+
+int PaginaPrincipal::IndiceDoItem(const QTreeWidgetItem* item) const
+{
+    return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+void PaginaPrincipal::NavegaWeb3(const QString& endereco)
+{
+    // The browser is costly to start, so it is made for the first info page.
+    if (!Web3) {
+        Web3 = new QWebEngineView(this);
+        Web3->setGeometry(312, topoWeb3_, 344, 246);
+        Web3->show();
+    }
+    Web3->load(QUrl::fromUserInput(endereco));
+}
+
+void PaginaPrincipal::ParaWeb3()
+{
+    if (Web3)
+        Web3->stop();
 }

@@ -3,6 +3,8 @@
 #include "workspace/janelas/TForm1.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "online/janelas/PaginaEbook.h"
+#include "chat/SalaChat.h"
+#include "chat/janelas/PaginaChat.h"
 #include "pictures/janelas/PaginaFotos.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Erro.h"
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTreeWidget>
 
 namespace {
 
@@ -42,6 +45,7 @@ TForm1::TForm1(const QString& dirProg, QWidget* pai)
     : QWidget(pai, Qt::FramelessWindowHint), DirProg(PastaDoPrograma(dirProg)), Imp(PeleJanela())
 {
     setWindowTitle(QStringLiteral("Editor de Quelar"));
+    setWindowIconText(QStringLiteral("Quelar")); // the name a task bar gives the window's button
     setFixedSize(Imp.size());
     setMask(Contorno(Imp));
     move(191, 107);
@@ -73,9 +77,16 @@ TForm1::TForm1(const QString& dirProg, QWidget* pai)
 TForm1::~TForm1()
 {
     GravaConfig();
+    delete Workshop; // the page shows the room, so it goes first
     while (cursorEscondido_-- > 0)
         QApplication::restoreOverrideCursor();
     delete Form2;
+}
+
+void TForm1::TituloDaAplicacao()
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Quelar"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quelar"));
 }
 
 QRegion TForm1::Contorno(const QImage& pele)
@@ -105,9 +116,9 @@ void TForm1::MontaBarra()
     Image7->setPixmap(QPixmap::fromImage(LogoBarra()));
     Image7->setGeometry(10, 10, 84, 22);
     arrasto_->Observa(Image7);
-    QLabel* endereco = NovoRotulo(this, QStringLiteral("www.quelar.com.br"), QRect(10, 32, 200, 14),
-                                  QStringLiteral("Courier New"), 12, false, Marinho);
-    arrasto_->Observa(endereco);
+    // `Label15`, the maker's address: a label, not a drag surface.
+    NovoRotulo(this, QStringLiteral("www.quelar.com.br"), QRect(10, 32, 200, 14), QStringLiteral("Courier New"), 12,
+               false, Marinho);
 
     auto botao = [this](int x, const QString& rotulo) {
         auto* b = new BotaoImagem(this, QPoint(x, 33), BtUp(), BtDw());
@@ -146,26 +157,28 @@ void TForm1::MontaPaginas()
     PagJogo = new PaginaJogo(nullptr, BotaoMuda());
     Ebook = new PaginaEbook(nullptr, Principal->Server, DirProg, corPagina);
     auto* extra = new QWidget;
-    Fotos = new PaginaFotos(nullptr, *jogo, corPagina, [this](const std::function<void()>& acao) { Protege(acao); });
-    auto* workshop = new QWidget;
-    NovoRotulo(workshop, QStringLiteral("Seu nick:"), QRect(10, 372, 50, 14), QStringLiteral("Arial"), 11, true, Marinho);
-    Nick = new QLineEdit(workshop);
-    Nick->setGeometry(60, 372, 101, 14);
-    Nick->setStyleSheet(QStringLiteral("font: bold 11px Arial; background: rgb(201, 208, 218); border: none;"));
-    QLabel* emBreve = NovoRotulo(workshop, QStringLiteral("O chat dos autores chega numa próxima versão do Quelar."),
-                                 QRect(230, 150, 550, 20), QStringLiteral("Arial"), 14, true, Marinho, Qt::AlignCenter);
-    emBreve->setWordWrap(true);
-    Nick->setMaxLength(12);
+    biblioteca = std::make_unique<Biblioteca>(*jogo, *Editor->Texto->document(), Campos, DirProg);
+    // A download gives the handler's turn back while it waits, so clicks go on meanwhile.
+    for (CanalHttp* canal : {&biblioteca->Canal2, &biblioteca->Canal3}) {
+        canal->vezOcupada = &emHandler_;
+        canal->antesDeEsperar = [this] { RedesenhaBiblioteca(); };
+    }
+    Fotos = new PaginaFotos(nullptr, *jogo, *biblioteca, corPagina,
+                            [this](const std::function<void()>& acao) { Protege(acao); });
+    chat = std::make_unique<SalaChat>(Campos, *livro, DirProg);
+    Workshop = new PaginaChat(nullptr, *chat, corPagina, [this](const std::function<void()>& acao) { Protege(acao); });
+    Nick = Workshop->Nick;
 
     for (QWidget* pagina : {static_cast<QWidget*>(Inicio), static_cast<QWidget*>(PagJogo), extra,
                             static_cast<QWidget*>(Ebook), static_cast<QWidget*>(Principal),
-                            static_cast<QWidget*>(Editor), static_cast<QWidget*>(Fotos), workshop})
+                            static_cast<QWidget*>(Editor), static_cast<QWidget*>(Fotos), static_cast<QWidget*>(Workshop)})
         Abook->addWidget(pagina);
 
     for (QWidget* superficie : {static_cast<QWidget*>(Inicio->Aber), static_cast<QWidget*>(PagJogo->Painel),
                                 static_cast<QWidget*>(Principal->Logo), static_cast<QWidget*>(Principal->Image4),
                                 static_cast<QWidget*>(Principal->LabTit), static_cast<QWidget*>(Principal->Label3),
-                                Principal->Config, static_cast<QWidget*>(Ebook->Image12)})
+                                Principal->Config, static_cast<QWidget*>(Ebook->Image12),
+                                static_cast<QWidget*>(Workshop->Image13)})
         arrasto_->Observa(superficie);
 }
 
@@ -175,6 +188,7 @@ void TForm1::Liga()
     mundo.redesenha = [this] { Redesenha(); };
     mundo.mostraAba = [this](int i) { MostraPagina(Aba(i)); };
     mundo.abortaDownload = [this] { AbortaDownload(); };
+    mundo.paraHttpLivro = [this] { biblioteca->Canal2.Aborta(); };
     mundo.web1 = [this] { return PagJogo->Web1(); };
     mundo.paraWeb2 = [this] { Ebook->Para(); };
     mundo.mostraCursor = [this](bool visivel) {
@@ -187,6 +201,17 @@ void TForm1::Liga()
         }
     };
     Ebook->relataErro = [this](const QString& t) { relataErro(t); };
+    // The chat is told when the program as a whole becomes, or stops being, the active one.
+    appAtiva_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState estado) {
+        const bool ativa = estado == Qt::ApplicationActive;
+        if (ativa == appAtiva_)
+            return;
+        appAtiva_ = ativa;
+        ativa ? chat->AppAtivada() : chat->AppDesativada();
+    });
+    for (const auto& [caixa, campo] : CaixasCampos())
+        connect(caixa, &QLineEdit::textChanged, this, [this, campo = campo](const QString& t) { Campos.*campo = t; });
 
     auto liga = [this](auto* emissor, auto sinal, std::function<void()> acao) {
         connect(emissor, sinal, this, [this, acao] { Protege(acao); });
@@ -194,7 +219,7 @@ void TForm1::Liga()
     liga(Principal->btRodar, &BotaoImagem::pressionado, [&j] { j.btRodarMouseDown(); });
     liga(Principal->btNovo, &BotaoImagem::pressionado, [this] { btNovoMouseDown(); });
     liga(Principal->btLoad, &BotaoImagem::pressionado, [this] { btLoadMouseDown(); });
-    liga(Principal->SpeedButton2, &QPushButton::clicked, [this] { AbortaDownload(); });
+    liga(Principal->SpeedButton2, &QPushButton::clicked, [this] { biblioteca->SpeedButton2Click(); });
     liga(Inicio, &PaginaInicio::abre, [&j] { j.AberClick(); });
     connect(PagJogo, &PaginaJogo::escolha, this, [this](int k) { Protege([this, k] { jogo->AcClick(k); }); });
     liga(PagJogo, &PaginaJogo::muda, [&j] { j.MudaClick(); });
@@ -212,12 +237,42 @@ void TForm1::Liga()
     liga(btWork, &BotaoImagem::pressionado, [this] { btWorkMouseDown(); });
     liga(BtMin, &BotaoImagem::solto, [this] { showMinimized(); });
     liga(btFim, &BotaoImagem::solto, [this] { btFimMouseUp(); });
+    LigaBiblioteca();
+}
+
+void TForm1::LigaBiblioteca()
+{
+    Biblioteca& b = *biblioteca;
+    auto liga = [this](auto* emissor, auto sinal, std::function<void()> acao) {
+        connect(emissor, sinal, this, [this, acao] { Protege(acao); });
+    };
+    liga(Principal->btNorv, &BotaoImagem::pressionado, [&b] { b.btNorvMouseDown(); });
+    liga(Principal->btInfo, &BotaoImagem::pressionado, [&b] { b.btInfoMouseDown(); });
+    connect(Principal->Indice2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        Protege([this, item] {
+            biblioteca->Indice2Sel = Principal->IndiceDoItem(item);
+            biblioteca->Indice2Click();
+        });
+    });
+    connect(Principal->Indice2, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        Protege([this, item] {
+            biblioteca->Indice2Sel = Principal->IndiceDoItem(item);
+            biblioteca->Indice2DblClick();
+        });
+    });
+    connect(&b, &Biblioteca::navegaWeb3, Principal, &PaginaPrincipal::NavegaWeb3);
+    connect(&b, &Biblioteca::paraWeb3, Principal, &PaginaPrincipal::ParaWeb3);
+    // The download status follows every piece, the rest of the window each handler's end.
+    connect(&b.Canal2, &CanalHttp::mudou, this, [this] {
+        MostraCanal(biblioteca->Canal2, Principal->Shp2, Principal->G2, Principal->Stk2);
+    });
 }
 
 void TForm1::Protege(const std::function<void()>& acao)
 {
     // A fight lets events through while it animates; a click that arrives then is ignored,
-    // so no handler ever runs inside another.
+    // so no handler runs inside another. A download waiting for its transfer clears the flag
+    // until the transfer ends, so the stop button and the others work meanwhile.
     if (emHandler_)
         return;
     emHandler_ = true;
@@ -238,10 +293,22 @@ void TForm1::Redesenha()
     pal.setColor(QPalette::Window, ParaQColor(j.Abook.cor));
     Abook->setPalette(pal);
     Principal->LabTit->setText(j.LabTit.texto);
+    Principal->Mostra(*biblioteca);
+    MostraCampos();
     Inicio->Atualiza(j);
     PagJogo->Atualiza(j);
     Fotos->Atualiza();
     Form2->Atualiza(j.Vars);
+}
+
+// What a library handler changes before it waits: the title line, the settings boxes, the
+// catalogue and the club's list. Cheaper than a whole redraw, which a book's many files would feel.
+void TForm1::RedesenhaBiblioteca()
+{
+    Principal->LabTit->setText(jogo->LabTit.texto);
+    MostraCampos();
+    Principal->Mostra(*biblioteca);
+    Fotos->MostraClub();
 }
 
 void TForm1::MostraPagina(Aba aba)
@@ -252,17 +319,21 @@ void TForm1::MostraPagina(Aba aba)
 
 bool TForm1::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && !ativada_) {
-        ativada_ = true;
+    if (e->type() == QEvent::WindowActivate)
         AtivaJanela();
-    }
+    else if (e->type() == QEvent::Show) // without a window manager no activation ever comes
+        QMetaObject::invokeMethod(this, &TForm1::AtivaJanela, Qt::QueuedConnection);
     return QWidget::event(e);
 }
 
-// Runs when the window first becomes active. Running it again on every activation would put
-// the default album and strips back over a loaded book's, so it runs once.
+// Runs when the window first becomes active, or soon after it is first shown if it never does.
+// Running it again on every activation would put the default album and strips back over a
+// loaded book's, so it runs once.
 void TForm1::AtivaJanela()
 {
+    if (ativada_)
+        return;
+    ativada_ = true;
     Ebook->Navega(QUrl::fromLocalFile(DirProg + QStringLiteral("0000.htm")).toString());
     jogo->CorPagina = DeQColor(Imp.pixelColor(6, 5));
     jogo->Abook.cor = jogo->CorPagina;
@@ -274,24 +345,33 @@ void TForm1::AtivaJanela()
     Redesenha();
 }
 
+std::vector<std::pair<QLineEdit*, QString Configuracao::*>> TForm1::CaixasCampos() const
+{
+    return {{Principal->Server, &Configuracao::Server}, {Principal->Proxy, &Configuracao::Proxy},
+            {Principal->PrPort, &Configuracao::PrPort}, {Nick, &Configuracao::Nick},
+            {Principal->Login, &Configuracao::Login},   {Principal->Senha, &Configuracao::Senha}};
+}
+
+// Operations change `Campos` (a server address gains its "/"); the boxes follow. Only a box
+// whose text differs is set, so the caret of the box being typed in stays where it is.
+void TForm1::MostraCampos()
+{
+    for (const auto& [caixa, campo] : CaixasCampos())
+        if (caixa->text() != Campos.*campo)
+            caixa->setText(Campos.*campo);
+}
+
 void TForm1::CarregaConfig()
 {
-    Configuracao c;
-    CarregaConfiguracao(DirProg + NomeConfiguracao, c);
-    Principal->Server->setText(c.Server);
-    Principal->Proxy->setText(c.Proxy);
-    Principal->PrPort->setText(c.PrPort);
-    Nick->setText(c.Nick);
-    Principal->Login->setText(c.Login);
-    Principal->Senha->setText(c.Senha);
+    CarregaConfiguracao(DirProg + NomeConfiguracao, Campos);
+    MostraCampos();
 }
 
 void TForm1::GravaConfig()
 {
-    const Configuracao c{Principal->Server->text(), Principal->Proxy->text(), Principal->PrPort->text(),
-                         Nick->text(),              Principal->Login->text(), Principal->Senha->text()};
+    chat->Fecha();
     try {
-        GravaConfiguracao(DirProg + NomeConfiguracao, c);
+        GravaConfiguracao(DirProg + NomeConfiguracao, Campos);
     } catch (const ErroRelatado&) {
         // The program is ending: the settings typed in this run are lost, nothing else to do.
     }
@@ -299,8 +379,7 @@ void TForm1::GravaConfig()
 
 void TForm1::AbortaDownload()
 {
-    jogo->BaixandoJogo = false;
-    Principal->Stk2->setText(QStringLiteral("Operação abortada!"));
+    biblioteca->SpeedButton2Click();
 }
 
 void TForm1::btPrincMouseDown()
@@ -354,13 +433,14 @@ void TForm1::btGrafMouseDown()
 void TForm1::btWorkMouseDown()
 {
     MostraPagina(Aba::Workshop);
-    Nick->setFocus();
+    chat->AbreOficina();
 }
 
 void TForm1::btFimMouseUp()
 {
     if (jogo->BaixandoJogo)
         AbortaDownload();
+    biblioteca->Encerra(); // no transfer outlives the window, nor a book download's next file
     close();
     QCoreApplication::quit();
 }

@@ -1,16 +1,21 @@
 // The main window: borderless, shaped from its skin, with the notebook of eight pages.
 // It owns the book text, the game and the seam, and turns clicks into the game's handlers.
 #pragma once
+#include "online/Biblioteca.h"
 #include "runtime/Jogo.h"
 #include "runtime/TextoLivro.h"
+#include "workspace/Configuracao.h"
 #include "workspace/janelas/MundoQt.h"
 #include <QImage>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Arrasto;
 class BotaoImagem;
+class PaginaChat;
 class PaginaEbook;
 class PaginaEditor;
 class PaginaFotos;
@@ -20,6 +25,7 @@ class PaginaPrincipal;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class SalaChat;
 class TForm2;
 
 class TForm1 : public QWidget {
@@ -35,6 +41,9 @@ public:
     std::unique_ptr<TextoLivro> livro;
     std::unique_ptr<Jogo> jogo;
     TForm2* Form2;
+    // The six settings boxes' values; the boxes show them and write what is typed back.
+    Configuracao Campos;
+    std::unique_ptr<Biblioteca> biblioteca;
 
     QStackedWidget* Abook;
     PaginaInicio* Inicio;
@@ -43,6 +52,8 @@ public:
     PaginaEditor* Editor;
     PaginaEbook* Ebook;
     PaginaFotos* Fotos;
+    std::unique_ptr<SalaChat> chat;
+    PaginaChat* Workshop;
     QLineEdit* Nick;
     BotaoImagem *btEdic, *btGraf, *btInstr, *btPrinc, *btWork, *BtMin, *btFim;
     QLabel* ImpFundo;
@@ -52,7 +63,7 @@ public:
     std::function<void(const QString&)> relataErro;
 
     // Runs a handler: a reported failure ends it and shows its text; the window redraws after.
-    // A handler asked for while another runs is ignored.
+    // A handler asked for while another runs is ignored, unless that one waits for a download.
     void Protege(const std::function<void()>& acao);
     // Shows the game's data in every widget.
     void Redesenha();
@@ -73,6 +84,8 @@ public:
     // The file the load dialog returns; a test may replace the dialog.
     std::function<QString()> escolheLivro;
 
+    // The application's name where the desktop shows it: "Quelar".
+    static void TituloDaAplicacao();
     // The region of the skin's pixels that are not magenta, row by row.
     static QRegion Contorno(const QImage& pele);
 
@@ -83,13 +96,19 @@ private:
     void MontaBarra();
     void MontaPaginas();
     void Liga();
+    void LigaBiblioteca();
+    void RedesenhaBiblioteca();
     void AtivaJanela();
     void CarregaConfig();
     void GravaConfig();
+    // Each settings box with the value it shows.
+    std::vector<std::pair<QLineEdit*, QString Configuracao::*>> CaixasCampos() const;
+    void MostraCampos();
     QString Titulo() const;
 
     Arrasto* arrasto_;
     bool ativada_ = false;
+    bool appAtiva_ = false;
     bool emHandler_ = false;
     int cursorEscondido_ = 0;
 };

@@ -1,0 +1,38 @@
+// Fuzz target: any bytes as the head of an HTTP response, fed whole and in pieces.
+#include "fuzz/Alvo.h"
+#include "online/Http.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
+{
+    if (tamanho == 0)
+        return 0;
+    // The first byte sets the size of the pieces; the rest is the response.
+    const qsizetype pedaco = 1 + dados[0] % 64;
+    const char* resposta = reinterpret_cast<const char*>(dados + 1);
+    const qsizetype n = qsizetype(tamanho - 1);
+
+    LeitorResposta inteiro, aosPedacos;
+    const qsizetype usados = inteiro.Alimenta(resposta, n);
+    qsizetype usadosAosPedacos = 0;
+    for (qsizetype i = 0; i < n; i += pedaco) {
+        const qsizetype parte = std::min(pedaco, n - i);
+        const qsizetype u = aosPedacos.Alimenta(resposta + i, parte);
+        if (u > parte)
+            __builtin_trap();
+        usadosAosPedacos += u;
+        if (aosPedacos.estado() != LeitorResposta::Estado::Cabecalho)
+            break;
+    }
+    // The reader's promises: it never takes more than it got, a head past 64 KiB is refused,
+    // a body follows only a status below 400, and the pieces do not change the outcome.
+    if (usados > n || inteiro.estado() != aosPedacos.estado() || inteiro.status() != aosPedacos.status() ||
+        inteiro.tamanhoDeclarado() != aosPedacos.tamanhoDeclarado())
+        __builtin_trap();
+    if (inteiro.estado() == LeitorResposta::Estado::Corpo &&
+        (inteiro.status() < 100 || inteiro.status() >= 400 || usados > LeitorResposta::LimiteCabecalho ||
+         usados != usadosAosPedacos))
+        __builtin_trap();
+    if (inteiro.estado() == LeitorResposta::Estado::Cabecalho && n > LeitorResposta::LimiteCabecalho)
+        __builtin_trap();
+    return 0;
+}

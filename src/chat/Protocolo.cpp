@@ -1,0 +1,246 @@
+// The chat's wire format: client frames, server messages, the station code, and the two
+// readers that cut a TCP byte stream back into messages and frames.
+#include "chat/Protocolo.h"
+#include "runtime/ArquivoLivro.h"
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+#include <sys/vfs.h>
+
+namespace {
+
+constexpr QByteArrayView MarcaMensagem("w/#");
+// Where a message's data starts: "w/#", the code and the separator come first.
+constexpr qsizetype InicioDados = 7;
+constexpr qsizetype MaxNick = 12;
+constexpr qsizetype TamanhoCodigo = 8;
+
+bool CaractereTipo(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-';
+}
+
+// A head found at `i` whose nick holds another whole head: that inner head is where the frame
+// really starts, and the bytes before it end the frame before.
+qsizetype UltimoCabecalho(QByteArrayView tudo, qsizetype i)
+{
+    CabecalhoQuadro c;
+    LeCabecalho(tudo.sliced(i), &c);
+    for (qsizetype j = i + 3 + c.nick.size() - 1; j > i; --j)
+        if (tudo[j] == 'w' && LeCabecalho(tudo.sliced(j)) == Veredito::Sim)
+            return j;
+    return i;
+}
+
+} // namespace
+
+QByteArray MontaQuadro(const QString& nick, const QString& codigo, const QString& carga)
+{
+    return ParaWindows1252(QStringLiteral("w2#") + nick + QLatin1Char('|') + codigo + QLatin1Char('|') + carga);
+}
+
+QByteArray MontaMensagem(QByteArrayView codigo, QByteArrayView dados)
+{
+    QByteArray m;
+    m.reserve(InicioDados + dados.size());
+    m.append(MarcaMensagem).append(codigo).append(':').append(dados);
+    if (m.indexOf(MarcaMensagem, InicioDados) >= 0)
+        m = m.left(InicioDados) + m.mid(InicioDados).replace("w/#", "w/ #");
+    return m;
+}
+
+QString CodigoDaEstacao(uint32_t serial)
+{
+    const QString hexa = QStringLiteral("%1").arg(serial & 0x0FCFF9F2u, 8, 16, QLatin1Char('0')).toUpper();
+    QString codigo;
+    for (const QChar c : hexa)
+        codigo += QChar(c.unicode() + 49);
+    return codigo.toUpper();
+}
+
+uint32_t SerialDoVolume(const QString& caminho)
+{
+    struct statfs info;
+    if (statfs(QFile::encodeName(caminho).constData(), &info) != 0)
+        return 0;
+    uint32_t palavras[2];
+    static_assert(sizeof(info.f_fsid) == sizeof(palavras));
+    std::memcpy(palavras, &info.f_fsid, sizeof(palavras));
+    return palavras[0] ^ palavras[1];
+}
+
+void LeitorMensagens::Alinha()
+{
+    // The first message of the stream may begin "w?#"; after that only "w/#" starts one.
+    const QByteArrayView resto = QByteArrayView(buf_).sliced(inicio_);
+    if (resto.size() < 3)
+        return;
+    if (comeco_ && resto[0] == 'w' && resto[2] == '#') {
+        alinhado_ = true;
+        comeco_ = false;
+        return;
+    }
+    comeco_ = false;
+    const qsizetype p = buf_.indexOf(MarcaMensagem, inicio_);
+    if (p >= 0) {
+        inicio_ = p;
+        alinhado_ = true;
+    } else {
+        inicio_ = std::max(inicio_, buf_.size() - 2); // may be the start of a "w/#"
+    }
+}
+
+void LeitorMensagens::Entrega(qsizetype fim, std::vector<MensagemServidor>& saida)
+{
+    // Shorter than a code and its separator: nothing to hand on; longer than the limit: dropped.
+    if (fim - inicio_ < InicioDados || fim - inicio_ > LimiteMensagem)
+        return;
+    saida.push_back({buf_.mid(inicio_ + 3, 3), buf_.mid(inicio_ + InicioDados, fim - inicio_ - InicioDados)});
+}
+
+void LeitorMensagens::Acrescenta(QByteArrayView bytes, std::vector<MensagemServidor>& saida)
+{
+    buf_.append(bytes);
+    if (descartando_) {
+        const qsizetype p = buf_.indexOf(MarcaMensagem);
+        if (p < 0) {
+            buf_ = buf_.right(2);
+            return;
+        }
+        descartando_ = false;
+        inicio_ = p;
+        varrido_ = 0;
+        alinhado_ = true;
+    }
+    if (!alinhado_)
+        Alinha();
+    while (alinhado_) {
+        const qsizetype p = buf_.indexOf(MarcaMensagem, std::max(inicio_ + InicioDados, varrido_));
+        if (p < 0) {
+            varrido_ = std::max(inicio_ + InicioDados, buf_.size() - 2);
+            if (buf_.size() - inicio_ > LimiteMensagem) {
+                // Dropped whole: wait for the next "w/#" without keeping the bytes.
+                descartando_ = true;
+                alinhado_ = false;
+                buf_ = buf_.right(2);
+                inicio_ = varrido_ = 0;
+            }
+            break;
+        }
+        Entrega(p, saida);
+        inicio_ = p;
+    }
+    // Drop what was handed on once per read, not once per message.
+    if (inicio_ > 0) {
+        buf_.remove(0, inicio_);
+        varrido_ = std::max<qsizetype>(0, varrido_ - inicio_);
+        inicio_ = 0;
+    }
+}
+
+void LeitorMensagens::Encerra(std::vector<MensagemServidor>& saida)
+{
+    if (alinhado_)
+        Entrega(buf_.size(), saida);
+    buf_.clear();
+    inicio_ = varrido_ = 0;
+    alinhado_ = descartando_ = false;
+    comeco_ = true;
+}
+
+Veredito LeCabecalho(QByteArrayView b, CabecalhoQuadro* cabecalho)
+{
+    const qsizetype n = b.size();
+    qsizetype k = 0;
+    // Each step reads one byte: Talvez when the bytes end first, Nao when it does not fit.
+    auto le = [&](auto cabe) -> Veredito {
+        if (k >= n)
+            return Veredito::Talvez;
+        return cabe(b[k++]) ? Veredito::Sim : Veredito::Nao;
+    };
+    auto exato = [](char esperado) { return [esperado](char c) { return c == esperado; }; };
+    Veredito v;
+    if ((v = le(exato('w'))) != Veredito::Sim || (v = le([](char c) { return c >= '0' && c <= '9'; })) != Veredito::Sim ||
+        (v = le(exato('#'))) != Veredito::Sim)
+        return v;
+    const qsizetype inicioNick = k;
+    for (;; ++k) {
+        if (k >= n)
+            return Veredito::Talvez;
+        if (b[k] == '|')
+            break;
+        if (k - inicioNick >= MaxNick)
+            return Veredito::Nao;
+    }
+    const qsizetype fimNick = k++;
+    const qsizetype inicioCodigo = k;
+    for (qsizetype i = 0; i < TamanhoCodigo; ++i)
+        if ((v = le([](char c) { return c >= 'A' && c <= 'W'; })) != Veredito::Sim)
+            return v;
+    if ((v = le(exato('|'))) != Veredito::Sim)
+        return v;
+    const qsizetype inicioCarga = k;
+    for (int i = 0; i < 3; ++i)
+        if ((v = le(CaractereTipo)) != Veredito::Sim)
+            return v;
+    if ((v = le(exato(':'))) != Veredito::Sim)
+        return v;
+    if (cabecalho) {
+        cabecalho->versao = b[1];
+        cabecalho->nick = b.sliced(inicioNick, fimNick - inicioNick).toByteArray();
+        cabecalho->codigo = b.sliced(inicioCodigo, TamanhoCodigo).toByteArray();
+        cabecalho->tipo = b.sliced(inicioCarga, 3).toByteArray();
+        cabecalho->tamanho = inicioCarga;
+    }
+    return Veredito::Sim;
+}
+
+bool DivisorQuadros::Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& saida)
+{
+    buf_.append(bytes);
+    const QByteArrayView tudo(buf_);
+    qsizetype i = std::max(varrido_, alinhado_ ? inicio_ + 1 : inicio_);
+    bool cabe = true;
+    for (;;) {
+        i = buf_.indexOf('w', i);
+        if (i < 0) {
+            varrido_ = buf_.size();
+            if (!alinhado_)
+                inicio_ = buf_.size(); // no head anywhere: all of it is dropped
+            break;
+        }
+        const Veredito v = LeCabecalho(tudo.sliced(i));
+        if (v == Veredito::Talvez) {
+            varrido_ = i;
+            if (!alinhado_)
+                inicio_ = i;
+            break;
+        }
+        if (v == Veredito::Sim) {
+            i = UltimoCabecalho(tudo, i);
+            if (alinhado_) {
+                cabe = cabe && i - inicio_ <= LimiteQuadro;
+                saida.push_back(buf_.mid(inicio_, i - inicio_));
+            }
+            inicio_ = i;
+            alinhado_ = true;
+        }
+        ++i;
+    }
+    cabe = cabe && buf_.size() - inicio_ <= LimiteQuadro;
+    if (inicio_ > 0) {
+        buf_.remove(0, inicio_);
+        varrido_ -= inicio_;
+        inicio_ = 0;
+    }
+    return cabe;
+}
+
+void DivisorQuadros::Encerra(std::vector<QByteArray>& saida)
+{
+    if (alinhado_ && buf_.size() > inicio_)
+        saida.push_back(buf_.mid(inicio_));
+    buf_.clear();
+    inicio_ = varrido_ = 0;
+    alinhado_ = false;
+}

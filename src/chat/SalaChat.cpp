@@ -1,0 +1,413 @@
+// The chat room as data plus operations, over one non-blocking TCP connection.
+#include "chat/SalaChat.h"
+#include "runtime/ArquivoLivro.h"
+#include "runtime/TextoLivro.h"
+#include "workspace/Configuracao.h"
+#include <QCoreApplication>
+#include <QTcpSocket>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+constexpr uint32_t Preto = 0x000000;
+constexpr uint32_t Marinho = 0x800000; // red 0, green 0, blue 128
+constexpr uint32_t Marrom = 0x000080;  // red 128, green 0, blue 0
+constexpr uint32_t Verde = 0x008000;
+
+struct Estilo {
+    bool negrito, sublinhado;
+    uint32_t cor;
+    int recuo, deslocamento;
+};
+
+struct EstiloMensagem {
+    bool vaziaSempre; // the empty line before comes even with SemEspaco
+    Estilo nome;      // used only by the messages that carry a name
+    Estilo texto;
+};
+
+const EstiloMensagem& EstiloDe(TipoMensagem tipo)
+{
+    static const EstiloMensagem estilos[] = {
+        /* Msg  */ {false, {true, false, Preto, 3, 17}, {false, false, Preto, 15, 0}},
+        /* Rp1  */ {true, {true, true, Marinho, 3, 17}, {false, true, Marinho, 15, 0}},
+        /* Rp2  */ {true, {true, false, Marinho, 3, 17}, {false, false, Marinho, 15, 0}},
+        /* Sys  */ {false, {}, {true, false, Marrom, 3, 0}},
+        /* Avs  */ {false, {}, {true, true, Verde, 3, 0}},
+        /* Nota */ {false, {}, {true, false, Marrom, 0, 3}},
+    };
+    return estilos[int(tipo)];
+}
+
+// The text of a message: its line breaks start new lines of the pane.
+QStringList Paragrafos(QString texto)
+{
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return texto.split(u'\n');
+}
+
+} // namespace
+
+QString HostChatPadrao()
+{
+    return QStringLiteral(QUELAR_CHAT_HOST);
+}
+
+std::vector<Participante> LeParticipantes(const QString& dados, bool filtro, size_t limite)
+{
+    std::vector<Participante> lista;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < dados.size() && lista.size() < limite; ++i) {
+        if (dados[i] != u'|')
+            continue;
+        const QStringView entrada = QStringView(dados).mid(inicio, i - inicio);
+        inicio = i + 1;
+        auto marca = [&](qsizetype k, char16_t c) { return entrada.size() > k && entrada[k] == c; };
+        if (filtro && !marca(2, u'2'))
+            continue;
+        lista.push_back({entrada.mid(std::min<qsizetype>(3, entrada.size())).toString(), marca(0, u'*'), marca(1, u'-'),
+                         marca(2, u'2') ? Preto : Marrom});
+    }
+    return lista;
+}
+
+SalaChat::SalaChat(Configuracao& campos, const TextoLivro& livro, const QString& dirProg, QObject* pai)
+    : QObject(pai), recepcao(dirProg), campos_(campos), livro_(livro), dirProg_(dirProg), cli_(new QTcpSocket(this))
+{
+    silencio_.setSingleShot(true);
+    connect(&silencio_, &QTimer::timeout, this, &SalaChat::EsvaziaLeitor);
+    connect(cli_, &QAbstractSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
+        if (estado == QAbstractSocket::HostLookupState || estado == QAbstractSocket::ConnectingState) {
+            Stk = QStringLiteral("Conectando...");
+            emit mudou();
+        }
+    });
+    connect(cli_, &QAbstractSocket::connected, this, [this] {
+        Stk = QStringLiteral("Conectado!");
+        cli_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        for (const QByteArray& quadro : fila_)
+            Escreve(quadro);
+        fila_.clear();
+        bytesFila_ = 0;
+        emit mudou();
+    });
+    connect(cli_, &QAbstractSocket::disconnected, this, [this] {
+        // What came before the end is handled before it.
+        EsvaziaLeitor();
+        Stk = QStringLiteral("Desconectado!");
+        emit mudou();
+    });
+    connect(cli_, &QAbstractSocket::errorOccurred, this, [this] {
+        Stk = QStringLiteral("Erro ao conectar!");
+        fila_.clear();
+        bytesFila_ = 0;
+        emit mudou();
+    });
+    connect(cli_, &QIODevice::readyRead, this, &SalaChat::CliRead);
+}
+
+SalaChat::~SalaChat()
+{
+    cli_->disconnect(this);
+}
+
+const QString& SalaChat::Nick() const
+{
+    return campos_.Nick;
+}
+
+void SalaChat::Conecta()
+{
+    cli_->connectToHost(Host, Porta);
+}
+
+void SalaChat::Fecha()
+{
+    if (cli_->state() != QAbstractSocket::UnconnectedState)
+        cli_->abort();
+}
+
+void SalaChat::AbreOficina()
+{
+    if (cli_->state() == QAbstractSocket::UnconnectedState)
+        Conecta();
+    CodigoEstacao = CodigoDaEstacao(SerialDoVolume(dirProg_));
+    emit focaDigita();
+    emit mudou();
+}
+
+void SalaChat::EnviaQuadro(const QString& carga)
+{
+    Stk.clear();
+    const QByteArray quadro = MontaQuadro(campos_.Nick, CodigoEstacao, carga);
+    switch (cli_->state()) {
+    case QAbstractSocket::ConnectedState:
+        Escreve(quadro);
+        break;
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+        // Sent in order once the connection is up.
+        if (bytesFila_ + quadro.size() <= MaxFila) {
+            fila_.push_back(quadro);
+            bytesFila_ += quadro.size();
+        }
+        break;
+    default:
+        break; // no connection and none under way: dropped, as the user was told by the status
+    }
+}
+
+void SalaChat::Escreve(const QByteArray& quadro)
+{
+    // The socket keeps in its buffer whatever the system cannot take at once.
+    cli_->write(quadro);
+    emit quadroEnviado(quadro);
+}
+
+void SalaChat::CliRead()
+{
+    Recebe(cli_->readAll());
+}
+
+void SalaChat::Recebe(QByteArrayView bytes)
+{
+    std::vector<MensagemServidor> mensagens;
+    leitor_.Acrescenta(bytes, mensagens);
+    if (leitor_.Pendente())
+        silencio_.start(SilencioMs);
+    else
+        silencio_.stop();
+    TrataLidas(mensagens);
+}
+
+void SalaChat::EsvaziaLeitor()
+{
+    silencio_.stop();
+    std::vector<MensagemServidor> mensagens;
+    leitor_.Encerra(mensagens);
+    TrataLidas(mensagens);
+}
+
+void SalaChat::TrataLidas(std::vector<MensagemServidor>& mensagens)
+{
+    for (const MensagemServidor& m : mensagens)
+        TrataMensagem(m.codigo, m.dados);
+    if (!mensagens.empty())
+        emit mudou();
+}
+
+void SalaChat::TrataMensagem(const QByteArray& codigo, const QByteArray& dadosBrutos)
+{
+    const QString dados = DeWindows1252(dadosBrutos);
+    auto comNome = [&](TipoMensagem tipo) {
+        // The name part runs up to and including the ":" of the first ": "; data without it
+        // is shown as text alone.
+        const qsizetype p = dados.indexOf(QStringLiteral(": "));
+        if (p < 0)
+            Mostra(tipo, {}, dados);
+        else
+            Mostra(tipo, dados.left(p + 1), dados.mid(p + 2));
+    };
+    if (codigo == "png") {
+        if (NaSala())
+            EnviaQuadro(QStringLiteral("png:"));
+    } else if (codigo == "msg") {
+        comNome(TipoMensagem::Msg);
+    } else if (codigo == "rp1") {
+        comNome(TipoMensagem::Rp1);
+    } else if (codigo == "rp2") {
+        comNome(TipoMensagem::Rp2);
+    } else if (codigo == "sys") {
+        Mostra(TipoMensagem::Sys, {}, dados);
+    } else if (codigo == "avs") {
+        Mostra(TipoMensagem::Avs, {}, dados);
+    } else if (codigo == "lst") {
+        LstPar = LeParticipantes(dados, FiltroMsg, MaxParticipantes);
+        emit listaMudou();
+    } else if (codigo == "stk") {
+        Stk = dados;
+    } else if (codigo == "off") {
+        Stk = QStringLiteral("Servidor foi desligado");
+    } else if (codigo == "clx") {
+        if (const std::optional<QString> aviso = recepcao.Trata(dados))
+            MostraNota(*aviso);
+    }
+}
+
+void SalaChat::Acrescenta(const QString& texto, TipoMensagem tipo, bool linhaDoNome)
+{
+    const EstiloMensagem& e = EstiloDe(tipo);
+    const Estilo& s = linhaDoNome ? e.nome : e.texto;
+    Chat.push_back({texto, s.negrito, false, s.sublinhado, s.cor, s.recuo, s.deslocamento});
+    if (Chat.size() > MaxLinhasChat)
+        Chat.pop_front();
+    emit linhaNova(Chat.back());
+}
+
+void SalaChat::AcrescentaVazia(TipoMensagem tipo, bool sempre)
+{
+    // The empty line takes the style of the line it goes before.
+    if (sempre || !SemEspaco)
+        Acrescenta({}, tipo, tipo <= TipoMensagem::Rp2);
+}
+
+void SalaChat::Mostra(TipoMensagem tipo, const QString& nome, const QString& texto)
+{
+    AcrescentaVazia(tipo, EstiloDe(tipo).vaziaSempre);
+    if (!nome.isNull())
+        Acrescenta(nome, tipo, true);
+    for (const QString& linha : Paragrafos(texto))
+        Acrescenta(linha, tipo, false);
+}
+
+void SalaChat::MostraNota(const QString& texto)
+{
+    Mostra(TipoMensagem::Nota, {}, texto);
+}
+
+void SalaChat::btConecMouseDown()
+{
+    emit focaDigita();
+    AcrescentaVazia(TipoMensagem::Nota, false);
+    if (!NaSala() && campos_.Nick.isEmpty()) {
+        Acrescenta(QStringLiteral(">>> Defina antes seu nick!"), TipoMensagem::Nota, false);
+        AcrescentaVazia(TipoMensagem::Nota, false);
+    } else if (!NaSala()) {
+        LstPar.clear();
+        emit listaMudou();
+        EnviaQuadro(QStringLiteral("slc:"));
+        EnviaQuadro(QStringLiteral("tvd:") + campos_.Login + campos_.Senha);
+        Conec = QStringLiteral("Sair do chat");
+        NickHabilitado = false;
+        Stk = QStringLiteral("> Procurando servidor...");
+        EnviaQuadro(FiltroMsg ? QStringLiteral("tc+:") : QStringLiteral("tc-:"));
+    } else {
+        EnviaQuadro(QStringLiteral("off:"));
+        Conec = QStringLiteral("Entrar no chat");
+        NickHabilitado = true;
+        LstPar.clear();
+        emit listaMudou();
+    }
+    emit mudou();
+}
+
+QString SalaChat::TextoDigitado() const
+{
+    QString texto = Digita;
+    return texto.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void SalaChat::DigitaKeyDown(int tecla)
+{
+    if (tecla == 13 && NaSala()) {
+        EnviaQuadro(QStringLiteral("msg:") + TextoDigitado());
+        emit mudou();
+    }
+}
+
+void SalaChat::DigitaKeyUp(int tecla)
+{
+    if (tecla == 13) {
+        Digita.clear();
+        emit mudou();
+    }
+}
+
+void SalaChat::btAskMouseDown()
+{
+    if (NaSala())
+        EnviaQuadro(QStringLiteral("pgt:") + TextoDigitado());
+    Digita.clear();
+    emit mudou();
+}
+
+void SalaChat::LstParMouseDown(int linha)
+{
+    // A click below the last line puts the caret on the last line.
+    if (!LstPar.empty())
+        Amigo = LstPar[size_t(std::clamp<int>(linha, 0, int(LstPar.size()) - 1))].texto;
+    emit focaDigita();
+    emit mudou();
+}
+
+void SalaChat::Tic1Click()
+{
+    TravaRolagem = !TravaRolagem;
+    emit mudou();
+}
+
+void SalaChat::Tic2Click()
+{
+    SemEspaco = !SemEspaco;
+    emit mudou();
+}
+
+void SalaChat::Tic3Click()
+{
+    FiltroMsg = !FiltroMsg;
+    EnviaQuadro(FiltroMsg ? QStringLiteral("tc+:") : QStringLiteral("tc-:"));
+    emit mudou();
+}
+
+void SalaChat::btLimparMouseDown()
+{
+    Chat.clear();
+    emit chatLimpo();
+    emit mudou();
+}
+
+void SalaChat::GravaChat(const QString& caminho) const
+{
+    QStringList linhas;
+    for (const LinhaChat& l : Chat)
+        linhas << l.texto;
+    GravaLinhas(caminho, linhas);
+}
+
+void SalaChat::btMandarMouseDown()
+{
+    const int n = livro_.NumLinhas();
+    QString recusa;
+    if (LstPar.empty())
+        recusa = QStringLiteral(">>> Não tem ninguém conectado.");
+    else if (Amigo.isEmpty() || Amigo == QLatin1String("..."))
+        recusa = QStringLiteral(">>> Selecione um nick para enviar o jogo.");
+    else if (Amigo == campos_.Nick)
+        recusa = QStringLiteral(">>> Não pode mandar para você mesmo.");
+    else if (n == 0)
+        recusa = QStringLiteral(">>> Não há texto para enviar.");
+    if (!recusa.isEmpty()) {
+        Stk = recusa;
+        emit mudou();
+        return;
+    }
+    const QString alvo = QStringLiteral("clx:") + Amigo + QLatin1Char('|');
+    Stk = QStringLiteral("Enviando o jogo...");
+    emit mudou();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // paints the status first
+    EnviaQuadro(alvo + QStringLiteral("tmj:") + QString::number(n));
+    // Whole lines, read from the editor's document in one pass.
+    int i = 0;
+    for (QTextBlock b = livro_.documento()->firstBlock(); b.isValid() && i < n; b = b.next(), ++i)
+        EnviaQuadro(alvo + QStringLiteral("lnj:") + QString::number(i) + QLatin1Char('|') + b.text());
+    EnviaQuadro(alvo + QStringLiteral("fdj:"));
+    Stk = QStringLiteral("Jogo enviado.");
+    emit mudou();
+}
+
+void SalaChat::AppAtivada()
+{
+    if (NaSala()) {
+        EnviaQuadro(QStringLiteral("fc+:"));
+        emit mudou();
+    }
+}
+
+void SalaChat::AppDesativada()
+{
+    if (NaSala()) {
+        EnviaQuadro(QStringLiteral("fc-:"));
+        emit mudou();
+    }
+}

@@ -1,0 +1,279 @@
+// The online library: the book catalogue and the book download on the first HTTP channel,
+// the club's photo sheets on the second, and the info page of a catalogue entry.
+#include "online/Biblioteca.h"
+#include "markup/Figuras.h"
+#include "pictures/Fotos.h"
+#include "runtime/ArquivoLivro.h"
+#include "runtime/Erro.h"
+#include "runtime/Jogo.h"
+#include "workspace/Configuracao.h"
+#include "workspace/PastaJogo.h"
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString Catalogo = QStringLiteral("avents.txt");
+const QString ListaClub = QStringLiteral("fotos.txt");
+const QString CliqueDuplo = QStringLiteral("Click duplo para carregar um jogo! ");
+const QString ArquivoNaoEncontrado = QStringLiteral("Arquivo não foi encontrado no club NORV!");
+
+QStringList LeLinhas(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {};
+    return DivideLinhas(DeWindows1252(arquivo.readAll()));
+}
+
+// The text after an entry's first ":", at most 100 characters; none without ":".
+std::optional<QString> DepoisDosDoisPontos(const QString& texto)
+{
+    const qsizetype p = texto.indexOf(u':');
+    if (p < 0)
+        return std::nullopt;
+    return texto.mid(p + 1, 100);
+}
+
+// Sets a flag for a scope and clears it however the scope ends.
+class Baixando {
+public:
+    Baixando(bool& flag, CanalHttp& canal) : flag_(flag), canal_(canal) { flag_ = true; }
+    ~Baixando()
+    {
+        flag_ = false;
+        canal_.Aborta();
+    }
+
+private:
+    bool& flag_;
+    CanalHttp& canal_;
+};
+
+} // namespace
+
+bool NomeLocalSeguro(const QString& nome)
+{
+    if (nome.isEmpty() || nome.startsWith(u'/'))
+        return false;
+    for (QChar c : nome)
+        if (c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    for (QStringView parte : QStringView(nome).split(u'/'))
+        if (parte.isEmpty() || parte == u"." || parte == u"..")
+            return false;
+    return true;
+}
+
+std::optional<LocalLivro> LocalDoItem(const QString& texto)
+{
+    const std::optional<QString> local = DepoisDosDoisPontos(texto);
+    if (!local)
+        return std::nullopt;
+    // A location without "/" names a book right below "vorpek/".
+    const qsizetype barra = local->lastIndexOf(u'/');
+    return LocalLivro{local->left(barra + 1), local->mid(barra + 1)};
+}
+
+Biblioteca::Biblioteca(Jogo& jogo, QTextDocument& texto, Configuracao& campos, const QString& dirProg)
+    : Canal2(2, QStringLiteral("Status download"), campos, Baixas),
+      Canal3(3, QStringLiteral("Status..."), campos, Baixas),
+      jogo_(jogo),
+      texto_(texto),
+      campos_(campos),
+      dirProg_(dirProg)
+{
+}
+
+QString Biblioteca::BaixaArquivo(const QString& pasta, const QString& base, const QString& nome)
+{
+    return Canal2.Baixa(pasta, base, nome);
+}
+
+QString Biblioteca::BaixaArquivoClub(const QString& pasta, const QString& base, const QString& nome)
+{
+    return Canal3.Baixa(pasta, base, nome);
+}
+
+QString Biblioteca::BaseVorpek(const QString& pasta)
+{
+    return EnderecoServidor(campos_.Server, pasta);
+}
+
+void Biblioteca::SpeedButton2Click()
+{
+    Canal2.Aborta();
+    Canal2.Medidor.DefinePosicao(0);
+    Canal2.Legenda = QStringLiteral("Operação abortada!");
+    Canal2.Avisa();
+}
+
+void Biblioteca::Encerra()
+{
+    ++geracao_;
+    Canal2.Aborta();
+    Canal3.Aborta();
+}
+
+// ---- Catalogue and books ------------------------------------------------------------------
+
+void Biblioteca::btNorvMouseDown()
+{
+    if (jogo_.BaixandoJogo)
+        SpeedButton2Click();
+    Indice2.clear();
+    Indice2Sel = -1;
+    const QString base = BaseVorpek();
+    if (BaixaArquivo(dirProg_, base, Catalogo) == StatusOk) {
+        const Contorno contorno = LeContorno(LeLinhas(dirProg_ + Catalogo));
+        Indice2 = contorno.itens;
+        // A bad indentation keeps the items read so far and the file, and ends the handler.
+        if (contorno.erro)
+            throw ErroRelatado(ErroContorno);
+        QFile::remove(dirProg_ + Catalogo);
+        btInfoVisivel = true;
+    }
+    jogo_.LabTit.texto = CliqueDuplo;
+}
+
+void Biblioteca::Indice2Click()
+{
+    jogo_.LabTit.texto = CliqueDuplo;
+}
+
+void Biblioteca::Indice2DblClick()
+{
+    jogo_.mundo.FechaJogador(1);
+    jogo_.mundo.FechaJogador(2);
+    Canal2.Aborta();
+    if (Indice2Sel < 0 || Indice2Sel >= int(Indice2.size()))
+        return;
+    const std::optional<LocalLivro> local = LocalDoItem(Indice2[size_t(Indice2Sel)].texto);
+    if (!local)
+        return;
+    const int geracao = ++geracao_;
+    Baixando baixando(jogo_.BaixandoJogo, Canal2);
+    BaixaLivro(*local, geracao);
+}
+
+void Biblioteca::FalhaTexto()
+{
+    ColocaModelo(jogo_, texto_, dirProg_);
+    Canal2.Legenda = QStringLiteral("Erro ao carregar texto");
+    Canal2.Avisa();
+}
+
+void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
+{
+    if (!NomeLocalSeguro(local.nome))
+        return FalhaTexto();
+    // The book's own folder, kept here: a later New book or Load book changes `DirJogo`, and
+    // the files of this book must still land beside its text.
+    const QString pasta = dirProg_ + local.nome + u'/';
+    QDir().mkdir(pasta);
+    jogo_.DirJogo = pasta;
+    const auto substituido = [&] { return geracao != geracao_; };
+
+    QStringList info;
+    const QString nomeInfo = local.nome + QStringLiteral(".inf");
+    if (BaixaArquivo(pasta, BaseVorpek(local.pasta), nomeInfo) == StatusOk) {
+        info = LeLinhas(pasta + nomeInfo);
+        QFile::remove(pasta + nomeInfo);
+    }
+    if (substituido())
+        return;
+    Canal2.Medidor.DefinePosicao(0);
+    if (!info.isEmpty())
+        Canal2.Medidor.DefineMaximo(info.size() - 1);
+    Canal2.Legenda = QStringLiteral("Baixando o jogo...");
+    Canal2.Avisa();
+    jogo_.LabTit.texto = QStringLiteral("Aguarde o final do download!!! ");
+
+    if (info.isEmpty() || !NomeLocalSeguro(info[0]))
+        return FalhaTexto();
+    BaixaArquivo(pasta, BaseVorpek(local.pasta), info[0]);
+    if (substituido())
+        return;
+    if (!CarregaLivro(pasta + local.nome + QStringLiteral(".txt"), texto_))
+        return FalhaTexto();
+
+    for (qsizetype i = 1; i < info.size(); ++i) {
+        // An unsafe name is skipped without a request; the count still goes on.
+        if (NomeLocalSeguro(info[i])) {
+            BaixaArquivo(pasta, BaseVorpek(local.pasta), info[i]);
+            if (substituido())
+                return;
+        }
+        // Between files the gauge counts them; while one arrives it shows its bytes.
+        Canal2.Medidor.DefineMaximo(info.size() - 1);
+        Canal2.Medidor.DefinePosicao(i);
+        Canal2.Avisa();
+    }
+    jogo_.LabTit.texto = local.nome + u' ';
+    Canal2.Legenda = QStringLiteral("Jogo carregado");
+    Canal2.Avisa();
+}
+
+// ---- Info page ----------------------------------------------------------------------------
+
+void Biblioteca::btInfoMouseDown()
+{
+    if (Web3Top < 135) {
+        emit paraWeb3();
+        Web3Top = 1000;
+        return;
+    }
+    if (Indice2Sel < 0 || Indice2Sel >= int(Indice2.size()))
+        return;
+    jogo_.mundo.FechaJogador(1);
+    jogo_.mundo.FechaJogador(2);
+    const std::optional<QString> caminho = DepoisDosDoisPontos(Indice2[size_t(Indice2Sel)].texto);
+    if (!caminho)
+        return;
+    Web3Top = 134;
+    Web3Endereco = BaseVorpek(*caminho + QStringLiteral(".htm"));
+    emit navegaWeb3(Web3Endereco);
+}
+
+// ---- Club ---------------------------------------------------------------------------------
+
+void Biblioteca::Bt6MouseDown()
+{
+    Canal3.Aborta();
+    ListaFotos.clear();
+    ListaFotosSel = -1;
+    // The club's addresses take the server text as it is.
+    if (BaixaArquivoClub(dirProg_, campos_.Server + QStringLiteral("editor/"), ListaClub) != StatusOk) {
+        Canal3.Legenda = QStringLiteral("Erro no acesso ao site NORV!");
+    } else {
+        ListaFotos = LeLinhas(dirProg_ + ListaClub);
+        Canal3.Legenda.clear();
+    }
+    Canal3.Luz = LuzParada;
+    Canal3.Medidor.DefinePosicao(0);
+    Canal3.Avisa();
+}
+
+void Biblioteca::ListaFotosDblClick()
+{
+    const auto mensagem = [this](const QString& texto) {
+        Canal3.Legenda = texto;
+        Canal3.Avisa();
+    };
+    if (campos_.Login.isEmpty())
+        return mensagem(QStringLiteral("Falta login do club NORV!"));
+    if (campos_.Senha.isEmpty())
+        return mensagem(QStringLiteral("Falta senha do club NORV!"));
+    Canal3.Aborta();
+    if (ListaFotosSel < 0 || ListaFotosSel >= ListaFotos.size())
+        return;
+    const std::optional<QString> nome = DepoisDosDoisPontos(ListaFotos[ListaFotosSel]);
+    if (!nome)
+        return;
+    if (!NomeLocalSeguro(*nome) ||
+        BaixaArquivoClub(dirProg_, campos_.Server + QStringLiteral("club/editor/"), *nome) != StatusOk)
+        return mensagem(ArquivoNaoEncontrado);
+    // A JPEG sheet is decoded to 24-bit pixels as the local load does, not dropped.
+    jogo_.Folha = Em24Bits(CarregaFigura(dirProg_ + *nome));
+    mensagem(QString());
+}

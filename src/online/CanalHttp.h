@@ -1,0 +1,76 @@
+// One HTTP channel of the library: the download operation and what its light, gauge and
+// status label show while it runs.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct Configuracao;
+class TransferenciaHttp;
+
+// Colour values (low byte red) of the channel lights.
+inline constexpr uint32_t LuzParada = 0x000080; // maroon, at rest
+inline constexpr uint32_t LuzInicio = 0x0000FF; // bright red: a body began
+inline constexpr uint32_t LuzDados = 0x00FF00;  // lime: a piece arrived
+
+inline const QString StatusOk = QStringLiteral("Ok!");
+inline const QString StatusErro = QStringLiteral("Erro no download!");
+inline const QString StatusNaoEncontrado = QStringLiteral("Não encontrei arquivo!");
+
+// A progress gauge: the position is kept within 0 and the maximum; a maximum below 0 is refused.
+struct Progresso {
+    int minimo = 0;
+    int maximo = 100;
+    int posicao = 0;
+
+    void DefineMaximo(qint64 m);
+    void DefinePosicao(qint64 p);
+    bool operator==(const Progresso&) const = default;
+};
+
+// One download as the play tool lists them.
+struct RegistroBaixa {
+    int canal;
+    QString url, arquivo, estado;
+};
+
+class CanalHttp : public QObject {
+    Q_OBJECT
+public:
+    // `registro` collects every download of every channel, in the order they start.
+    CanalHttp(int numero, const QString& legenda, const Configuracao& campos, std::vector<RegistroBaixa>& registro);
+    ~CanalHttp() override;
+
+    const int Numero; // 2 (catalogue and books) or 3 (club)
+    uint32_t Luz = LuzParada;
+    Progresso Medidor;
+    QString Legenda;
+    // Set while a handler runs; a download gives it back while it waits, so the window's
+    // clicks (the stop button first) are handled meanwhile.
+    bool* vezOcupada = nullptr;
+    // Runs as a wait begins, so what the handler changed so far shows while the transfer runs.
+    std::function<void()> antesDeEsperar;
+
+    // Fetches `base` + `nome` into `pasta` + `nome` and answers "Ok!", "Erro no download!" or
+    // "Não encontrei arquivo!". The file stays on disk in every outcome. A target that cannot
+    // be created raises ErroRelatado before any request. Subfolders named in `nome` are made.
+    QString Baixa(const QString& pasta, const QString& base, const QString& nome);
+    // Stops the request in flight, if any; its caller then sees a failure.
+    void Aborta();
+    bool Ocupado() const { return atual_ != nullptr; }
+    // Tells the widgets to show what changed.
+    void Avisa() { emit mudou(); }
+
+signals:
+    void mudou();
+
+private:
+    void Liga(TransferenciaHttp& t);
+    void Espera(TransferenciaHttp& t);
+
+    const Configuracao& campos_;
+    std::vector<RegistroBaixa>& registro_;
+    TransferenciaHttp* atual_ = nullptr;
+};

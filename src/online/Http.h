@@ -1,0 +1,100 @@
+// The library's HTTP/1.0 client: the request exactly as the library server expects it, the
+// reader of the response head, and one transfer on a connection of its own.
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QIODevice;
+class QTcpSocket;
+
+// What one request is made of: the address and the settings read from the Config panel.
+struct PedidoHttp {
+    QString url;
+    QString proxy;  // empty: a direct connection; may carry ":" and a port
+    QString prPort; // the proxy's port when `proxy` names none
+    QString login;  // empty: no authorization header
+    QString senha;
+};
+
+// A URL split into its parts; a URL without a scheme is taken as "http".
+struct EnderecoUrl {
+    bool valido = false; // false: a scheme other than http, no host, or a bad port
+    QByteArray host;
+    int porta = 80;
+    QByteArray portaEscrita; // the port as the URL writes it, empty when it gives none
+    QByteArray caminho = "/";
+};
+EnderecoUrl DivideUrl(const QString& url);
+
+// Where the connection goes and the bytes sent on it.
+struct Conexao {
+    bool valida = false; // false: no connection can be made (no request goes out)
+    QString host;
+    quint16 porta = 0;
+    QByteArray pedido;
+};
+Conexao PreparaPedido(const PedidoHttp& p);
+
+// Reads the status line and the header lines of a response as its bytes arrive.
+class LeitorResposta {
+public:
+    static constexpr qsizetype LimiteCabecalho = 64 * 1024;
+    enum class Estado { Cabecalho, Corpo, Recusada };
+
+    // Takes bytes of the head; answers how many it used. Whatever follows the blank line
+    // that ends the head is body and is left to the caller.
+    qsizetype Alimenta(const char* dados, qsizetype tamanho);
+
+    Estado estado() const { return estado_; }
+    int status() const { return status_; }
+    qint64 tamanhoDeclarado() const { return declarado_; } // -1 when the response declares none
+
+private:
+    bool LeLinha(QByteArrayView linha);
+
+    Estado estado_ = Estado::Cabecalho;
+    QByteArray linha_; // the part of a line received so far
+    qsizetype lidos_ = 0;
+    int status_ = 0;
+    qint64 declarado_ = -1;
+};
+
+// One GET on its own connection: the body goes to `destino` in arrival order, and the
+// request completes when the server closes the connection.
+class TransferenciaHttp : public QObject {
+    Q_OBJECT
+public:
+    TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, QObject* pai = nullptr);
+    ~TransferenciaHttp() override;
+
+    void Inicia();
+    // Ends the transfer as failed; the end event fires first when part of a body had arrived.
+    void Aborta();
+
+    bool Terminada() const { return terminada_; }
+    bool Completa() const { return completa_; }
+    qint64 Recebidos() const { return recebidos_; }
+    qint64 Declarado() const { return leitor_.tamanhoDeclarado(); }
+
+signals:
+    void DocBegin(); // the first piece of the body has arrived, before it is written
+    void DocData();  // a piece has been counted and written
+    void DocEnd();   // the connection ended after at least one piece
+    void terminou(); // always, once, however the transfer ends
+
+private:
+    void Le();
+    bool Recebe(const char* dados, qsizetype tamanho);
+    bool GravaCorpo(const char* dados, qsizetype tamanho);
+    void Encerra(bool completa);
+    void FimDaConexao();
+
+    Conexao conexao_;
+    QIODevice* destino_;
+    QTcpSocket* socket_ = nullptr;
+    LeitorResposta leitor_;
+    qint64 recebidos_ = 0;
+    bool terminada_ = false;
+    bool completa_ = false;
+};
