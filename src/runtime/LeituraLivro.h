@@ -45,7 +45,7 @@ bool SaltaSempre(const Salto& s);
 
 // One code of a marker line, from its fifth character on, in the order they stand.
 struct MarcaPagina {
-    enum class Tipo { ModoMorte, Medidor, MostraWeb, EscondeWeb, Som } tipo;
+    enum class Tipo { ModoMorte, Medidor, MostraWeb, EscondeWeb, Som } tipo = Tipo::Som;
     QChar sinal;     // ModoMorte: "=" or "+"; Medidor: "+" or "-"
     int medidor = 0; // 0 força, 1 poder, 2 sorte
     QString som;     // the sound's file name, ".wav" added

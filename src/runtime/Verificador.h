@@ -17,7 +17,7 @@ struct Problema {
 
 // One way out of a page.
 struct Caminho {
-    enum class Tipo { Escolha, Luta, Morte, Teste, Salto } tipo;
+    enum class Tipo { Escolha, Luta, Morte, Teste, Salto } tipo = Tipo::Escolha;
     int destino = 0;
     int linha = 0; // the line that leads there
 };
