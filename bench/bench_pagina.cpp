@@ -1,51 +1,28 @@
 // Speed of presenting a page far down a long book, and of drawing one justified line.
+#include "bench/LivroLongo.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Jogo.h"
 #include "runtime/MundoGravador.h"
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int Paginas = 1000;
-
-// Roughly 60 characters of prose, varied by page and line so no two lines are alike.
-QString LinhaDeTexto(int pagina, int linha)
-{
-    return QStringLiteral("Na página %1, linha %2, o herói caminha pela estrada escura e fria.")
-        .arg(pagina)
-        .arg(linha);
-}
-
-// 1,000 pages of 25 lines each: marker, 19 text lines, a blank, three choices, a blank.
-QStringList LivroLongo()
-{
-    QStringList linhas{QStringLiteral("/@<bkg=000000><nrv=0,0>"), QStringLiteral("/*<aln=esquerda><ndf=arial><sze=14>"),
-                       QStringLiteral("/*<ink=000000><bkg=C0C0C0><cls=>")};
-    for (int p = 0; p < Paginas; ++p) {
-        linhas << QStringLiteral("@%1").arg(p, 3, 10, QLatin1Char('0'));
-        for (int l = 0; l < 19; ++l)
-            linhas << LinhaDeTexto(p, l);
-        linhas << QString();
-        linhas << QStringLiteral("/Seguir em frente :%1").arg((p + 1) % Paginas);
-        linhas << QStringLiteral("/Voltar atrás :%1").arg(std::max(p - 1, 0));
-        linhas << QStringLiteral("/Recomeçar :0");
-        linhas << QString();
-    }
-    linhas << QStringLiteral("@FIM");
-    return linhas;
-}
-
+// The book in a document laid out as the editor lays out its own.
 struct Cenario {
     QTextDocument documento;
+    QPlainTextDocumentLayout* layout = new QPlainTextDocumentLayout(&documento);
     TextoLivro texto{&documento};
     MundoGravador mundo;
     Jogo jogo{texto, mundo};
 
     Cenario()
     {
+        documento.setDocumentLayout(layout);
         PoeLinhas(documento, LivroLongo());
         jogo.btRodarMouseDown();
         jogo.AberClick();
@@ -67,7 +44,7 @@ void ApresentaPagina999(benchmark::State& estado)
 }
 BENCHMARK(ApresentaPagina999)->Unit(benchmark::kMicrosecond);
 
-// The first presentation after an edit: the search reads every line's head from the text.
+// The first presentation after an edit of the end marker's line.
 void ApresentaPagina999DepoisDeEditar(benchmark::State& estado)
 {
     Cenario c;
@@ -85,6 +62,33 @@ void ApresentaPagina999DepoisDeEditar(benchmark::State& estado)
     }
 }
 BENCHMARK(ApresentaPagina999DepoisDeEditar)->Unit(benchmark::kMicrosecond);
+
+// The first presentation after one character typed into (or taken out of) a line of page
+// 500, halfway through the book: only that line's head is read again.
+void ApresentaPagina999DepoisDeUmaTecla(benchmark::State& estado)
+{
+    Cenario c;
+    QTextCursor cursor(&c.documento);
+    const int linha = c.texto.AchaPagina(500, 0).linha + 3;
+    bool inserida = false;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        cursor.setPosition(c.documento.findBlockByNumber(linha).position() + 10);
+        if (inserida)
+            cursor.deleteChar();
+        else
+            cursor.insertText(QStringLiteral("x"));
+        inserida = !inserida;
+        estado.ResumeTiming();
+        c.jogo.Estado.Pagina = 999;
+        c.jogo.Estado.LinhaBusca = c.jogo.Estado.LinhaPaginas;
+        c.jogo.MostraPagina();
+        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+    }
+    if (c.jogo.PaginaMostrada != 999)
+        estado.SkipWithError("page 999 was not presented");
+}
+BENCHMARK(ApresentaPagina999DepoisDeUmaTecla)->Unit(benchmark::kMicrosecond);
 
 void DesenhaLinhaJustificada(benchmark::State& estado)
 {
@@ -109,7 +113,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

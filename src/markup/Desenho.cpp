@@ -1,4 +1,5 @@
 // Text layout and drawing: one line of a page, character by character, on the screen picture.
+#include "markup/Tags.h"
 #include "runtime/Jogo.h"
 #include "runtime/Numeros.h"
 #include <QGlyphRun>
@@ -8,15 +9,28 @@
 const QFontMetrics& Jogo::Metricas()
 {
     // Metrics depend on the font but not its colour; rebuild only when the font changed.
-    Fonte chave = FonteTela;
-    chave.cor = 0;
-    if (!metricas_ || !(chave == fonteMedida_)) {
-        fonteQt_ = FonteTela.ParaQFont();
+    const Fonte& f = FonteTela;
+    const Fonte& m = fonteMedida_;
+    if (!metricas_ || f.nome != m.nome || f.pontos != m.pontos || f.negrito != m.negrito || f.italico != m.italico) {
+        fonteQt_ = f.ParaQFont();
         metricas_.emplace(fonteQt_);
         fonteCrua_ = QRawFont::fromFont(fonteQt_);
-        fonteMedida_ = chave;
+        fonteMedida_ = f;
+        avancos_.fill(-1);
     }
     return *metricas_;
+}
+
+int Jogo::Avanco(QChar c)
+{
+    const QFontMetrics& m = Metricas();
+    // A book's characters are single bytes: their advances are remembered per font.
+    if (c.unicode() >= avancos_.size())
+        return m.horizontalAdvance(c);
+    int& avanco = avancos_[c.unicode()];
+    if (avanco < 0)
+        avanco = m.horizontalAdvance(c);
+    return avanco;
 }
 
 int Jogo::MedeLinha()
@@ -41,7 +55,7 @@ int Jogo::MedeLinha()
                 }
             }
             if (Estado.PosLinha <= n)
-                total += Metricas().horizontalAdvance(linha[Estado.PosLinha - 1]);
+                total += Avanco(linha[Estado.PosLinha - 1]);
             ++Estado.PosLinha;
         }
     } catch (...) {
@@ -95,17 +109,21 @@ void Jogo::DesenhaLinha()
         glifos.clear();
         posicoes.clear();
     };
+    // The tags are those the book checker reads in a drawn line; the character after each
+    // is always text, even another "<".
+    const QList<TagLida> tags = TagsDoTexto(linha);
+    auto proximaTag = tags.cbegin();
     while (e.PosLinha <= linha.size()) {
         QChar c = linha[e.PosLinha - 1];
-        if (c == u'<') {
-            // The character after a tag is always text, even another "<".
+        if (proximaTag != tags.cend() && proximaTag->abre == e.PosLinha) {
+            ++proximaTag;
             desenhaPendentes();
             pintor.reset();
             ExecutaTag();
             c = e.PosLinha <= linha.size() ? linha[e.PosLinha - 1] : QChar(u' ');
         }
         const QFontMetrics& m = Metricas();
-        if (c != u' ') { // transparent mode: a blank paints nothing
+        if (c != u' ' && !ensaio) { // transparent mode: a blank paints nothing; a rehearsal only measures
             const QPoint base(e.CanetaX, Satura(int64_t(e.CanetaY) + m.ascent()));
             quint32 glifo = 0;
             int quantos = 1;
@@ -124,7 +142,7 @@ void Jogo::DesenhaLinha()
         }
         if (e.Alinha == 3 && c == u' ')
             e.CanetaX = Satura(int64_t(e.CanetaX) + folga);
-        e.CanetaX = Satura(int64_t(e.CanetaX) + m.horizontalAdvance(c));
+        e.CanetaX = Satura(int64_t(e.CanetaX) + Avanco(c));
         ++e.PosLinha;
     }
     desenhaPendentes();

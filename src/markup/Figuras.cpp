@@ -108,6 +108,12 @@ bool DecodificaEm(const unsigned char* dados, unsigned long tamanho, QImage* sai
     return true;
 }
 
+// A picture read by the picture-file rule, or by its extension.
+QString ChaveDaFigura(bool porExtensao, const QString& caminho)
+{
+    return (porExtensao ? QStringLiteral("extensao:") : QStringLiteral("regra:")) + caminho;
+}
+
 } // namespace
 
 QImage DecodificaJpeg(const QByteArray& dados, const QString& nomeParaErro)
@@ -156,13 +162,39 @@ QImage CarregaFigura(const QString& caminho)
     return DecodificaJpeg(caminho);
 }
 
+QImage Jogo::Lembrada(const QString& chave, const std::function<QImage()>& le) const
+{
+    if (!ensaio)
+        return le();
+    if (const auto falha = ensaio->falhas.constFind(chave); falha != ensaio->falhas.constEnd())
+        throw ErroRelatado(*falha);
+    if (const auto figura = ensaio->figuras.constFind(chave); figura != ensaio->figuras.constEnd())
+        return *figura;
+    try {
+        const QImage figura = le();
+        ensaio->figuras.insert(chave, figura);
+        return figura;
+    } catch (const ErroRelatado& e) {
+        ensaio->falhas.insert(chave, e.texto());
+        throw;
+    }
+}
+
 QImage Jogo::CarregaPorRegra(const QString& nome) const
 {
     const QString caminho = DirJogo + nome;
-    return nome.right(3) == QLatin1String("bmp") ? CarregaBmp(caminho) : DecodificaJpeg(caminho);
+    const bool bitmap = nome.right(3) == QLatin1String("bmp");
+    return Lembrada(ChaveDaFigura(false, caminho),
+                    [&] { return bitmap ? CarregaBmp(caminho) : DecodificaJpeg(caminho); });
 }
 
 QImage Jogo::CarregaPorExtensao(const QString& nome) const
 {
-    return CarregaFigura(DirJogo + nome);
+    const QString caminho = DirJogo + nome;
+    return Lembrada(ChaveDaFigura(true, caminho), [&] { return CarregaFigura(caminho); });
+}
+
+QString Ensaio::FalhaDe(const QString& caminho) const
+{
+    return falhas.value(ChaveDaFigura(false, caminho), falhas.value(ChaveDaFigura(true, caminho)));
 }

@@ -1,5 +1,6 @@
 // Sounds, pauses, the in-page browser, and the marker codes of a page's marker line.
 #include "runtime/Jogo.h"
+#include "runtime/LeituraLivro.h"
 #include "runtime/Numeros.h"
 
 void Jogo::TocaSom(const QString& nome)
@@ -48,25 +49,24 @@ void Jogo::TagSlp()
 void Jogo::AplicaMarcas()
 {
     const QString m = Texto.LeLinha(Estado.LinhaVarre);
-    const int n = int(m.size());
-    auto em = [&](int p) { return p >= 1 && p <= n ? m[p - 1] : QChar(); };
-    auto ajusta = [](Medidor& g, int passo) { g.DefineValor(g.valor + passo); };
-    for (int p = 5; p <= n; ++p) {
-        const QChar a = em(p), b = em(p + 1);
-        if (a == u'?' && (b == u'=' || b == u'+'))
-            Estado.ModoMorte = char(b.unicode());
-        else if ((a == u'*' || a == u'&' || a == u'$') && (b == u'+' || b == u'-'))
-            ajusta(a == u'*' ? Forca : a == u'&' ? Poder : Sorte, b == u'+' ? 1 : -1);
-        else if (a == u'@' && b == u'-')
-            Wb1Top = 1000;
-        else if (a == u'@' && b == u'+') {
+    for (const MarcaPagina& marca : LeMarcas(m)) {
+        switch (marca.tipo) {
+        case MarcaPagina::Tipo::ModoMorte: Estado.ModoMorte = char(marca.sinal.unicode()); break;
+        case MarcaPagina::Tipo::Medidor: {
+            Medidor& g = MedidorDe(marca.medidor);
+            g.DefineValor(g.valor + (marca.sinal == u'+' ? 1 : -1));
+            break;
+        }
+        case MarcaPagina::Tipo::EscondeWeb: Wb1Top = 1000; break;
+        case MarcaPagina::Tipo::MostraWeb:
             Wb1Top = 0;
             mundo.ParaHttpLivro();
             mundo.ParaNavegadores();
             Web1.moveTo(Estado.DeslocWeb, Estado.DeslocWeb);
             mundo.NavegaWeb(Estado.EndWeb + m.mid(1, 3) + QLatin1Char('.') + Estado.ExtWeb);
-        } else if (a == u'#' && em(p - 1) == u' ')
-            TocaSom(m.mid(p) + QStringLiteral(".wav"));
+            break;
+        case MarcaPagina::Tipo::Som: TocaSom(marca.som); break;
+        }
     }
     AtualizaVariaveis();
 }

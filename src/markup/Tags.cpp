@@ -1,4 +1,5 @@
 // Reading one tag from the current line and dispatching it by the tag table.
+#include "markup/Tags.h"
 #include "runtime/Erro.h"
 #include "runtime/Jogo.h"
 #include <functional>
@@ -15,7 +16,12 @@ struct EntradaTag {
 
 } // namespace
 
-void Jogo::ExecutaTag()
+// The table's effects reach the game's private tag handlers.
+struct TabelaTags {
+    static const EntradaTag* Entrada(QStringView nome);
+};
+
+const EntradaTag* TabelaTags::Entrada(QStringView nome)
 {
     // Exactly one entry matches a name; "sze" and "ink" let their conversion failure out.
     static const EntradaTag tabela[] = {
@@ -61,41 +67,91 @@ void Jogo::ExecutaTag()
         {"web", [](Jogo& j) { j.TagWeb(); }, false},
         {"slp", [](Jogo& j) { j.TagSlp(); }, true},
     };
+    for (const EntradaTag& e : tabela)
+        if (nome == QLatin1String(e.nome))
+            return &e;
+    return nullptr;
+}
 
-    NomeTag.clear();
-    const QString& linha = Estado.LinhaAtual;
+std::optional<TagLida> LeTag(const QString& linha, int pos)
+{
     const int n = int(linha.size());
-    if (Estado.PosLinha >= n)
-        return;
+    if (pos >= n)
+        return std::nullopt;
     // Positions below are 1-based in the line, as the books count them.
-    const int abre = int(linha.indexOf(u'<', Estado.PosLinha - 1)) + 1;
+    const int abre = int(linha.indexOf(u'<', pos - 1)) + 1;
     if (abre == 0)
-        return;
-    auto caractere = [&](int pos) { return pos <= n ? linha[pos - 1] : QChar(); };
-    NomeTag = linha.mid(abre, 3);
-    OperTag = caractere(abre + 4);
+        return std::nullopt;
+    TagLida t;
+    t.abre = abre;
+    t.nome = linha.mid(abre, 3);
+    t.oper = abre + 4 <= n ? linha[abre + 3] : QChar();
     // The value stops at ">" or one short of the line's end: an open tag loses its last character.
-    ValorTag.clear();
     int k = abre + 5;
     while (k < n && linha[k - 1] != u'>') {
-        ValorTag += linha[k - 1];
+        t.valor += linha[k - 1];
         ++k;
     }
-    Estado.PosLinha = k + 1;
+    t.fechada = k <= n && linha[k - 1] == u'>';
+    t.proxima = k + 1;
+    return t;
+}
 
-    for (const EntradaTag& e : tabela) {
-        if (NomeTag != QLatin1String(e.nome))
+QList<TagLida> TagsDaLinha(const QString& linha)
+{
+    QList<TagLida> tags;
+    for (int pos = 1; pos < linha.size();) {
+        const std::optional<TagLida> t = LeTag(linha, pos);
+        if (!t)
+            break;
+        tags << *t;
+        pos = t->proxima;
+    }
+    return tags;
+}
+
+QList<TagLida> TagsDoTexto(const QString& linha)
+{
+    QList<TagLida> tags;
+    // The loop's step passes over the character after each tag, which is drawn as text.
+    for (int pos = 1; pos <= linha.size(); ++pos) {
+        if (linha[pos - 1] != u'<')
             continue;
-        if (!e.guardada) {
-            e.efeito(*this);
-        } else {
-            try {
-                e.efeito(*this);
-            } catch (const ErroRelatado&) {
-                // A guarded tag abandons the rest of its work silently.
-            }
+        if (const std::optional<TagLida> t = LeTag(linha, pos)) {
+            tags << *t;
+            pos = t->proxima;
         }
+    }
+    return tags;
+}
+
+bool TagConhecida(QStringView nome)
+{
+    return TabelaTags::Entrada(nome) != nullptr;
+}
+
+void Jogo::ExecutaTag()
+{
+    NomeTag.clear();
+    const std::optional<TagLida> t = LeTag(Estado.LinhaAtual, Estado.PosLinha);
+    if (!t)
         return;
+    NomeTag = t->nome;
+    OperTag = t->oper;
+    ValorTag = t->valor;
+    Estado.PosLinha = t->proxima;
+
+    const EntradaTag* e = TabelaTags::Entrada(NomeTag);
+    if (!e)
+        return;
+    if (!e->guardada) {
+        e->efeito(*this);
+        return;
+    }
+    try {
+        e->efeito(*this);
+    } catch (const ErroRelatado&) {
+        // A guarded tag abandons the rest of its work silently.
     }
 }
 

@@ -71,7 +71,8 @@ void Jogo::TagPrs()
     }
     case u'=': {
         const QImage retrato = CarregaPorRegra(ValorTag);
-        QPainter(&Galeria).drawImage(QPoint(37 * (Estado.PersAtual - 1), 0), retrato);
+        if (!ensaio)
+            QPainter(&Galeria).drawImage(QPoint(37 * (Estado.PersAtual - 1), 0), retrato);
         break;
     }
     default: break;
@@ -114,7 +115,8 @@ void Jogo::TagVdd()
 void Jogo::TagFaixaDado(QImage& faixa)
 {
     const QImage figura = CarregaPorRegra(ValorTag);
-    QPainter(&faixa).drawImage(QPoint(0, 0), figura);
+    if (!ensaio)
+        QPainter(&faixa).drawImage(QPoint(0, 0), figura);
     MostraDados();
 }
 

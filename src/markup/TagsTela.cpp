@@ -1,4 +1,5 @@
 // Text and screen tags: fonts, alignment, margins, colours, clearing and pictures.
+#include "markup/Tags.h"
 #include "runtime/Erro.h"
 #include "runtime/Jogo.h"
 #include "runtime/Numeros.h"
@@ -38,15 +39,22 @@ void Jogo::TagEstilo()
         aplica(Acoes[OperTag.unicode() - u'0'].fonte, true);
 }
 
-void Jogo::TagAln()
+std::optional<uint8_t> AlinhamentoDe(QStringView valor)
 {
     static const struct {
         const char* longo;
         const char* curto;
     } valores[] = {{"esquerda", "e"}, {"central", "c"}, {"direita", "d"}, {"justifica", "j"}};
     for (uint8_t i = 0; i < 4; ++i)
-        if (ValorTag == QLatin1String(valores[i].longo) || ValorTag == QLatin1String(valores[i].curto))
-            Estado.Alinha = i;
+        if (valor == QLatin1String(valores[i].longo) || valor == QLatin1String(valores[i].curto))
+            return i;
+    return std::nullopt;
+}
+
+void Jogo::TagAln()
+{
+    if (const std::optional<uint8_t> a = AlinhamentoDe(ValorTag))
+        Estado.Alinha = *a;
 }
 
 void Jogo::TagMgl()
@@ -75,6 +83,8 @@ void Jogo::TagBkg()
 // A rectangle with the picture's one-pixel outline and its fill, as the canvas draws it.
 void Jogo::PreencheRetangulo(Quadro& q, const QRect& r)
 {
+    if (ensaio)
+        return;
     QPainter p(&q.imagem);
     p.fillRect(r, ParaQColor(q.corPincel));
     p.setPen(ParaQColor(q.corCaneta));
@@ -106,10 +116,12 @@ void Jogo::TagFnd()
     } catch (const ErroRelatado&) {
         // The screen shows the page colour; the page background stays as it was.
         Telao.corPincel = Abook.cor;
-        QPainter(&Telao.imagem).fillRect(QRect(0, 0, 640, 480), ParaQColor(Telao.corPincel));
+        if (!ensaio)
+            QPainter(&Telao.imagem).fillRect(QRect(0, 0, 640, 480), ParaQColor(Telao.corPincel));
         return;
     }
-    figura = figura.convertToFormat(QImage::Format_RGB32);
+    if (!ensaio)
+        figura = figura.convertToFormat(QImage::Format_RGB32);
     Telao.imagem = figura;
     Buf.imagem = figura;
     if (bitmap) {

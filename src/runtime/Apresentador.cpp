@@ -1,6 +1,7 @@
 // The page presenter: running a book, presenting pages, setting up and following choices.
 #include "runtime/Erro.h"
 #include "runtime/Jogo.h"
+#include "runtime/LeituraLivro.h"
 #include "runtime/Numeros.h"
 #include <QPainter>
 
@@ -50,30 +51,29 @@ void Jogo::RodaLivro()
     }
     Estado.LinhaBusca = 0;
     Estado.Pagina = 0;
-    for (QString linha; (linha = Texto.LeLinha(Estado.LinhaBusca)).startsWith(QLatin1String("/@"));) {
-        RodaTags(linha);
-        ++Estado.LinhaBusca;
-    }
+    RodaAberturas();
     MudaAba(Aba::Inicio);
     Estado.ForcaOgro.fill(255);
 }
 
+void Jogo::RodaAberturas()
+{
+    for (const int fim = FimDasAberturas(Texto); Estado.LinhaBusca < fim; ++Estado.LinhaBusca)
+        RodaTags(Texto.LeLinha(Estado.LinhaBusca));
+}
+
+void Jogo::RodaCabecalhos()
+{
+    for (const int fim = FimDosCabecalhos(Texto, Estado.LinhaBusca); Estado.LinhaBusca < fim; ++Estado.LinhaBusca) {
+        const QString linha = Texto.LeLinha(Estado.LinhaBusca);
+        if (!linha.isEmpty())
+            RodaTags(linha);
+    }
+}
+
 void Jogo::AberClick()
 {
-    // Header lines, with empty lines between them allowed.
-    for (;;) {
-        const QString linha = Texto.LeLinha(Estado.LinhaBusca);
-        if (linha.isEmpty()) {
-            if (Estado.LinhaBusca >= Texto.NumLinhas())
-                break;
-            ++Estado.LinhaBusca;
-        } else if (linha.startsWith(QLatin1String("/*"))) {
-            RodaTags(linha);
-            ++Estado.LinhaBusca;
-        } else {
-            break;
-        }
-    }
+    RodaCabecalhos();
     MostraDados();
     MostraPers();
     Estado.LinhaPaginas = Estado.LinhaBusca;
@@ -82,36 +82,18 @@ void Jogo::AberClick()
     MudaAba(Aba::Jogo);
 }
 
-// A random jump on the marker line: "rnd", an operator, then N,V,P read digit by digit.
+// A random jump on the marker line presents its target instead when the draw says so.
 bool Jogo::SaltoAleatorio(const QString& marcador)
 {
-    const qsizetype pos = marcador.indexOf(QLatin1String("rnd"));
-    if (pos < 0)
+    const std::optional<Salto> salto = LeSalto(marcador);
+    if (!salto)
         return false;
-    const QChar op = pos + 3 < marcador.size() ? marcador[pos + 3] : QChar();
-    // The third number runs to the end of the line: a further comma counts as a digit too.
-    uint32_t numeros[3] = {0, 0, 0};
-    int atual = 0;
-    for (qsizetype i = pos + 4; i < marcador.size(); ++i) {
-        if (marcador[i] == u',' && atual < 2)
-            ++atual;
-        else
-            numeros[atual] = numeros[atual] * 10 + uint32_t(marcador[i].unicode() - u'0');
-    }
-    const int n = int32_t(numeros[0]), v = int32_t(numeros[1]), destino = int32_t(numeros[2]);
-    const int r = Sorteio(n);
+    const int r = Sorteio(salto->n);
     Vars.Sorteado = r;
-    bool saltou = false;
-    switch (op.unicode()) {
-    case u'=': saltou = r == v; break;
-    case u'>': saltou = r > v; break;
-    case u'<': saltou = r < v; break;
-    case u'#': saltou = r != v; break;
-    default: break;
-    }
-    if (saltou)
-        Estado.Pagina = destino;
-    return saltou;
+    if (!Salta(*salto, r))
+        return false;
+    Estado.Pagina = salto->destino;
+    return true;
 }
 
 void Jogo::MostraPagina()
@@ -136,7 +118,9 @@ void Jogo::MostraPagina()
         }
     }
 
-    {
+    PaginaMostrada = e.Pagina;
+
+    if (!ensaio) {
         QPainter p(&Telao.imagem);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(QPoint(0, 0), Buf.imagem, QRect(0, 0, LarguraTela, AlturaTela));
@@ -149,24 +133,23 @@ void Jogo::MostraPagina()
     AplicaMarcas();
 
     const int n = Texto.NumLinhas();
-    while (++e.LinhaVarre < n) {
-        const QString linha = Texto.LeLinha(e.LinhaVarre);
-        e.LinhaAtual = linha;
-        e.PosLinha = 1;
-        const QChar primeiro = linha.isEmpty() ? QChar() : linha[0];
-        if (primeiro == u'*')
-            continue;
-        if (primeiro == u'@')
-            return; // a page without choices
-        if (linha.size() > 2 && linha.startsWith(QLatin1String("/*"))) {
-            RodaTags(linha);
-        } else if (primeiro == u'/' || primeiro == u'%' || primeiro == u'?') {
-            MontaEscolhas();
-            return;
-        } else {
-            DesenhaLinha(); // an empty line only moves the pen down
-        }
+    while (++e.LinhaVarre < n && LinhaDoCorpo()) {
     }
+}
+
+bool Jogo::LinhaDoCorpo()
+{
+    const QString linha = Texto.LeLinha(Estado.LinhaVarre);
+    Estado.LinhaAtual = linha;
+    Estado.PosLinha = 1;
+    switch (ClassificaCorpo(linha)) {
+    case TipoCorpo::Comentario: return true;
+    case TipoCorpo::FimDePagina: return false; // a page without choices
+    case TipoCorpo::Tags: RodaTags(linha); return true;
+    case TipoCorpo::Escolha: MontaEscolhas(); return false;
+    case TipoCorpo::Texto: DesenhaLinha(); return true;
+    }
+    return false;
 }
 
 void Jogo::MontaEscolhas()
@@ -175,7 +158,7 @@ void Jogo::MontaEscolhas()
         if (k > 1) {
             ++Estado.LinhaVarre;
             Estado.LinhaAtual = Texto.LeLinha(Estado.LinhaVarre);
-            if (Estado.LinhaAtual.isEmpty() || Estado.LinhaAtual.startsWith(u'@'))
+            if (!ContinuaEscolhas(Estado.LinhaAtual))
                 return;
         }
         LeEscolha(k);
@@ -186,27 +169,16 @@ void Jogo::MontaEscolhas()
 void Jogo::LeEscolha(int k)
 {
     const QString linha = Estado.LinhaAtual;
-    const qsizetype doisPontos = linha.indexOf(u':');
-    // Without a colon the label is empty and the whole line is read as the numbers.
-    Acoes[k].legenda = doisPontos < 0 ? QString() : linha.mid(1, doisPontos - 1);
+    Acoes[k].legenda = LegendaEscolha(linha);
     Acoes[k].visivel = true;
     NumerosAcao& nums = Estado.NumAcao[k];
     nums.Num2 = 0;
     // Every number is read before any is stored: a bad line leaves the choice's values as they were.
-    const QString numeros = linha.mid(doisPontos + 1, 100);
-    const qsizetype virgula = numeros.indexOf(u',');
-    if (virgula < 0) {
-        Estado.DestAcao[k] = StrToInt(numeros);
-    } else {
-        const int destino = StrToInt(numeros.left(virgula));
-        const QString resto = numeros.mid(virgula + 1);
-        const qsizetype segunda = resto.indexOf(u',');
-        if (segunda < 0)
-            throw ErroInteiro(QString()); // two numbers are no valid form
-        const int num2 = StrToInt(resto.left(segunda));
-        nums.Num3 = StrToInt(resto.mid(segunda + 1));
-        Estado.DestAcao[k] = destino;
-        nums.Num2 = num2;
+    const NumerosEscolha lidos = LeNumerosEscolha(linha);
+    Estado.DestAcao[k] = lidos.destino;
+    if (lidos.tres) {
+        nums.Num2 = lidos.num2;
+        nums.Num3 = lidos.num3;
     }
 
     const QChar tipo = linha.isEmpty() ? QChar() : linha[0];

@@ -55,8 +55,10 @@ void Revida(Jogo& j, const QString& som, const QString& palavra, bool umDado, ui
 
 void Jogo::MostraDados()
 {
-    DadoDf = MatDadDf.copy(48 * Estado.FaceDf, 0, 48, 35);
-    DadoAt = MatDadAt.copy(48 * Estado.FaceAt, 0, 48, 35);
+    if (!ensaio) {
+        DadoDf = MatDadDf.copy(48 * Estado.FaceDf, 0, 48, 35);
+        DadoAt = MatDadAt.copy(48 * Estado.FaceAt, 0, 48, 35);
+    }
     mundo.Repinta();
 }
 
@@ -101,7 +103,8 @@ void Jogo::RolaDado()
     const int giros = e.Giros;
     while (e.Giros > 0) {
         for (int desloca = 0; desloca < 48; desloca += 2) {
-            dado = faixa.copy(48 * face + desloca, 0, 48, 35);
+            if (!ensaio)
+                dado = faixa.copy(48 * face + desloca, 0, 48, 35);
             mundo.Repinta();
             e.Pausa = uint16_t(giros + 11 - e.Giros);
             PausaPasso();

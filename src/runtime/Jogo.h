@@ -6,11 +6,13 @@
 #include "runtime/TextoLivro.h"
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <QRawFont>
 #include <QRect>
 #include <array>
+#include <functional>
 #include <optional>
 
 // A font as the books set it: name, size in points, colour value, bold, italic.
@@ -62,6 +64,15 @@ struct Variaveis {
     int Sorteado = 0;
 };
 
+// The workbench's rehearsal of a book: the screen pictures are measured but not painted, and
+// each picture file is read once for every game that shares it. The program never sets it.
+struct Ensaio {
+    QHash<QString, QImage> figuras; // by reading rule and path
+    QHash<QString, QString> falhas; // the error text of a picture that could not be read
+    // Why the picture at `caminho` could not be read, by either rule; empty if it could.
+    QString FalhaDe(const QString& caminho) const;
+};
+
 inline constexpr int LarguraTela = 640;
 inline constexpr int AlturaTela = 425;
 inline constexpr int TopoEscolhas = 345;
@@ -105,6 +116,11 @@ public:
 
     Variaveis Vars;
 
+    // The page whose body the last presentation drew; -1 before any.
+    int PaginaMostrada = -1;
+    // Set while the workbench checks or play-tests the book; see `Ensaio`.
+    Ensaio* ensaio = nullptr;
+
     // Interpreter state
     QString NomeTag, ValorTag;
     QChar OperTag;
@@ -122,7 +138,13 @@ public:
     void btRecClick();
 
     // --- Runtime operations --------------------------------------------------------------
+    // The opening lines from `LinhaBusca` on, and the header lines from `LinhaBusca` on;
+    // each leaves `LinhaBusca` on the line after them, or on the line whose tag failed.
+    void RodaAberturas();
+    void RodaCabecalhos();
     void MostraPagina();
+    // The body line at `LinhaVarre`, by its kind; false when the page ends there.
+    bool LinhaDoCorpo();
     void MostraDados();
     void MostraPers();
     void Luta();
@@ -153,6 +175,7 @@ public:
     Mundo& mundo;
 
 private:
+    friend struct TabelaTags;
     void RodaLivro();
     void MontaEscolhas();
     void LeEscolha(int k);
@@ -195,11 +218,16 @@ private:
 
     Fonte* FonteDoOperador();
     void PreencheRetangulo(Quadro& q, const QRect& r);
+    // Reads a picture once per rehearsal (`chave` names the reading rule and the path).
+    QImage Lembrada(const QString& chave, const std::function<QImage()>& le) const;
     const QFontMetrics& Metricas();
+    // The advance of one character in the page-text font.
+    int Avanco(QChar c);
 
     QFont fonteQt_;
     std::optional<QFontMetrics> metricas_;
     QRawFont fonteCrua_; // fonteQt_'s glyphs, for drawing a line's characters in one call
     Fonte fonteMedida_;
+    std::array<int, 256> avancos_; // by character code, -1 until measured
     bool emAcao_ = false;
 };

@@ -16,6 +16,22 @@ void MundoGravador::DefineSemente(uint32_t semente)
     usaRoteiro_ = false;
 }
 
+void MundoGravador::Recomeca()
+{
+    sons.clear();
+    tocando = QStringList{QString(), QString(), QString()};
+    navegacoes.clear();
+    paradasNavegador = 0;
+    pausasMs = 0;
+    pausas.clear();
+    repinturas = 0;
+    abortos = 0;
+    paradasHttp = 0;
+    cursorVisivel = true;
+    cursorEscondido = 0;
+    abas.clear();
+}
+
 void MundoGravador::TocaArquivo(int jogador, const QString& nome, const QString&)
 {
     sons.push_back({jogador, true, nome});

@@ -25,6 +25,9 @@ public:
     void DefineSorteios(std::vector<int> valores);
     // Draws from a seeded generator.
     void DefineSemente(uint32_t semente);
+    // Forgets what was recorded and closes both players, keeping the draws where they are:
+    // the next game starts from a quiet world.
+    void Recomeca();
 
     void TocaArquivo(int jogador, const QString& nome, const QString& caminho) override;
     void FechaJogador(int jogador) override;

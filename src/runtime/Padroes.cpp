@@ -395,33 +395,41 @@ void Robo(QPainter& p)
 
 } // namespace
 
+// Drawn once per process: every new game starts from the same pictures, and a game that
+// paints over its copy detaches it.
 QImage FaixaDadoPadrao()
 {
-    const Desenho faces[3] = {Picareta, Caveira, Bau};
-    return DesenhaAmpliado(192, 35, [&](QPainter& p) {
-        // Cell 3 repeats face 0, so a roll from face 2 into face 0 scrolls without a seam.
-        for (int celula = 0; celula < 4; ++celula) {
-            p.save();
-            p.translate(48 * celula, 0);
-            Ladrilho(p);
-            faces[celula % 3](p);
-            p.restore();
-        }
-    });
+    static const QImage faixa = [] {
+        const Desenho faces[3] = {Picareta, Caveira, Bau};
+        return DesenhaAmpliado(192, 35, [&](QPainter& p) {
+            // Cell 3 repeats face 0, so a roll from face 2 into face 0 scrolls without a seam.
+            for (int celula = 0; celula < 4; ++celula) {
+                p.save();
+                p.translate(48 * celula, 0);
+                Ladrilho(p);
+                faces[celula % 3](p);
+                p.restore();
+            }
+        });
+    }();
+    return faixa;
 }
 
 QImage AlbumPadrao()
 {
-    // In the characters' order: O Executivo, A Bruxa, O Mago, O Guerreiro, O Médico,
-    // O Louco, O Bárbaro, O Robô.
-    const Desenho retratos[8] = {Executivo, Bruxa, Mago, Guerreiro, Medico, Louco, Barbaro, Robo};
-    return DesenhaAmpliado(296, 46, [&](QPainter& p) {
-        for (int c = 0; c < 8; ++c) {
-            p.save();
-            p.setClipRect(QRectF(37 * c, 0, 37, 46));
-            p.translate(37 * c, 0);
-            retratos[c](p);
-            p.restore();
-        }
-    });
+    static const QImage album = [] {
+        // In the characters' order: O Executivo, A Bruxa, O Mago, O Guerreiro, O Médico,
+        // O Louco, O Bárbaro, O Robô.
+        const Desenho retratos[8] = {Executivo, Bruxa, Mago, Guerreiro, Medico, Louco, Barbaro, Robo};
+        return DesenhaAmpliado(296, 46, [&](QPainter& p) {
+            for (int c = 0; c < 8; ++c) {
+                p.save();
+                p.setClipRect(QRectF(37 * c, 0, 37, 46));
+                p.translate(37 * c, 0);
+                retratos[c](p);
+                p.restore();
+            }
+        });
+    }();
+    return album;
 }

@@ -17,7 +17,8 @@ void Jogo::MostraPers()
 {
     const int c = Estado.PersAtual;
     LabPer.texto = Estado.NomesPers[c];
-    Foto = Galeria.copy(37 * (c - 1), 0, 37, 46);
+    if (!ensaio)
+        Foto = Galeria.copy(37 * (c - 1), 0, 37, 46);
     mundo.Repinta();
     const FichaPers& ficha = Estado.Pers[c];
     for (int i = 0; i < 3; ++i) {

@@ -4,10 +4,11 @@
 
 namespace {
 
-// A block's class, kept in its user state: 0 to 999 a page marker "@" and three digits,
-// or one of these. -1 (the document's default) means not worked out yet.
-enum Classe : int { MarcadorFim = 1000, OutraArroba = 1001, NaoMarcador = 1002 };
+constexpr int MarcadorFim = TextoLivro::MarcadorFim;
+constexpr int OutraArroba = TextoLivro::OutraArroba;
+constexpr int NaoMarcador = TextoLivro::NaoMarcador;
 
+// A block's class, kept in its user state (-1, the document's default, means not worked out yet).
 int Classe(const QTextBlock& bloco)
 {
     const QString linha = bloco.text();
@@ -29,11 +30,18 @@ int Classe(const QTextBlock& bloco)
 TextoLivro::TextoLivro(QTextDocument* documento) : doc_(documento)
 {
     EsqueceClasses();
-    // An edit invalidates the remembered block and every class worked out before it.
+    // Any edit moves the remembered block. The precise signal comes first, and only from a
+    // document with a layout; the general one always follows.
+    vigiaTrecho_ = QObject::connect(doc_, &QTextDocument::contentsChange, doc_, [this](int posicao, int, int adicionados) {
+        indiceUltimo_ = -1;
+        EsqueceTrecho(posicao, adicionados);
+        trechoVisto_ = true;
+    });
     vigia_ = QObject::connect(doc_, &QTextDocument::contentsChanged, doc_, [this] {
         indiceUltimo_ = -1;
-        if (++geracao_ == GeracoesAteReiniciar)
+        if (!trechoVisto_ && ++geracao_ == GeracoesAteReiniciar)
             EsqueceClasses();
+        trechoVisto_ = false;
     });
 }
 
@@ -42,6 +50,21 @@ void TextoLivro::EsqueceClasses()
     geracao_ = 0;
     for (QTextBlock b = doc_->firstBlock(); b.isValid(); b = b.next())
         b.setUserState(-1);
+}
+
+void TextoLivro::EsqueceTrecho(int posicao, int quantos)
+{
+    // The block where the change ends counts too: a line break typed at a line's end
+    // starts the next block there.
+    const QTextBlock fim = doc_->findBlock(posicao + quantos);
+    QTextBlock b = doc_->findBlock(posicao);
+    if (!b.isValid())
+        b = doc_->lastBlock();
+    for (; b.isValid(); b = b.next()) {
+        b.setUserState(-1);
+        if (b == fim)
+            break;
+    }
 }
 
 int TextoLivro::ClasseAtual() const
@@ -60,6 +83,7 @@ int TextoLivro::ClasseAtual() const
 TextoLivro::~TextoLivro()
 {
     QObject::disconnect(vigia_);
+    QObject::disconnect(vigiaTrecho_);
 }
 
 int TextoLivro::NumLinhas() const
@@ -120,6 +144,11 @@ QString ChavePagina(int pagina)
     // Four or more characters after "@" can never equal a four-character line head.
     const qsizetype zeros = std::max<qsizetype>(0, 3 - numero.size());
     return QLatin1Char('@') + QString(zeros, QLatin1Char('0')) + numero;
+}
+
+int TextoLivro::ClasseLinha(int i) const
+{
+    return Vai(i) ? ClasseAtual() : NaoMarcador;
 }
 
 TextoLivro::Busca TextoLivro::AchaPagina(int pagina, int inicio) const

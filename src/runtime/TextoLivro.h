@@ -11,8 +11,10 @@ class QTextDocument;
 // no search from the document's root, which keeps a page search linear.
 // Each block also carries, in its user state, what its first four characters make of it
 // (a page marker and its number, the end marker, or neither), worked out the first time a
-// search passes it and stamped with the edit generation: any edit makes every stamp old,
-// and until then searches read that small number instead of the line's text.
+// search passes it, so searches read that small number instead of the line's text. An edit
+// makes only the blocks it touched be worked out again: the document names them when it has
+// a layout, as the editor's always has. Without one, an edit makes every head old, through
+// the edit generation stamped beside each class.
 class TextoLivro {
 public:
     explicit TextoLivro(QTextDocument* documento);
@@ -38,23 +40,31 @@ public:
     };
     Busca AchaPagina(int pagina, int inicio) const;
 
+    // What line i's first four characters make of it: 0 to 999 a page marker ("@" and three
+    // digits), or one of these.
+    enum : int { MarcadorFim = 1000, OutraArroba = 1001, NaoMarcador = 1002 };
+    int ClasseLinha(int i) const;
+
 private:
     // Moves the remembered block to line i; false outside the text.
     bool Vai(int i) const;
     // What the remembered block's head makes of it, worked out now if the block lacks it.
     int ClasseAtual() const;
     void EsqueceClasses();
+    // The blocks holding the characters from `posicao` to `posicao + quantos`.
+    void EsqueceTrecho(int posicao, int quantos);
 
     // A class is below 2048; the generation fills the user state's bits above it.
     static constexpr int ClassesPorGeracao = 2048;
     static constexpr int GeracoesAteReiniciar = 1 << 19;
     int geracao_ = 0;
+    bool trechoVisto_ = false; // the document named the blocks of the edit under way
 
     QTextDocument* doc_;
     mutable QTextBlock ultimo_;
     mutable int indiceUltimo_ = -1;
     mutable int posicaoUltimo_ = 0; // document position of ultimo_'s first character
-    QMetaObject::Connection vigia_;
+    QMetaObject::Connection vigia_, vigiaTrecho_;
 };
 
 // Page key: "@" and the number in three digits; other lengths match nothing.

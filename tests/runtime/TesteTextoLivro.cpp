@@ -2,7 +2,9 @@
 #include "markup/FixtureLivro.h"
 #include <QFile>
 #include <QTemporaryDir>
+#include <QPlainTextDocumentLayout>
 #include <QTextCursor>
+#include <functional>
 #include <gtest/gtest.h>
 
 using fixture_livro::Livro;
@@ -91,6 +93,65 @@ TEST(TextoLivro, EdicaoEntreLeiturasValeNaLeituraSeguinte)
     EXPECT_EQ(l.texto.PrimeiroCaractere(3), u'@');
     EXPECT_EQ(l.texto.LeLinha(3), QStringLiteral("@ghi"));
     EXPECT_EQ(l.texto.LeLinha(0), QStringLiteral("12345abc"));
+}
+
+TEST(TextoLivro, BuscaSegueCadaEdicaoComOuSemLayout)
+{
+    // The editor's document has a layout and names the blocks of each edit; a bare document
+    // does not. Either way every search must agree with a reader that never searched before.
+    for (const bool comLayout : {false, true}) {
+        QTextDocument doc;
+        if (comLayout)
+            doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+        PoeLinhas(doc, {"/*<aln=e>", "@000", "a", "@005", "b", "texto@007", "c", "d", "@008", "e", "@FIM", "@009"});
+        TextoLivro texto(&doc);
+        auto linhaDe = [&](int bloco, int coluna) { return doc.findBlockByNumber(bloco).position() + coluna; };
+        auto confere = [&](const char* passo) {
+            QTextDocument novo;
+            novo.setPlainText(doc.toPlainText());
+            const TextoLivro fresco(&novo);
+            for (int p : {0, 5, 6, 7, 8, 9, 12, 999}) {
+                const TextoLivro::Busca a = texto.AchaPagina(p, 0), b = fresco.AchaPagina(p, 0);
+                EXPECT_EQ(a.achou, b.achou) << passo << " page " << p << (comLayout ? " with layout" : "");
+                EXPECT_EQ(a.linha, b.linha) << passo << " page " << p << (comLayout ? " with layout" : "");
+            }
+        };
+        QTextCursor c(&doc);
+        const std::pair<const char*, std::function<void()>> edicoes[] = {
+            {"nothing", [] {}},
+            {"@005 becomes @006", [&] {
+                 c.setPosition(linhaDe(3, 3));
+                 c.deleteChar();
+                 c.insertText(QStringLiteral("6"));
+             }},
+            {"a line break before @007", [&] {
+                 c.setPosition(linhaDe(5, 5));
+                 c.insertText(QStringLiteral("\n"));
+             }},
+            {"@008 joins the line above", [&] {
+                 c.setPosition(linhaDe(9, 0));
+                 c.deletePreviousChar();
+             }},
+            {"an end marker typed early", [&] {
+                 c.setPosition(linhaDe(2, 0));
+                 c.insertText(QStringLiteral("@FIM\n"));
+             }},
+            {"undo twice", [&] {
+                 doc.undo();
+                 doc.undo();
+             }},
+            {"lines replaced across markers", [&] {
+                 c.setPosition(linhaDe(1, 2));
+                 c.setPosition(linhaDe(4, 1), QTextCursor::KeepAnchor);
+                 c.insertText(QStringLiteral("0\n@012\n@999"));
+             }},
+            {"a new text", [&] { PoeLinhas(doc, {"@009", "x", "@012", "@FIM"}); }},
+        };
+        for (const auto& [passo, edita] : edicoes) {
+            edita();
+            confere(passo);
+        }
+    }
 }
 
 TEST(ArquivoLivro, Windows1252ComQualquerQuebraDeLinha)

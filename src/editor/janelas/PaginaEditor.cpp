@@ -2,6 +2,10 @@
 // buttons that save, test and preview the book.
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/Editor.h"
+#include "editor/janelas/JanelaMapa.h"
+#include "editor/janelas/JanelaRelatorio.h"
+#include "runtime/JogosAoAcaso.h"
+#include "runtime/MapaLivro.h"
 #include "ui/Controles.h"
 #include "ui/Pele.h"
 #include <QDialog>
@@ -12,9 +16,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QApplication>
+#include <QDir>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <random>
 
 PaginaEditor::PaginaEditor(QWidget* pai, const QImage& btUp, const QImage& btDw, const QColor& corPagina)
     : QWidget(pai)
@@ -93,6 +104,163 @@ PaginaEditor::PaginaEditor(QWidget* pai, const QImage& btUp, const QImage& btDw,
     connect(btVer, &BotaoQuadros::solto, this, &PaginaEditor::verSolto);
     connect(TesJog, &BotaoImagem::pressionado, this, &PaginaEditor::testar);
     connect(SpeedButton3, &QPushButton::clicked, this, &PaginaEditor::alternaVariaveis);
+    MontaBancada();
+}
+
+void PaginaEditor::MontaBancada()
+{
+    // The folder label leaves room for the workbench's buttons at the top right.
+    Label7->setGeometry(275, 8, 232, 14);
+    QFont pequena(QStringLiteral("Arial"));
+    pequena.setPixelSize(11);
+    auto botao = [&](const QString& texto, const QRect& lugar) {
+        auto* b = new QPushButton(texto, this);
+        b->setGeometry(lugar);
+        b->setFont(pequena);
+        return b;
+    };
+    btVerificar = botao(QStringLiteral("Verificar"), QRect(510, 3, 62, 20));
+    Vezes = new QSpinBox(this);
+    Vezes->setGeometry(576, 3, 62, 20);
+    Vezes->setFont(pequena);
+    Vezes->setRange(1, 100000);
+    Vezes->setValue(1000);
+    Vezes->setToolTip(QStringLiteral("Quantos jogos ao acaso"));
+    btJogar = botao(QString(), QRect(640, 3, 92, 20));
+    auto legendaJogar = [this] { btJogar->setText(QStringLiteral("Jogar %1 vezes").arg(Vezes->value())); };
+    legendaJogar();
+    btMapa = botao(QStringLiteral("Mapa"), QRect(734, 3, 44, 20));
+
+    PainelProblemas = new QWidget(this);
+    PainelProblemas->setGeometry(542, 25, 238, 400);
+    ResumoProblemas = new QLabel(PainelProblemas);
+    ResumoProblemas->setFont(pequena);
+    Problemas = new QListWidget(PainelProblemas);
+    Problemas->setWordWrap(true);
+    Problemas->setFont(pequena);
+    auto* fechar = new QPushButton(QStringLiteral("Fechar"), PainelProblemas);
+    fechar->setFont(pequena);
+    auto* coluna = new QVBoxLayout(PainelProblemas);
+    coluna->setContentsMargins(2, 0, 0, 0);
+    coluna->addWidget(ResumoProblemas);
+    coluna->addWidget(Problemas, 1);
+    coluna->addWidget(fechar);
+    PainelProblemas->hide();
+
+    // Typing restarts the wait; the list and the map follow once the author pauses.
+    livro_ = std::make_unique<TextoLivro>(Texto->document());
+    edicao_ = new QTimer(this);
+    edicao_->setSingleShot(true);
+    connect(edicao_, &QTimer::timeout, this, &PaginaEditor::SegueTexto);
+    connect(Texto->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (PainelProblemas->isVisible() || (Mapa && Mapa->isVisible()))
+            edicao_->start(esperaEdicao);
+    });
+
+    connect(btVerificar, &QPushButton::clicked, this, &PaginaEditor::Verifica);
+    connect(btJogar, &QPushButton::clicked, this, &PaginaEditor::JogaVezes);
+    connect(btMapa, &QPushButton::clicked, this, &PaginaEditor::AbreMapa);
+    connect(Vezes, &QSpinBox::valueChanged, this, legendaJogar);
+    connect(fechar, &QPushButton::clicked, this, [this] { MostraPainel(false); });
+    connect(Problemas, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { VaiParaLinha(item->data(Qt::UserRole).toInt()); });
+}
+
+QString PaginaEditor::PastaDoLivro() const
+{
+    QString pasta = Label7->text();
+    if (!pasta.endsWith(u'/') && !pasta.endsWith(QDir::separator()))
+        pasta += QDir::separator();
+    return pasta;
+}
+
+void PaginaEditor::MostraPainel(bool visivel)
+{
+    PainelProblemas->setVisible(visivel);
+    Texto->setGeometry(140, 25, visivel ? 400 : 640, 400);
+}
+
+void PaginaEditor::Verifica()
+{
+    MostraProblemas(VerificaLivro(*livro_, PastaDoLivro()));
+    MostraPainel(true);
+}
+
+void PaginaEditor::MostraProblemas(const Verificacao& v)
+{
+    Problemas->clear();
+    int erros = 0;
+    for (const Problema& p : v.problemas) {
+        erros += p.erro;
+        auto* item = new QListWidgetItem(QStringLiteral("%1: %2: %3")
+                                             .arg(p.linha + 1)
+                                             .arg(p.erro ? QStringLiteral("erro") : QStringLiteral("aviso"), p.mensagem),
+                                         Problemas);
+        item->setData(Qt::UserRole, p.linha);
+        item->setForeground(p.erro ? QColor(0xb0, 0, 0) : QColor(0x90, 0x58, 0));
+    }
+    const int avisos = int(v.problemas.size()) - erros;
+    ResumoProblemas->setText(v.problemas.isEmpty() ? QStringLiteral("Nenhum problema encontrado.")
+                                                   : QStringLiteral("%1 erro(s), %2 aviso(s): clique para ir à linha")
+                                                         .arg(erros)
+                                                         .arg(avisos));
+}
+
+void PaginaEditor::JogaVezes()
+{
+    // The games read a copy of the text: the progress window lets events through.
+    const std::unique_ptr<QTextDocument> copia(Texto->document()->clone());
+    TextoLivro texto(copia.get());
+    QProgressDialog progresso(QStringLiteral("Jogando..."), QStringLiteral("Parar"), 0, Vezes->value(), this);
+    progresso.setWindowModality(Qt::WindowModal);
+    progresso.setMinimumDuration(500);
+    const RelatorioJogos r = JogaAoAcaso(texto, PastaDoLivro(), Vezes->value(), std::random_device{}(), [&](int feitos) {
+        if (feitos % 50 == 0)
+            progresso.setValue(feitos);
+        return !progresso.wasCanceled();
+    });
+    progresso.reset();
+    if (!Relatorio)
+        Relatorio = new JanelaRelatorio(this);
+    Relatorio->Mostra(r);
+    Relatorio->show();
+    Relatorio->raise();
+}
+
+void PaginaEditor::AbreMapa()
+{
+    if (!Mapa) {
+        Mapa = new JanelaMapa(this);
+        connect(Mapa, &JanelaMapa::paginaClicada, this, [this](int pagina) {
+            // The marker the presenter finds for that page, from where page searches begin.
+            const Verificacao v = VerificaLivro(*livro_, PastaDoLivro());
+            const auto p = v.paginas.find(pagina);
+            if (p != v.paginas.end())
+                VaiParaLinha(p->second.linha);
+        });
+    }
+    Mapa->Mostra(MontaMapa(VerificaLivro(*livro_, PastaDoLivro())));
+    Mapa->show();
+    Mapa->raise();
+}
+
+void PaginaEditor::SegueTexto()
+{
+    const Verificacao v = VerificaLivro(*livro_, PastaDoLivro());
+    if (PainelProblemas->isVisible())
+        MostraProblemas(v);
+    if (Mapa && Mapa->isVisible())
+        Mapa->Mostra(MontaMapa(v));
+}
+
+void PaginaEditor::VaiParaLinha(int linha)
+{
+    const QTextBlock bloco = Texto->document()->findBlockByNumber(linha);
+    if (!bloco.isValid())
+        return;
+    Texto->setTextCursor(QTextCursor(bloco));
+    Texto->centerCursor();
+    Texto->setFocus();
 }
 
 bool PaginaEditor::eventFilter(QObject* alvo, QEvent* evento)

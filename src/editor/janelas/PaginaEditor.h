@@ -1,9 +1,16 @@
 // The editor page 'Edicao': the book text, tag menu, colour palettes, find, and the
 // buttons that save, test and preview the book.
 #pragma once
+#include "runtime/TextoLivro.h"
+#include "runtime/Verificador.h"
 #include <QWidget>
+#include <memory>
 
 class BotaoImagem;
+class JanelaMapa;
+class JanelaRelatorio;
+class QSpinBox;
+class QTimer;
 class BotaoQuadros;
 class QDialog;
 class QLabel;
@@ -30,6 +37,18 @@ public:
     QDialog* Achar;
     QLineEdit* AcharTexto;
 
+    // The author's workbench: the checker's list beside the text, the random play-tester's
+    // report and the map, all following the book in `Texto`.
+    QPushButton *btVerificar, *btJogar, *btMapa;
+    QSpinBox* Vezes; // how many games "Jogar N vezes" plays
+    QWidget* PainelProblemas;
+    QLabel* ResumoProblemas;
+    QListWidget* Problemas; // one item per problem; its data is the line, from 0
+    JanelaMapa* Mapa = nullptr;
+    JanelaRelatorio* Relatorio = nullptr;
+    // How long the list and the map wait after the last keystroke before following the text.
+    int esperaEdicao = 400;
+
     // Puts the colour of a palette pixel into the tag field.
     void PegaCor(QLabel* paleta, QPoint ponto);
     void EscolheModelo(int entrada);
@@ -38,6 +57,14 @@ public:
     void AchaProximo();
     // The line of the caret, counted from 0.
     int LinhaDoCursor() const;
+
+    // Checks the book and shows the list beside the text.
+    void Verifica();
+    // Plays the book `Vezes` times at random and shows the report.
+    void JogaVezes();
+    void AbreMapa();
+    // Puts the caret at the start of a line (from 0) and shows it.
+    void VaiParaLinha(int linha);
 
 signals:
     void testar();
@@ -48,5 +75,17 @@ signals:
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    void MontaBancada();
+    // The book's folder, where its pictures and sounds must be: the folder shown above the text.
+    QString PastaDoLivro() const;
+    // Checks the text again for whichever of the list and the map is showing.
+    void SegueTexto();
+    void MostraProblemas(const Verificacao& v);
+    void MostraPainel(bool visivel);
+
+    std::unique_ptr<TextoLivro> livro_;
+    QTimer* edicao_;
 };
 

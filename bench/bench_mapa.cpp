@@ -1,0 +1,55 @@
+// Speed of the book's map: checking a 1,000-page book and laying its map out with Graphviz.
+#include "bench/LivroLongo.h"
+#include "editor/grafo/DesenhoMapa.h"
+#include "runtime/ArquivoLivro.h"
+#include "runtime/TextoLivro.h"
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Longo {
+    QTextDocument documento;
+    TextoLivro texto{&documento};
+    Longo() { PoeLinhas(documento, LivroLongo()); }
+};
+
+void VerificaLivroLongo(benchmark::State& estado)
+{
+    Longo l;
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(VerificaLivro(l.texto, QDir::tempPath() + QDir::separator()).paginas.size());
+}
+BENCHMARK(VerificaLivroLongo)->Unit(benchmark::kMillisecond);
+
+// The goal: a 1,000-page map laid out in under 2 s.
+void DispoeMapaLongo(benchmark::State& estado)
+{
+    Longo l;
+    const MapaLivro mapa = MontaMapa(VerificaLivro(l.texto, QDir::tempPath() + QDir::separator()));
+    for (auto _ : estado) {
+        const QByteArray svg = MapaEmSvg(mapa);
+        if (!svg.contains("id=\"p999\""))
+            estado.SkipWithError("page 999 is not on the map");
+    }
+    estado.counters["paginas"] = double(mapa.nos.size());
+    estado.counters["setas"] = double(mapa.arestas.size());
+}
+BENCHMARK(DispoeMapaLongo)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

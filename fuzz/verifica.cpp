@@ -1,0 +1,20 @@
+// Fuzz target: any bytes as a book, checked and played at random by the workbench.
+#include "fuzz/Alvo.h"
+#include "runtime/ArquivoLivro.h"
+#include "runtime/JogosAoAcaso.h"
+#include "runtime/TextoLivro.h"
+#include "runtime/Verificador.h"
+#include <QDir>
+#include <QTextDocument>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
+{
+    PreparaAplicacao();
+    QTextDocument documento;
+    PoeLinhas(documento, DivideLinhas(DeWindows1252(QByteArray(reinterpret_cast<const char*>(dados), qsizetype(tamanho)))));
+    TextoLivro texto(&documento);
+    const QString pasta = QDir::tempPath() + QStringLiteral("/quelar-fuzz-inexistente/");
+    VerificaLivro(texto, pasta);
+    JogaAoAcaso(texto, pasta, 3, uint32_t(tamanho));
+    return 0;
+}

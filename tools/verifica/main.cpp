@@ -1,0 +1,124 @@
+// quelar-verifica: checks a book, play-tests it at random, or writes its map.
+#include "editor/grafo/DesenhoMapa.h"
+#include "runtime/ArquivoLivro.h"
+#include "runtime/JogosAoAcaso.h"
+#include "runtime/TextoLivro.h"
+#include "runtime/Verificador.h"
+#include <QDir>
+#include <QSaveFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QTextDocument>
+#include <cstdio>
+#include <optional>
+#include <random>
+
+namespace {
+
+constexpr const char* Uso = "uso: quelar-verifica [--joga N [--semente S] [--json]] [--mapa SAIDA.svg] LIVRO\n"
+                            "sem opcoes: um problema por linha, LIVRO:LINHA: erro|aviso: mensagem\n"
+                            "--joga N: N jogos ao acaso e o relatorio deles\n"
+                            "--mapa SAIDA.svg: o mapa das paginas\n";
+
+struct Pedido {
+    QString livro;
+    std::optional<int> jogos;
+    std::optional<uint32_t> semente;
+    bool json = false;
+    QString mapa;
+};
+
+[[noreturn]] void Falha(const QString& mensagem)
+{
+    std::fprintf(stderr, "quelar-verifica: %s\n%s", qPrintable(mensagem), Uso);
+    std::exit(2);
+}
+
+int Numero(const QString& texto, const QString& opcao, long long minimo, long long maximo)
+{
+    bool ok = false;
+    const long long v = texto.toLongLong(&ok);
+    if (!ok || v < minimo || v > maximo)
+        Falha(QStringLiteral("%1 pede um numero de %2 a %3: '%4'").arg(opcao).arg(minimo).arg(maximo).arg(texto));
+    return int(uint32_t(v));
+}
+
+Pedido LeArgumentos(const QStringList& args)
+{
+    Pedido p;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto valor = [&]() -> QString {
+            if (i + 1 >= args.size())
+                Falha(QStringLiteral("falta o valor de %1").arg(a));
+            return args[++i];
+        };
+        if (a == QLatin1String("--joga"))
+            p.jogos = Numero(valor(), a, 1, 100000000);
+        else if (a == QLatin1String("--semente"))
+            p.semente = uint32_t(Numero(valor(), a, 0, UINT32_MAX));
+        else if (a == QLatin1String("--json"))
+            p.json = true;
+        else if (a == QLatin1String("--mapa"))
+            p.mapa = valor();
+        else if (a.startsWith(QLatin1String("--")))
+            Falha(QStringLiteral("opcao desconhecida: %1").arg(a));
+        else if (p.livro.isEmpty())
+            p.livro = a;
+        else
+            Falha(QStringLiteral("um livro só: %1").arg(a));
+    }
+    if (p.livro.isEmpty())
+        Falha(QStringLiteral("falta o LIVRO"));
+    if ((p.semente || p.json) && !p.jogos)
+        Falha(QStringLiteral("--semente e --json valem com --joga"));
+    return p;
+}
+
+void Escreve(const QString& texto)
+{
+    std::fputs(texto.toUtf8().constData(), stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const Pedido pedido = LeArgumentos(app.arguments());
+
+    QTextDocument documento;
+    if (!CarregaLivro(pedido.livro, documento))
+        Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(pedido.livro));
+    TextoLivro texto(&documento);
+    const QString pasta = QFileInfo(pedido.livro).absolutePath() + QDir::separator();
+
+    if (!pedido.mapa.isEmpty()) {
+        const QByteArray svg = MapaEmSvg(MontaMapa(VerificaLivro(texto, pasta)));
+        QSaveFile saida(pedido.mapa);
+        if (svg.isEmpty() || !saida.open(QIODevice::WriteOnly) || saida.write(svg) != svg.size() || !saida.commit()) {
+            std::fprintf(stderr, "quelar-verifica: nao consegui gravar o mapa em '%s'\n", qPrintable(pedido.mapa));
+            return 2;
+        }
+        if (!pedido.jogos)
+            return 0;
+    }
+
+    if (pedido.jogos) {
+        const uint32_t semente = pedido.semente.value_or(std::random_device{}());
+        const RelatorioJogos r = JogaAoAcaso(texto, pasta, *pedido.jogos, semente);
+        if (pedido.json)
+            Escreve(QString::fromUtf8(QJsonDocument(RelatorioEmJson(r)).toJson(QJsonDocument::Compact)) + u'\n');
+        else
+            Escreve(RelatorioEmTexto(r));
+        return r.recusa.isEmpty() ? 0 : 1;
+    }
+
+    const Verificacao v = VerificaLivro(texto, pasta);
+    for (const Problema& p : v.problemas)
+        Escreve(FormataProblema(pedido.livro, p) + QLatin1Char('\n'));
+    return v.TemErro() ? 1 : 0;
+}
