@@ -1,4 +1,5 @@
 // Speed of the author's workbench on the sample adventure: checking it, and playing it at random.
+#include "bench/RodaBench.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/JogosAoAcaso.h"
 #include "runtime/TextoLivro.h"
@@ -45,13 +46,5 @@ BENCHMARK(JogaAventura)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RodaBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // same run: one 64 MiB file, and a book of 500 files of 1 KiB (curl fetches the 500 addresses
 // one after another with HTTP/1.0). Our downloads run in the main window, so its light, gauge
 // and label follow every piece as they do for the user.
+#include "bench/RodaBench.h"
 #include "workspace/janelas/TForm1.h"
 #include <QApplication>
 #include <QDir>
@@ -151,13 +152,5 @@ BENCHMARK(BM_Curl500ArquivosHttp10)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete &Janela();
-    return 0;
+    return RodaBenchmarks<QApplication>(argc, argv, [] { delete &Janela(); });
 }

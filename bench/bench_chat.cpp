@@ -1,6 +1,7 @@
 // The chat at scale, server and clients in one run on this machine: one message reaching 2,000
 // clients, a 10,000-line book from sender to receiver, and the pane taking 1,000 messages a
 // second. The server runs in a thread of its own, as it would in a process of its own.
+#include "bench/RodaBench.h"
 #include "chat-servidor/ServidorChat.h"
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
@@ -288,14 +289,8 @@ BENCHMARK(BM_PainelMilMensagensPorSegundo)->Iterations(1)->UseManualTime()->Unit
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The server program waits on its sockets without glib, whose wait grows with every socket
     // it watches; the server thread here does the same (and so do the 2,000 clients).
     qputenv("QT_NO_GLIB", "1");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RodaBenchmarks<QApplication>(argc, argv);
 }

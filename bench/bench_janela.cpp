@@ -1,4 +1,5 @@
 // Creating and activating the main window (offscreen), and the memory it holds afterwards.
+#include "bench/RodaBench.h"
 #include "workspace/janelas/TForm1.h"
 #include <QApplication>
 #include <QDir>
@@ -55,12 +56,5 @@ BENCHMARK(BM_CriaEAtivaJanela)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RodaBenchmarks<QApplication>(argc, argv);
 }

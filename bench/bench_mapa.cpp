@@ -1,4 +1,5 @@
 // Speed of the book's map: checking a 1,000-page book and laying its map out with Graphviz.
+#include "bench/RodaBench.h"
 #include "bench/LivroLongo.h"
 #include "editor/grafo/DesenhoMapa.h"
 #include "runtime/ArquivoLivro.h"
@@ -43,13 +44,5 @@ BENCHMARK(DispoeMapaLongo)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RodaBenchmarks<QGuiApplication>(argc, argv);
 }

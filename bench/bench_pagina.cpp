@@ -1,4 +1,5 @@
 // Speed of presenting a page far down a long book, and of drawing one justified line.
+#include "bench/RodaBench.h"
 #include "bench/LivroLongo.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Jogo.h"
@@ -111,13 +112,5 @@ BENCHMARK(DesenhaLinhaJustificada)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RodaBenchmarks<QApplication>(argc, argv);
 }
