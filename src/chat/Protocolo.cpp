@@ -12,7 +12,6 @@ namespace {
 constexpr QByteArrayView MarcaMensagem("w/#");
 // Where a message's data starts: "w/#", the code and the separator come first.
 constexpr qsizetype InicioDados = 7;
-constexpr qsizetype MaxNick = 12;
 constexpr qsizetype TamanhoCodigo = 8;
 
 bool CaractereTipo(char c)

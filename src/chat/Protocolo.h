@@ -55,6 +55,9 @@ private:
     bool descartando_ = false; // inside an oversized message, waiting for the next "w/#"
 };
 
+// A nick has at most this many characters: the box takes no more, and frame heads rely on it.
+inline constexpr qsizetype MaxNick = 12;
+
 // The head of a client frame: "w", a version digit, "#", a nick of at most 12 characters
 // without "|", "|", 8 letters from A to W, "|", three characters (lower-case letters, digits,
 // "+" or "-") and ":".

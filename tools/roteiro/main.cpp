@@ -71,6 +71,15 @@ int Numero(const QString& texto, const char* oque)
     return v;
 }
 
+// A place or a time in an action: a number, 0 or more.
+int NaoNegativo(const QString& texto, const char* oque, const QString& acao)
+{
+    const int v = Numero(texto, oque);
+    if (v < 0)
+        Falha(QStringLiteral("%1 deve ser 0 ou mais: %2").arg(QLatin1String(oque), acao), 2);
+    return v;
+}
+
 Roteiro LeArgumentos(const QStringList& args)
 {
     Roteiro r;
@@ -133,9 +142,7 @@ std::function<void(Jogo&)> AcaoJogo(const QString& acao)
         return [k](Jogo& j) { j.AcClick(k); };
     }
     if (acao.startsWith(QLatin1String("ver:"))) {
-        const int linha = Numero(acao.mid(4), "linha");
-        if (linha < 0)
-            Falha(QStringLiteral("linha deve ser 0 ou mais: %1").arg(acao), 2);
+        const int linha = NaoNegativo(acao.mid(4), "linha", acao);
         return [linha](Jogo& j) {
             // The release is an event of its own: it runs even when the press raised an error report.
             try {
@@ -150,7 +157,7 @@ std::function<void(Jogo&)> AcaoJogo(const QString& acao)
     Falha(QStringLiteral("acao desconhecida: %1").arg(acao), 2);
 }
 
-// The settings box named in "campo:NOME=VALOR"; the nick box takes at most 12 typed characters.
+// The settings box named in "campo:NOME=VALOR"; the nick box takes at most `MaxNick` typed characters.
 std::function<void(Sessao&)> AcaoCampo(const QString& atribuicao)
 {
     const qsizetype igual = atribuicao.indexOf(u'=');
@@ -161,7 +168,7 @@ std::function<void(Sessao&)> AcaoCampo(const QString& atribuicao)
         {"Login", &Configuracao::Login},   {"Senha", &Configuracao::Senha}, {"Nick", &Configuracao::Nick}};
     for (const auto& [rotulo, campo] : caixas)
         if (igual > 0 && nome == QLatin1String(rotulo)) {
-            const QString digitado = campo == &Configuracao::Nick ? valor.left(12) : valor;
+            const QString digitado = campo == &Configuracao::Nick ? valor.left(MaxNick) : valor;
             return [campo, digitado](Sessao& s) { s.campos.*campo = digitado; };
         }
     Falha(QStringLiteral("campo desconhecido: %1").arg(atribuicao), 2);
@@ -194,9 +201,7 @@ std::function<void(Sessao&)> AcaoBiblioteca(const QString& acao)
         const QLatin1String prefixo(l.prefixo);
         if (!acao.startsWith(prefixo))
             continue;
-        const int k = Numero(acao.mid(prefixo.size()), l.prefixo);
-        if (k < 0)
-            Falha(QStringLiteral("a posicao deve ser 0 ou mais: %1").arg(acao), 2);
+        const int k = NaoNegativo(acao.mid(prefixo.size()), l.prefixo, acao);
         return [k, l](Sessao& s) {
             s.biblioteca.*l.selecao = k < l.tamanho(s.biblioteca) ? k : -1;
             (s.biblioteca.*l.clique)();
@@ -232,9 +237,7 @@ std::function<void(Sessao&)> AcaoChat(const QString& acao)
     if (acao.startsWith(QLatin1String("gravachat:")))
         return [arquivo = acao.mid(10)](Sessao& s) { s.chat->GravaChat(arquivo); };
     if (acao.startsWith(QLatin1String("participante:"))) {
-        const int k = Numero(acao.mid(13), "participante");
-        if (k < 0)
-            Falha(QStringLiteral("participante deve ser 0 ou mais: %1").arg(acao), 2);
+        const int k = NaoNegativo(acao.mid(13), "participante", acao);
         return [k](Sessao& s) { s.chat->LstParMouseDown(k); };
     }
     return nullptr;
@@ -254,9 +257,7 @@ std::function<void(Sessao&)> Acao(const QString& acao)
     if (acao.startsWith(QLatin1String("campo:")))
         return AcaoCampo(acao.mid(6));
     if (acao.startsWith(QLatin1String("espera:"))) {
-        const int ms = Numero(acao.mid(7), "espera");
-        if (ms < 0)
-            Falha(QStringLiteral("espera deve ser 0 ou mais: %1").arg(acao), 2);
+        const int ms = NaoNegativo(acao.mid(7), "espera", acao);
         return [ms](Sessao&) { Espera(ms); };
     }
     if (auto daBiblioteca = AcaoBiblioteca(acao))

@@ -161,7 +161,7 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
     NovoRotulo(this, QStringLiteral("Seu nick:"), QRect(10, 372, 50, 14), QStringLiteral("Arial"), 11, true, Marinho);
     Nick = new QLineEdit(this);
     Nick->setGeometry(60, 372, 101, 14);
-    LimitaDigitacao(Nick, 12);
+    LimitaDigitacao(Nick, int(MaxNick));
     Nick->setStyleSheet(QStringLiteral("font: bold 11px Arial; background: %1; border: none;").arg(CinzaAzulado.name()));
     btConec = new BotaoImagem(this, QPoint(60, 391), BtUp(), BtDw());
     Conec = Legenda(this, sala.Conec, QPoint(90, 390));
