@@ -248,18 +248,17 @@ void TForm1::LigaBiblioteca()
     };
     liga(Principal->btNorv, &BotaoImagem::pressionado, [&b] { b.btNorvMouseDown(); });
     liga(Principal->btInfo, &BotaoImagem::pressionado, [&b] { b.btInfoMouseDown(); });
-    connect(Principal->Indice2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        Protege([this, item] {
-            biblioteca->Indice2Sel = Principal->IndiceDoItem(item);
-            biblioteca->Indice2Click();
+    // A click on a catalogue item selects it first, then runs the click's handler.
+    auto ligaItem = [this](auto sinal, void (Biblioteca::*clique)()) {
+        connect(Principal->Indice2, sinal, this, [this, clique](QTreeWidgetItem* item) {
+            Protege([this, item, clique] {
+                biblioteca->Indice2Sel = Principal->IndiceDoItem(item);
+                (biblioteca.get()->*clique)();
+            });
         });
-    });
-    connect(Principal->Indice2, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        Protege([this, item] {
-            biblioteca->Indice2Sel = Principal->IndiceDoItem(item);
-            biblioteca->Indice2DblClick();
-        });
-    });
+    };
+    ligaItem(&QTreeWidget::itemClicked, &Biblioteca::Indice2Click);
+    ligaItem(&QTreeWidget::itemDoubleClicked, &Biblioteca::Indice2DblClick);
     connect(&b, &Biblioteca::navegaWeb3, Principal, &PaginaPrincipal::NavegaWeb3);
     connect(&b, &Biblioteca::paraWeb3, Principal, &PaginaPrincipal::ParaWeb3);
     // The download status follows every piece, the rest of the window each handler's end.
