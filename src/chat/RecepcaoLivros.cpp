@@ -1,13 +1,12 @@
 // Books that other authors send over the chat, collected and saved only when whole.
 #include "chat/RecepcaoLivros.h"
+#include "chat/Protocolo.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Erro.h"
 #include <QDir>
 #include <QStringList>
 
 namespace {
-
-constexpr qsizetype MaxNick = 12;
 
 // A decimal number of digits only, at most `maximo`; nullopt otherwise.
 std::optional<int> Indice(QStringView texto, int maximo)
