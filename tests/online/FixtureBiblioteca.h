@@ -1,5 +1,6 @@
 // The library on a small game, with a loopback server standing in for the library server.
 #pragma once
+#include "markup/FixtureLivro.h"
 #include "online/Biblioteca.h"
 #include "online/ServidorTeste.h"
 #include "runtime/Erro.h"
@@ -47,16 +48,6 @@ struct FixtureBiblioteca : ::testing::Test {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(nenhum)");
     }
     bool Existe(const QString& caminho) const { return QFileInfo::exists(dirProg + caminho); }
-    // Runs a handler as the window does: the text of the error report it raised, if any.
-    static std::optional<QString> Relato(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const ErroRelatado& e) {
-            return e.texto();
-        }
-        return std::nullopt;
-    }
     // Selects catalogue item `k` (outline order) and double-clicks it.
     void BaixaItem(int k)
     {

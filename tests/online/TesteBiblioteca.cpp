@@ -76,14 +76,14 @@ TEST_F(FixtureBiblioteca, CatalogoComSaltoDeNivelOuAusente)
 {
     Serve("vorpek/avents.txt", "Livros\r\n  Fundo demais:a/b\r\n");
     jogo.LabTit.texto = QStringLiteral("JOGO ");
-    EXPECT_EQ(Relato([&] { b.btNorvMouseDown(); }), QStringLiteral("File load error"));
+    EXPECT_EQ(fixture_livro::Livro::Relato([&] { b.btNorvMouseDown(); }), QStringLiteral("File load error"));
     ASSERT_EQ(b.Indice2.size(), 1u); // what came before the jump stays
     EXPECT_TRUE(Existe(QStringLiteral("avents.txt")));
     EXPECT_FALSE(b.btInfoVisivel);
     EXPECT_EQ(jogo.LabTit.texto, QStringLiteral("JOGO "));
 
     servidor.Responde("/vorpek/avents.txt", {"HTTP/1.1 404 Not Found\r\n\r\n"});
-    EXPECT_EQ(Relato([&] { b.btNorvMouseDown(); }), std::nullopt);
+    EXPECT_EQ(fixture_livro::Livro::Relato([&] { b.btNorvMouseDown(); }), std::nullopt);
     EXPECT_TRUE(b.Indice2.empty());
     EXPECT_FALSE(b.btInfoVisivel);
     EXPECT_EQ(jogo.LabTit.texto, QStringLiteral("Click duplo para carregar um jogo! "));
@@ -168,7 +168,7 @@ TEST_F(FixtureBiblioteca, RelatoDeErroNoMeioDoLivroDeixaTudoParado)
     Serve("vorpek/a/livro.inf", "livro.txt\r\nlivro.txt/x.bmp\r\n");
     Serve("vorpek/a/livro.txt", "@000\r\n@FIM\r\n");
     // "livro.txt" is a file, so no folder can be made under it: the target cannot be created.
-    const std::optional<QString> relato = Relato([&] { BaixaItem(0); });
+    const std::optional<QString> relato = fixture_livro::Livro::Relato([&] { BaixaItem(0); });
     EXPECT_EQ(relato, QStringLiteral("Cannot create file ") + dirProg + QStringLiteral("livro/livro.txt/x.bmp"));
     EXPECT_FALSE(jogo.BaixandoJogo);
     EXPECT_FALSE(b.Canal2.Ocupado());
