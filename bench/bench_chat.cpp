@@ -1,13 +1,13 @@
 // The chat at scale, server and clients in one run on this machine: one message reaching 2,000
 // clients, a 10,000-line book from sender to receiver, and the pane taking 1,000 messages a
 // second. The server runs in a thread of its own, as it would in a process of its own.
+#include "arquivos/Configuracao.h"
 #include "bench/RodaBench.h"
 #include "chat-servidor/ServidorChat.h"
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/TextoLivro.h"
-#include "workspace/Configuracao.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>

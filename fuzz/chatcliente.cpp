@@ -1,9 +1,9 @@
 // Fuzz target: any bytes from the chat server, cut into reads of a size the first byte picks,
 // through the client's reader and every message code, in the chat.
+#include "arquivos/Configuracao.h"
 #include "chat/SalaChat.h"
 #include "fuzz/Alvo.h"
 #include "runtime/TextoLivro.h"
-#include "workspace/Configuracao.h"
 #include <QTemporaryDir>
 #include <QTextDocument>
 

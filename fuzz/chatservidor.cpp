@@ -1,12 +1,12 @@
 // Fuzz target: any bytes from a client that entered the room, to the chat server on loopback,
 // with another participant in the room to take what is relayed; and the frame splitter alone,
 // which must cut the same frames however the bytes are split.
+#include "arquivos/Configuracao.h"
 #include "chat-servidor/ServidorChat.h"
 #include "chat/Protocolo.h"
 #include "chat/SalaChat.h"
 #include "fuzz/Alvo.h"
 #include "runtime/TextoLivro.h"
-#include "workspace/Configuracao.h"
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as the settings file "vorpek.ini", read and written back.
+#include "arquivos/Configuracao.h"
 #include "fuzz/Alvo.h"
-#include "workspace/Configuracao.h"
 #include <QFile>
 #include <QTemporaryDir>
 

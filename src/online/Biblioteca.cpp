@@ -1,13 +1,13 @@
 // The online library: the book catalogue and the book download on the first HTTP channel,
 // the club's photo sheets on the second, and the info page of a catalogue entry.
 #include "online/Biblioteca.h"
+#include "arquivos/Configuracao.h"
+#include "arquivos/PastaJogo.h"
 #include "markup/Figuras.h"
 #include "pictures/Fotos.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Erro.h"
 #include "runtime/Jogo.h"
-#include "workspace/Configuracao.h"
-#include "workspace/PastaJogo.h"
 #include <QDir>
 #include <QFile>
 

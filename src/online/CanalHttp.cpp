@@ -1,9 +1,9 @@
 // One HTTP channel of the library: the download operation and what its light, gauge and
 // status label show while it runs.
 #include "online/CanalHttp.h"
+#include "arquivos/Configuracao.h"
 #include "online/Http.h"
 #include "runtime/Erro.h"
-#include "workspace/Configuracao.h"
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>

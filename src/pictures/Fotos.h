@@ -1,12 +1,10 @@
 // The photo album's picture logic: portraits copied from a sheet, sheets loaded by the
 // name tests of the picture dialog, and pictures written as 24-bit BMP files.
 #pragma once
+#include "runtime/Padroes.h"
 #include <QImage>
 #include <QPoint>
 #include <QString>
-
-inline constexpr int LarguraRetrato = 37;
-inline constexpr int AlturaRetrato = 46;
 
 // The picture dialog's filter, written as "description|patterns|description|patterns...".
 extern const QString FiltroFiguras;

@@ -1,6 +1,5 @@
 // The game's data at program start, and the small helpers every part of it shares.
 #include "runtime/Jogo.h"
-#include "pictures/ArteFotos.h"
 #include "runtime/Numeros.h"
 #include "runtime/Padroes.h"
 #include <QtMath>

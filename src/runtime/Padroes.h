@@ -1,8 +1,15 @@
-// Built-in pictures used until a book brings its own: the dice strip and the album.
+// Built-in pictures used until a book or the author brings its own: the dice strip, the album
+// and the photo sheet.
 #pragma once
 #include <QImage>
+
+// One portrait of the album and of a photo sheet.
+inline constexpr int LarguraRetrato = 37;
+inline constexpr int AlturaRetrato = 46;
 
 // 192 x 35: a pickaxe, a skull, a chest, then the pickaxe again.
 QImage FaixaDadoPadrao();
 // 296 x 46: eight distinct 37 x 46 colour portraits.
 QImage AlbumPadrao();
+// 296 x 138, 16 greys: 24 portraits of 37 x 46, eight across and three down.
+QImage FolhaPadrao();

@@ -1,7 +1,6 @@
 // Small controls shared by every page: image buttons, three-frame buttons, gauges,
 // plain labels, and the drag surfaces that move the borderless window.
 #include "ui/Controles.h"
-#include "online/CanalHttp.h"
 #include "runtime/Numeros.h"
 #include <QApplication>
 #include <QLineEdit>
@@ -135,12 +134,13 @@ void Lampada::paintEvent(QPaintEvent*)
     QPainter(this).fillRect(rect(), ParaQColor(cor_));
 }
 
-void MostraCanal(const CanalHttp& canal, Lampada* luz, BarraMedidor* medidor, QLabel* legenda)
+void MostraSinais(uint32_t cor, int posicao, int maximo, const QString& texto, Lampada* luz, BarraMedidor* medidor,
+                  QLabel* legenda)
 {
-    luz->Acende(canal.Luz);
-    medidor->MostraProgresso(canal.Medidor.posicao, canal.Medidor.maximo);
-    if (legenda->text() != canal.Legenda)
-        legenda->setText(canal.Legenda);
+    luz->Acende(cor);
+    medidor->MostraProgresso(posicao, maximo);
+    if (legenda->text() != texto)
+        legenda->setText(texto);
 }
 
 int EstiloSenha::styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget,

@@ -8,7 +8,6 @@
 #include <QProxyStyle>
 #include <QWidget>
 
-class CanalHttp;
 class QLineEdit;
 
 // A picture that acts as a button: one look while held, another after release. Acts on
@@ -98,8 +97,17 @@ private:
     uint32_t cor_;
 };
 
-// Shows a download channel's light, gauge and status label.
-void MostraCanal(const CanalHttp& canal, Lampada* luz, BarraMedidor* medidor, QLabel* legenda);
+// Shows a light colour, a gauge's position out of its maximum and a status text.
+void MostraSinais(uint32_t cor, int posicao, int maximo, const QString& texto, Lampada* luz, BarraMedidor* medidor,
+                  QLabel* legenda);
+
+// Shows a download channel's light, gauge and status label: any channel with a `Luz`, a
+// `Medidor` and a `Legenda` will do, so the controls need not know the library.
+template <typename Canal>
+void MostraCanal(const Canal& canal, Lampada* luz, BarraMedidor* medidor, QLabel* legenda)
+{
+    MostraSinais(canal.Luz, canal.Medidor.posicao, canal.Medidor.maximo, canal.Legenda, luz, medidor, legenda);
+}
 
 // Password boxes show "*" for each character, whatever the platform's style draws.
 class EstiloSenha : public QProxyStyle {

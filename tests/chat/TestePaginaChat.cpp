@@ -1,5 +1,6 @@
 // The Workshop page where its look is the behaviour: the pane's styles, the list's styles, the
 // toggles' pictures, scroll lock, Enter, the list click, saving; and the page in the window.
+#include "arquivos/Configuracao.h"
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
@@ -7,7 +8,6 @@
 #include "runtime/TextoLivro.h"
 #include "ui/Controles.h"
 #include "ui/Pele.h"
-#include "workspace/Configuracao.h"
 #include "workspace/janelas/TForm1.h"
 #include <QFile>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // The chat room's data and operations against a loopback server of the test's own: frames,
 // queued frames, split reads, every server code, the styles of the pane, sending and
 // receiving a book.
+#include "arquivos/Configuracao.h"
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Erro.h"
 #include "runtime/TextoLivro.h"
-#include "workspace/Configuracao.h"
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>

@@ -1,11 +1,11 @@
 // A small book for the engine's tests: its lines in a document, the recording world, the
 // game on them, and a few ways to look at the screen picture.
 #pragma once
+#include "arquivos/PastaJogo.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Erro.h"
 #include "runtime/Jogo.h"
 #include "runtime/MundoGravador.h"
-#include "workspace/PastaJogo.h"
 #include <QFontMetrics>
 #include <QImage>
 #include <QStringList>

@@ -1,5 +1,6 @@
 // The library on a small game, with a loopback server standing in for the library server.
 #pragma once
+#include "arquivos/Configuracao.h"
 #include "markup/FixtureLivro.h"
 #include "online/Biblioteca.h"
 #include "online/ServidorTeste.h"
@@ -7,7 +8,6 @@
 #include "runtime/Jogo.h"
 #include "runtime/MundoGravador.h"
 #include "runtime/TextoLivro.h"
-#include "workspace/Configuracao.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The catalogue, the book download, the info page and the club sheets against a loopback
 // library server.
+#include "arquivos/PastaJogo.h"
 #include "online/FixtureBiblioteca.h"
 #include "runtime/ArquivoLivro.h"
-#include "workspace/PastaJogo.h"
 #include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>

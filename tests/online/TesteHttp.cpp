@@ -1,10 +1,10 @@
 // The HTTP client: the request on the wire, the response head, and one channel's download
 // against a loopback server that answers as each case says.
+#include "arquivos/Configuracao.h"
 #include "online/CanalHttp.h"
 #include "online/Http.h"
 #include "online/ServidorTeste.h"
 #include "runtime/Erro.h"
-#include "workspace/Configuracao.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>

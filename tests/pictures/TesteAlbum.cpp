@@ -1,6 +1,5 @@
 // The photo album: slots, portraits copied from the sheet, saving "pers.bmp", reset and
 // sheets loaded through the picture dialog.
-#include "pictures/ArteFotos.h"
 #include "pictures/Fotos.h"
 #include "pictures/JanelaFotos.h"
 #include "runtime/Padroes.h"

@@ -1,4 +1,5 @@
 // quelar-roteiro: plays a book from a script of actions and prints the game state as JSON.
+#include "arquivos/Configuracao.h"
 #include "chat/DespejoChat.h"
 #include "chat/SalaChat.h"
 #include "online/Biblioteca.h"
@@ -7,7 +8,6 @@
 #include "runtime/Erro.h"
 #include "runtime/Jogo.h"
 #include "runtime/MundoGravador.h"
-#include "workspace/Configuracao.h"
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>

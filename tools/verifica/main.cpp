@@ -1,9 +1,9 @@
 // quelar-verifica: checks a book, play-tests it at random, or writes its map.
+#include "editor/JogosAoAcaso.h"
+#include "editor/Verificador.h"
 #include "editor/grafo/DesenhoMapa.h"
 #include "runtime/ArquivoLivro.h"
-#include "runtime/JogosAoAcaso.h"
 #include "runtime/TextoLivro.h"
-#include "runtime/Verificador.h"
 #include <QDir>
 #include <QSaveFile>
 #include <QFileInfo>

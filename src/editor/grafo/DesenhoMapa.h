@@ -1,7 +1,7 @@
 // The book's map laid out by Graphviz's dot and drawn as SVG: the only code that links
 // Graphviz, in a library of its own beside the core.
 #pragma once
-#include "runtime/MapaLivro.h"
+#include "editor/MapaLivro.h"
 #include <QByteArray>
 #include <optional>
 #include <QString>

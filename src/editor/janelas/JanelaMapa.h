@@ -1,7 +1,7 @@
 // The book's map in a window of its own: the Graphviz drawing, zoomed with the wheel, and a
 // click on a page's node names that page.
 #pragma once
-#include "runtime/MapaLivro.h"
+#include "editor/MapaLivro.h"
 #include <QHash>
 #include <QRectF>
 #include <QWidget>

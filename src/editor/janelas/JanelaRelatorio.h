@@ -1,6 +1,6 @@
 // The play-tester's report in a window: the text report beside a chart of the fights.
 #pragma once
-#include "runtime/JogosAoAcaso.h"
+#include "editor/JogosAoAcaso.h"
 #include <QWidget>
 
 class QChartView;

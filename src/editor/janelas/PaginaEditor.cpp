@@ -2,10 +2,10 @@
 // buttons that save, test and preview the book.
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/Editor.h"
+#include "editor/JogosAoAcaso.h"
+#include "editor/MapaLivro.h"
 #include "editor/janelas/JanelaMapa.h"
 #include "editor/janelas/JanelaRelatorio.h"
-#include "runtime/JogosAoAcaso.h"
-#include "runtime/MapaLivro.h"
 #include "ui/Controles.h"
 #include "ui/Pele.h"
 #include <QDialog>

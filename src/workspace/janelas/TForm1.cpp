@@ -1,10 +1,12 @@
 // The main window: borderless, shaped from its skin, with the notebook of eight pages.
 // It owns the book text, the game and the seam, and turns clicks into the game's handlers.
 #include "workspace/janelas/TForm1.h"
-#include "editor/janelas/PaginaEditor.h"
-#include "online/janelas/PaginaEbook.h"
+#include "arquivos/Configuracao.h"
+#include "arquivos/PastaJogo.h"
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
+#include "editor/janelas/PaginaEditor.h"
+#include "online/janelas/PaginaEbook.h"
 #include "pictures/janelas/PaginaFotos.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Erro.h"
@@ -12,11 +14,9 @@
 #include "runtime/Padroes.h"
 #include "runtime/janelas/PaginaJogo.h"
 #include "runtime/janelas/TForm2.h"
-#include "workspace/Configuracao.h"
-#include "workspace/PastaJogo.h"
 #include "ui/Controles.h"
-#include "workspace/janelas/PaginaPrincipal.h"
 #include "ui/Pele.h"
+#include "workspace/janelas/PaginaPrincipal.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>

@@ -1,10 +1,10 @@
 // The main window: borderless, shaped from its skin, with the notebook of eight pages.
 // It owns the book text, the game and the seam, and turns clicks into the game's handlers.
 #pragma once
+#include "arquivos/Configuracao.h"
 #include "online/Biblioteca.h"
 #include "runtime/Jogo.h"
 #include "runtime/TextoLivro.h"
-#include "workspace/Configuracao.h"
 #include "workspace/janelas/MundoQt.h"
 #include <QImage>
 #include <QWidget>

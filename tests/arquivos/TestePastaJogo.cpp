@@ -1,9 +1,9 @@
 // Book folders: the template, loading a book with or without its pictures.
+#include "arquivos/PastaJogo.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Jogo.h"
 #include "runtime/MundoGravador.h"
 #include "runtime/Padroes.h"
-#include "workspace/PastaJogo.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The map of a book: one node per page with its number and first words, one arrow per way
 // between pages, and the checker's marks on the nodes.
 #pragma once
-#include "runtime/Verificador.h"
+#include "editor/Verificador.h"
 #include <QList>
 #include <QString>
 

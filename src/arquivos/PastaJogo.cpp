@@ -1,8 +1,8 @@
 // Book folders: the new-book template and loading a book with its album and dice strips.
-#include "workspace/PastaJogo.h"
+#include "arquivos/PastaJogo.h"
 #include "markup/Figuras.h"
-#include "runtime/Erro.h"
 #include "runtime/ArquivoLivro.h"
+#include "runtime/Erro.h"
 #include "runtime/Jogo.h"
 #include "runtime/Padroes.h"
 #include <QDir>

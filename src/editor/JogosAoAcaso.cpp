@@ -1,9 +1,9 @@
 // The random play-tester.
-#include "runtime/JogosAoAcaso.h"
+#include "editor/JogosAoAcaso.h"
+#include "editor/Verificador.h"
 #include "runtime/Erro.h"
 #include "runtime/Jogo.h"
 #include "runtime/MundoGravador.h"
-#include "runtime/Verificador.h"
 #include <QHash>
 #include <QJsonArray>
 #include <QLocale>

@@ -1,5 +1,5 @@
 // The settings file "vorpek.ini": six lines, one value each, in a fixed order.
-#include "workspace/Configuracao.h"
+#include "arquivos/Configuracao.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/Erro.h"
 #include <QFile>

@@ -1,5 +1,5 @@
 // The map of a book.
-#include "runtime/MapaLivro.h"
+#include "editor/MapaLivro.h"
 #include <set>
 
 namespace {

@@ -1,5 +1,5 @@
 // The book checker.
-#include "runtime/Verificador.h"
+#include "editor/Verificador.h"
 #include "markup/Tags.h"
 #include "runtime/Erro.h"
 #include "runtime/Jogo.h"
