@@ -47,6 +47,32 @@ QStringList Paragrafos(QString texto)
     return texto.split(u'\n');
 }
 
+// The book's lines, whole, read from the editor's document in one pass (not cut as the page
+// presenter reads them).
+QStringList LinhasInteiras(const TextoLivro& livro)
+{
+    QStringList linhas;
+    const int n = livro.NumLinhas();
+    for (QTextBlock b = livro.documento()->firstBlock(); b.isValid() && linhas.size() < n; b = b.next())
+        linhas << b.text();
+    return linhas;
+}
+
+// The first line that the server would cut apart, as it cuts a stream wherever a whole frame
+// head begins: one begins inside the line, or at its end together with the head of the frame
+// that follows (`cabecaSeguinte`). -1 when none.
+qsizetype LinhaCortada(const QStringList& linhas, const QByteArray& cabecaSeguinte)
+{
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QByteArray texto = ParaWindows1252(linhas[i]);
+        const QByteArray junto = texto.contains('w') ? texto + cabecaSeguinte : QByteArray();
+        for (qsizetype p = texto.indexOf('w'); p >= 0; p = texto.indexOf('w', p + 1))
+            if (LeCabecalho(QByteArrayView(junto).sliced(p)) == Veredito::Sim)
+                return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString HostChatPadrao()
@@ -57,18 +83,14 @@ QString HostChatPadrao()
 std::vector<Participante> LeParticipantes(const QString& dados, bool filtro, size_t limite)
 {
     std::vector<Participante> lista;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < dados.size() && lista.size() < limite; ++i) {
-        if (dados[i] != u'|')
-            continue;
-        const QStringView entrada = QStringView(dados).mid(inicio, i - inicio);
-        inicio = i + 1;
+    ParaCadaEntrada(dados, [&](QStringView entrada) {
+        if (lista.size() >= limite)
+            return false;
         auto marca = [&](qsizetype k, char16_t c) { return entrada.size() > k && entrada[k] == c; };
-        if (filtro && !marca(2, u'2'))
-            continue;
-        lista.push_back({entrada.mid(std::min<qsizetype>(3, entrada.size())).toString(), marca(0, u'*'), marca(1, u'-'),
-                         marca(2, u'2') ? Preto : Marrom});
-    }
+        if (!filtro || marca(2, u'2'))
+            lista.push_back({NickDaEntrada(entrada).toString(), marca(0, u'*'), marca(1, u'-'), marca(2, u'2') ? Preto : Marrom});
+        return true;
+    });
     return lista;
 }
 
@@ -77,6 +99,12 @@ SalaChat::SalaChat(Configuracao& campos, const TextoLivro& livro, const QString&
 {
     silencio_.setSingleShot(true);
     connect(&silencio_, &QTimer::timeout, this, &SalaChat::EsvaziaLeitor);
+    relogio_.start();
+    prazoLivros_.setSingleShot(true);
+    connect(&prazoLivros_, &QTimer::timeout, this, [this] {
+        AvisaLivros(recepcao.Expira(relogio_.elapsed()));
+        emit mudou();
+    });
     connect(cli_, &QAbstractSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
         if (estado == QAbstractSocket::HostLookupState || estado == QAbstractSocket::ConnectingState) {
             Stk = QStringLiteral("Conectando...");
@@ -98,12 +126,7 @@ SalaChat::SalaChat(Configuracao& campos, const TextoLivro& livro, const QString&
         Stk = QStringLiteral("Desconectado!");
         emit mudou();
     });
-    connect(cli_, &QAbstractSocket::errorOccurred, this, [this] {
-        Stk = QStringLiteral("Erro ao conectar!");
-        fila_.clear();
-        bytesFila_ = 0;
-        emit mudou();
-    });
+    connect(cli_, &QAbstractSocket::errorOccurred, this, &SalaChat::ErroNoSocket);
     connect(cli_, &QIODevice::readyRead, this, &SalaChat::CliRead);
 }
 
@@ -137,24 +160,34 @@ void SalaChat::AbreOficina()
     emit mudou();
 }
 
+void SalaChat::ErroNoSocket()
+{
+    Stk = QStringLiteral("Erro ao conectar!");
+    fila_.clear();
+    bytesFila_ = 0;
+    emit mudou();
+}
+
 void SalaChat::EnviaQuadro(const QString& carga)
 {
     Stk.clear();
+    const QAbstractSocket::SocketState estado = cli_->state();
+    if (estado != QAbstractSocket::ConnectedState && estado != QAbstractSocket::HostLookupState &&
+        estado != QAbstractSocket::ConnectingState)
+        return; // no connection and none under way: dropped, as the user was told by the status
     const QByteArray quadro = MontaQuadro(campos_.Nick, CodigoEstacao, carga);
-    switch (cli_->state()) {
-    case QAbstractSocket::ConnectedState:
+    if (cli_->bytesToWrite() + bytesFila_ + quadro.size() > MaxAEnviar) {
+        // A server that does not read: given up as after a failed send, not held in memory.
+        ErroNoSocket();
+        cli_->abort();
+        return;
+    }
+    if (estado == QAbstractSocket::ConnectedState) {
         Escreve(quadro);
-        break;
-    case QAbstractSocket::HostLookupState:
-    case QAbstractSocket::ConnectingState:
+    } else {
         // Sent in order once the connection is up.
-        if (bytesFila_ + quadro.size() <= MaxFila) {
-            fila_.push_back(quadro);
-            bytesFila_ += quadro.size();
-        }
-        break;
-    default:
-        break; // no connection and none under way: dropped, as the user was told by the status
+        fila_.push_back(quadro);
+        bytesFila_ += quadro.size();
     }
 }
 
@@ -210,7 +243,9 @@ void SalaChat::TrataMensagem(const QByteArray& codigo, const QByteArray& dadosBr
             Mostra(tipo, dados.left(p + 1), dados.mid(p + 2));
     };
     if (codigo == "png") {
-        if (NaSala())
+        // Not after the connection closed (a flood read before it did): the answer would only
+        // wipe the status that tells why.
+        if (NaSala() && cli_->state() == QAbstractSocket::ConnectedState)
             EnviaQuadro(QStringLiteral("png:"));
     } else if (codigo == "msg") {
         comNome(TipoMensagem::Msg);
@@ -222,17 +257,29 @@ void SalaChat::TrataMensagem(const QByteArray& codigo, const QByteArray& dadosBr
         Mostra(TipoMensagem::Sys, {}, dados);
     } else if (codigo == "avs") {
         Mostra(TipoMensagem::Avs, {}, dados);
+        AvisaLivros(recepcao.SaemPeloAviso(dados));
     } else if (codigo == "lst") {
         LstPar = LeParticipantes(dados, FiltroMsg, MaxParticipantes);
         emit listaMudou();
+        AvisaLivros(recepcao.FicamNaLista(dados));
     } else if (codigo == "stk") {
         Stk = dados;
     } else if (codigo == "off") {
         Stk = QStringLiteral("Servidor foi desligado");
     } else if (codigo == "clx") {
-        if (const std::optional<QString> aviso = recepcao.Trata(dados))
-            MostraNota(*aviso);
+        AvisaLivros(recepcao.Trata(dados, relogio_.elapsed()));
     }
+}
+
+void SalaChat::AvisaLivros(const std::vector<QString>& avisos)
+{
+    for (const QString& aviso : avisos)
+        MostraNota(aviso);
+    const qint64 prazo = recepcao.ProximoPrazo();
+    if (prazo < 0)
+        prazoLivros_.stop();
+    else
+        prazoLivros_.start(int(std::clamp<qint64>(prazo - relogio_.elapsed(), 0, std::numeric_limits<int>::max())));
 }
 
 void SalaChat::Acrescenta(const QString& texto, TipoMensagem tipo, bool linhaDoNome)
@@ -377,20 +424,23 @@ void SalaChat::btMandarMouseDown()
         recusa = QStringLiteral(">>> Não pode mandar para você mesmo.");
     else if (n == 0)
         recusa = QStringLiteral(">>> Não há texto para enviar.");
+    const QStringList linhas = recusa.isEmpty() ? LinhasInteiras(livro_) : QStringList();
+    const QString alvo = QStringLiteral("clx:") + Amigo + QLatin1Char('|');
+    if (const qsizetype cortada = LinhaCortada(linhas, MontaQuadro(campos_.Nick, CodigoEstacao, QStringLiteral("clx:")));
+        cortada >= 0)
+        recusa = QStringLiteral(">>> A linha %1 contém um cabeçalho do chat e seria cortada; jogo não enviado.")
+                     .arg(cortada + 1);
     if (!recusa.isEmpty()) {
         Stk = recusa;
         emit mudou();
         return;
     }
-    const QString alvo = QStringLiteral("clx:") + Amigo + QLatin1Char('|');
     Stk = QStringLiteral("Enviando o jogo...");
     emit mudou();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // paints the status first
-    EnviaQuadro(alvo + QStringLiteral("tmj:") + QString::number(n));
-    // Whole lines, read from the editor's document in one pass.
-    int i = 0;
-    for (QTextBlock b = livro_.documento()->firstBlock(); b.isValid() && i < n; b = b.next(), ++i)
-        EnviaQuadro(alvo + QStringLiteral("lnj:") + QString::number(i) + QLatin1Char('|') + b.text());
+    EnviaQuadro(alvo + QStringLiteral("tmj:") + QString::number(linhas.size()));
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        EnviaQuadro(alvo + QStringLiteral("lnj:") + QString::number(i) + QLatin1Char('|') + linhas[i]);
     EnviaQuadro(alvo + QStringLiteral("fdj:"));
     Stk = QStringLiteral("Jogo enviado.");
     emit mudou();
