@@ -99,12 +99,6 @@ SalaChat::SalaChat(Configuracao& campos, const TextoLivro& livro, const QString&
 {
     silencio_.setSingleShot(true);
     connect(&silencio_, &QTimer::timeout, this, &SalaChat::EsvaziaLeitor);
-    relogio_.start();
-    prazoLivros_.setSingleShot(true);
-    connect(&prazoLivros_, &QTimer::timeout, this, [this] {
-        AvisaLivros(recepcao.Expira(relogio_.elapsed()));
-        emit mudou();
-    });
     connect(cli_, &QAbstractSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
         if (estado == QAbstractSocket::HostLookupState || estado == QAbstractSocket::ConnectingState) {
             Stk = QStringLiteral("Conectando...");
@@ -127,6 +121,12 @@ SalaChat::SalaChat(Configuracao& campos, const TextoLivro& livro, const QString&
         emit mudou();
     });
     connect(cli_, &QAbstractSocket::errorOccurred, this, &SalaChat::ErroNoSocket);
+    relogio_.start();
+    prazoLivros_.setSingleShot(true);
+    connect(&prazoLivros_, &QTimer::timeout, this, [this] {
+        AvisaLivros(recepcao.Expira(relogio_.elapsed()));
+        emit mudou();
+    });
     connect(cli_, &QIODevice::readyRead, this, &SalaChat::CliRead);
 }
 
