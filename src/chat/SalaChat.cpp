@@ -58,19 +58,29 @@ QStringList LinhasInteiras(const TextoLivro& livro)
     return linhas;
 }
 
-// The first line that the server would cut apart, as it cuts a stream wherever a whole frame
-// head begins: one begins inside the line, or at its end together with the head of the frame
-// that follows (`cabecaSeguinte`). -1 when none.
-qsizetype LinhaCortada(const QStringList& linhas, const QByteArray& cabecaSeguinte)
+// What sending a book would put on the stream: the first line that the server would cut apart,
+// as it cuts a stream wherever a whole frame head begins (one begins inside the line, or at its
+// end together with the head of the frame that follows), and the bytes of all its frames.
+// `cabeca` is the head of every frame with "clx:", `alvo` the target and its "|".
+struct ExameLivro {
+    qsizetype linhaCortada = -1;
+    qsizetype bytes = 0;
+};
+ExameLivro ExaminaLivro(const QStringList& linhas, const QByteArray& cabeca, const QByteArray& alvo)
 {
+    ExameLivro exame;
+    exame.bytes = 2 * (cabeca.size() + alvo.size() + 4) + QByteArray::number(linhas.size()).size();
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const QByteArray texto = ParaWindows1252(linhas[i]);
-        const QByteArray junto = texto.contains('w') ? texto + cabecaSeguinte : QByteArray();
-        for (qsizetype p = texto.indexOf('w'); p >= 0; p = texto.indexOf('w', p + 1))
+        exame.bytes += cabeca.size() + alvo.size() + 5 + QByteArray::number(i).size() + texto.size();
+        if (exame.linhaCortada >= 0 || !texto.contains('w'))
+            continue;
+        const QByteArray junto = texto + cabeca;
+        for (qsizetype p = texto.indexOf('w'); p >= 0 && exame.linhaCortada < 0; p = texto.indexOf('w', p + 1))
             if (LeCabecalho(QByteArrayView(junto).sliced(p)) == Veredito::Sim)
-                return i;
+                exame.linhaCortada = i;
     }
-    return -1;
+    return exame;
 }
 
 } // namespace
@@ -426,10 +436,17 @@ void SalaChat::btMandarMouseDown()
         recusa = QStringLiteral(">>> Não há texto para enviar.");
     const QStringList linhas = recusa.isEmpty() ? LinhasInteiras(livro_) : QStringList();
     const QString alvo = QStringLiteral("clx:") + Amigo + QLatin1Char('|');
-    if (const qsizetype cortada = LinhaCortada(linhas, MontaQuadro(campos_.Nick, CodigoEstacao, QStringLiteral("clx:")));
-        cortada >= 0)
+    const ExameLivro exame = ExaminaLivro(linhas, MontaQuadro(campos_.Nick, CodigoEstacao, QStringLiteral("clx:")),
+                                          ParaWindows1252(Amigo + QLatin1Char('|')));
+    const qsizetype cabe = MaxAEnviar - cli_->bytesToWrite() - bytesFila_;
+    if (exame.linhaCortada >= 0)
         recusa = QStringLiteral(">>> A linha %1 contém um cabeçalho do chat e seria cortada; jogo não enviado.")
-                     .arg(cortada + 1);
+                     .arg(exame.linhaCortada + 1);
+    else if (exame.bytes > cabe)
+        // Sent anyway, it would pass the send cap half way and close the connection.
+        recusa = QStringLiteral(">>> O jogo tem %1 KiB; o chat leva no máximo %2 KiB de uma vez; jogo não enviado.")
+                     .arg((exame.bytes + 1023) / 1024)
+                     .arg(std::max<qsizetype>(0, cabe) / 1024);
     if (!recusa.isEmpty()) {
         Stk = recusa;
         emit mudou();

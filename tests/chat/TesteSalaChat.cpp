@@ -367,6 +367,26 @@ TEST_F(Sala, LinhaQueOServidorCortariaRecusaOJogo)
                                          "clx:bia|lnj:2|w2#ana|AAAA", "clx:bia|fdj:"}));
 }
 
+TEST_F(Sala, JogoQuePassariaOLimiteDeEnvioNaoSai)
+{
+    Conecta();
+    sala->LstPar = {{QStringLiteral("bia")}};
+    sala->Amigo = QStringLiteral("bia");
+    PoeLinhas(documento, {QString(1500, u'a'), QString(1500, u'b')});
+    sala->MaxAEnviar = 3000;
+    sala->btMandarMouseDown();
+    EXPECT_EQ(sala->Stk, QStringLiteral(">>> O jogo tem 4 KiB; o chat leva no máximo 2 KiB de uma vez; jogo não enviado."));
+    EXPECT_EQ(sala->Cli()->state(), QAbstractSocket::ConnectedState);
+    // Exactly its frames fit: it leaves whole.
+    const QByteArray cabeca = "w2#ana|" + sala->CodigoEstacao.toLatin1() + "|clx:bia|";
+    sala->MaxAEnviar = 4 * cabeca.size() + 5 + 2 * (5 + 1 + 1500) + 4;
+    sala->btMandarMouseDown();
+    EXPECT_EQ(sala->Stk, QStringLiteral("Jogo enviado."));
+    ASSERT_TRUE(Espera([&] { return servidor.recebido.endsWith("fdj:"); }));
+    EXPECT_EQ(servidor.recebido.size(), sala->MaxAEnviar);
+    EXPECT_EQ(sala->Cli()->state(), QAbstractSocket::ConnectedState);
+}
+
 TEST_F(Sala, TransferenciasParadasOuSemRemetenteSaoDescartadas)
 {
     sala->recepcao.limites.prazoMs = 30;
