@@ -220,6 +220,36 @@ void BM_LivroDeDezMilLinhas(benchmark::State& state)
 }
 BENCHMARK(BM_LivroDeDezMilLinhas)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A server that floods "png" and never reads: the room answers each until what waits to be sent
+// reaches its cap, then closes the connection. Reported: the cost of one answer, how many came
+// before the cap, and the most that ever waited in the socket.
+void BM_InundacaoDePngSemLeitura(benchmark::State& state)
+{
+    QTcpServer surdo;
+    surdo.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&surdo, &QTcpServer::newConnection, &surdo, [&] { surdo.nextPendingConnection()->setReadBufferSize(1); });
+    Autor ana(QStringLiteral("ana"), surdo.serverPort());
+    Espera([&] { return ana.sala.Cli()->state() == QAbstractSocket::ConnectedState; });
+    const QByteArray lote = QByteArray("w/#png:").repeated(10000);
+    qint64 respostas = 0;
+    qint64 maior = 0;
+    for (auto _ : state) {
+        QElapsedTimer relogio;
+        relogio.start();
+        while (ana.sala.Cli()->state() == QAbstractSocket::ConnectedState) {
+            ana.sala.Recebe(lote);
+            respostas += 10000;
+            maior = std::max(maior, ana.sala.Cli()->bytesToWrite());
+            QCoreApplication::processEvents(); // the socket writes what the system takes
+        }
+        state.SetIterationTime(double(relogio.nsecsElapsed()) / 1e9);
+        state.counters["ns_por_png"] = double(relogio.nsecsElapsed()) / double(respostas);
+    }
+    state.counters["pngs"] = double(respostas);
+    state.counters["maior_MiB"] = double(maior) / (1024 * 1024);
+}
+BENCHMARK(BM_InundacaoDePngSemLeitura)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The pane shown on screen while a server sends 1,000 messages a second for two seconds.
 void BM_PainelMilMensagensPorSegundo(benchmark::State& state)
 {

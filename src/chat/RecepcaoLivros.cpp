@@ -5,8 +5,18 @@
 #include "runtime/Erro.h"
 #include <QDir>
 #include <QStringList>
+#include <optional>
+#include <set>
 
 namespace {
+
+// What a transfer holds, as an estimate: a slot per announced line, and each line's characters
+// (two bytes each) with its string's header and allocation.
+constexpr qsizetype CustoVaga = qsizetype(sizeof(QString)) + 1;
+qsizetype CustoLinha(qsizetype caracteres)
+{
+    return 2 * caracteres + 48;
+}
 
 // A decimal number of digits only, at most `maximo`; nullopt otherwise.
 std::optional<int> Indice(QStringView texto, int maximo)
@@ -34,6 +44,21 @@ QString NaoGravou(const QString& de)
     return QStringLiteral(">>> Não consegui gravar o jogo enviado por %1.").arg(de);
 }
 
+// Whether `nick` is one of the names of a list such as "a, b e c" (or the whole of it).
+bool Nomeado(QStringView nomes, QStringView nick)
+{
+    if (nick.isEmpty())
+        return false;
+    for (qsizetype i = nomes.indexOf(nick); i >= 0; i = nomes.indexOf(nick, i + 1)) {
+        const QStringView antes = nomes.left(i);
+        const QStringView depois = nomes.mid(i + nick.size());
+        if ((antes.isEmpty() || antes.endsWith(u", ") || antes.endsWith(u" e ")) &&
+            (depois.isEmpty() || depois.startsWith(u", ") || depois.startsWith(u" e ")))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString NomeDePasta(const QString& nick)
@@ -45,84 +70,153 @@ QString NomeDePasta(const QString& nick)
     return nome.isEmpty() ? QStringLiteral("chat") : nome;
 }
 
-std::optional<QString> RecepcaoLivros::Trata(const QString& dados)
+template <typename Sai>
+std::vector<QString> RecepcaoLivros::LargaSe(Sai sai)
 {
+    std::vector<QString> avisos;
+    for (auto it = emCurso_.begin(); it != emCurso_.end();) {
+        const auto proximo = std::next(it);
+        if (sai(it->first, it->second)) {
+            avisos.push_back(Incompleto(it->first));
+            Larga(it);
+        }
+        it = proximo;
+    }
+    return avisos;
+}
+
+std::vector<QString> RecepcaoLivros::Trata(const QString& dados, qint64 agora)
+{
+    std::vector<QString> avisos = Expira(agora);
     const qsizetype barra = dados.indexOf(u'|');
     if (barra < 0 || barra > MaxNick)
-        return std::nullopt;
+        return avisos;
     const QString de = dados.left(barra);
     const QStringView resto = QStringView(dados).mid(barra + 1);
+    const auto it = emCurso_.find(de);
     if (resto.startsWith(u"tmj:")) {
         // A new start from the same sender abandons the transfer in progress.
-        // Too many senders at once refuses it.
-        const bool abandonou = emCurso_.erase(de) > 0;
-        if (!Inicia(de, resto.mid(4)) || abandonou)
-            return Incompleto(de);
-        return std::nullopt;
+        if (it != emCurso_.end()) {
+            Larga(it);
+            avisos.push_back(Incompleto(de));
+        }
+        if (const QString recusa = Inicia(de, resto.mid(4), agora); !recusa.isEmpty())
+            avisos.push_back(recusa);
+        return avisos;
     }
-    const auto it = emCurso_.find(de);
     if (it == emCurso_.end())
-        return std::nullopt; // no transfer of this sender: a stray line or end
-    if (resto.startsWith(u"lnj:")) {
-        Linha(it->second, resto.mid(4));
-        return std::nullopt;
+        return avisos; // no transfer of this sender: a stray line or end
+    if (resto.startsWith(u"lnj:") && !Linha(it->second, resto.mid(4), agora)) {
+        Larga(it);
+        avisos.push_back(Incompleto(de));
+    } else if (resto.startsWith(u"fdj:")) {
+        avisos.push_back(Termina(de, it->second));
+        Larga(it);
     }
-    if (resto.startsWith(u"fdj:")) {
-        const QString aviso = Termina(de, it->second);
-        emCurso_.erase(it);
-        return aviso;
-    }
-    return std::nullopt;
+    return avisos;
 }
 
-bool RecepcaoLivros::Inicia(const QString& de, QStringView contagem)
+std::vector<QString> RecepcaoLivros::Expira(qint64 agora)
 {
-    if (emCurso_.size() >= MaxTransferencias)
-        return false;
+    return LargaSe([&](const QString&, const Transferencia& t) { return agora - t.ultimo >= limites.prazoMs; });
+}
+
+std::vector<QString> RecepcaoLivros::FicamNaLista(QStringView lista)
+{
+    std::set<QString> ficam;
+    if (!emCurso_.empty())
+        ParaCadaEntrada(lista, [&](QStringView entrada) {
+            for (const auto& [de, t] : emCurso_)
+                if (NickDaEntrada(entrada) == de)
+                    ficam.insert(de);
+            return ficam.size() < emCurso_.size();
+        });
+    return LargaSe([&](const QString& de, const Transferencia&) { return !ficam.count(de); });
+}
+
+std::vector<QString> RecepcaoLivros::SaemPeloAviso(QStringView aviso)
+{
+    // The room's leave notices: "X saiu do chat.", "a, b e c saíram do chat." and
+    // "a, b, c, d, e e mais N saíram do chat.".
+    QStringView nomes;
+    for (const QStringView fim : {QStringView(u" saiu do chat."), QStringView(u" saíram do chat.")})
+        if (aviso.endsWith(fim))
+            nomes = aviso.chopped(fim.size());
+    if (nomes.isNull())
+        return {};
+    return LargaSe([&](const QString& de, const Transferencia&) { return Nomeado(nomes, de); });
+}
+
+qint64 RecepcaoLivros::ProximoPrazo() const
+{
+    if (emCurso_.empty())
+        return -1;
+    qint64 primeiro = emCurso_.begin()->second.ultimo;
+    for (const auto& [de, t] : emCurso_)
+        primeiro = std::min(primeiro, t.ultimo);
+    return primeiro + limites.prazoMs;
+}
+
+QString RecepcaoLivros::Inicia(const QString& de, QStringView contagem, qint64 agora)
+{
+    if (const QString recusa = Recusa(de); !recusa.isEmpty())
+        return recusa;
+    const std::optional<int> total = Indice(contagem, limites.linhas);
     Transferencia t;
-    const std::optional<int> total = Indice(contagem, MaxLinhas);
-    if (!total || *total == 0) {
-        t.falhou = true;
-    } else {
-        t.linhas.resize(size_t(*total));
-        t.chegou.resize(size_t(*total));
-    }
+    if (emCurso_.size() >= limites.transferencias || !total || *total == 0 || !Reserva(t, qsizetype(*total) * CustoVaga))
+        return Incompleto(de);
+    t.linhas.resize(size_t(*total));
+    t.chegou.resize(size_t(*total));
+    t.ultimo = agora;
     emCurso_.emplace(de, std::move(t));
-    return true;
+    return {};
 }
 
-void RecepcaoLivros::Linha(Transferencia& t, QStringView resto)
+bool RecepcaoLivros::Linha(Transferencia& t, QStringView resto, qint64 agora)
 {
-    if (t.falhou)
-        return;
     const qsizetype barra = resto.indexOf(u'|');
-    const std::optional<int> i = barra < 0 ? std::nullopt : Indice(resto.left(barra), MaxLinhas);
+    const std::optional<int> i = barra < 0 ? std::nullopt : Indice(resto.left(barra), limites.linhas);
+    if (!i || size_t(*i) >= t.linhas.size() || t.chegou[size_t(*i)])
+        return false;
     const QStringView texto = resto.mid(barra + 1);
-    t.caracteres += texto.size();
-    if (!i || size_t(*i) >= t.linhas.size() || t.chegou[size_t(*i)] || t.caracteres > MaxCaracteres) {
-        // Inconsistent: nothing of it will be saved, so nothing more is kept.
-        t = Transferencia{};
-        t.falhou = true;
-        return;
-    }
+    if (!Reserva(t, CustoLinha(texto.size())))
+        return false;
     t.linhas[size_t(*i)] = texto.toString();
     t.chegou[size_t(*i)] = true;
     ++t.chegadas;
+    t.ultimo = agora;
+    return true;
 }
 
-QString RecepcaoLivros::Termina(const QString& de, Transferencia& t)
+QString RecepcaoLivros::Termina(const QString& de, const Transferencia& t)
 {
-    if (t.falhou || size_t(t.chegadas) != t.linhas.size())
+    if (size_t(t.chegadas) != t.linhas.size())
         return Incompleto(de);
-    if (recebidos.size() >= MaxLivros)
-        return QStringLiteral(">>> Jogo enviado por %1 recusado: já foram recebidos %2 jogos.").arg(de).arg(MaxLivros);
+    if (const QString recusa = Recusa(de); !recusa.isEmpty())
+        return recusa;
     return Grava(de, t.linhas);
+}
+
+QString RecepcaoLivros::Recusa(const QString& de) const
+{
+    if (recebidos.size() >= limites.livros)
+        return QStringLiteral(">>> Jogo enviado por %1 recusado: já foram recebidos %2 jogos.")
+            .arg(de, QString::number(limites.livros));
+    const auto it = porRemetente_.find(de.toCaseFolded());
+    if (it != porRemetente_.end() && it->second >= limites.livrosPorRemetente)
+        return QStringLiteral(">>> Jogo enviado por %1 recusado: já foram recebidos %2 jogos de %1.")
+            .arg(de, QString::number(limites.livrosPorRemetente));
+    return {};
 }
 
 QString RecepcaoLivros::Grava(const QString& de, const std::vector<QString>& linhas)
 {
-    // The first free name: the nick's safe characters and a number from 1.
-    const QDir dir(dirProg_);
+    // A folder of their own beside the program, and in it the first free name: the nick's safe
+    // characters and a number from 1.
+    const QString raiz = dirProg_ + QStringLiteral("recebidos") + QDir::separator();
+    const QDir dir(raiz);
+    if (!QDir().mkpath(raiz))
+        return NaoGravou(de);
     const QString base = NomeDePasta(de);
     QString nome;
     for (int n = 1;; ++n) {
@@ -132,12 +226,28 @@ QString RecepcaoLivros::Grava(const QString& de, const std::vector<QString>& lin
         if (n >= 10000)
             return NaoGravou(de);
     }
-    const QString pasta = dirProg_ + nome + QDir::separator();
+    const QString pasta = raiz + nome + QDir::separator();
     try {
         GravaLinhas(pasta + nome + QStringLiteral(".txt"), QStringList(linhas.begin(), linhas.end()));
     } catch (const ErroRelatado&) {
         return NaoGravou(de);
     }
     recebidos.push_back({de, int(linhas.size()), pasta});
+    ++porRemetente_[de.toCaseFolded()];
     return QStringLiteral(">>> Jogo recebido de %1, gravado na pasta %2").arg(de, pasta);
+}
+
+bool RecepcaoLivros::Reserva(Transferencia& t, qsizetype bytes)
+{
+    if (bytes > limites.memoria - memoria_)
+        return false;
+    memoria_ += bytes;
+    t.memoria += bytes;
+    return true;
+}
+
+void RecepcaoLivros::Larga(Mapa::iterator it)
+{
+    memoria_ -= it->second.memoria;
+    emCurso_.erase(it);
 }

@@ -47,6 +47,42 @@ QStringList Paragrafos(QString texto)
     return texto.split(u'\n');
 }
 
+// The book's lines, whole, read from the editor's document in one pass (not cut as the page
+// presenter reads them).
+QStringList LinhasInteiras(const TextoLivro& livro)
+{
+    QStringList linhas;
+    const int n = livro.NumLinhas();
+    for (QTextBlock b = livro.documento()->firstBlock(); b.isValid() && linhas.size() < n; b = b.next())
+        linhas << b.text();
+    return linhas;
+}
+
+// What sending a book would put on the stream: the first line that the server would cut apart,
+// as it cuts a stream wherever a whole frame head begins (one begins inside the line, or at its
+// end together with the head of the frame that follows), and the bytes of all its frames.
+// `cabeca` is the head of every frame with "clx:", `alvo` the target and its "|".
+struct ExameLivro {
+    qsizetype linhaCortada = -1;
+    qsizetype bytes = 0;
+};
+ExameLivro ExaminaLivro(const QStringList& linhas, const QByteArray& cabeca, const QByteArray& alvo)
+{
+    ExameLivro exame;
+    exame.bytes = 2 * (cabeca.size() + alvo.size() + 4) + QByteArray::number(linhas.size()).size();
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QByteArray texto = ParaWindows1252(linhas[i]);
+        exame.bytes += cabeca.size() + alvo.size() + 5 + QByteArray::number(i).size() + texto.size();
+        if (exame.linhaCortada >= 0 || !texto.contains('w'))
+            continue;
+        const QByteArray junto = texto + cabeca;
+        for (qsizetype p = texto.indexOf('w'); p >= 0 && exame.linhaCortada < 0; p = texto.indexOf('w', p + 1))
+            if (LeCabecalho(QByteArrayView(junto).sliced(p)) == Veredito::Sim)
+                exame.linhaCortada = i;
+    }
+    return exame;
+}
+
 } // namespace
 
 QString HostChatPadrao()
@@ -57,18 +93,14 @@ QString HostChatPadrao()
 std::vector<Participante> LeParticipantes(const QString& dados, bool filtro, size_t limite)
 {
     std::vector<Participante> lista;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < dados.size() && lista.size() < limite; ++i) {
-        if (dados[i] != u'|')
-            continue;
-        const QStringView entrada = QStringView(dados).mid(inicio, i - inicio);
-        inicio = i + 1;
+    ParaCadaEntrada(dados, [&](QStringView entrada) {
+        if (lista.size() >= limite)
+            return false;
         auto marca = [&](qsizetype k, char16_t c) { return entrada.size() > k && entrada[k] == c; };
-        if (filtro && !marca(2, u'2'))
-            continue;
-        lista.push_back({entrada.mid(std::min<qsizetype>(3, entrada.size())).toString(), marca(0, u'*'), marca(1, u'-'),
-                         marca(2, u'2') ? Preto : Marrom});
-    }
+        if (!filtro || marca(2, u'2'))
+            lista.push_back({NickDaEntrada(entrada).toString(), marca(0, u'*'), marca(1, u'-'), marca(2, u'2') ? Preto : Marrom});
+        return true;
+    });
     return lista;
 }
 
@@ -98,10 +130,11 @@ SalaChat::SalaChat(Configuracao& campos, const TextoLivro& livro, const QString&
         Stk = QStringLiteral("Desconectado!");
         emit mudou();
     });
-    connect(cli_, &QAbstractSocket::errorOccurred, this, [this] {
-        Stk = QStringLiteral("Erro ao conectar!");
-        fila_.clear();
-        bytesFila_ = 0;
+    connect(cli_, &QAbstractSocket::errorOccurred, this, &SalaChat::ErroNoSocket);
+    relogio_.start();
+    prazoLivros_.setSingleShot(true);
+    connect(&prazoLivros_, &QTimer::timeout, this, [this] {
+        AvisaLivros(recepcao.Expira(relogio_.elapsed()));
         emit mudou();
     });
     connect(cli_, &QIODevice::readyRead, this, &SalaChat::CliRead);
@@ -137,24 +170,34 @@ void SalaChat::AbreOficina()
     emit mudou();
 }
 
+void SalaChat::ErroNoSocket()
+{
+    Stk = QStringLiteral("Erro ao conectar!");
+    fila_.clear();
+    bytesFila_ = 0;
+    emit mudou();
+}
+
 void SalaChat::EnviaQuadro(const QString& carga)
 {
     Stk.clear();
+    const QAbstractSocket::SocketState estado = cli_->state();
+    if (estado != QAbstractSocket::ConnectedState && estado != QAbstractSocket::HostLookupState &&
+        estado != QAbstractSocket::ConnectingState)
+        return; // no connection and none under way: dropped, as the user was told by the status
     const QByteArray quadro = MontaQuadro(campos_.Nick, CodigoEstacao, carga);
-    switch (cli_->state()) {
-    case QAbstractSocket::ConnectedState:
+    if (cli_->bytesToWrite() + bytesFila_ + quadro.size() > MaxAEnviar) {
+        // A server that does not read: given up as after a failed send, not held in memory.
+        ErroNoSocket();
+        cli_->abort();
+        return;
+    }
+    if (estado == QAbstractSocket::ConnectedState) {
         Escreve(quadro);
-        break;
-    case QAbstractSocket::HostLookupState:
-    case QAbstractSocket::ConnectingState:
+    } else {
         // Sent in order once the connection is up.
-        if (bytesFila_ + quadro.size() <= MaxFila) {
-            fila_.push_back(quadro);
-            bytesFila_ += quadro.size();
-        }
-        break;
-    default:
-        break; // no connection and none under way: dropped, as the user was told by the status
+        fila_.push_back(quadro);
+        bytesFila_ += quadro.size();
     }
 }
 
@@ -210,7 +253,9 @@ void SalaChat::TrataMensagem(const QByteArray& codigo, const QByteArray& dadosBr
             Mostra(tipo, dados.left(p + 1), dados.mid(p + 2));
     };
     if (codigo == "png") {
-        if (NaSala())
+        // Not after the connection closed (a flood read before it did): the answer would only
+        // wipe the status that tells why.
+        if (NaSala() && cli_->state() == QAbstractSocket::ConnectedState)
             EnviaQuadro(QStringLiteral("png:"));
     } else if (codigo == "msg") {
         comNome(TipoMensagem::Msg);
@@ -222,17 +267,29 @@ void SalaChat::TrataMensagem(const QByteArray& codigo, const QByteArray& dadosBr
         Mostra(TipoMensagem::Sys, {}, dados);
     } else if (codigo == "avs") {
         Mostra(TipoMensagem::Avs, {}, dados);
+        AvisaLivros(recepcao.SaemPeloAviso(dados));
     } else if (codigo == "lst") {
         LstPar = LeParticipantes(dados, FiltroMsg, MaxParticipantes);
         emit listaMudou();
+        AvisaLivros(recepcao.FicamNaLista(dados));
     } else if (codigo == "stk") {
         Stk = dados;
     } else if (codigo == "off") {
         Stk = QStringLiteral("Servidor foi desligado");
     } else if (codigo == "clx") {
-        if (const std::optional<QString> aviso = recepcao.Trata(dados))
-            MostraNota(*aviso);
+        AvisaLivros(recepcao.Trata(dados, relogio_.elapsed()));
     }
+}
+
+void SalaChat::AvisaLivros(const std::vector<QString>& avisos)
+{
+    for (const QString& aviso : avisos)
+        MostraNota(aviso);
+    const qint64 prazo = recepcao.ProximoPrazo();
+    if (prazo < 0)
+        prazoLivros_.stop();
+    else
+        prazoLivros_.start(int(std::clamp<qint64>(prazo - relogio_.elapsed(), 0, std::numeric_limits<int>::max())));
 }
 
 void SalaChat::Acrescenta(const QString& texto, TipoMensagem tipo, bool linhaDoNome)
@@ -377,20 +434,30 @@ void SalaChat::btMandarMouseDown()
         recusa = QStringLiteral(">>> Não pode mandar para você mesmo.");
     else if (n == 0)
         recusa = QStringLiteral(">>> Não há texto para enviar.");
+    const QStringList linhas = recusa.isEmpty() ? LinhasInteiras(livro_) : QStringList();
+    const QString alvo = QStringLiteral("clx:") + Amigo + QLatin1Char('|');
+    const ExameLivro exame = ExaminaLivro(linhas, MontaQuadro(campos_.Nick, CodigoEstacao, QStringLiteral("clx:")),
+                                          ParaWindows1252(Amigo + QLatin1Char('|')));
+    const qsizetype cabe = MaxAEnviar - cli_->bytesToWrite() - bytesFila_;
+    if (exame.linhaCortada >= 0)
+        recusa = QStringLiteral(">>> A linha %1 contém um cabeçalho do chat e seria cortada; jogo não enviado.")
+                     .arg(exame.linhaCortada + 1);
+    else if (exame.bytes > cabe)
+        // Sent anyway, it would pass the send cap half way and close the connection.
+        recusa = QStringLiteral(">>> O jogo tem %1 KiB; o chat leva no máximo %2 KiB de uma vez; jogo não enviado.")
+                     .arg((exame.bytes + 1023) / 1024)
+                     .arg(std::max<qsizetype>(0, cabe) / 1024);
     if (!recusa.isEmpty()) {
         Stk = recusa;
         emit mudou();
         return;
     }
-    const QString alvo = QStringLiteral("clx:") + Amigo + QLatin1Char('|');
     Stk = QStringLiteral("Enviando o jogo...");
     emit mudou();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // paints the status first
-    EnviaQuadro(alvo + QStringLiteral("tmj:") + QString::number(n));
-    // Whole lines, read from the editor's document in one pass.
-    int i = 0;
-    for (QTextBlock b = livro_.documento()->firstBlock(); b.isValid() && i < n; b = b.next(), ++i)
-        EnviaQuadro(alvo + QStringLiteral("lnj:") + QString::number(i) + QLatin1Char('|') + b.text());
+    EnviaQuadro(alvo + QStringLiteral("tmj:") + QString::number(linhas.size()));
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        EnviaQuadro(alvo + QStringLiteral("lnj:") + QString::number(i) + QLatin1Char('|') + linhas[i]);
     EnviaQuadro(alvo + QStringLiteral("fdj:"));
     Stk = QStringLiteral("Jogo enviado.");
     emit mudou();

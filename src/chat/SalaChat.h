@@ -5,6 +5,7 @@
 #include "chat/Protocolo.h"
 #include "chat/RecepcaoLivros.h"
 #include <QObject>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 #include <deque>
@@ -48,7 +49,6 @@ class SalaChat : public QObject {
 public:
     static constexpr size_t MaxLinhasChat = 10000; // the oldest lines leave the pane first
     static constexpr size_t MaxParticipantes = 5000;
-    static constexpr qsizetype MaxFila = 16 * 1024 * 1024; // bytes waiting for the connection
 
     // `campos` gives the nick, login and password; `livro` is the editor's text; received
     // books are saved beside the program, in `dirProg`.
@@ -59,6 +59,9 @@ public:
     quint16 Porta = PortaChat;
     // A message in progress is complete after this much quiet (milliseconds).
     int SilencioMs = 20;
+    // Bytes waiting to be sent, in the socket and queued while connecting; past it the server
+    // is taken as one that does not read, and the connection is closed.
+    qsizetype MaxAEnviar = 16 * 1024 * 1024;
 
     // What the page shows.
     std::deque<LinhaChat> Chat;
@@ -125,6 +128,8 @@ private:
     void CliRead();
     void TrataLidas(std::vector<MensagemServidor>& mensagens);
     QString TextoDigitado() const;
+    void ErroNoSocket();
+    void AvisaLivros(const std::vector<QString>& avisos);
 
     Configuracao& campos_;
     const TextoLivro& livro_;
@@ -134,4 +139,6 @@ private:
     QTimer silencio_;
     std::vector<QByteArray> fila_; // frames asked for while connecting
     qsizetype bytesFila_ = 0;
+    QTimer prazoLivros_;    // wakes when the first book transfer runs out of time
+    QElapsedTimer relogio_; // the book transfers' clock
 };

@@ -8,15 +8,19 @@
 #include <QStringEncoder>
 #include <QTextDocument>
 
+// One converter each, made once: opening one costs far more than converting a chat message.
+// The code page is single-byte, so no state is carried from one call to the next.
 QString DeWindows1252(const QByteArray& bytes)
 {
-    QStringDecoder decodificador("windows-1252");
+    thread_local QStringDecoder decodificador("windows-1252");
+    decodificador.resetState();
     return decodificador.decode(bytes);
 }
 
 QByteArray ParaWindows1252(const QString& texto)
 {
-    QStringEncoder codificador("windows-1252");
+    thread_local QStringEncoder codificador("windows-1252");
+    codificador.resetState();
     return codificador.encode(texto);
 }
 

@@ -80,7 +80,7 @@ TEST(RoteiroChat, DuasExecucoesConversamEUmaMandaOLivro)
     const QJsonObject a = ana.Json();
     const QJsonArray recebidos = a["recebidos"].toArray();
     ASSERT_EQ(recebidos.size(), 1);
-    const QString pasta = dirAna.path() + QStringLiteral("/bia1/");
+    const QString pasta = dirAna.path() + QStringLiteral("/recebidos/bia1/");
     EXPECT_EQ(recebidos[0].toObject(), (QJsonObject{{"de", "bia"}, {"linhas", 4}, {"pasta", pasta}}));
     QFile recebido(pasta + QStringLiteral("bia1.txt"));
     ASSERT_TRUE(recebido.open(QIODevice::ReadOnly));

@@ -265,6 +265,48 @@ TEST_F(Sala, DesconexaoERecusa)
     ASSERT_TRUE(Espera([&] { return sala->Stk == QStringLiteral("Erro ao conectar!"); }));
 }
 
+TEST_F(Sala, ServidorQueNaoLeEInundaDePngPerdeAConexao)
+{
+    sala->MaxAEnviar = 64 * 1024;
+    Conecta();
+    Entra();
+    // The server stops reading; the system's buffers on both sides are kept small.
+    QObject::disconnect(servidor.conexao, &QIODevice::readyRead, nullptr, nullptr);
+    servidor.conexao->setReadBufferSize(1);
+    servidor.conexao->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    sala->Cli()->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    QStringList status;
+    QObject::connect(sala.get(), &SalaChat::mudou, [&] {
+        if (status.isEmpty() || status.back() != sala->Stk)
+            status << sala->Stk;
+    });
+    int respostas = 0;
+    qint64 maior = 0;
+    QObject::connect(sala.get(), &SalaChat::quadroEnviado, [&] {
+        ++respostas;
+        maior = std::max(maior, sala->Cli()->bytesToWrite());
+    });
+    constexpr int Pngs = 100000; // 2 MB of answers
+    servidor.Envia(MontaMensagem("png", {}).repeated(Pngs));
+    ASSERT_TRUE(Espera([&] { return sala->Cli()->state() == QAbstractSocket::UnconnectedState || respostas == Pngs; }));
+    EXPECT_EQ(sala->Cli()->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_LE(maior, sala->MaxAEnviar);
+    EXPECT_LT(respostas, Pngs);
+    EXPECT_EQ(sala->Stk, QStringLiteral("Desconectado!"));
+    EXPECT_TRUE(status.contains(QStringLiteral("Erro ao conectar!")));
+}
+
+TEST_F(Sala, QuadrosAEsperaDaConexaoTemLimite)
+{
+    sala->MaxAEnviar = 1000;
+    sala->AbreOficina();
+    ASSERT_EQ(sala->Cli()->state(), QAbstractSocket::ConnectingState);
+    for (int i = 0; i < 100 && sala->Cli()->state() != QAbstractSocket::UnconnectedState; ++i)
+        sala->Tic3Click(); // 20 bytes each
+    EXPECT_EQ(sala->Cli()->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(sala->Stk, QStringLiteral("Erro ao conectar!"));
+}
+
 TEST_F(Sala, MandarJogoRecusas)
 {
     const std::tuple<std::vector<QString>, QString, QStringList, const char*> casos[] = {
@@ -289,7 +331,7 @@ TEST_F(Sala, MandarJogoRecusas)
 TEST_F(Sala, MandarJogoDeTresLinhasSaoCincoQuadros)
 {
     Conecta();
-    PoeLinhas(documento, {QStringLiteral("@000"), QString(), QStringLiteral("a|b w2#ana|AAAAAAAA|msg:")});
+    PoeLinhas(documento, {QStringLiteral("@000"), QString(), QStringLiteral("a|b w2#ana|AAAA|msg:")});
     sala->LstPar = {{QStringLiteral("bia")}};
     sala->LstParMouseDown(0);
     sala->btMandarMouseDown();
@@ -297,7 +339,72 @@ TEST_F(Sala, MandarJogoDeTresLinhasSaoCincoQuadros)
     ASSERT_TRUE(Espera([&] { return servidor.recebido.endsWith("fdj:"); }));
     const QByteArray cabeca = "w2#ana|" + sala->CodigoEstacao.toLatin1() + "|";
     EXPECT_EQ(servidor.recebido, cabeca + "clx:bia|tmj:3" + cabeca + "clx:bia|lnj:0|@000" + cabeca + "clx:bia|lnj:1|" +
-                                     cabeca + "clx:bia|lnj:2|a|b w2#ana|AAAAAAAA|msg:" + cabeca + "clx:bia|fdj:");
+                                     cabeca + "clx:bia|lnj:2|a|b w2#ana|AAAA|msg:" + cabeca + "clx:bia|fdj:");
+    EXPECT_EQ(servidor.Cargas().size(), 5u);
+}
+
+TEST_F(Sala, LinhaQueOServidorCortariaRecusaOJogo)
+{
+    Conecta();
+    sala->LstPar = {{QStringLiteral("bia")}};
+    sala->Amigo = QStringLiteral("bia");
+    const QString recusa = QStringLiteral(">>> A linha %1 contém um cabeçalho do chat e seria cortada; jogo não enviado.");
+    const std::pair<QStringList, QString> casos[] = {
+        {{"@000", "a w2#ana|AAAAAAAA|msg:b"}, recusa.arg(2)},
+        {{"@000", "x", "w9#|WWWWWWWW|tc+:"}, recusa.arg(3)},
+        {{"termina em w2#", "@FIM"}, recusa.arg(1)},  // a head with the next frame's
+        {{"termina em w2#ana"}, recusa.arg(1)},       // the last line: with the end frame's
+        {{"w2#ana|AAAA|msg:", "w/#msg:", "w2#ana|AAAA"}, "Jogo enviado."}, // none whole
+    };
+    for (const auto& [linhas, status] : casos) {
+        PoeLinhas(documento, linhas);
+        sala->btMandarMouseDown();
+        EXPECT_EQ(sala->Stk, status) << linhas.join(u' ').toStdString();
+    }
+    // Only the last book left, and the server cut it into its five frames.
+    ASSERT_TRUE(Espera([&] { return servidor.recebido.endsWith("fdj:"); }));
+    EXPECT_EQ(servidor.Cargas(), (Cargas{"clx:bia|tmj:3", "clx:bia|lnj:0|w2#ana|AAAA|msg:", "clx:bia|lnj:1|w/#msg:",
+                                         "clx:bia|lnj:2|w2#ana|AAAA", "clx:bia|fdj:"}));
+}
+
+TEST_F(Sala, JogoQuePassariaOLimiteDeEnvioNaoSai)
+{
+    Conecta();
+    sala->LstPar = {{QStringLiteral("bia")}};
+    sala->Amigo = QStringLiteral("bia");
+    PoeLinhas(documento, {QString(1500, u'a'), QString(1500, u'b')});
+    sala->MaxAEnviar = 3000;
+    sala->btMandarMouseDown();
+    EXPECT_EQ(sala->Stk, QStringLiteral(">>> O jogo tem 4 KiB; o chat leva no máximo 2 KiB de uma vez; jogo não enviado."));
+    EXPECT_EQ(sala->Cli()->state(), QAbstractSocket::ConnectedState);
+    // Exactly its frames fit: it leaves whole.
+    const QByteArray cabeca = "w2#ana|" + sala->CodigoEstacao.toLatin1() + "|clx:bia|";
+    sala->MaxAEnviar = 4 * cabeca.size() + 5 + 2 * (5 + 1 + 1500) + 4;
+    sala->btMandarMouseDown();
+    EXPECT_EQ(sala->Stk, QStringLiteral("Jogo enviado."));
+    ASSERT_TRUE(Espera([&] { return servidor.recebido.endsWith("fdj:"); }));
+    EXPECT_EQ(servidor.recebido.size(), sala->MaxAEnviar);
+    EXPECT_EQ(sala->Cli()->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(Sala, TransferenciasParadasOuSemRemetenteSaoDescartadas)
+{
+    sala->recepcao.limites.prazoMs = 30;
+    Trata("clx", QStringLiteral("bia|tmj:2"));
+    ASSERT_TRUE(Espera([&] { return !sala->Chat.empty(); }, 5000)); // the room's own timer
+    EXPECT_EQ(sala->Chat.back().texto, QStringLiteral(">>> O jogo enviado por bia chegou incompleto; nada foi gravado."));
+    sala->recepcao.limites.prazoMs = 60000;
+    sala->btLimparMouseDown();
+    Trata("clx", QStringLiteral("cid|tmj:2"));
+    Trata("lst", QStringLiteral("  2ana|"));
+    Trata("clx", QStringLiteral("dani|tmj:2"));
+    Trata("avs", QStringLiteral("dani saiu do chat."));
+    QStringList textos;
+    for (const LinhaChat& l : sala->Chat)
+        textos << l.texto;
+    EXPECT_EQ(textos, (QStringList{"", ">>> O jogo enviado por cid chegou incompleto; nada foi gravado.", "",
+                                   "dani saiu do chat.", "", ">>> O jogo enviado por dani chegou incompleto; nada foi gravado."}));
+    EXPECT_EQ(sala->recepcao.EmCurso(), 0u);
 }
 
 TEST_F(Sala, LivroDeDezMilLinhasChegaInteiroEEmOrdem)
@@ -331,14 +438,15 @@ TEST_F(Sala, RecebeLivroInteiroNumaPastaNova)
     recebe(QStringLiteral("bia"), {QStringLiteral("x")});
     recebe(QStringLiteral("../Zé"), {QStringLiteral("y")});
     ASSERT_EQ(sala->recepcao.recebidos.size(), 3u);
-    EXPECT_EQ(sala->recepcao.recebidos[0].pasta, DirProg() + QStringLiteral("bia1/"));
-    EXPECT_EQ(sala->recepcao.recebidos[1].pasta, DirProg() + QStringLiteral("bia2/"));
-    EXPECT_EQ(sala->recepcao.recebidos[2].pasta, DirProg() + QStringLiteral("Z1/"));
+    const QString recebidos = DirProg() + QStringLiteral("recebidos/");
+    EXPECT_EQ(sala->recepcao.recebidos[0].pasta, recebidos + QStringLiteral("bia1/"));
+    EXPECT_EQ(sala->recepcao.recebidos[1].pasta, recebidos + QStringLiteral("bia2/"));
+    EXPECT_EQ(sala->recepcao.recebidos[2].pasta, recebidos + QStringLiteral("Z1/"));
     EXPECT_EQ(sala->recepcao.recebidos[0].linhas, 3);
     QTextDocument lido;
-    ASSERT_TRUE(CarregaLivro(DirProg() + QStringLiteral("bia1/bia1.txt"), lido));
+    ASSERT_TRUE(CarregaLivro(recebidos + QStringLiteral("bia1/bia1.txt"), lido));
     EXPECT_EQ(lido.toPlainText(), livroBia.join(u'\n'));
-    EXPECT_EQ(sala->Chat.back().texto, QStringLiteral(">>> Jogo recebido de ../Zé, gravado na pasta ") + DirProg() + "Z1/");
+    EXPECT_EQ(sala->Chat.back().texto, QStringLiteral(">>> Jogo recebido de ../Zé, gravado na pasta ") + recebidos + "Z1/");
 }
 
 TEST_F(Sala, LivroIncompletoOuIncoerenteNaoGravaNada)
@@ -362,7 +470,7 @@ TEST_F(Sala, LivroIncompletoOuIncoerenteNaoGravaNada)
     }
     // Only the last case's restart was whole.
     EXPECT_EQ(sala->recepcao.recebidos.size(), 1u);
-    EXPECT_EQ(QDir(DirProg()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"bia1"});
+    EXPECT_EQ(QDir(DirProg() + QStringLiteral("recebidos")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"bia1"});
     // Lines or an end without a start are strays: ignored.
     sala->btLimparMouseDown();
     Trata("clx", QStringLiteral("cid|lnj:0|a"));
