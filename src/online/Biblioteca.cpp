@@ -19,6 +19,16 @@ const QString ListaClub = QStringLiteral("fotos.txt");
 const QString CliqueDuplo = QStringLiteral("Click duplo para carregar um jogo! ");
 const QString ArquivoNaoEncontrado = QStringLiteral("Arquivo não foi encontrado no club NORV!");
 
+// How many lines DivideLinhas makes of these bytes (line breaks are single bytes in Windows-1252).
+qsizetype ContaLinhas(QByteArrayView bytes)
+{
+    qsizetype linhas = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+            ++linhas;
+    return linhas + (!bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r');
+}
+
 // Every name the program keeps in its folder, but the e-book's pages "NNNN.htm".
 const QStringList NomesDoPrograma = {
     NomeConfiguracao,           Catalogo,          ListaClub,
@@ -80,7 +90,7 @@ std::optional<QStringList> LeLista(QIODevice& origem, qint64 limite)
     // than it holds, so a short list takes no buffer of the limit's size.
     const qint64 aLer = origem.isSequential() ? limite + 1 : std::min(limite, origem.bytesAvailable()) + 1;
     QByteArray bytes = origem.read(aLer);
-    if (bytes.size() > limite)
+    if (bytes.size() > limite || ContaLinhas(bytes) > LimiteLinhasLista)
         return std::nullopt;
     const QString texto = DeWindows1252(bytes);
     bytes = QByteArray(); // the bytes go before the lines are made
@@ -136,9 +146,16 @@ std::optional<QStringList> Biblioteca::BaixaLista(CanalHttp& canal, const QStrin
     if (canal.Baixa(pasta, base, nome, TipoBaixa::Lista) != StatusOk)
         return std::nullopt;
     QFile arquivo(pasta + nome);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return LeLista(arquivo, canal.limites.lista);
+    std::optional<QStringList> linhas;
+    if (arquivo.open(QIODevice::ReadOnly))
+        linhas = LeLista(arquivo, canal.limites.lista);
+    if (!linhas) {
+        // Too many lines ends as too many bytes does: a broken download, no file.
+        arquivo.remove();
+        canal.Legenda = StatusErro;
+        canal.Avisa();
+    }
+    return linhas;
 }
 
 QString Biblioteca::BaseVorpek(const QString& pasta)

@@ -26,8 +26,11 @@ bool NomeDoPrograma(QStringView nome);
 // A club sheet's name: a plain safe file name of a BMP or JPEG picture, not the program's.
 bool NomeDeFolha(const QString& nome);
 
+// Every line of a list costs its outline or list box more than its bytes; this many keeps
+// a list at its byte limit within a few times that limit in memory.
+inline constexpr qsizetype LimiteLinhasLista = 65536;
 // The lines of a list file (CR LF, LF or CR) read from `origem`; none when it holds more than
-// `limite` bytes. Memory stays within a few times the list's size.
+// `limite` bytes or more than `LimiteLinhasLista` lines.
 std::optional<QStringList> LeLista(QIODevice& origem, qint64 limite);
 
 // A catalogue entry's location: the text after its first ":", at most 100 characters, split

@@ -475,3 +475,32 @@ TEST_F(FixtureBiblioteca, InformacaoDeUmaLinhaDeixaOMaximoEmZero)
     EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Jogo carregado"));
     EXPECT_EQ(b.Canal2.Medidor, (Progresso{0, 0, 0}));
 }
+
+TEST(Lista, LinhasDentroDosLimites)
+{
+    const QByteArray maximo = QByteArray("a\r\n").repeated(LimiteLinhasLista);
+    const struct {
+        QByteArray bytes;
+        qint64 limite;
+        std::optional<qsizetype> linhas;
+    } casos[] = {
+        {"um\r\ndois\nt\xeas\rquatro", 100, 4},
+        {"um\r\ndois\r\n", 10, 2},
+        {"um\r\ndois\r\n", 9, std::nullopt},
+        {"", 0, 0},
+        {maximo, LimiteLista, LimiteLinhasLista},
+        {maximo + "a", LimiteLista, std::nullopt},
+        {QByteArray(LimiteLinhasLista + 1, '\r'), LimiteLista, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        QByteArray bytes = c.bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const std::optional<QStringList> linhas = LeLista(buffer, c.limite);
+        ASSERT_EQ(linhas.has_value(), c.linhas.has_value()) << c.bytes.left(20).constData();
+        if (linhas) {
+            EXPECT_EQ(linhas->size(), *c.linhas);
+            EXPECT_EQ(*linhas, DivideLinhas(DeWindows1252(c.bytes)));
+        }
+    }
+}
