@@ -143,6 +143,7 @@ QString Biblioteca::BaixaArquivoClub(const QString& pasta, const QString& base, 
 std::optional<QStringList> Biblioteca::BaixaLista(CanalHttp& canal, const QString& pasta, const QString& base,
                                                   const QString& nome)
 {
+    const size_t indice = Baixas.size(); // where the download is recorded
     if (canal.Baixa(pasta, base, nome, TipoBaixa::Lista) != StatusOk)
         return std::nullopt;
     QFile arquivo(pasta + nome);
@@ -152,6 +153,7 @@ std::optional<QStringList> Biblioteca::BaixaLista(CanalHttp& canal, const QStrin
     if (!linhas) {
         // Too many lines ends as too many bytes does: a broken download, no file.
         arquivo.remove();
+        Baixas[indice].estado = StatusErro;
         canal.Legenda = StatusErro;
         canal.Avisa();
     }

@@ -421,6 +421,17 @@ TEST_F(FixtureBiblioteca, ListasAlemDoLimiteSaoDownloadsQuebrados)
     EXPECT_EQ(b.Canal2.Legenda, StatusErro);
     EXPECT_FALSE(Existe(QStringLiteral("avents.txt")));
 
+    // Past the line limit, as past the byte limit.
+    Serve("vorpek/avents.txt", QByteArray("a\r\n").repeated(LimiteLinhasLista + 1));
+    b.Canal2.limites.lista = LimiteLista;
+    b.Canal2.Legenda.clear();
+    b.btNorvMouseDown();
+    EXPECT_TRUE(b.Indice2.empty());
+    EXPECT_EQ(b.Canal2.Legenda, StatusErro);
+    EXPECT_EQ(b.Baixas.back().estado, StatusErro);
+    EXPECT_FALSE(Existe(QStringLiteral("avents.txt")));
+    b.Canal2.limites.lista = 64;
+
     Serve("editor/fotos.txt", longa);
     b.Bt6MouseDown();
     EXPECT_TRUE(b.ListaFotos.isEmpty());
