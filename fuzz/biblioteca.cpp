@@ -1,9 +1,11 @@
 // Fuzz target: any bytes as a list from the library server (catalogue, information file,
-// "fotos.txt"): every line read as an entry and as a local file name.
+// "fotos.txt"): every line read as an entry, as a local file name and as a sheet name, and
+// every book name checked against the program's own names.
 #include "fuzz/Alvo.h"
 #include "online/Biblioteca.h"
 #include "runtime/ArquivoLivro.h"
 #include <QDir>
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +17,20 @@ void ConfereNome(const QString& nome)
     const QString base = QStringLiteral("/pasta/");
     const QString limpo = QDir::cleanPath(base + nome);
     if (!limpo.startsWith(base) || limpo.size() <= base.size() || nome.contains(u'\\') || nome.contains(u':'))
+        __builtin_trap();
+}
+
+// A sheet lands in the program's folder: a plain picture name that is none of the program's.
+void ConfereFolha(const QString& nome)
+{
+    if (!NomeDeFolha(nome))
+        return;
+    const QString base = QStringLiteral("/pasta/");
+    const QString minusculo = nome.toLower();
+    if (!NomeLocalSeguro(nome) || nome.contains(u'/') || NomeDoPrograma(nome) ||
+        QDir::cleanPath(base + nome) != base + nome ||
+        !(minusculo.endsWith(QStringLiteral(".bmp")) || minusculo.endsWith(QStringLiteral(".jpg")) ||
+          minusculo.endsWith(QStringLiteral(".jpeg"))))
         __builtin_trap();
 }
 
@@ -30,8 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
             if (local->nome.contains(u'/') || local->pasta.size() + local->nome.size() > 100)
                 __builtin_trap();
             ConfereNome(local->nome);
+            // The program's names are the same in any case.
+            const QString& nome = local->nome;
+            if (std::all_of(nome.begin(), nome.end(), [](QChar c) { return c.unicode() < 0x80; }) &&
+                NomeDoPrograma(nome) != NomeDoPrograma(nome.toUpper()))
+                __builtin_trap();
         }
-    for (const QString& linha : linhas)
+    for (const QString& linha : linhas) {
         ConfereNome(linha);
+        ConfereFolha(linha);
+        const qsizetype p = linha.indexOf(u':');
+        if (p >= 0)
+            ConfereFolha(linha.mid(p + 1, 100));
+    }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "runtime/Jogo.h"
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -18,13 +19,25 @@ const QString ListaClub = QStringLiteral("fotos.txt");
 const QString CliqueDuplo = QStringLiteral("Click duplo para carregar um jogo! ");
 const QString ArquivoNaoEncontrado = QStringLiteral("Arquivo não foi encontrado no club NORV!");
 
-QStringList LeLinhas(const QString& caminho)
+// How many lines DivideLinhas makes of these bytes (line breaks are single bytes in Windows-1252).
+qsizetype ContaLinhas(QByteArrayView bytes)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return {};
-    return DivideLinhas(DeWindows1252(arquivo.readAll()));
+    qsizetype linhas = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+            ++linhas;
+    return linhas + (!bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r');
 }
+
+// Every name the program keeps in its folder, but the e-book's pages "NNNN.htm".
+const QStringList NomesDoPrograma = {
+    NomeConfiguracao,           Catalogo,          ListaClub,
+    QStringLiteral("indice.txt"), QStringLiteral("quelar.css"), QStringLiteral("exemplos"),
+    QStringLiteral("recebidos"), QStringLiteral("quelar"), QStringLiteral("quelar-roteiro"),
+    QStringLiteral("quelar-verifica"), QStringLiteral("quelar-chat-servidor"), QStringLiteral("quelar-arte"),
+    QStringLiteral("pers.bmp"), QStringLiteral("dadoa.bmp"), QStringLiteral("dadod.bmp"),
+    QStringLiteral("jogo.rec"),
+};
 
 // The text after an entry's first ":", at most 100 characters; none without ":".
 std::optional<QString> DepoisDosDoisPontos(const QString& texto)
@@ -51,6 +64,38 @@ private:
 };
 
 } // namespace
+
+bool NomeDoPrograma(QStringView nome)
+{
+    const auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (nome.size() == 8 && nome.endsWith(u".htm", Qt::CaseInsensitive) &&
+        std::all_of(nome.begin(), nome.begin() + 4, digito))
+        return true;
+    return std::any_of(NomesDoPrograma.begin(), NomesDoPrograma.end(),
+                       [nome](const QString& n) { return nome.compare(n, Qt::CaseInsensitive) == 0; });
+}
+
+bool NomeDeFolha(const QString& nome)
+{
+    static const QStringList extensoes = {QStringLiteral(".bmp"), QStringLiteral(".jpg"), QStringLiteral(".jpeg")};
+    return NomeLocalSeguro(nome) && !nome.contains(u'/') && !NomeDoPrograma(nome) &&
+           std::any_of(extensoes.begin(), extensoes.end(), [&nome](const QString& e) {
+               return nome.size() > e.size() && nome.endsWith(e, Qt::CaseInsensitive);
+           });
+}
+
+std::optional<QStringList> LeLista(QIODevice& origem, qint64 limite)
+{
+    // One byte past the limit tells a list that is too long; a file is not asked for more
+    // than it holds, so a short list takes no buffer of the limit's size.
+    const qint64 aLer = origem.isSequential() ? limite + 1 : std::min(limite, origem.bytesAvailable()) + 1;
+    QByteArray bytes = origem.read(aLer);
+    if (bytes.size() > limite || ContaLinhas(bytes) > LimiteLinhasLista)
+        return std::nullopt;
+    const QString texto = DeWindows1252(bytes);
+    bytes = QByteArray(); // the bytes go before the lines are made
+    return DivideLinhas(texto);
+}
 
 bool NomeLocalSeguro(const QString& nome)
 {
@@ -95,6 +140,26 @@ QString Biblioteca::BaixaArquivoClub(const QString& pasta, const QString& base, 
     return Canal3.Baixa(pasta, base, nome);
 }
 
+std::optional<QStringList> Biblioteca::BaixaLista(CanalHttp& canal, const QString& pasta, const QString& base,
+                                                  const QString& nome)
+{
+    const size_t indice = Baixas.size(); // where the download is recorded
+    if (canal.Baixa(pasta, base, nome, TipoBaixa::Lista) != StatusOk)
+        return std::nullopt;
+    QFile arquivo(pasta + nome);
+    std::optional<QStringList> linhas;
+    if (arquivo.open(QIODevice::ReadOnly))
+        linhas = LeLista(arquivo, canal.limites.lista);
+    if (!linhas) {
+        // Too many lines ends as too many bytes does: a broken download, no file.
+        arquivo.remove();
+        Baixas[indice].estado = StatusErro;
+        canal.Legenda = StatusErro;
+        canal.Avisa();
+    }
+    return linhas;
+}
+
 QString Biblioteca::BaseVorpek(const QString& pasta)
 {
     return EnderecoServidor(campos_.Server, pasta);
@@ -123,10 +188,9 @@ void Biblioteca::btNorvMouseDown()
         SpeedButton2Click();
     Indice2.clear();
     Indice2Sel = -1;
-    const QString base = BaseVorpek();
-    if (BaixaArquivo(dirProg_, base, Catalogo) == StatusOk) {
-        const Contorno contorno = LeContorno(LeLinhas(dirProg_ + Catalogo));
-        Indice2 = contorno.itens;
+    if (std::optional<QStringList> linhas = BaixaLista(Canal2, dirProg_, BaseVorpek(), Catalogo)) {
+        Contorno contorno = LeContorno(std::move(*linhas));
+        Indice2 = std::move(contorno.itens);
         // A bad indentation keeps the items read so far and the file, and ends the handler.
         if (contorno.erro)
             throw ErroRelatado(ErroContorno);
@@ -165,7 +229,8 @@ void Biblioteca::FalhaTexto()
 
 void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
 {
-    if (!NomeLocalSeguro(local.nome))
+    // The book's folder lies beside the program's own files, so it may not take their names.
+    if (!NomeLocalSeguro(local.nome) || NomeDoPrograma(local.nome))
         return FalhaTexto();
     // The book's own folder, kept here: a later New book or Load book changes `DirJogo`, and
     // the files of this book must still land beside its text.
@@ -174,12 +239,11 @@ void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
     jogo_.DirJogo = pasta;
     const auto substituido = [&] { return geracao != geracao_; };
 
-    QStringList info;
     const QString nomeInfo = local.nome + QStringLiteral(".inf");
-    if (BaixaArquivo(pasta, BaseVorpek(local.pasta), nomeInfo) == StatusOk) {
-        info = LeLinhas(pasta + nomeInfo);
+    std::optional<QStringList> lista = BaixaLista(Canal2, pasta, BaseVorpek(local.pasta), nomeInfo);
+    if (lista)
         QFile::remove(pasta + nomeInfo);
-    }
+    const QStringList info = std::move(lista).value_or(QStringList());
     if (substituido())
         return;
     Canal2.Medidor.DefinePosicao(0);
@@ -196,6 +260,10 @@ void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
         return;
     if (!CarregaLivro(pasta + local.nome + QStringLiteral(".txt"), texto_))
         return FalhaTexto();
+    // The text's bytes moved the gauge; from here on it counts files.
+    Canal2.Medidor.DefineMaximo(info.size() - 1);
+    Canal2.Medidor.DefinePosicao(0);
+    Canal2.Avisa();
 
     for (qsizetype i = 1; i < info.size(); ++i) {
         // An unsafe name is skipped without a request; the count still goes on.
@@ -243,11 +311,11 @@ void Biblioteca::Bt6MouseDown()
     ListaFotos.clear();
     ListaFotosSel = -1;
     // The club's addresses take the server text as it is.
-    if (BaixaArquivoClub(dirProg_, campos_.Server + QStringLiteral("editor/"), ListaClub) != StatusOk) {
-        Canal3.Legenda = QStringLiteral("Erro no acesso ao site NORV!");
-    } else {
-        ListaFotos = LeLinhas(dirProg_ + ListaClub);
+    if (std::optional<QStringList> linhas = BaixaLista(Canal3, dirProg_, campos_.Server + QStringLiteral("editor/"), ListaClub)) {
+        ListaFotos = std::move(*linhas);
         Canal3.Legenda.clear();
+    } else {
+        Canal3.Legenda = QStringLiteral("Erro no acesso ao site NORV!");
     }
     Canal3.Luz = LuzParada;
     Canal3.Medidor.DefinePosicao(0);
@@ -270,7 +338,8 @@ void Biblioteca::ListaFotosDblClick()
     const std::optional<QString> nome = DepoisDosDoisPontos(ListaFotos[ListaFotosSel]);
     if (!nome)
         return;
-    if (!NomeLocalSeguro(*nome) ||
+    // A sheet lands in the program's folder: only a picture's plain name that is not the program's.
+    if (!NomeDeFolha(*nome) ||
         BaixaArquivoClub(dirProg_, campos_.Server + QStringLiteral("club/editor/"), *nome) != StatusOk)
         return mensagem(ArquivoNaoEncontrado);
     // A JPEG sheet is decoded to 24-bit pixels as the local load does, not dropped.

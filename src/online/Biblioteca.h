@@ -11,6 +11,7 @@
 #include <vector>
 
 class Jogo;
+class QIODevice;
 class QTextDocument;
 struct Configuracao;
 
@@ -18,6 +19,19 @@ struct Configuracao;
 // relative, no backslash, colon or control character, no empty, "." or ".." part. Forward
 // slashes make subfolders.
 bool NomeLocalSeguro(const QString& nome);
+// A name of something the program keeps in its own folder (the settings file, the lists, the
+// e-book files, the samples, the received books, the program and its tools, the template
+// book's album, dice strips and saved game), in any case. No book or sheet may take it.
+bool NomeDoPrograma(QStringView nome);
+// A club sheet's name: a plain safe file name of a BMP or JPEG picture, not the program's.
+bool NomeDeFolha(const QString& nome);
+
+// Every line of a list costs its outline or list box more than its bytes; this many keeps
+// a list at its byte limit within a few times that limit in memory.
+inline constexpr qsizetype LimiteLinhasLista = 65536;
+// The lines of a list file (CR LF, LF or CR) read from `origem`; none when it holds more than
+// `limite` bytes or more than `LimiteLinhasLista` lines.
+std::optional<QStringList> LeLista(QIODevice& origem, qint64 limite);
 
 // A catalogue entry's location: the text after its first ":", at most 100 characters, split
 // at its last "/" into the server folder (with that "/") and the book name.
@@ -61,6 +75,9 @@ signals:
     void paraWeb3();
 
 private:
+    // Fetches a list and reads its lines; none when either fails.
+    std::optional<QStringList> BaixaLista(CanalHttp& canal, const QString& pasta, const QString& base,
+                                          const QString& nome);
     // `Server` made to end in "/", then "vorpek/" and `pasta`.
     QString BaseVorpek(const QString& pasta = {});
     void BaixaLivro(const LocalLivro& local, int geracao);

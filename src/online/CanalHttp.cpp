@@ -35,9 +35,8 @@ CanalHttp::~CanalHttp()
     Aborta();
 }
 
-QString CanalHttp::Baixa(const QString& pasta, const QString& base, const QString& nome)
+QString CanalHttp::Baixa(const QString& pasta, const QString& base, const QString& nome, TipoBaixa tipo)
 {
-    QString status;
     const QString caminho = pasta + nome;
     QFile::remove(caminho); // a failure is ignored: creating the file truncates it
     Aborta();
@@ -50,17 +49,31 @@ QString CanalHttp::Baixa(const QString& pasta, const QString& base, const QStrin
     const size_t indice = registro_.size();
     registro_.push_back({Numero, pedido.url, caminho, QString()});
 
-    TransferenciaHttp t(pedido, &arquivo);
+    TransferenciaHttp t(pedido, &arquivo, tipo == TipoBaixa::Lista ? limites.lista : limites.arquivo,
+                        limites.semProgresso);
     Liga(t);
     Espera(t);
-    status = t.Completa() ? StatusOk : StatusErro;
 
     // Measured and closed here, by the call that made it: a newer download has its own file.
     const qint64 tamanho = arquivo.size();
     arquivo.close();
-    if (tamanho == 0)
-        status = StatusNaoEncontrado;
+    QString status = tamanho == 0 ? StatusNaoEncontrado : t.Completa() ? StatusOk : StatusErro;
+    switch (t.Fim()) {
+    case FimTransferencia::Excedida:
+    case FimTransferencia::FalhaGravacao:
+        QFile::remove(caminho); // a part of an endless or unwritable body is no file
+        [[fallthrough]];
+    case FimTransferencia::SemProgresso:
+        status = StatusErro;
+        Legenda = StatusErro;
+        emit mudou();
+        break;
+    default:
+        break;
+    }
     registro_[indice].estado = status;
+    if (t.Fim() == FimTransferencia::FalhaGravacao)
+        throw ErroRelatado(QStringLiteral("Não foi possível gravar %1: o disco está cheio?").arg(caminho));
     return status;
 }
 

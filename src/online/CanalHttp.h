@@ -3,6 +3,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -18,6 +19,17 @@ inline constexpr uint32_t LuzDados = 0x00FF00;  // lime: a piece arrived
 inline const QString StatusOk = QStringLiteral("Ok!");
 inline const QString StatusErro = QStringLiteral("Erro no download!");
 inline const QString StatusNaoEncontrado = QStringLiteral("Não encontrei arquivo!");
+
+// What a server can make one download take. The defaults hold in the program; tests lower them.
+inline constexpr qint64 LimiteArquivo = qint64(512) << 20; // a book's file, a sheet
+inline constexpr qint64 LimiteLista = qint64(16) << 20;    // a list that is read into memory
+inline constexpr std::chrono::milliseconds LimiteSemProgresso{30000};
+struct LimitesHttp {
+    qint64 arquivo = LimiteArquivo;
+    qint64 lista = LimiteLista;
+    std::chrono::milliseconds semProgresso = LimiteSemProgresso;
+};
+enum class TipoBaixa { Arquivo, Lista };
 
 // A progress gauge: the position is kept within 0 and the maximum; a maximum below 0 is refused.
 struct Progresso {
@@ -52,11 +64,16 @@ public:
     bool* vezOcupada = nullptr;
     // Runs as a wait begins, so what the handler changed so far shows while the transfer runs.
     std::function<void()> antesDeEsperar;
+    LimitesHttp limites;
 
     // Fetches `base` + `nome` into `pasta` + `nome` and answers "Ok!", "Erro no download!" or
-    // "Não encontrei arquivo!". The file stays on disk in every outcome. A target that cannot
-    // be created raises ErroRelatado before any request. Subfolders named in `nome` are made.
-    QString Baixa(const QString& pasta, const QString& base, const QString& nome);
+    // "Não encontrei arquivo!". The file stays on disk, except when the body outgrows the limit
+    // of its kind (then "Erro no download!" and no file). A connection quiet for too long is
+    // "Erro no download!". A target that cannot be created raises ErroRelatado before any
+    // request; one that refuses a write (a full disk) is removed and raises ErroRelatado.
+    // Subfolders named in `nome` are made.
+    QString Baixa(const QString& pasta, const QString& base, const QString& nome,
+                  TipoBaixa tipo = TipoBaixa::Arquivo);
     // Stops the request in flight, if any; its caller then sees a failure.
     void Aborta();
     bool Ocupado() const { return atual_ != nullptr; }

@@ -4,6 +4,7 @@
 #include "runtime/ArquivoLivro.h"
 #include <QIODevice>
 #include <QTcpSocket>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -172,9 +173,13 @@ bool LeitorResposta::LeLinha(QByteArrayView linha)
 
 // ---- One transfer ------------------------------------------------------------------------
 
-TransferenciaHttp::TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, QObject* pai)
-    : QObject(pai), conexao_(PreparaPedido(pedido)), destino_(destino)
+TransferenciaHttp::TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, qint64 limite,
+                                     std::chrono::milliseconds semProgresso, QObject* pai)
+    : QObject(pai), conexao_(PreparaPedido(pedido)), destino_(destino), limite_(limite)
 {
+    quieto_.setSingleShot(true);
+    quieto_.setInterval(semProgresso);
+    connect(&quieto_, &QTimer::timeout, this, [this] { Encerra(FimTransferencia::SemProgresso); });
 }
 
 TransferenciaHttp::~TransferenciaHttp() = default;
@@ -182,11 +187,15 @@ TransferenciaHttp::~TransferenciaHttp() = default;
 void TransferenciaHttp::Inicia()
 {
     if (!conexao_.valida) {
-        Encerra(false);
+        Encerra(FimTransferencia::Falhou);
         return;
     }
     socket_ = new QTcpSocket(this);
-    connect(socket_, &QTcpSocket::connected, this, [this] { socket_->write(conexao_.pedido); });
+    connect(socket_, &QTcpSocket::connected, this, [this] {
+        quieto_.start();
+        socket_->write(conexao_.pedido);
+    });
+    connect(socket_, &QTcpSocket::bytesWritten, this, [this] { quieto_.start(); });
     connect(socket_, &QTcpSocket::readyRead, this, &TransferenciaHttp::Le);
     connect(socket_, &QTcpSocket::disconnected, this, &TransferenciaHttp::FimDaConexao);
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError erro) {
@@ -194,22 +203,26 @@ void TransferenciaHttp::Inicia()
         if (erro == QAbstractSocket::RemoteHostClosedError)
             FimDaConexao();
         else
-            Encerra(false);
+            Encerra(FimTransferencia::Falhou);
     });
+    quieto_.start(); // the name lookup and the connection count as quiet time too
     socket_->connectToHost(conexao_.host, conexao_.porta);
 }
 
 void TransferenciaHttp::Aborta()
 {
-    Encerra(false);
+    Encerra(FimTransferencia::Falhou);
 }
 
 void TransferenciaHttp::Le()
 {
     char pedaco[64 * 1024];
-    while (!terminada_ && socket_->bytesAvailable() > 0) {
+    while (!Terminada() && socket_->bytesAvailable() > 0) {
         const qint64 n = socket_->read(pedaco, sizeof pedaco);
-        if (n <= 0 || !Recebe(pedaco, n))
+        if (n <= 0)
+            return;
+        quieto_.start();
+        if (!Recebe(pedaco, n))
             return;
     }
 }
@@ -217,10 +230,20 @@ void TransferenciaHttp::Le()
 bool TransferenciaHttp::Recebe(const char* dados, qsizetype tamanho)
 {
     qsizetype usados = 0;
-    if (leitor_.estado() == LeitorResposta::Estado::Cabecalho)
+    if (leitor_.estado() == LeitorResposta::Estado::Cabecalho) {
         usados = leitor_.Alimenta(dados, tamanho);
+        if (leitor_.estado() == LeitorResposta::Estado::Corpo) {
+            // A declared length over the limit is refused before its body is read.
+            if (Declarado() > limite_) {
+                Encerra(FimTransferencia::Excedida);
+                return false;
+            }
+            if (TerminaSeCompleto())
+                return false;
+        }
+    }
     if (leitor_.estado() == LeitorResposta::Estado::Recusada) {
-        Encerra(false); // an error status or a bad head: the body is not read
+        Encerra(FimTransferencia::Falhou); // an error status or a bad head: the body is not read
         return false;
     }
     return usados == tamanho || GravaCorpo(dados + usados, tamanho - usados);
@@ -228,35 +251,52 @@ bool TransferenciaHttp::Recebe(const char* dados, qsizetype tamanho)
 
 bool TransferenciaHttp::GravaCorpo(const char* dados, qsizetype tamanho)
 {
+    // Bytes past the declared length belong to no body.
+    if (Declarado() >= 0)
+        tamanho = qsizetype(std::min<qint64>(tamanho, Declarado() - recebidos_));
+    if (recebidos_ + tamanho > limite_) {
+        Encerra(FimTransferencia::Excedida);
+        return false;
+    }
     if (recebidos_ == 0)
         emit DocBegin();
     recebidos_ += tamanho;
     if (destino_->write(dados, tamanho) != tamanho) {
-        Encerra(false);
+        Encerra(FimTransferencia::FalhaGravacao);
         return false;
     }
     emit DocData();
+    return !Terminada() && !TerminaSeCompleto();
+}
+
+// A body whose declared length has arrived is whole: the server need not close.
+bool TransferenciaHttp::TerminaSeCompleto()
+{
+    if (Terminada() || Declarado() < 0 || recebidos_ < Declarado())
+        return false;
+    Encerra(FimTransferencia::Completa);
     return true;
 }
 
 void TransferenciaHttp::FimDaConexao()
 {
-    if (terminada_)
+    if (Terminada())
         return;
     Le(); // what the socket still holds arrived before the close
-    if (terminada_)
+    if (Terminada())
         return;
     // A body shorter than the length the response declared came over a broken connection.
     const bool corpo = leitor_.estado() == LeitorResposta::Estado::Corpo;
-    Encerra(corpo && (Declarado() < 0 || recebidos_ >= Declarado()));
+    Encerra(corpo && (Declarado() < 0 || recebidos_ >= Declarado()) ? FimTransferencia::Completa
+                                                                    : FimTransferencia::Falhou);
 }
 
-void TransferenciaHttp::Encerra(bool completa)
+void TransferenciaHttp::Encerra(FimTransferencia fim)
 {
-    if (terminada_)
+    if (Terminada())
         return;
-    terminada_ = true;
-    completa_ = completa;
+    fim_ = fim;
+    quieto_.stop();
     if (socket_) {
         socket_->disconnect(this);
         socket_->abort();

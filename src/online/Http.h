@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 
 class QIODevice;
 class QTcpSocket;
@@ -60,20 +62,34 @@ private:
     qint64 declarado_ = -1;
 };
 
+// How a transfer ended.
+enum class FimTransferencia {
+    Andando,       // not ended yet
+    Completa,      // the server closed, or the declared length arrived
+    Falhou,        // no connection, a refused head, a broken body, an abort
+    Excedida,      // the body is, or says it is, longer than the transfer's limit
+    SemProgresso,  // nothing moved for the transfer's quiet time
+    FalhaGravacao, // the target refused a write (a full disk)
+};
+
 // One GET on its own connection: the body goes to `destino` in arrival order, and the
-// request completes when the server closes the connection.
+// request completes when the declared length has arrived or the server closes the connection.
+// A body longer than `limite` and a connection quiet for `semProgresso` (connecting
+// included) end it as failed.
 class TransferenciaHttp : public QObject {
     Q_OBJECT
 public:
-    TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, QObject* pai = nullptr);
+    TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, qint64 limite,
+                      std::chrono::milliseconds semProgresso, QObject* pai = nullptr);
     ~TransferenciaHttp() override;
 
     void Inicia();
     // Ends the transfer as failed; the end event fires first when part of a body had arrived.
     void Aborta();
 
-    bool Terminada() const { return terminada_; }
-    bool Completa() const { return completa_; }
+    bool Terminada() const { return fim_ != FimTransferencia::Andando; }
+    bool Completa() const { return fim_ == FimTransferencia::Completa; }
+    FimTransferencia Fim() const { return fim_; }
     qint64 Recebidos() const { return recebidos_; }
     qint64 Declarado() const { return leitor_.tamanhoDeclarado(); }
 
@@ -87,14 +103,16 @@ private:
     void Le();
     bool Recebe(const char* dados, qsizetype tamanho);
     bool GravaCorpo(const char* dados, qsizetype tamanho);
-    void Encerra(bool completa);
+    bool TerminaSeCompleto();
+    void Encerra(FimTransferencia fim);
     void FimDaConexao();
 
     Conexao conexao_;
     QIODevice* destino_;
+    const qint64 limite_;
     QTcpSocket* socket_ = nullptr;
+    QTimer quieto_; // restarted by every sign of progress
     LeitorResposta leitor_;
     qint64 recebidos_ = 0;
-    bool terminada_ = false;
-    bool completa_ = false;
+    FimTransferencia fim_ = FimTransferencia::Andando;
 };

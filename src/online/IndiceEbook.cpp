@@ -1,11 +1,12 @@
 // Outline files (the e-book index, the book catalogue) and the e-book's page addresses.
 #include "online/IndiceEbook.h"
 
-Contorno LeContorno(const QStringList& linhas)
+Contorno LeContorno(QStringList linhas)
 {
     Contorno c;
+    c.itens.reserve(size_t(linhas.size()));
     int anterior = 0;
-    for (const QString& linha : linhas) {
+    for (QString& linha : linhas) {
         int nivel = 0;
         while (nivel < linha.size() && (linha[nivel] == u' ' || linha[nivel] == u'\t'))
             ++nivel;
@@ -13,7 +14,9 @@ Contorno LeContorno(const QStringList& linhas)
             c.erro = true;
             break;
         }
-        c.itens.push_back({linha.mid(nivel), nivel});
+        // The line's own string becomes the item's: a long list is not held twice.
+        linha.remove(0, nivel);
+        c.itens.push_back({std::move(linha), nivel});
         anterior = nivel;
     }
     return c;

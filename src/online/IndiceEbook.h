@@ -18,7 +18,8 @@ struct Contorno {
 inline const QString ErroContorno = QStringLiteral("File load error");
 
 // Reads outline lines; stops at a line more than one level deeper than the one before it.
-Contorno LeContorno(const QStringList& linhas);
+// The lines' strings become the items' (pass the list moved to keep one copy).
+Contorno LeContorno(QStringList linhas);
 
 enum class TipoItemEbook { Titulo, Local, Servidor };
 TipoItemEbook TipoDoItem(const QString& texto);

@@ -324,3 +324,194 @@ TEST_F(FixtureBiblioteca, FimDoProgramaNaoBuscaOutrosArquivos)
     EXPECT_FALSE(Existe(QStringLiteral("livro/resto.bmp")));
     EXPECT_FALSE(jogo.BaixandoJogo);
 }
+
+TEST(NomeLocal, NomesDoProgramaEFolhas)
+{
+    const struct {
+        const char* nome;
+        bool doPrograma;
+        bool folha;
+    } casos[] = {
+        {"vorpek.ini", true, false},  {"VORPEK.INI", true, false}, {"avents.txt", true, false},
+        {"fotos.txt", true, false},   {"indice.txt", true, false}, {"0000.htm", true, false},
+        {"0123.HTM", true, false},    {"quelar.css", true, false}, {"exemplos", true, false},
+        {"recebidos", true, false},   {"quelar", true, false},     {"quelar-roteiro", true, false},
+        {"quelar-verifica", true, false}, {"quelar-chat-servidor", true, false}, {"quelar-arte", true, false},
+        {"pers.bmp", true, false},    {"dadoa.bmp", true, false},  {"dadod.bmp", true, false},
+        {"jogo.rec", true, false},    {"guerreiros.bmp", false, true}, {"Magos.JPG", false, true},
+        {"foto.jpeg", false, true},   {"00000.htm", false, false}, {"a000.htm", false, false},
+        {"caverna", false, false},    {"fig.png", false, false},   {".bmp", false, false},
+        {"sub/x.bmp", false, false},  {"../x.bmp", false, false},  {"x.bmp.txt", false, false},
+    };
+    for (const auto& c : casos) {
+        const QString nome = QString::fromLatin1(c.nome);
+        EXPECT_EQ(NomeDoPrograma(nome), c.doPrograma) << c.nome;
+        EXPECT_EQ(NomeDeFolha(nome), c.folha) << c.nome;
+    }
+}
+
+TEST_F(FixtureBiblioteca, FolhaComNomeDoProgramaNaoEPedida)
+{
+    const QByteArray ini = "srv/\r\n\r\n80\r\nana\r\n\r\n\r\n";
+    const QStringList nomes = {"vorpek.ini", "quelar", "0000.htm", "indice.txt", "exemplos/caverna/caverna.txt",
+                               "avents.txt", "pers.bmp", "exemplos", "figura.png", "sub/folha.bmp"};
+    QByteArray lista = "Folhas\r\n";
+    for (const QString& nome : nomes) {
+        QFile f(dirProg + nome);
+        QDir().mkpath(QFileInfo(f).path());
+        if (nome != QStringLiteral("exemplos")) {
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << nome.toStdString();
+            f.write(ini);
+        }
+        lista += "f:" + nome.toLatin1() + "\r\n";
+        servidor.Responde("/club/editor/" + nome.toLatin1(), ServidorTeste::Ok("trocado"));
+    }
+    Serve("editor/fotos.txt", lista);
+    b.Bt6MouseDown();
+    ASSERT_EQ(b.ListaFotos.size(), nomes.size() + 1);
+    campos.Login = QStringLiteral("ana");
+    campos.Senha = QStringLiteral("s");
+    for (int i = 0; i < nomes.size(); ++i) {
+        servidor.pedidos.clear();
+        b.Canal3.Legenda.clear();
+        b.ListaFotosSel = i + 1;
+        b.ListaFotosDblClick();
+        EXPECT_EQ(b.Canal3.Legenda, QStringLiteral("Arquivo não foi encontrado no club NORV!")) << i;
+        EXPECT_TRUE(servidor.pedidos.isEmpty()) << i;
+        if (nomes[i] != QStringLiteral("exemplos")) {
+            EXPECT_EQ(Arquivo(nomes[i]), ini) << i;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(dirProg + QStringLiteral("exemplos")).isDir());
+}
+
+TEST_F(FixtureBiblioteca, LivroComNomeDoProgramaNaoEBaixado)
+{
+    const QStringList nomes = {"avents.txt", "fotos.txt", "exemplos", "recebidos", "VORPEK.INI", "quelar", "0001.htm"};
+    for (const QString& nome : nomes) {
+        b.Indice2 = {{QStringLiteral("Livro:a/") + nome, 0}};
+        Serve("vorpek/a/" + nome.toLatin1() + ".inf", nome.toLatin1() + ".txt\r\n");
+        Serve("vorpek/a/" + nome.toLatin1() + ".txt", "@000\r\n@FIM\r\n");
+        servidor.pedidos.clear();
+        BaixaItem(0);
+        EXPECT_TRUE(servidor.pedidos.isEmpty()) << nome.toStdString();
+        EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Erro ao carregar texto")) << nome.toStdString();
+        EXPECT_EQ(jogo.DirJogo, dirProg) << nome.toStdString();
+        EXPECT_FALSE(jogo.BaixandoJogo);
+    }
+    EXPECT_TRUE(QDir(dirProg).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    // The catalogue and the club's list still arrive.
+    Serve("vorpek/avents.txt", Catalogo);
+    b.btNorvMouseDown();
+    EXPECT_EQ(b.Indice2.size(), 5u);
+    Serve("editor/fotos.txt", "Folhas\r\n");
+    b.Bt6MouseDown();
+    EXPECT_EQ(b.ListaFotos, QStringList{"Folhas"});
+}
+
+TEST_F(FixtureBiblioteca, ListasAlemDoLimiteSaoDownloadsQuebrados)
+{
+    b.Canal2.limites.lista = 64;
+    b.Canal3.limites.lista = 64;
+    const QByteArray longa = "Livros\r\n" + QByteArray(60, 'x') + "\r\n"; // 70 bytes
+    Serve("vorpek/avents.txt", longa);
+    b.btNorvMouseDown();
+    EXPECT_TRUE(b.Indice2.empty());
+    EXPECT_FALSE(b.btInfoVisivel);
+    EXPECT_EQ(b.Canal2.Legenda, StatusErro);
+    EXPECT_FALSE(Existe(QStringLiteral("avents.txt")));
+
+    // Past the line limit, as past the byte limit.
+    Serve("vorpek/avents.txt", QByteArray("a\r\n").repeated(LimiteLinhasLista + 1));
+    b.Canal2.limites.lista = LimiteLista;
+    b.Canal2.Legenda.clear();
+    b.btNorvMouseDown();
+    EXPECT_TRUE(b.Indice2.empty());
+    EXPECT_EQ(b.Canal2.Legenda, StatusErro);
+    EXPECT_EQ(b.Baixas.back().estado, StatusErro);
+    EXPECT_FALSE(Existe(QStringLiteral("avents.txt")));
+    b.Canal2.limites.lista = 64;
+
+    Serve("editor/fotos.txt", longa);
+    b.Bt6MouseDown();
+    EXPECT_TRUE(b.ListaFotos.isEmpty());
+    EXPECT_EQ(b.Canal3.Legenda, QStringLiteral("Erro no acesso ao site NORV!"));
+    EXPECT_FALSE(Existe(QStringLiteral("fotos.txt")));
+
+    b.Indice2 = {{QStringLiteral("Livro:a/livro"), 0}};
+    Serve("vorpek/a/livro.inf", "livro.txt\r\n" + longa);
+    Serve("vorpek/a/livro.txt", "@000\r\n@FIM\r\n");
+    BaixaItem(0);
+    EXPECT_EQ(b.Baixas.back().estado, StatusErro);
+    EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Erro ao carregar texto"));
+    EXPECT_FALSE(Existe(QStringLiteral("livro/livro.inf")));
+    EXPECT_FALSE(Existe(QStringLiteral("livro/livro.txt")));
+
+    // A book's own files have the file limit, not the list's.
+    Serve("vorpek/a/livro.inf", "livro.txt\r\n");
+    Serve("vorpek/a/livro.txt", "@000\r\n" + QByteArray(100, 't') + "\r\n@FIM\r\n");
+    BaixaItem(0);
+    EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Jogo carregado"));
+}
+
+TEST_F(FixtureBiblioteca, ArquivoCaladoSegueComOProximo)
+{
+    b.Canal2.limites.semProgresso = std::chrono::milliseconds(20);
+    b.Indice2 = {{QStringLiteral("Livro:a/livro"), 0}};
+    Serve("vorpek/a/livro.inf", "livro.txt\r\nmudo.wav\r\nfim.bmp\r\n");
+    Serve("vorpek/a/livro.txt", "@000\r\n@FIM\r\n");
+    servidor.Responde("/vorpek/a/mudo.wav", {"HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nRIFF", true});
+    servidor.aoSegurar = [](QTcpSocket*) {};
+    Serve("vorpek/a/fim.bmp", "BM");
+    QTimer socorro; // only if the silent file waits for ever
+    socorro.setSingleShot(true);
+    QObject::connect(&socorro, &QTimer::timeout, [this] { b.SpeedButton2Click(); });
+    socorro.start(5000);
+    BaixaItem(0);
+    EXPECT_TRUE(socorro.isActive());
+    ASSERT_EQ(b.Baixas.size(), 4u);
+    EXPECT_EQ(b.Baixas[2].estado, StatusErro);
+    EXPECT_EQ(b.Baixas[3].estado, StatusOk);
+    EXPECT_EQ(Arquivo(QStringLiteral("livro/fim.bmp")), QByteArray("BM"));
+    EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Jogo carregado"));
+    EXPECT_FALSE(jogo.BaixandoJogo);
+}
+
+TEST_F(FixtureBiblioteca, InformacaoDeUmaLinhaDeixaOMaximoEmZero)
+{
+    b.Indice2 = {{QStringLiteral("Livro:a/livro"), 0}};
+    Serve("vorpek/a/livro.inf", "livro.txt\r\n");
+    Serve("vorpek/a/livro.txt", "@000\r\nUm texto de algum tamanho\r\n@FIM\r\n");
+    BaixaItem(0);
+    EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Jogo carregado"));
+    EXPECT_EQ(b.Canal2.Medidor, (Progresso{0, 0, 0}));
+}
+
+TEST(Lista, LinhasDentroDosLimites)
+{
+    const QByteArray maximo = QByteArray("a\r\n").repeated(LimiteLinhasLista);
+    const struct {
+        QByteArray bytes;
+        qint64 limite;
+        std::optional<qsizetype> linhas;
+    } casos[] = {
+        {"um\r\ndois\nt\xeas\rquatro", 100, 4},
+        {"um\r\ndois\r\n", 10, 2},
+        {"um\r\ndois\r\n", 9, std::nullopt},
+        {"", 0, 0},
+        {maximo, LimiteLista, LimiteLinhasLista},
+        {maximo + "a", LimiteLista, std::nullopt},
+        {QByteArray(LimiteLinhasLista + 1, '\r'), LimiteLista, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        QByteArray bytes = c.bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const std::optional<QStringList> linhas = LeLista(buffer, c.limite);
+        ASSERT_EQ(linhas.has_value(), c.linhas.has_value()) << c.bytes.left(20).constData();
+        if (linhas) {
+            EXPECT_EQ(linhas->size(), *c.linhas);
+            EXPECT_EQ(*linhas, DivideLinhas(DeWindows1252(c.bytes)));
+        }
+    }
+}

@@ -6,9 +6,14 @@
 #include "online/ServidorTeste.h"
 #include "runtime/Erro.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
+#include <tuple>
 
 namespace {
 
@@ -267,4 +272,129 @@ TEST_F(Canal, PeloProxyComAPortaDoCampoOuDaCaixaPorta)
     ASSERT_EQ(servidor.pedidos.size(), 2);
     EXPECT_TRUE(servidor.pedidos[0].startsWith("GET http://srv.exemplo:81/x.txt HTTP/1.0\r\n"));
     EXPECT_TRUE(servidor.pedidos[0].contains("\r\nHost: srv.exemplo\r\n"));
+}
+
+namespace {
+
+// Lowers the largest file this process may write, as a full disk would stop it, for a scope.
+class DiscoCheio {
+public:
+    explicit DiscoCheio(rlim_t bytes) : sinal_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &antes_);
+        rlimit pouco = antes_;
+        pouco.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &pouco);
+    }
+    ~DiscoCheio()
+    {
+        setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, sinal_);
+    }
+
+private:
+    rlimit antes_{};
+    void (*sinal_)(int);
+};
+
+} // namespace
+
+TEST_F(Canal, CorpoDeclaradoInteiroTerminaSemEsperarOFechamento)
+{
+    servidor.Responde("/inteiro.txt", {ServidorTeste::Ok("abc").bytes + "lixo depois", true});
+    servidor.Responde("/nada.txt", {ServidorTeste::Ok("").bytes, true});
+    servidor.aoSegurar = [](QTcpSocket*) {}; // the server keeps every connection open
+    QTimer socorro; // only if the download waits for a close that never comes
+    socorro.setSingleShot(true);
+    QObject::connect(&socorro, &QTimer::timeout, [this] { canal.Aborta(); });
+    for (const auto& [nome, estado, arquivo] : {std::tuple{"inteiro.txt", StatusOk, QByteArray("abc")},
+                                                std::tuple{"nada.txt", StatusNaoEncontrado, QByteArray()}}) {
+        socorro.start(5000);
+        EXPECT_EQ(Baixa(QLatin1String(nome)), estado) << nome;
+        EXPECT_TRUE(socorro.isActive()) << nome;
+        EXPECT_EQ(Arquivo(QLatin1String(nome)), arquivo) << nome;
+    }
+}
+
+TEST_F(Canal, ServidorCaladoEDownloadQuebrado)
+{
+    canal.limites.semProgresso = std::chrono::milliseconds(20);
+    QTcpServer mudo; // accepts connections and never says a word
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, 0));
+    servidor.Responde("/meio.bin", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + QByteArray(10, 'm'), true});
+    servidor.Responde("/cabecalho.bin", {"HTTP/1.1 200 OK\r\nContent-Len", true});
+    servidor.aoSegurar = [](QTcpSocket*) {};
+    QTimer socorro;
+    socorro.setSingleShot(true);
+    QObject::connect(&socorro, &QTimer::timeout, [this] { canal.Aborta(); });
+    const struct {
+        QString base;
+        const char* nome;
+        QByteArray arquivo;
+    } casos[] = {
+        {QStringLiteral("127.0.0.1:%1/").arg(mudo.serverPort()), "mudo.bin", ""},
+        {servidor.endereco(), "cabecalho.bin", ""},
+        {servidor.endereco(), "meio.bin", QByteArray(10, 'm')}, // what arrived stays
+    };
+    for (const auto& c : casos) {
+        canal.Legenda = QStringLiteral("Status download");
+        socorro.start(5000);
+        EXPECT_EQ(canal.Baixa(pasta, c.base, QLatin1String(c.nome)), StatusErro) << c.nome;
+        EXPECT_TRUE(socorro.isActive()) << c.nome;
+        EXPECT_EQ(Arquivo(QLatin1String(c.nome)), c.arquivo) << c.nome;
+        EXPECT_EQ(canal.Legenda, StatusErro) << c.nome;
+        EXPECT_EQ(canal.Luz, LuzParada) << c.nome;
+        EXPECT_FALSE(canal.Ocupado()) << c.nome;
+    }
+}
+
+TEST_F(Canal, CorpoAlemDoLimiteEApagado)
+{
+    canal.limites.arquivo = 1000;
+    canal.limites.lista = 100;
+    servidor.Responde("/declarado.bin", {"HTTP/1.1 200 OK\r\nContent-Length: 1001\r\n\r\n", true});
+    servidor.aoSegurar = [](QTcpSocket*) {}; // refused on the head alone, without waiting
+    servidor.Responde("/sem-tamanho.bin", {"HTTP/1.0 200 OK\r\n\r\n" + QByteArray(3000, 's')});
+    servidor.Responde("/justo.bin", ServidorTeste::Ok(QByteArray(1000, 'j')));
+    servidor.Responde("/lista.txt", {"HTTP/1.0 200 OK\r\n\r\n" + QByteArray(101, 'l')});
+    servidor.Responde("/lista-justa.txt", {"HTTP/1.0 200 OK\r\n\r\n" + QByteArray(100, 'l')});
+    const struct {
+        const char* nome;
+        TipoBaixa tipo;
+        QString estado;
+        qint64 tamanho; // -1: no file
+    } casos[] = {
+        {"declarado.bin", TipoBaixa::Arquivo, StatusErro, -1},
+        {"sem-tamanho.bin", TipoBaixa::Arquivo, StatusErro, -1},
+        {"justo.bin", TipoBaixa::Arquivo, StatusOk, 1000},
+        {"lista.txt", TipoBaixa::Lista, StatusErro, -1},
+        {"lista-justa.txt", TipoBaixa::Lista, StatusOk, 100},
+        {"lista.txt", TipoBaixa::Arquivo, StatusOk, 101},
+    };
+    for (const auto& c : casos) {
+        canal.Legenda = QStringLiteral("Status download");
+        EXPECT_EQ(canal.Baixa(pasta, servidor.endereco(), QLatin1String(c.nome), c.tipo), c.estado) << c.nome;
+        const QFileInfo info(pasta + QLatin1String(c.nome));
+        EXPECT_EQ(info.exists() ? info.size() : -1, c.tamanho) << c.nome;
+        EXPECT_EQ(canal.Legenda, c.estado) << c.nome;
+    }
+}
+
+TEST_F(Canal, DiscoCheioApagaOArquivoERelata)
+{
+    servidor.Responde("/grande.bin", ServidorTeste::Ok(QByteArray(200000, 'g')));
+    std::optional<QString> relato;
+    {
+        DiscoCheio cheio(50000);
+        try {
+            Baixa(QStringLiteral("grande.bin"));
+        } catch (const ErroRelatado& e) {
+            relato = e.texto();
+        }
+    }
+    EXPECT_EQ(relato, QStringLiteral("Não foi possível gravar %1: o disco está cheio?").arg(pasta + "grande.bin"));
+    EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("grande.bin")));
+    EXPECT_FALSE(canal.Ocupado());
+    ASSERT_EQ(registro.size(), 1u);
+    EXPECT_EQ(registro[0].estado, StatusErro);
 }

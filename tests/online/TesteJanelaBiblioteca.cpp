@@ -306,3 +306,17 @@ TEST_F(JanelaBiblioteca, NickLongoDoArquivoFicaInteiro)
     QTest::keyClicks(form->Nick, QStringLiteral("abcdefghijklmnop"));
     EXPECT_EQ(form->Nick->text(), QStringLiteral("abcdefghijkl"));
 }
+
+TEST_F(JanelaBiblioteca, SelecaoPeloTecladoValeComoPeloClique)
+{
+    Serve("vorpek/avents.txt", "Livros\r\n Um:a/um\r\n Dois:a/dois\r\n");
+    Pressiona(p->btNorv);
+    QTreeWidgetItem* um = p->Indice2->topLevelItem(0)->child(0);
+    Pressiona(p->Indice2->viewport(), p->Indice2->visualItemRect(um).center());
+    ASSERT_EQ(p->Indice2->currentItem(), um);
+    p->Indice2->setFocus();
+    QTest::keyClick(p->Indice2, Qt::Key_Down);
+    ASSERT_EQ(p->Indice2->currentItem()->text(0), QStringLiteral("Dois:a/dois"));
+    Pressiona(p->btInfo);
+    EXPECT_EQ(form->biblioteca->Web3Endereco, servidor.endereco() + QStringLiteral("vorpek/a/dois.htm"));
+}

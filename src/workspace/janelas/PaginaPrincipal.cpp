@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QWebEngineView>
 
@@ -72,9 +73,13 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     Indice2 = new QTreeWidget(this);
     Indice2->setGeometry(315, 145, 331, 226);
     Indice2->setHeaderHidden(true);
+    figuraFolha_ = style()->standardIcon(QStyle::SP_FileIcon);
+    figuraAberta_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    figuraFechada_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    Indice2->setUniformRowHeights(true); // one line each: a long catalogue is not measured item by item
     Indice2->setStyleSheet(QStringLiteral("QTreeWidget { background: %1; }").arg(corPagina.name()));
-    connect(Indice2, &QTreeWidget::itemExpanded, this, &PaginaPrincipal::MostraFigura);
-    connect(Indice2, &QTreeWidget::itemCollapsed, this, &PaginaPrincipal::MostraFigura);
+    connect(Indice2, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { MostraFigura(item, true); });
+    connect(Indice2, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { MostraFigura(item, false); });
 
     RotuloBotao(this, QStringLiteral("Novo jogo:"), 740, 246);
     btNovo = new BotaoImagem(this, QPoint(745, 250), BtUp(), BtDw());
@@ -127,25 +132,35 @@ void PaginaPrincipal::MostraIndice2(const std::vector<ItemContorno>& itens)
         return;
     indice2_ = itens;
     Indice2->clear();
-    std::vector<QTreeWidgetItem*> pais;
+    // Built apart and put in at once: each item added to a shown tree would cost the view a
+    // round of signals and layout, which a long catalogue turned into minutes and gigabytes.
+    QList<QTreeWidgetItem*> topo;
+    std::vector<QTreeWidgetItem*> todos, pais;
+    todos.reserve(itens.size());
     for (size_t i = 0; i < itens.size(); ++i) {
         pais.resize(size_t(itens[i].nivel));
-        auto* item = pais.empty() ? new QTreeWidgetItem(Indice2) : new QTreeWidgetItem(pais.back());
-        item->setText(0, itens[i].texto);
+        auto* item = new QTreeWidgetItem(QStringList{itens[i].texto});
         item->setData(0, Qt::UserRole, int(i));
+        if (pais.empty())
+            topo << item;
+        else
+            pais.back()->addChild(item);
         pais.push_back(item);
+        todos.push_back(item);
     }
+    for (QTreeWidgetItem* item : todos)
+        MostraFigura(item, true); // every branch is shown open
+    Indice2->addTopLevelItems(topo);
+    const QSignalBlocker bloqueio(Indice2); // the figures are set: no signal per item opened
     Indice2->expandAll();
-    for (QTreeWidgetItemIterator it(Indice2); *it; ++it)
-        MostraFigura(*it);
 }
 
 // A leaf, an open branch and a closed branch each have their picture.
-void PaginaPrincipal::MostraFigura(QTreeWidgetItem* item)
+// The three pictures are made once and shared by every item: one per item took a catalogue of
+// 80,000 lines to gigabytes.
+void PaginaPrincipal::MostraFigura(QTreeWidgetItem* item, bool aberto)
 {
-    item->setIcon(0, style()->standardIcon(item->childCount() == 0 ? QStyle::SP_FileIcon
-                                           : item->isExpanded()    ? QStyle::SP_DirOpenIcon
-                                                                   : QStyle::SP_DirClosedIcon));
+    item->setIcon(0, item->childCount() == 0 ? figuraFolha_ : aberto ? figuraAberta_ : figuraFechada_);
 }
 
 int PaginaPrincipal::IndiceDoItem(const QTreeWidgetItem* item) const

@@ -2,6 +2,7 @@
 // catalogue, the info browser and the settings panel.
 #pragma once
 #include "online/IndiceEbook.h"
+#include <QIcon>
 #include <QWidget>
 #include <vector>
 
@@ -44,8 +45,9 @@ public:
 
 private:
     void MostraIndice2(const std::vector<ItemContorno>& itens);
-    void MostraFigura(QTreeWidgetItem* item);
+    void MostraFigura(QTreeWidgetItem* item, bool aberto);
 
     std::vector<ItemContorno> indice2_; // what the outline shows
+    QIcon figuraFolha_, figuraAberta_, figuraFechada_;
     int topoWeb3_ = 1340;
 };

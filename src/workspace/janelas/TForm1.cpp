@@ -257,6 +257,10 @@ void TForm1::LigaBiblioteca()
             });
         });
     };
+    // The selection is the selection however it was made (a click, the keyboard).
+    connect(Principal->Indice2, &QTreeWidget::itemSelectionChanged, this, [this] {
+        biblioteca->Indice2Sel = Principal->IndiceDoItem(Principal->Indice2->selectedItems().value(0));
+    });
     ligaItem(&QTreeWidget::itemClicked, &Biblioteca::Indice2Click);
     ligaItem(&QTreeWidget::itemDoubleClicked, &Biblioteca::Indice2DblClick);
     connect(&b, &Biblioteca::navegaWeb3, Principal, &PaginaPrincipal::NavegaWeb3);
