@@ -77,6 +77,8 @@ SalaChat::SalaChat(Configuracao& campos, const TextoLivro& livro, const QString&
 {
     silencio_.setSingleShot(true);
     connect(&silencio_, &QTimer::timeout, this, &SalaChat::EsvaziaLeitor);
+    oferta_.setSingleShot(true);
+    connect(&oferta_, &QTimer::timeout, this, &SalaChat::DescarregaFila);
     connect(cli_, &QAbstractSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
         if (estado == QAbstractSocket::HostLookupState || estado == QAbstractSocket::ConnectingState) {
             Stk = QStringLiteral("Conectando...");
@@ -86,20 +88,17 @@ SalaChat::SalaChat(Configuracao& campos, const TextoLivro& livro, const QString&
     connect(cli_, &QAbstractSocket::connected, this, [this] {
         Stk = QStringLiteral("Conectado!");
         cli_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        for (const QByteArray& quadro : fila_)
-            Escreve(quadro);
-        fila_.clear();
-        bytesFila_ = 0;
+        oferta_.start(OfertaMs);
         emit mudou();
     });
     connect(cli_, &QAbstractSocket::disconnected, this, [this] {
-        // What came before the end is handled before it.
-        EsvaziaLeitor();
+        FimDoFluxo();
         Stk = QStringLiteral("Desconectado!");
         emit mudou();
     });
     connect(cli_, &QAbstractSocket::errorOccurred, this, [this] {
         Stk = QStringLiteral("Erro ao conectar!");
+        oferta_.stop();
         fila_.clear();
         bytesFila_ = 0;
         emit mudou();
@@ -143,11 +142,14 @@ void SalaChat::EnviaQuadro(const QString& carga)
     const QByteArray quadro = MontaQuadro(campos_.Nick, CodigoEstacao, carga);
     switch (cli_->state()) {
     case QAbstractSocket::ConnectedState:
-        Escreve(quadro);
-        break;
+        if (!oferta_.isActive()) {
+            Escreve(quadro);
+            break;
+        }
+        [[fallthrough]];
     case QAbstractSocket::HostLookupState:
     case QAbstractSocket::ConnectingState:
-        // Sent in order once the connection is up.
+        // Sent in order once the connection is up and the server had time to offer envelopes.
         if (bytesFila_ + quadro.size() <= MaxFila) {
             fila_.push_back(quadro);
             bytesFila_ += quadro.size();
@@ -161,8 +163,40 @@ void SalaChat::EnviaQuadro(const QString& carga)
 void SalaChat::Escreve(const QByteArray& quadro)
 {
     // The socket keeps in its buffer whatever the system cannot take at once.
-    cli_->write(quadro);
+    cli_->write(envelopes_ ? Envelope(quadro) : quadro);
     emit quadroEnviado(quadro);
+}
+
+void SalaChat::DescarregaFila()
+{
+    oferta_.stop();
+    for (const QByteArray& quadro : fila_)
+        Escreve(quadro);
+    fila_.clear();
+    bytesFila_ = 0;
+}
+
+void SalaChat::AceitaEnvelopes()
+{
+    // Answered once a connection, and only to a server that offered. The answer's nick is empty:
+    // any nick the box holds could make a head the server does not read.
+    if (envelopes_ || cli_->state() != QAbstractSocket::ConnectedState)
+        return;
+    cli_->write(MontaQuadro({}, CodigoEstacao, QLatin1String(OfertaEnvelopes) + u':'));
+    envelopes_ = true;
+    leitor_.EsperaEnvelopes();
+    DescarregaFila();
+}
+
+void SalaChat::FimDoFluxo()
+{
+    // What came before the end is handled before it; the next connection starts afresh.
+    silencio_.stop();
+    oferta_.stop();
+    envelopes_ = false;
+    std::vector<MensagemServidor> mensagens;
+    leitor_.Encerra(mensagens);
+    TrataLidas(mensagens);
 }
 
 void SalaChat::CliRead()
@@ -185,7 +219,7 @@ void SalaChat::EsvaziaLeitor()
 {
     silencio_.stop();
     std::vector<MensagemServidor> mensagens;
-    leitor_.Encerra(mensagens);
+    leitor_.Silencio(mensagens);
     TrataLidas(mensagens);
 }
 
@@ -229,6 +263,8 @@ void SalaChat::TrataMensagem(const QByteArray& codigo, const QByteArray& dadosBr
         Stk = dados;
     } else if (codigo == "off") {
         Stk = QStringLiteral("Servidor foi desligado");
+    } else if (codigo == OfertaEnvelopes) {
+        AceitaEnvelopes();
     } else if (codigo == "clx") {
         if (const std::optional<QString> aviso = recepcao.Trata(dados))
             MostraNota(*aviso);

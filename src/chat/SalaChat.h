@@ -59,6 +59,9 @@ public:
     quint16 Porta = PortaChat;
     // A message in progress is complete after this much quiet (milliseconds).
     int SilencioMs = 20;
+    // Frames asked for right after connecting wait this long for the server's offer of
+    // envelopes, so that they already travel in them (milliseconds).
+    int OfertaMs = 500;
 
     // What the page shows.
     std::deque<LinhaChat> Chat;
@@ -112,7 +115,8 @@ signals:
     void chatLimpo();
     void listaMudou();
     void focaDigita();
-    // Every frame handed to the socket, in order.
+    // Every frame the page asked for, handed to the socket, in order (the answer to the offer
+    // of envelopes is not one of them).
     void quadroEnviado(const QByteArray& quadro);
 
 private:
@@ -122,6 +126,9 @@ private:
     void AcrescentaVazia(TipoMensagem tipo, bool sempre);
     void MostraNota(const QString& texto);
     void Escreve(const QByteArray& quadro);
+    void DescarregaFila();
+    void AceitaEnvelopes();
+    void FimDoFluxo();
     void CliRead();
     void TrataLidas(std::vector<MensagemServidor>& mensagens);
     QString TextoDigitado() const;
@@ -132,6 +139,8 @@ private:
     QTcpSocket* cli_;
     LeitorMensagens leitor_;
     QTimer silencio_;
+    QTimer oferta_;          // waiting for the offer of envelopes
+    bool envelopes_ = false; // our frames travel in envelopes
     std::vector<QByteArray> fila_; // frames asked for while connecting
     qsizetype bytesFila_ = 0;
 };
