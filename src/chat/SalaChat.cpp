@@ -312,6 +312,10 @@ void SalaChat::btConecMouseDown()
     } else if (!NaSala()) {
         LstPar.clear();
         emit listaMudou();
+        // The server drops a connection that stays out of the room for a while: the page, once
+        // opened, connects again to enter.
+        if (!CodigoEstacao.isEmpty() && cli_->state() == QAbstractSocket::UnconnectedState)
+            Conecta();
         EnviaQuadro(QStringLiteral("slc:"));
         EnviaQuadro(QStringLiteral("tvd:") + campos_.Login + campos_.Senha);
         Conec = QStringLiteral("Sair do chat");

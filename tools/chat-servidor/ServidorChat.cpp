@@ -322,7 +322,8 @@ void ServidorChat::UltimoQuadro(Cliente& c, bool fim)
 {
     std::vector<QByteArray> quadros;
     if (fim) {
-        c.divisor.Acrescenta(c.socket->readAll(), quadros);
+        if (c.socket->isReadable())
+            c.divisor.Acrescenta(c.socket->readAll(), quadros);
         c.divisor.Encerra(quadros);
     } else {
         c.divisor.Silencio(quadros);
