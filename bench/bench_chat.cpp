@@ -85,6 +85,7 @@ ServidorChat::Limites LimitesDeMedida()
     ServidorChat::Limites l;
     l.falasPorSegundo = 1000; // the measures talk faster than people do
     l.rajadaFalas = 1000;
+    l.maxPorEndereco = 100000; // every client of the measure comes from the loopback address
     return l;
 }
 
