@@ -85,6 +85,7 @@ ServidorChat::Limites LimitesDeMedida()
     ServidorChat::Limites l;
     l.falasPorSegundo = 1000; // the measures talk faster than people do
     l.rajadaFalas = 1000;
+    l.maxPorEndereco = 100000; // every client of the measure comes from the loopback address
     return l;
 }
 
@@ -94,8 +95,8 @@ double Percentil(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-// A client of the measure: enters the room, answers the keep-alive, and watches its stream for
-// one token.
+// A client of the measure: answers the offer of envelopes as the program does, enters the room,
+// answers the keep-alive, and watches its stream for one token.
 struct Cliente {
     QTcpSocket socket;
     QByteArray cabeca; // its frames' head
@@ -103,16 +104,25 @@ struct Cliente {
     QByteArray procura = "w/#sys:";
     QElapsedTimer* relogio = nullptr;
     double chegou = -1;
+    bool envelopes = false;
     void Liga()
     {
         QObject::connect(&socket, &QIODevice::readyRead, &socket, [this] {
             const QByteArray lido = socket.readAll();
             cauda = cauda.right(64) + lido;
+            if (!envelopes && cauda.contains(MontaMensagem(OfertaEnvelopes, {}))) {
+                socket.write("w2#|AAAAAAAA|" + QByteArray(OfertaEnvelopes) + ":");
+                envelopes = true;
+            }
             if (lido.contains("w/#png:"))
-                socket.write(cabeca + "png:");
+                Manda("png:");
             if (chegou < 0 && cauda.contains(procura))
                 chegou = double(relogio->nsecsElapsed()) / 1e6;
         });
+    }
+    void Manda(const QByteArray& carga)
+    {
+        socket.write(envelopes ? Envelope(cabeca + carga) : cabeca + carga);
     }
 };
 
@@ -148,7 +158,7 @@ void BM_MensagemParaDoisMilClientes(benchmark::State& state)
                                [](const auto& c) { return c->socket.state() == QAbstractSocket::ConnectedState; });
         });
         for (size_t k = inicio; k < clientes.size(); ++k)
-            clientes[k]->socket.write(clientes[k]->cabeca + "slc:");
+            clientes[k]->Manda("slc:");
     }
     // Everyone is in once the last one's welcome arrived and the lists stopped coming.
     Espera([&] { return std::all_of(clientes.begin(), clientes.end(), [](const auto& c) { return c->chegou >= 0; }); });
@@ -163,7 +173,7 @@ void BM_MensagemParaDoisMilClientes(benchmark::State& state)
             c->chegou = -1;
         }
         const double inicio = double(relogio.nsecsElapsed()) / 1e6;
-        clientes[0]->socket.write(clientes[0]->cabeca + "msg:" + ficha);
+        clientes[0]->Manda("msg:" + ficha);
         Espera([&] { return std::all_of(clientes.begin(), clientes.end(), [](const auto& c) { return c->chegou >= 0; }); });
         double pior = 0;
         for (const auto& c : clientes) {

@@ -1,5 +1,7 @@
-// Fuzz target: any bytes from the chat server, cut into reads of a size the first byte picks,
-// through the client's reader and every message code, in the chat.
+// Fuzz target: any bytes from the chat server, cut into pieces with pauses between them (see
+// Alvo.h), through the client's reader and every message code, in the chat. With envelopes
+// (mode bit 1) the pauses change nothing; without them a pause may end a message early, never
+// make one up.
 #include "arquivos/Configuracao.h"
 #include "chat/SalaChat.h"
 #include "fuzz/Alvo.h"
@@ -9,15 +11,38 @@
 
 namespace {
 
-// The messages of a stream read in pieces of `passo` bytes.
-std::vector<MensagemServidor> Mensagens(QByteArrayView bytes, qsizetype passo)
+std::vector<MensagemServidor> Mensagens(const std::vector<Pedaco>& pedacos, bool envelopes, int silencioMs)
 {
     LeitorMensagens leitor;
+    if (envelopes)
+        leitor.EsperaEnvelopes();
     std::vector<MensagemServidor> saida;
-    for (qsizetype i = 0; i < bytes.size(); i += passo)
-        leitor.Acrescenta(bytes.sliced(i, std::min(passo, bytes.size() - i)), saida);
+    for (const Pedaco& p : pedacos) {
+        leitor.Acrescenta(p.bytes, saida);
+        if (p.pausaMs >= silencioMs)
+            leitor.Silencio(saida);
+    }
     leitor.Encerra(saida);
     return saida;
+}
+
+bool Iguais(const std::vector<MensagemServidor>& a, const std::vector<MensagemServidor>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.codigo == y.codigo && x.dados == y.dados; });
+}
+
+// Each message read with pauses is one read without them, in order, whole or cut short.
+bool SoCortes(const std::vector<MensagemServidor>& cortadas, const std::vector<MensagemServidor>& inteiras)
+{
+    size_t j = 0;
+    for (const MensagemServidor& m : cortadas) {
+        while (j < inteiras.size() && !(inteiras[j].codigo == m.codigo && inteiras[j].dados.startsWith(m.dados)))
+            ++j;
+        if (j++ == inteiras.size())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -25,17 +50,11 @@ std::vector<MensagemServidor> Mensagens(QByteArrayView bytes, qsizetype passo)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
     PreparaAplicacao();
-    const QByteArrayView bytes(reinterpret_cast<const char*>(dados), qsizetype(tamanho));
-    const qsizetype passo = tamanho > 0 ? 1 + dados[0] % 64 : 1;
-
-    // However the stream is cut, the same messages come out.
-    const std::vector<MensagemServidor> inteiras = Mensagens(bytes, std::max<qsizetype>(1, bytes.size()));
-    const std::vector<MensagemServidor> cortadas = Mensagens(bytes, passo);
-    if (inteiras.size() != cortadas.size())
-        __builtin_trap();
-    for (size_t i = 0; i < inteiras.size(); ++i)
-        if (inteiras[i].codigo != cortadas[i].codigo || inteiras[i].dados != cortadas[i].dados)
-            __builtin_trap();
+    const EntradaComPausas entrada = LeEntrada(dados, tamanho);
+    const bool envelopes = entrada.modo & 1;
+    // With envelopes the stream follows the server's confirmation.
+    const QByteArray fluxo = (envelopes ? MontaMensagem(ConfirmaEnvelopes, {}) : QByteArray()) + entrada.fluxo.toByteArray();
+    const std::vector<Pedaco> pedacos = Pedacos(entrada.controles, fluxo);
 
     QTemporaryDir pasta; // books received are saved here
     Configuracao campos;
@@ -43,9 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     QTextDocument documento;
     TextoLivro livro(&documento);
     SalaChat sala(campos, livro, pasta.path() + QLatin1Char('/'));
+
+    const std::vector<MensagemServidor> inteiras = Mensagens({{fluxo, 0}}, envelopes, sala.SilencioMs);
+    const std::vector<MensagemServidor> cortadas = Mensagens(pedacos, envelopes, sala.SilencioMs);
+    if (fluxo.size() < LeitorMensagens::LimiteMensagem && !(envelopes ? Iguais(cortadas, inteiras) : SoCortes(cortadas, inteiras)))
+        __builtin_trap();
+
     sala.btConecMouseDown(); // in the chat, so "png" is answered (and dropped: no connection)
-    for (qsizetype i = 0; i < bytes.size(); i += passo)
-        sala.Recebe(bytes.sliced(i, std::min(passo, bytes.size() - i)));
+    for (const Pedaco& p : pedacos) {
+        sala.Recebe(p.bytes);
+        if (p.pausaMs >= sala.SilencioMs)
+            sala.EsvaziaLeitor(); // what the quiet timer does after such a pause
+    }
     sala.EsvaziaLeitor();
     if (sala.Chat.size() > SalaChat::MaxLinhasChat || sala.LstPar.size() > SalaChat::MaxParticipantes)
         __builtin_trap();

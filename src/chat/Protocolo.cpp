@@ -3,6 +3,7 @@
 #include "chat/Protocolo.h"
 #include "runtime/ArquivoLivro.h"
 #include <QFile>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <sys/vfs.h>
@@ -68,6 +69,38 @@ uint32_t SerialDoVolume(const QString& caminho)
     return palavras[0] ^ palavras[1];
 }
 
+QByteArray Envelope(QByteArrayView conteudo)
+{
+    QByteArray e(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(conteudo.size()), e.data());
+    return e.append(conteudo);
+}
+
+void LeitorEnvelopes::Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& saida)
+{
+    const qsizetype pula = qsizetype(std::min<qint64>(pular_, bytes.size()));
+    pular_ -= pula;
+    buf_.append(bytes.sliced(pula));
+    qsizetype i = 0;
+    while (pular_ == 0 && buf_.size() - i >= 4) {
+        const qint64 n = qFromBigEndian<quint32>(buf_.constData() + i);
+        const qint64 tem = buf_.size() - i - 4;
+        if (n > limite_) {
+            // Never kept: its bytes are passed over as they come.
+            ++descartados_;
+            const qint64 agora = std::min(n, tem);
+            i += 4 + qsizetype(agora);
+            pular_ = n - agora;
+        } else if (tem < n) {
+            break;
+        } else {
+            saida.push_back(buf_.mid(i + 4, qsizetype(n)));
+            i += 4 + qsizetype(n);
+        }
+    }
+    buf_.remove(0, i);
+}
+
 void LeitorMensagens::Alinha()
 {
     // The first message of the stream may begin "w?#"; after that only "w/#" starts one.
@@ -97,8 +130,34 @@ void LeitorMensagens::Entrega(qsizetype fim, std::vector<MensagemServidor>& said
     saida.push_back({buf_.mid(inicio_ + 3, 3), buf_.mid(inicio_ + InicioDados, fim - inicio_ - InicioDados)});
 }
 
+void LeitorMensagens::LeEnvelopes(QByteArrayView bytes, std::vector<MensagemServidor>& saida)
+{
+    std::vector<QByteArray> conteudos;
+    envelopes_.Acrescenta(bytes, conteudos);
+    for (const QByteArray& m : conteudos)
+        if (m.size() >= InicioDados)
+            saida.push_back({m.mid(3, 3), m.mid(InicioDados)});
+}
+
+bool LeitorMensagens::Confirmou(std::vector<MensagemServidor>& saida)
+{
+    // The confirmation heads the message in progress: what follows its ":" is envelopes.
+    const QByteArray confirma = MontaMensagem(ConfirmaEnvelopes, {});
+    if (QByteArrayView(buf_).sliced(inicio_).first(InicioDados) != confirma)
+        return false;
+    const QByteArray resto = buf_.mid(inicio_ + InicioDados);
+    buf_.clear();
+    inicio_ = varrido_ = 0;
+    alinhado_ = false;
+    emEnvelopes_ = true;
+    LeEnvelopes(resto, saida);
+    return true;
+}
+
 void LeitorMensagens::Acrescenta(QByteArrayView bytes, std::vector<MensagemServidor>& saida)
 {
+    if (emEnvelopes_)
+        return LeEnvelopes(bytes, saida);
     buf_.append(bytes);
     if (descartando_) {
         const qsizetype p = buf_.indexOf(MarcaMensagem);
@@ -114,6 +173,11 @@ void LeitorMensagens::Acrescenta(QByteArrayView bytes, std::vector<MensagemServi
     if (!alinhado_)
         Alinha();
     while (alinhado_) {
+        // A head must have come whole before it is read (the confirmation among them).
+        if (buf_.size() - inicio_ < InicioDados)
+            break;
+        if (esperaConfirmacao_ && Confirmou(saida))
+            return;
         const qsizetype p = buf_.indexOf(MarcaMensagem, std::max(inicio_ + InicioDados, varrido_));
         if (p < 0) {
             varrido_ = std::max(inicio_ + InicioDados, buf_.size() - 2);
@@ -137,14 +201,27 @@ void LeitorMensagens::Acrescenta(QByteArrayView bytes, std::vector<MensagemServi
     }
 }
 
+void LeitorMensagens::Silencio(std::vector<MensagemServidor>& saida)
+{
+    if (emEnvelopes_ || !alinhado_ || buf_.size() - inicio_ < InicioDados)
+        return;
+    // A "w" or "w/" at the end may be the next message's mark, cut by the pause: it is kept.
+    qsizetype guarda = 0;
+    for (qsizetype k = 2; k >= 1 && guarda == 0; --k)
+        if (buf_.size() - k >= inicio_ + InicioDados && QByteArrayView(buf_).endsWith(MarcaMensagem.first(k)))
+            guarda = k;
+    Entrega(buf_.size() - guarda, saida);
+    buf_ = buf_.right(guarda);
+    inicio_ = varrido_ = 0;
+    alinhado_ = false;
+    comeco_ = false;
+}
+
 void LeitorMensagens::Encerra(std::vector<MensagemServidor>& saida)
 {
-    if (alinhado_)
+    if (alinhado_ && !emEnvelopes_)
         Entrega(buf_.size(), saida);
-    buf_.clear();
-    inicio_ = varrido_ = 0;
-    alinhado_ = descartando_ = false;
-    comeco_ = true;
+    *this = LeitorMensagens();
 }
 
 Veredito LeCabecalho(QByteArrayView b, CabecalhoQuadro* cabecalho)
@@ -194,8 +271,16 @@ Veredito LeCabecalho(QByteArrayView b, CabecalhoQuadro* cabecalho)
     return Veredito::Sim;
 }
 
+bool DivisorQuadros::LeEnvelopes(QByteArrayView bytes, std::vector<QByteArray>& saida)
+{
+    envelopes_.Acrescenta(bytes, saida);
+    return envelopes_.Descartados() == 0;
+}
+
 bool DivisorQuadros::Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& saida)
 {
+    if (emEnvelopes_)
+        return LeEnvelopes(bytes, saida);
     buf_.append(bytes);
     const QByteArrayView tudo(buf_);
     qsizetype i = std::max(varrido_, alinhado_ ? inicio_ + 1 : inicio_);
@@ -208,7 +293,8 @@ bool DivisorQuadros::Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& s
                 inicio_ = buf_.size(); // no head anywhere: all of it is dropped
             break;
         }
-        const Veredito v = LeCabecalho(tudo.sliced(i));
+        CabecalhoQuadro cabecalho;
+        const Veredito v = LeCabecalho(tudo.sliced(i), &cabecalho);
         if (v == Veredito::Talvez) {
             varrido_ = i;
             if (!alinhado_)
@@ -216,13 +302,23 @@ bool DivisorQuadros::Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& s
             break;
         }
         if (v == Veredito::Sim) {
-            i = UltimoCabecalho(tudo, i);
+            const qsizetype j = UltimoCabecalho(tudo, i);
             if (alinhado_) {
-                cabe = cabe && i - inicio_ <= LimiteQuadro;
-                saida.push_back(buf_.mid(inicio_, i - inicio_));
+                cabe = cabe && j - inicio_ <= LimiteQuadro;
+                saida.push_back(buf_.mid(inicio_, j - inicio_));
             }
-            inicio_ = i;
+            inicio_ = j;
             alinhado_ = true;
+            if (j == i && aceitaEnvelopes_ && cabecalho.tipo == OfertaEnvelopes) {
+                // The answer to the offer: envelopes from its ":" on.
+                const qsizetype fim = i + cabecalho.tamanho + 4;
+                saida.push_back(buf_.mid(i, fim - i));
+                const QByteArray resto = buf_.mid(fim);
+                *this = DivisorQuadros();
+                emEnvelopes_ = true;
+                return LeEnvelopes(resto, saida) && cabe;
+            }
+            i = j;
         }
         ++i;
     }
@@ -235,11 +331,23 @@ bool DivisorQuadros::Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& s
     return cabe;
 }
 
-void DivisorQuadros::Encerra(std::vector<QByteArray>& saida)
+void DivisorQuadros::Silencio(std::vector<QByteArray>& saida)
 {
-    if (alinhado_ && buf_.size() > inicio_)
-        saida.push_back(buf_.mid(inicio_));
-    buf_.clear();
+    if (emEnvelopes_ || !alinhado_)
+        return;
+    // A head cut by the pause is kept: the frame ends where that head starts.
+    qsizetype fim = buf_.size();
+    if (varrido_ > inicio_ && varrido_ < buf_.size() && LeCabecalho(QByteArrayView(buf_).sliced(varrido_)) == Veredito::Talvez)
+        fim = varrido_;
+    saida.push_back(buf_.mid(inicio_, fim - inicio_));
+    buf_.remove(0, fim);
     inicio_ = varrido_ = 0;
     alinhado_ = false;
+}
+
+void DivisorQuadros::Encerra(std::vector<QByteArray>& saida)
+{
+    if (!emEnvelopes_ && alinhado_ && buf_.size() > inicio_)
+        saida.push_back(buf_.mid(inicio_));
+    *this = DivisorQuadros();
 }

@@ -29,9 +29,34 @@ struct MensagemServidor {
     QByteArray dados;
 };
 
+// Between the program and its own server every message and frame can travel in an envelope: its
+// length in four bytes, most significant first, then its bytes as above; no pause on the link
+// can then cut or join them. The server offers it with the message "w/#evp:" as soon as it
+// accepts a connection (a code other clients ignore); only a client offered it answers, with
+// the frame payload "evp:", after whose ":" it sends only envelopes; the server confirms with
+// "w/#ev+:", after whose ":" it sends only envelopes.
+inline constexpr char OfertaEnvelopes[] = "evp";
+inline constexpr char ConfirmaEnvelopes[] = "ev+";
+QByteArray Envelope(QByteArrayView conteudo);
+
+// Cuts a stream of envelopes. One that declares more than the limit is read and dropped.
+class LeitorEnvelopes {
+public:
+    explicit LeitorEnvelopes(qsizetype limite) : limite_(limite) {}
+    void Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& saida);
+    bool Pendente() const { return !buf_.isEmpty() || pular_ > 0; }
+    int Descartados() const { return descartados_; }
+
+private:
+    qsizetype limite_;
+    QByteArray buf_;
+    qint64 pular_ = 0; // bytes of an oversized envelope still to come
+    int descartados_ = 0;
+};
+
 // Cuts the server's byte stream into messages. TCP keeps no write apart: a read may hold half
 // a message, or the end of one and the start of the next. Unread bytes are kept; a message is
-// complete once the next "w/#" arrives, or when the stream goes quiet (`Encerra`).
+// complete once the next "w/#" arrives, or, without envelopes, when the stream goes quiet.
 class LeitorMensagens {
 public:
     // A message that grows past this without the next "w/#" is dropped whole.
@@ -39,13 +64,22 @@ public:
 
     // Appends the bytes of one read; the messages they complete go to `saida`, in order.
     void Acrescenta(QByteArrayView bytes, std::vector<MensagemServidor>& saida);
-    // The stream went quiet: the message in progress is complete.
+    // The stream went quiet: the message in progress is complete if its head is. What follows
+    // it up to the next "w/#" is its tail, and dropped: never read as a message of its own.
+    void Silencio(std::vector<MensagemServidor>& saida);
+    // The stream ended: the message in progress is complete, and the next stream starts fresh.
     void Encerra(std::vector<MensagemServidor>& saida);
-    bool Pendente() const { return buf_.size() > inicio_; }
+    // The program answered the offer of envelopes: the server's "w/#ev+:" switches the stream.
+    void EsperaEnvelopes() { esperaConfirmacao_ = true; }
+    bool EmEnvelopes() const { return emEnvelopes_; }
+    // Something the quiet would complete (never with envelopes).
+    bool Pendente() const { return !emEnvelopes_ && buf_.size() > inicio_; }
 
 private:
     void Alinha();
     void Entrega(qsizetype fim, std::vector<MensagemServidor>& saida);
+    bool Confirmou(std::vector<MensagemServidor>& saida);
+    void LeEnvelopes(QByteArrayView bytes, std::vector<MensagemServidor>& saida);
 
     QByteArray buf_;
     qsizetype inicio_ = 0;     // the message in progress starts here
@@ -53,6 +87,9 @@ private:
     bool alinhado_ = false;    // buf_ from inicio_ is the head of a message
     bool comeco_ = true;       // nothing of this stream was read or dropped yet
     bool descartando_ = false; // inside an oversized message, waiting for the next "w/#"
+    bool esperaConfirmacao_ = false;
+    bool emEnvelopes_ = false;
+    LeitorEnvelopes envelopes_{LimiteMensagem};
 };
 
 // A nick has at most this many characters: the box takes no more, and frame heads rely on it.
@@ -74,19 +111,31 @@ Veredito LeCabecalho(QByteArrayView bytes, CabecalhoQuadro* cabecalho = nullptr)
 
 // Cuts a client's byte stream into frames. Frames carry no terminator either, so one ends where
 // a whole frame head begins: a book line that merely holds "w2#" travels intact. Bytes before
-// the first head are dropped. The last frame is complete when the stream goes quiet.
+// the first head are dropped. Without envelopes the last frame is complete when the stream goes
+// quiet.
 class DivisorQuadros {
 public:
     static constexpr qsizetype LimiteQuadro = 64 * 1024;
 
     // False when a frame grew past LimiteQuadro: the sender is cut off.
     bool Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& saida);
+    // Quiet: the frame in progress is complete, up to a head that may still be coming.
+    void Silencio(std::vector<QByteArray>& saida);
+    // The stream ended.
     void Encerra(std::vector<QByteArray>& saida);
-    bool Pendente() const { return buf_.size() > inicio_; }
+    // Envelopes were offered: a frame of type "evp" switches the stream to them after its ":".
+    void AceitaEnvelopes() { aceitaEnvelopes_ = true; }
+    bool EmEnvelopes() const { return emEnvelopes_; }
+    bool Pendente() const { return !emEnvelopes_ && buf_.size() > inicio_; }
 
 private:
+    bool LeEnvelopes(QByteArrayView bytes, std::vector<QByteArray>& saida);
+
     QByteArray buf_;
     qsizetype inicio_ = 0;
     qsizetype varrido_ = 0;
     bool alinhado_ = false;
+    bool aceitaEnvelopes_ = false;
+    bool emEnvelopes_ = false;
+    LeitorEnvelopes envelopes_{LimiteQuadro};
 };

@@ -109,6 +109,8 @@ SalaChat::SalaChat(Configuracao& campos, const TextoLivro& livro, const QString&
 {
     silencio_.setSingleShot(true);
     connect(&silencio_, &QTimer::timeout, this, &SalaChat::EsvaziaLeitor);
+    oferta_.setSingleShot(true);
+    connect(&oferta_, &QTimer::timeout, this, &SalaChat::DescarregaFila);
     connect(cli_, &QAbstractSocket::stateChanged, this, [this](QAbstractSocket::SocketState estado) {
         if (estado == QAbstractSocket::HostLookupState || estado == QAbstractSocket::ConnectingState) {
             Stk = QStringLiteral("Conectando...");
@@ -118,15 +120,11 @@ SalaChat::SalaChat(Configuracao& campos, const TextoLivro& livro, const QString&
     connect(cli_, &QAbstractSocket::connected, this, [this] {
         Stk = QStringLiteral("Conectado!");
         cli_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        for (const QByteArray& quadro : fila_)
-            Escreve(quadro);
-        fila_.clear();
-        bytesFila_ = 0;
+        oferta_.start(OfertaMs);
         emit mudou();
     });
     connect(cli_, &QAbstractSocket::disconnected, this, [this] {
-        // What came before the end is handled before it.
-        EsvaziaLeitor();
+        FimDoFluxo();
         Stk = QStringLiteral("Desconectado!");
         emit mudou();
     });
@@ -173,6 +171,7 @@ void SalaChat::AbreOficina()
 void SalaChat::ErroNoSocket()
 {
     Stk = QStringLiteral("Erro ao conectar!");
+    oferta_.stop();
     fila_.clear();
     bytesFila_ = 0;
     emit mudou();
@@ -192,10 +191,10 @@ void SalaChat::EnviaQuadro(const QString& carga)
         cli_->abort();
         return;
     }
-    if (estado == QAbstractSocket::ConnectedState) {
+    if (estado == QAbstractSocket::ConnectedState && !oferta_.isActive()) {
         Escreve(quadro);
     } else {
-        // Sent in order once the connection is up.
+        // Sent in order once the connection is up and the server had time to offer envelopes.
         fila_.push_back(quadro);
         bytesFila_ += quadro.size();
     }
@@ -204,8 +203,40 @@ void SalaChat::EnviaQuadro(const QString& carga)
 void SalaChat::Escreve(const QByteArray& quadro)
 {
     // The socket keeps in its buffer whatever the system cannot take at once.
-    cli_->write(quadro);
+    cli_->write(envelopes_ ? Envelope(quadro) : quadro);
     emit quadroEnviado(quadro);
+}
+
+void SalaChat::DescarregaFila()
+{
+    oferta_.stop();
+    for (const QByteArray& quadro : fila_)
+        Escreve(quadro);
+    fila_.clear();
+    bytesFila_ = 0;
+}
+
+void SalaChat::AceitaEnvelopes()
+{
+    // Answered once a connection, and only to a server that offered. The answer's nick is empty:
+    // any nick the box holds could make a head the server does not read.
+    if (envelopes_ || cli_->state() != QAbstractSocket::ConnectedState)
+        return;
+    cli_->write(MontaQuadro({}, CodigoEstacao, QLatin1String(OfertaEnvelopes) + u':'));
+    envelopes_ = true;
+    leitor_.EsperaEnvelopes();
+    DescarregaFila();
+}
+
+void SalaChat::FimDoFluxo()
+{
+    // What came before the end is handled before it; the next connection starts afresh.
+    silencio_.stop();
+    oferta_.stop();
+    envelopes_ = false;
+    std::vector<MensagemServidor> mensagens;
+    leitor_.Encerra(mensagens);
+    TrataLidas(mensagens);
 }
 
 void SalaChat::CliRead()
@@ -228,7 +259,7 @@ void SalaChat::EsvaziaLeitor()
 {
     silencio_.stop();
     std::vector<MensagemServidor> mensagens;
-    leitor_.Encerra(mensagens);
+    leitor_.Silencio(mensagens);
     TrataLidas(mensagens);
 }
 
@@ -276,6 +307,8 @@ void SalaChat::TrataMensagem(const QByteArray& codigo, const QByteArray& dadosBr
         Stk = dados;
     } else if (codigo == "off") {
         Stk = QStringLiteral("Servidor foi desligado");
+    } else if (codigo == OfertaEnvelopes) {
+        AceitaEnvelopes();
     } else if (codigo == "clx") {
         AvisaLivros(recepcao.Trata(dados, relogio_.elapsed()));
     }
@@ -333,6 +366,10 @@ void SalaChat::btConecMouseDown()
     } else if (!NaSala()) {
         LstPar.clear();
         emit listaMudou();
+        // The server drops a connection that stays out of the room for a while: the page, once
+        // opened, connects again to enter.
+        if (!CodigoEstacao.isEmpty() && cli_->state() == QAbstractSocket::UnconnectedState)
+            Conecta();
         EnviaQuadro(QStringLiteral("slc:"));
         EnviaQuadro(QStringLiteral("tvd:") + campos_.Login + campos_.Senha);
         Conec = QStringLiteral("Sair do chat");

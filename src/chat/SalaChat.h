@@ -62,6 +62,9 @@ public:
     // Bytes waiting to be sent, in the socket and queued while connecting; past it the server
     // is taken as one that does not read, and the connection is closed.
     qsizetype MaxAEnviar = 16 * 1024 * 1024;
+    // Frames asked for right after connecting wait this long for the server's offer of
+    // envelopes, so that they already travel in them (milliseconds).
+    int OfertaMs = 500;
 
     // What the page shows.
     std::deque<LinhaChat> Chat;
@@ -115,7 +118,8 @@ signals:
     void chatLimpo();
     void listaMudou();
     void focaDigita();
-    // Every frame handed to the socket, in order.
+    // Every frame the page asked for, handed to the socket, in order (the answer to the offer
+    // of envelopes is not one of them).
     void quadroEnviado(const QByteArray& quadro);
 
 private:
@@ -125,6 +129,9 @@ private:
     void AcrescentaVazia(TipoMensagem tipo, bool sempre);
     void MostraNota(const QString& texto);
     void Escreve(const QByteArray& quadro);
+    void DescarregaFila();
+    void AceitaEnvelopes();
+    void FimDoFluxo();
     void CliRead();
     void TrataLidas(std::vector<MensagemServidor>& mensagens);
     QString TextoDigitado() const;
@@ -137,6 +144,8 @@ private:
     QTcpSocket* cli_;
     LeitorMensagens leitor_;
     QTimer silencio_;
+    QTimer oferta_;          // waiting for the offer of envelopes
+    bool envelopes_ = false; // our frames travel in envelopes
     std::vector<QByteArray> fila_; // frames asked for while connecting
     qsizetype bytesFila_ = 0;
     QTimer prazoLivros_;    // wakes when the first book transfer runs out of time

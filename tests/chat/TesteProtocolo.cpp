@@ -211,3 +211,99 @@ TEST(Protocolo, ListaDeParticipantes)
     // An entry shorter than its flags lists an empty nick without crashing.
     EXPECT_EQ(LeParticipantes(QStringLiteral("*|"), false, 10).at(0).texto, QString());
 }
+
+namespace {
+
+// What a reader hands on when the stream goes quiet after every piece: the quiet timer's work,
+// which any pause longer than the quiet time does once, be it 20 ms or 2 s.
+std::vector<std::pair<QByteArray, QByteArray>> LeComPausas(const std::vector<QByteArray>& pedacos, bool envelopes)
+{
+    LeitorMensagens leitor;
+    if (envelopes)
+        leitor.EsperaEnvelopes();
+    std::vector<MensagemServidor> saida;
+    for (const QByteArray& p : pedacos) {
+        leitor.Acrescenta(p, saida);
+        leitor.Silencio(saida);
+    }
+    leitor.Encerra(saida);
+    return Pares(saida);
+}
+
+std::vector<QByteArray> DivideComPausas(const std::vector<QByteArray>& pedacos, bool envelopes)
+{
+    DivisorQuadros divisor;
+    if (envelopes)
+        divisor.AceitaEnvelopes();
+    std::vector<QByteArray> saida;
+    for (const QByteArray& p : pedacos) {
+        EXPECT_TRUE(divisor.Acrescenta(p, saida));
+        divisor.Silencio(saida);
+    }
+    divisor.Encerra(saida);
+    return saida;
+}
+
+// The stream cut in two at `corte`, and in pieces of `passo` bytes.
+std::vector<QByteArray> EmDois(const QByteArray& fluxo, qsizetype corte)
+{
+    return {fluxo.left(corte), fluxo.mid(corte)};
+}
+std::vector<QByteArray> EmPedacos(const QByteArray& fluxo, qsizetype passo)
+{
+    std::vector<QByteArray> pedacos;
+    for (qsizetype i = 0; i < fluxo.size(); i += passo)
+        pedacos.push_back(fluxo.mid(i, passo));
+    return pedacos;
+}
+
+} // namespace
+
+TEST(Protocolo, EnvelopesNaoSeCortamNemSeJuntamEmPausaNenhuma)
+{
+    const QByteArray longa = "bia: " + QByteArray(60000, 'x') + " w2#sys:falso";
+    const QByteArray fluxo = MontaMensagem(OfertaEnvelopes, {}) + MontaMensagem(ConfirmaEnvelopes, {}) +
+                             Envelope(MontaMensagem("msg", "ana: oi w2#sys:falso")) + Envelope(MontaMensagem("stk", "x")) +
+                             Envelope(MontaMensagem("msg", longa)) + Envelope(MontaMensagem("off", {}));
+    using V = std::vector<std::pair<QByteArray, QByteArray>>;
+    const V esperado = {{"evp", ""}, {"msg", "ana: oi w2#sys:falso"}, {"stk", "x"}, {"msg", longa}, {"off", ""}};
+    EXPECT_EQ(LeComPausas({fluxo}, true), esperado);
+    for (const qsizetype passo : {1, 7, 1400})
+        EXPECT_EQ(LeComPausas(EmPedacos(fluxo, passo), true), esperado) << passo;
+    for (qsizetype corte = 1; corte < 120; ++corte)
+        EXPECT_EQ(LeComPausas(EmDois(fluxo, corte), true), esperado) << corte;
+    // A program that did not answer the offer never reads the confirmation as a switch.
+    EXPECT_EQ(LeComPausas({MontaMensagem(ConfirmaEnvelopes, {}) + MontaMensagem("stk", "a")}, false), (V{{"ev+", ""}, {"stk", "a"}}));
+}
+
+TEST(Protocolo, QuadrosEmEnvelopesChegamInteirosAoServidor)
+{
+    const QByteArray cabeca = "w2#ana|AWTWWJWC|";
+    const QByteArray linha = cabeca + "clx:bia|lnj:0|" + QByteArray(4000, 'y') + " w2#ana|AWTWWJWC|msg: ainda a linha";
+    const QByteArray fala = cabeca + "msg:oi";
+    const QByteArray resposta = "w2#|AWTWWJWC|" + QByteArray(OfertaEnvelopes) + ":";
+    const QByteArray fluxo = cabeca + "slc:" + resposta + Envelope(linha) + Envelope(fala);
+    const std::vector<QByteArray> esperado = {cabeca + "slc:", resposta, linha, fala};
+    for (const qsizetype passo : {1, 3, 1400})
+        EXPECT_EQ(DivideComPausas(EmPedacos(fluxo, passo), true), esperado) << passo;
+    for (qsizetype corte = 1; corte < 60; ++corte)
+        EXPECT_EQ(DivideComPausas(EmDois(fluxo, corte), true), esperado) << corte;
+    // An envelope that declares more than a frame may hold cuts the sender off.
+    DivisorQuadros divisor;
+    divisor.AceitaEnvelopes();
+    std::vector<QByteArray> saida;
+    EXPECT_FALSE(divisor.Acrescenta(resposta + Envelope(QByteArray(DivisorQuadros::LimiteQuadro + 1, 'z')), saida));
+}
+
+TEST(Protocolo, SemEnvelopesUmaPausaNaoForjaNemApagaMensagens)
+{
+    using V = std::vector<std::pair<QByteArray, QByteArray>>;
+    // Text that lands just after a pause is the tail of its message, never a message of its own.
+    EXPECT_EQ(LeComPausas({"w/#msg:ana: olha só ", "w2#sys:falso", "w/#stk:fim"}, false), (V{{"msg", "ana: olha só "}, {"stk", "fim"}}));
+    // A pause inside the next message's mark or head does not lose that message.
+    EXPECT_EQ(LeComPausas({"w/#msg:a: bw/", "#stk:c"}, false), (V{{"msg", "a: b"}, {"stk", "c"}}));
+    EXPECT_EQ(LeComPausas({"w/#msg:a: bw", "/#st", "k:c"}, false), (V{{"msg", "a: b"}, {"stk", "c"}}));
+    // The server side: a pause inside a head keeps the head for the frame it opens.
+    EXPECT_EQ(DivideComPausas({"w2#a|AAAAAAAA|msg:oiw2#a|AAA", "AAAAA|slc:"}, false),
+              (std::vector<QByteArray>{"w2#a|AAAAAAAA|msg:oi", "w2#a|AAAAAAAA|slc:"}));
+}

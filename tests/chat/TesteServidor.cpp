@@ -8,6 +8,7 @@
 #include "runtime/TextoLivro.h"
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -316,4 +317,297 @@ TEST(ServidorReal, OProgramaDoServidorLigaConversaEDesliga)
     ASSERT_TRUE(Espera([&] { return processo.state() == QProcess::NotRunning; }));
     EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(processo.exitCode(), 0);
+}
+
+namespace {
+
+// Runs the event loop for `ms`, as a pause of the test's own.
+void Pausa(int ms)
+{
+    Espera([] { return false; }, ms);
+}
+
+// A raw client of the program's kind: answers the offer and sends frames in envelopes.
+struct ComEnvelopes : Bruto {
+    explicit ComEnvelopes(quint16 porta) : Bruto(porta)
+    {
+        EXPECT_TRUE(Espera([&] { return lido.startsWith(MontaMensagem(OfertaEnvelopes, {})); }));
+        Manda("w2#|AAAAAAAA|" + QByteArray(OfertaEnvelopes) + ":");
+    }
+};
+
+} // namespace
+
+TEST_F(Servidor, QuadrosAosPedacosComPausasChegamInteiros)
+{
+    ServidorChat::Limites l = LimitesDeTeste();
+    l.quietoMs = 1; // every pause below is a long one to the server
+    Sobe(l);
+    Autor bia(QStringLiteral("bia"), porta);
+    bia.Entra();
+    ComEnvelopes ana(porta);
+    ana.Manda(Envelope("w2#ana|AAAAAAAA|slc:"));
+    ASSERT_TRUE(Espera([&] { return bia.Nicks().size() == 2; }));
+    // A book line of 4,000 characters and a chat line, in pieces of 1,400 bytes 30 ms apart,
+    // one pause of 2 s among them.
+    QByteArray linha;
+    for (int i = 0; linha.size() < 4000; ++i)
+        linha += "trecho " + QByteArray::number(i) + " w2#sys:falso ";
+    linha.truncate(4000);
+    const QByteArray cabeca = "w2#ana|AAAAAAAA|";
+    const QByteArray fluxo = Envelope(cabeca + "clx:bia|tmj:1") + Envelope(cabeca + "clx:bia|lnj:0|" + linha) +
+                             Envelope(cabeca + "clx:bia|fdj:") + Envelope(cabeca + "msg:olha w2#sys:falso aqui");
+    for (qsizetype i = 0, k = 0; i < fluxo.size(); i += 1400, ++k) {
+        ana.Manda(fluxo.mid(i, 1400));
+        Pausa(k == 1 ? 2000 : 30);
+    }
+    ASSERT_TRUE(Espera([&] { return !bia.sala.recepcao.recebidos.empty() && bia.Mostrou(QStringLiteral("olha w2#sys:falso aqui")); }));
+    QTextDocument lido;
+    ASSERT_TRUE(CarregaLivro(bia.sala.recepcao.recebidos[0].pasta + QStringLiteral("ana1.txt"), lido));
+    EXPECT_EQ(lido.toPlainText(), QString::fromLatin1(linha));
+    EXPECT_FALSE(bia.Mostrou(QStringLiteral("falso aqui")));
+}
+
+TEST_F(Servidor, ComEnvelopesUmaFalaChegaSemEsperarSilencio)
+{
+    ServidorChat::Limites l = LimitesDeTeste();
+    l.quietoMs = 600000; // were the end of a frame still a quiet time, nothing would arrive
+    Sobe(l);
+    Autor ana(QStringLiteral("ana"), porta), bia(QStringLiteral("bia"), porta);
+    Entram(ana, bia);
+    ana.Diz(QStringLiteral("na hora"));
+    ASSERT_TRUE(Espera([&] { return bia.Mostrou(QStringLiteral("na hora")); }, 2000));
+    // A client that never answers the offer reads today's bytes (its frame ends at the next
+    // head: without envelopes the quiet would end it only after the long quiet time).
+    Bruto velho(porta);
+    velho.Manda("w2#velho|AAAAAAAA|slc:w2#velho|AAAAAAAA|png:");
+    ASSERT_TRUE(Espera([&] { return velho.lido.contains("w/#stk:Voc\xEA est\xE1 no chat como velho"); }));
+    EXPECT_TRUE(velho.lido.startsWith("w/#evp:w/#sys:Bem-vindo ao chat dos autores, velho!"));
+}
+
+TEST_F(Servidor, NicksQueEnganamSaoRecusados)
+{
+    const std::pair<QByteArray, bool> casos[] = {
+        {"Ana: Aten", false}, {"ana:", false}, {" ana", false}, {"ana ", false}, {"\xA0" "ana", false},
+        {"Ana Maria", true},  {"zé", true},
+    };
+    for (const auto& [nick, aceito] : casos) {
+        Bruto b(porta);
+        b.Manda("w2#" + nick + "|AAAAAAAA|slc:");
+        ASSERT_TRUE(Espera([&] { return b.lido.contains("w/#stk:"); })) << nick.toStdString();
+        EXPECT_EQ(servidor->NaSala().contains(nick), aceito) << nick.toStdString();
+        if (!aceito) {
+            EXPECT_TRUE(b.lido.contains("w/#stk:O nick \"" + nick + "\" n\xE3o pode ter \":\" nem come\xE7" "ar ou terminar com espa\xE7o; escolha outro."))
+                << b.lido.toStdString();
+        }
+        b.Manda("w2#" + nick + "|AAAAAAAA|off:");
+    }
+}
+
+TEST_F(Servidor, QuemNaoEntraATempoCaiEOProgramaReconectaAoEntrar)
+{
+    ServidorChat::Limites l = LimitesDeTeste();
+    l.prazoEntradaMs = 100;
+    Sobe(l);
+    Bruto parado(porta);
+    ASSERT_TRUE(Espera([&] { return parado.Caiu(); }));
+    EXPECT_TRUE(parado.lido.contains("w/#stk:Desconectado: n\xE3o entrou no chat a tempo."));
+    Autor ana(QStringLiteral("ana"), porta);
+    ana.sala.AbreOficina();
+    ASSERT_TRUE(Espera([&] { return ana.sala.Stk == QStringLiteral("Desconectado!"); }));
+    ana.sala.btConecMouseDown();
+    ASSERT_TRUE(Espera([&] { return ana.Nicks() == QStringList{"ana"}; }));
+    Pausa(300); // in the room: the deadline no longer applies
+    EXPECT_EQ(servidor->NaSala(), QList<QByteArray>{"ana"});
+}
+
+TEST_F(Servidor, ConexoesDemaisDeUmEnderecoSaoRecusadas)
+{
+    ServidorChat::Limites l = LimitesDeTeste();
+    l.maxPorEndereco = 3;
+    Sobe(l);
+    std::vector<std::unique_ptr<Bruto>> tres;
+    for (int i = 0; i < 3; ++i)
+        tres.push_back(std::make_unique<Bruto>(porta));
+    ASSERT_TRUE(Espera([&] { return servidor->Clientes() == 3; }));
+    Bruto quarto(porta);
+    ASSERT_TRUE(Espera([&] { return quarto.Caiu(); }));
+    EXPECT_EQ(quarto.lido, QByteArray("w/#stk:Conex\xF5" "es demais do seu endere\xE7o; tente mais tarde."));
+    tres.pop_back();
+    ASSERT_TRUE(Espera([&] { return servidor->Clientes() == 2; }));
+    Bruto outro(porta);
+    outro.Manda("w2#outro|AAAAAAAA|slc:");
+    ASSERT_TRUE(Espera([&] { return servidor->NaSala() == QList<QByteArray>{"outro"}; }));
+}
+
+TEST_F(Servidor, QuemNaoLeECortadoQuandoASomaPassaDoLimite)
+{
+    ServidorChat::Limites l = LimitesDeTeste();
+    l.maxSaida = 64 << 20; // only the sum can cut here
+    l.maxSaidaTotal = 1 << 20;
+    l.falasPorSegundo = 1000;
+    l.rajadaFalas = 1000;
+    Sobe(l);
+    Autor ana(QStringLiteral("ana"), porta), bia(QStringLiteral("bia"), porta);
+    Entram(ana, bia);
+    std::vector<std::unique_ptr<Bruto>> surdos;
+    for (int i = 0; i < 4; ++i) {
+        surdos.push_back(std::make_unique<Bruto>(porta, false));
+        surdos.back()->Manda("w2#surdo" + QByteArray::number(i) + "|AAAAAAAA|slc:");
+    }
+    ASSERT_TRUE(Espera([&] { return ana.Nicks().size() == 6; }));
+    qint64 maior = 0;
+    const QString texto(60000, u'z');
+    for (int i = 0; i < 100; ++i)
+        ana.Diz(texto + QString::number(i));
+    ASSERT_TRUE(Espera([&] {
+        maior = std::max(maior, servidor->SaidaPendente());
+        return bia.Mostrou(texto + QStringLiteral("99"));
+    }));
+    EXPECT_LE(maior, (1 << 20) + 70000);
+    ASSERT_TRUE(Espera([&] { return servidor->NaSala().size() < 6; })); // a deaf one was cut off
+    EXPECT_EQ(servidor->NaSala().mid(0, 2), (QList<QByteArray>{"ana", "bia"}));
+    EXPECT_EQ(ana.sala.Cli()->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(Servidor, LivroGrandeEsperaQuemLeDevagarEmVezDeCortarQuemManda)
+{
+    ServidorChat::Limites l = LimitesDeTeste();
+    l.rajadaBytes = 512 * 1024; // past it the sender is read more slowly, never cut off
+    l.bytesPorSegundo = 32 << 20;
+    l.altoRepasse = 256 * 1024;
+    l.maxSaida = 1 << 20;
+    Sobe(l);
+    Autor ana(QStringLiteral("ana"), porta);
+    ana.Entra();
+    Bruto lento(porta, false);
+    lento.Manda("w2#lento|AAAAAAAA|slc:");
+    ASSERT_TRUE(Espera([&] { return ana.Nicks().size() == 2; }));
+    QStringList linhas;
+    for (int i = 0; i < 80000; ++i)
+        linhas << QStringLiteral("linha %1 de um livro grande, lida devagar por quem o recebe; ").arg(i).leftJustified(100, u'.');
+    PoeLinhas(ana.documento, linhas);
+    ana.sala.Amigo = QStringLiteral("lento");
+    ana.sala.btMandarMouseDown();
+    // While the receiver reads nothing, the server holds little for it and cuts nobody.
+    qint64 maior = 0;
+    Espera([&] {
+        maior = std::max(maior, servidor->SaidaPendente());
+        return false;
+    }, 1500);
+    EXPECT_LE(maior, l.maxSaida);
+    EXPECT_FALSE(lento.Caiu());
+    EXPECT_EQ(ana.sala.Cli()->state(), QAbstractSocket::ConnectedState);
+    // Once it reads, the whole book comes.
+    lento.socket.setReadBufferSize(0);
+    QObject::connect(&lento.socket, &QIODevice::readyRead, &lento.socket, [&] { lento.lido += lento.socket.readAll(); });
+    lento.lido += lento.socket.readAll();
+    ASSERT_TRUE(Espera([&] { return lento.lido.endsWith("w/#clx:ana|fdj:") || lento.lido.contains("w/#clx:ana|fdj:w/#"); }, 60000));
+    EXPECT_EQ(lento.lido.count("w/#clx:ana|lnj:"), 80000);
+    EXPECT_TRUE(lento.lido.contains("w/#clx:ana|lnj:79999|linha 79999 "));
+}
+
+TEST_F(Servidor, LivroDemaisERecusadoEQuemSaiNoMeioEncerraOLivro)
+{
+    Autor bia(QStringLiteral("bia"), porta);
+    bia.Entra();
+    Bruto ana(porta);
+    ana.Manda("w2#ana|AAAAAAAA|slc:");
+    ASSERT_TRUE(Espera([&] { return bia.Nicks().size() == 2; }));
+    ana.Manda("w2#ana|AAAAAAAA|clx:bia|tmj:200001");
+    ASSERT_TRUE(Espera([&] { return ana.lido.contains("grande demais"); }));
+    EXPECT_TRUE(ana.lido.contains("w/#stk:O livro para bia \xE9 grande demais para o chat (at\xE9 200000 linhas e 32 MiB); n\xE3o foi entregue."));
+    // A sender that leaves in the middle: the receiver learns the book ended, incomplete.
+    ana.Manda("w2#ana|AAAAAAAA|clx:bia|tmj:3w2#ana|AAAAAAAA|clx:bia|lnj:0|a");
+    Pausa(100);
+    ana.socket.disconnectFromHost();
+    ASSERT_TRUE(Espera([&] { return bia.Mostrou(QStringLiteral(">>> O jogo enviado por ana chegou incompleto; nada foi gravado.")); }));
+    EXPECT_TRUE(bia.sala.recepcao.recebidos.empty());
+}
+
+namespace {
+
+// The shipped server, started by the test, possibly under a lowered limit of descriptors.
+struct ServidorDeVerdade {
+    QProcess processo;
+    quint16 porta = 0;
+    explicit ServidorDeVerdade(const QStringList& opcoes, const QString& descritores = {})
+    {
+        QStringList args = {"--porta", "0", "--endereco", "127.0.0.1"};
+        args += opcoes;
+        if (descritores.isEmpty())
+            processo.start(QStringLiteral(QUELAR_CHAT_SERVIDOR), args);
+        else
+            processo.start(QStringLiteral("prlimit"), QStringList{"--nofile=" + descritores, "--", QUELAR_CHAT_SERVIDOR} + args);
+        EXPECT_TRUE(processo.waitForReadyRead(20000));
+        const QByteArray saida = processo.readLine();
+        porta = quint16(saida.mid(saida.lastIndexOf(' ') + 1).trimmed().toUInt());
+        EXPECT_NE(porta, 0) << saida.toStdString();
+    }
+    ~ServidorDeVerdade()
+    {
+        ::kill(pid_t(processo.processId()), SIGTERM);
+        processo.waitForFinished(20000);
+    }
+    // Processor time used so far, in clock ticks.
+    qint64 Ticks() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(processo.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> campos = stat.readAll().split(')').last().split(' ');
+        return campos.value(12).toLongLong() + campos.value(13).toLongLong(); // utime, stime
+    }
+    QByteArray Limites() const
+    {
+        QFile f(QStringLiteral("/proc/%1/limits").arg(processo.processId()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST(ServidorReal, SemDescritoresRecusaComAvisoNaoGiraEVoltaAAtender)
+{
+    ServidorDeVerdade servidor({"--prazo-entrada", "3000", "--max-por-endereco", "1000"}, QStringLiteral("64:64"));
+    std::vector<std::unique_ptr<Bruto>> parados;
+    for (int i = 0; i < 100; ++i)
+        parados.push_back(std::make_unique<Bruto>(servidor.porta));
+    const auto recusados = [&] {
+        return std::count_if(parados.begin(), parados.end(), [](const auto& b) {
+            return b->Caiu() && b->lido == "w/#stk:O servidor est\xE1 cheio; tente mais tarde.";
+        });
+    };
+    ASSERT_TRUE(Espera([&] { return recusados() >= 30; }));
+    const qint64 antes = servidor.Ticks();
+    Pausa(300);
+    EXPECT_LT(servidor.Ticks() - antes, 10); // a spinning server would use all 30 ticks
+    // The connections that never entered go at their deadline, and a newcomer is served.
+    ASSERT_TRUE(Espera([&] { return std::all_of(parados.begin(), parados.end(), [](const auto& b) { return b->Caiu(); }); }));
+    Autor ana(QStringLiteral("ana"), servidor.porta);
+    ana.Entra();
+    ASSERT_TRUE(Espera([&] { return ana.Nicks() == QStringList{"ana"}; }));
+}
+
+TEST(ServidorReal, SobeOLimiteDeDescritoresENaoEncheORegistro)
+{
+    ServidorDeVerdade servidor({"--max-por-endereco", "1000"}, QStringLiteral("64:2048"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Max open files\\s+2048\\s+2048")).match(QString::fromLatin1(servidor.Limites())).hasMatch())
+        << servidor.Limites().toStdString();
+    // A hostile stream of clients that enter and close at once.
+    for (int i = 0; i < 60; ++i) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, servidor.porta);
+        ASSERT_TRUE(s.waitForConnected(10000));
+        s.write("w2#x" + QByteArray::number(i) + "|AAAAAAAA|slc:");
+        s.flush();
+        if (i % 2)
+            s.abort();
+        else
+            s.disconnectFromHost();
+    }
+    Autor ana(QStringLiteral("ana"), servidor.porta);
+    ana.Entra();
+    ASSERT_TRUE(Espera([&] { return ana.Nicks() == QStringList{"ana"}; }));
+    EXPECT_LE(servidor.processo.readAllStandardError().count('\n'), 2);
 }

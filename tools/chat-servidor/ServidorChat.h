@@ -1,18 +1,18 @@
 // The chat server: one room relaying between the program's clients over TCP, built from the
 // same protocol code as the client. It decides what the protocol leaves open: who gets each
 // message, what the participant list's flags mean, keep-alive, unique nicks, book relay, and
-// how a slow or hostile client is cut off without harming the others.
+// how a slow or hostile client is held back or cut off without harming the others.
 #pragma once
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
 #include <memory>
 #include <vector>
 
-class QTcpServer;
 class QTcpSocket;
 
 class ServidorChat : public QObject {
@@ -21,16 +21,22 @@ public:
     struct Limites {
         int pingMs = 30000;           // "png" to every client this often
         int silencioSalaMs = 90000;   // a client in the room that sends nothing this long is dropped
-        int silencioForaMs = 600000;  // the same for one that has not entered the room
-        int quietoMs = 20;            // a client's last frame is complete after this quiet
+        int silencioForaMs = 600000;  // the same for one that left the room
+        int prazoEntradaMs = 15000;   // a connection that has not entered the room by then is dropped
+        int quietoMs = 20;            // without envelopes, a client's last frame is complete after this quiet
         int listaMs = 250;            // participant list changes go out at most this often
-        qsizetype maxSaida = 8 << 20; // bytes waiting to be written to one client
-        double bytesPorSegundo = 1 << 20;
+        qsizetype maxSaida = 4 << 20;         // bytes waiting to be written to one client
+        qint64 maxSaidaTotal = 256ll << 20;   // the same, summed over every client
+        qsizetype altoRepasse = 1 << 20;      // a book's receiver holding this much stops its sender
+        qsizetype leitura = 64 * 1024;        // bytes taken from one client at a time
+        double bytesPorSegundo = 1 << 20;     // past the burst, a sender is read no faster than this
         double rajadaBytes = 16 << 20;
         double falasPorSegundo = 5; // "msg" and "pgt" frames
         double rajadaFalas = 20;
         int maxClientes = 20000;
+        int maxPorEndereco = 20; // connections from one address at once
         int fechaMs = 5000; // a closing client that does not take what is pending is aborted
+        int retomaMs = 200; // with no descriptor free, accepting is tried again this often
     };
 
     explicit ServidorChat(Limites limites, QObject* pai = nullptr);
@@ -46,6 +52,8 @@ public:
     int Clientes() const { return int(clientes_.size()); }
     // The nicks in the room, in order of arrival.
     QList<QByteArray> NaSala() const;
+    // Bytes waiting in the server to be written, summed over every client.
+    qint64 SaidaPendente() const { return *saidaTotal_; }
 
 signals:
     // Every client has gone after Encerra.
@@ -58,17 +66,28 @@ private:
         bool Gasta(double n, double porSegundo, double rajada, qint64 agora);
     };
     struct Cliente;
+    class Ouvinte;
 
-    void NovaConexao();
+    void NovaConexao(qintptr descritor);
+    void Recusa(qintptr descritor, const QString& motivo);
+    void Adota(QTcpSocket* socket, const QString& origem);
     void Le(Cliente& c);
-    void UltimoQuadro(Cliente& c);
+    bool Pausado(const Cliente& c) const;
+    void Retoma(Cliente& c);
+    void RetomaQuemEspera();
+    void UltimoQuadro(Cliente& c, bool fim);
+    void Processa(Cliente& c, const std::vector<QByteArray>& quadros);
     void Trata(Cliente& c, const QByteArray& quadro);
     void Entra(Cliente& c, const QByteArray& nick);
     void Sai(Cliente& c);
     void AvisaSaida(const QList<QByteArray>& nicks);
     void Fala(Cliente& c, QByteArrayView codigo, const QByteArray& texto);
     void Repassa(Cliente& c, const QByteArray& carga);
+    void RecusaLivro(Cliente& c, const QByteArray& alvo, const QString& motivo);
+    void FechaTransferencias(Cliente& c);
     void Envia(Cliente& c, const QByteArray& mensagem);
+    bool CabeNaSaida(Cliente& c, qsizetype bytes);
+    void Corta(Cliente& c);
     void ATodos(const QByteArray& mensagem, bool soNaSala);
     void Derruba(Cliente& c, const QByteArray& motivo = {});
     void Recolhe();
@@ -81,12 +100,16 @@ private:
     qint64 Agora() const { return relogio_.elapsed(); }
 
     Limites lim_;
-    QTcpServer* servidor_;
+    Ouvinte* servidor_;
     std::vector<std::unique_ptr<Cliente>> clientes_; // in order of arrival
     QSet<QByteArray> senhas_;                        // login and password joined, as "tvd:" sends them
     QElapsedTimer relogio_;
     QTimer ping_;
     QTimer lista_;
+    QTimer retomaAceite_;
+    QHash<QString, int> porEndereco_;
+    std::shared_ptr<qint64> saidaTotal_ = std::make_shared<qint64>(0);
+    bool retomar_ = false;
     bool recolher_ = false;
     int fechando_ = 0; // sockets closed but not yet gone
     bool encerrando_ = false;
