@@ -1,10 +1,10 @@
 // The program's side of the envelopes: it answers only a server that offered them, then reads
 // every message whole however the server's bytes are paced, and sends its own frames in them.
+#include "arquivos/Configuracao.h"
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
 #include "runtime/ArquivoLivro.h"
 #include "runtime/TextoLivro.h"
-#include "workspace/Configuracao.h"
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>

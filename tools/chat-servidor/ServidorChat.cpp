@@ -481,12 +481,12 @@ void ServidorChat::Repassa(Cliente& c, const QByteArray& carga)
     }
     const QString grande = QStringLiteral("O livro para %1 é grande demais para o chat (até %2 linhas e %3 MiB); não foi entregue.")
                                .arg(Nick(alvo))
-                               .arg(RecepcaoLivros::MaxLinhas)
-                               .arg(RecepcaoLivros::MaxCaracteres >> 20);
+                               .arg(lim_.livroLinhas)
+                               .arg(lim_.livroBytes >> 20);
     if (resto.startsWith("tmj:")) {
         bool ok = false;
         const qint64 linhas = resto.mid(4).toLongLong(&ok);
-        if (ok && linhas > RecepcaoLivros::MaxLinhas)
+        if (ok && linhas > lim_.livroLinhas)
             return RecusaLivro(c, chave, grande);
         c.livros[chave] = {};
     } else if (auto t = c.livros.find(chave); t != c.livros.end()) {
@@ -496,7 +496,7 @@ void ServidorChat::Repassa(Cliente& c, const QByteArray& carga)
             return;
         }
         t->second.bytes += resto.size();
-        if (t->second.bytes > RecepcaoLivros::MaxCaracteres)
+        if (t->second.bytes > lim_.livroBytes)
             return RecusaLivro(c, chave, grande);
         if (resto.startsWith("fdj:"))
             c.livros.erase(t);

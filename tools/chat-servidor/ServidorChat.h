@@ -3,6 +3,7 @@
 // message, what the participant list's flags mean, keep-alive, unique nicks, book relay, and
 // how a slow or hostile client is held back or cut off without harming the others.
 #pragma once
+#include "chat/RecepcaoLivros.h"
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -37,6 +38,10 @@ public:
         int maxPorEndereco = 20; // connections from one address at once
         int fechaMs = 5000; // a closing client that does not take what is pending is aborted
         int retomaMs = 200; // with no descriptor free, accepting is tried again this often
+        // A book larger than a receiving program takes is refused at the server: its lines as the
+        // program counts them, and the bytes relayed.
+        int livroLinhas = RecepcaoLivros::Limites{}.linhas;
+        qint64 livroBytes = 32ll << 20;
     };
 
     explicit ServidorChat(Limites limites, QObject* pai = nullptr);
