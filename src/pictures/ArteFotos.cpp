@@ -2,6 +2,7 @@
 // button's picture and the legends of the dice-face editor's buttons.
 #include "pictures/ArteFotos.h"
 #include "pictures/Fotos.h"
+#include "runtime/Padroes.h"
 #include "runtime/Tracos.h"
 #include <QPainter>
 #include <QPainterPath>
@@ -382,7 +383,7 @@ void Seta(QPainter& p, QPointF de, QPointF para)
 
 } // namespace
 
-QImage FolhaPadrao()
+static QImage DesenhaFolhaPadrao()
 {
     const QImage folha = DesenhaAmpliado(8 * LarguraRetrato, 3 * AlturaRetrato, [](QPainter& p) {
         for (int i = 0; i < 24; ++i) {
@@ -438,4 +439,15 @@ QImage LegendaPonteiro()
         p.drawLine(QPointF(34, 0.5), QPointF(34, 10.5));
         p.drawLine(QPointF(29, 5.5), QPointF(39, 5.5));
     }, Qt::transparent);
+}
+
+const ArteGuardada& ArteFolhaPadrao()
+{
+    static const ArteGuardada arte{"FolhaPadrao", DesenhaFolhaPadrao};
+    return arte;
+}
+
+QImage FolhaPadrao()
+{
+    return ArteGuardadaOuDesenhada(ArteFolhaPadrao());
 }

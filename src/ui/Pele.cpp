@@ -1,7 +1,7 @@
 // The program's own artwork, drawn with QPainter so no picture file has to ship.
 #include "ui/Pele.h"
+#include "pictures/ArteFotos.h"
 #include <QLinearGradient>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -953,40 +953,33 @@ QImage PaletaAmostras()
 static void CarregaArteGuardada()
 {
 #ifdef QUELAR_ARTE_GUARDADA
-    Q_INIT_RESOURCE(arte);
+    static bool registrada = false;
+    if (!registrada) {
+        registrada = true;
+        Q_INIT_RESOURCE(arte);
+    }
 #endif
 }
 
 const std::vector<ArteGuardada>& ArtesGuardadas()
 {
-    static const std::vector<ArteGuardada> artes = {
-        {"PeleJanela", DesenhaPeleJanela},         {"LogoBarra", DesenhaLogoBarra},
-        {"LogoPrincipal", DesenhaLogoPrincipal},   {"TituloPrincipal", DesenhaTituloPrincipal},
-        {"AberturaPadrao", DesenhaAberturaPadrao}, {"DistintivoPadrao", DesenhaDistintivoPadrao},
-        {"PainelPadrao", DesenhaPainelPadrao},
-    };
+    static const std::vector<ArteGuardada> artes = [] {
+        std::vector<ArteGuardada> todas = {
+            {"PeleJanela", DesenhaPeleJanela},         {"LogoBarra", DesenhaLogoBarra},
+            {"LogoPrincipal", DesenhaLogoPrincipal},   {"TituloPrincipal", DesenhaTituloPrincipal},
+            {"AberturaPadrao", DesenhaAberturaPadrao}, {"DistintivoPadrao", DesenhaDistintivoPadrao},
+            {"PainelPadrao", DesenhaPainelPadrao},
+        };
+        todas.insert(todas.end(), ArtesPadrao().begin(), ArtesPadrao().end());
+        todas.push_back(ArteFolhaPadrao());
+        return todas;
+    }();
     return artes;
-}
-
-QImage ArteGuardadaOuDesenhada(const ArteGuardada& arte)
-{
-    static const bool carregada = (CarregaArteGuardada(), true);
-    Q_UNUSED(carregada);
-    // Each picture is read once and shared (QImage copies share their pixels until written).
-    static QHash<QString, QImage> lidas;
-    const QString nome = QLatin1String(arte.nome);
-    if (!lidas.contains(nome)) {
-        const QImage pronta(QStringLiteral(":/arte/%1.png").arg(nome));
-        lidas.insert(nome, pronta);
-    }
-    const QImage& pronta = lidas[nome];
-    if (pronta.isNull())
-        return arte.desenha();
-    return pronta;
 }
 
 static QImage Guardada(const char* nome)
 {
+    CarregaArteGuardada();
     for (const ArteGuardada& a : ArtesGuardadas())
         if (qstrcmp(a.nome, nome) == 0)
             return ArteGuardadaOuDesenhada(a);

@@ -1,18 +1,14 @@
 // The program's own artwork, drawn in code: the window skin, logos, default pictures and buttons.
 #pragma once
 #include <QImage>
+#include "runtime/Padroes.h"
 #include <QRect>
 #include <vector>
 
-// The big pictures below are drawn once, at build time, by quelar-pele, and read from the
-// program's resources; without the resources (in the tools) they are drawn when asked for.
-struct ArteGuardada {
-    const char* nome;    // the resource is ":/arte/" + nome + ".png"
-    QImage (*desenha)(); // the drawing it is made from
-};
+// The big pictures below are read from the program's resources, drawn at build time by
+// quelar-pele (runtime/Padroes.h); the tools draw them.
+// Every picture kept ready-drawn: these, the default dice strip, album and photo sheet.
 const std::vector<ArteGuardada>& ArtesGuardadas();
-// The picture from the resources, or drawn when they are missing.
-QImage ArteGuardadaOuDesenhada(const ArteGuardada& arte);
 
 // Window skin, 790 x 483. Magenta (255, 0, 255) pixels are cut out of the window;
 // pixel (6, 5) is the page colour (148, 162, 181).
