@@ -10,9 +10,9 @@
 
 namespace {
 
-bool Grava(const QImage& imagem, const QString& caminho)
+bool Grava(const QImage& imagem, const QString& caminho, int qualidade = -1)
 {
-    if (QDir().mkpath(QFileInfo(caminho).path()) && imagem.save(caminho))
+    if (QDir().mkpath(QFileInfo(caminho).path()) && imagem.save(caminho, "PNG", qualidade))
         return true;
     std::fprintf(stderr, "quelar-pele: nao consegui gravar %s\n", qPrintable(caminho));
     return false;
@@ -23,7 +23,8 @@ bool GravaArte(const QString& pasta)
     QByteArray qrc = "<RCC>\n  <qresource prefix=\"/arte\">\n";
     for (const ArteGuardada& a : ArtesGuardadas()) {
         const QString nome = QLatin1String(a.nome) + QStringLiteral(".png");
-        if (!Grava(a.desenha(), pasta + nome))
+        // Stored without compression: the program reads them at every start, the disk is cheap.
+        if (!Grava(a.desenha(), pasta + nome, 100))
             return false;
         qrc += "    <file>" + nome.toUtf8() + "</file>\n";
     }
