@@ -4,8 +4,8 @@
 Starts Xvfb with a window manager (openbox), then launches the program and the bare window
 alternately, N times each, timing each launch until its window is mapped (a MapNotify on the
 root window). The program's proportional memory (PSS, /proc/PID/smaps_rollup) is read at rest
-on its start page, then after opening the e-book ("Instruções"); with --luta also after playing
-the first fight of the sample book.
+on its start page, then after opening the e-book ("Instruções"); with --luta also after loading
+a one-page book with "Carregar:" and playing its fight.
 
     bench/arranque.py BUILD [--vezes N] [--luta]
 """
@@ -107,6 +107,32 @@ def clica(x, y):
     time.sleep(0.3)
 
 
+# A book whose first page holds a fight; the window's controls at their screen places (the window
+# at (191, 107), its notebook 5, 57 inside it).
+LIVRO_LUTA = "/*<aln=e>\n@000\nComeço.\n%Lutar :3\n\n@003\nFim.\n/De novo :0\n\n@999\nMorte.\n/De novo :0\n\n@FIM\n"
+
+
+def pagina(x, y):
+    return 191 + 5 + x, 107 + 57 + y
+
+
+def joga_luta(prog):
+    livro = os.path.join(prog, "luta.txt")
+    with open(livro, "w", encoding="cp1252", newline="\r\n") as f:
+        f.write(LIVRO_LUTA)
+    clica(*pagina(757, 280))  # "Carregar:", then the file dialog takes the name
+    time.sleep(1.5)
+    subprocess.run(["xdotool", "type", "--delay", "5", livro], check=True)
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    time.sleep(1)
+    clica(*pagina(757, 149))  # "Rodar jogo:"
+    time.sleep(1)
+    clica(*pagina(383, 200))  # the opening picture starts the book
+    time.sleep(1)
+    clica(*pagina(177, 370))  # the first choice: the fight
+    time.sleep(8)
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     vezes = int(sys.argv[sys.argv.index("--vezes") + 1]) if "--vezes" in sys.argv else 9
@@ -145,6 +171,10 @@ def main():
         time.sleep(5)
         print(f"PSS depois de abrir o livro de instruções: quelar {pss_kb(p.pid) / 1024:.1f} MB "
               f"(com os processos do navegador: {pss_arvore_kb(p.pid) / 1024:.1f} MB)")
+        if "--luta" in sys.argv:
+            joga_luta(prog)
+            print(f"PSS depois de jogar uma luta: quelar {pss_kb(p.pid) / 1024:.1f} MB "
+                  f"(com os processos do navegador: {pss_arvore_kb(p.pid) / 1024:.1f} MB)")
         encerra(p)
     finally:
         tela.fecha()
