@@ -61,21 +61,26 @@ for _ in $(seq 100); do grep -q . "$TMP/chat.log" && break; sleep 0.05; done
 grep -q "[0-9]" "$TMP/chat.log" || falha "quelar-chat-servidor"
 
 echo "== [${SECONDS}s] a pasta do programa instalado, como nobody"
-NINGUEM=$TMP/ninguem
-mkdir -p "$NINGUEM"
-chown nobody "$NINGUEM"
-como_ninguem() { runuser -u nobody -- env HOME="$NINGUEM" QT_QPA_PLATFORM=offscreen "$@"; }
-como_ninguem "$BIN/quelar-roteiro" - > "$TMP/ninguem.json" || falha "quelar-roteiro como nobody"
-grep -q "\"DirProg\": \"$NINGUEM/.local/share/quelar/\"" "$TMP/ninguem.json" || falha "DirProg de nobody: $(grep DirProg "$TMP/ninguem.json")"
-rm -rf "$NINGUEM/.local"
-como_ninguem "$BIN/quelar" > "$TMP/quelar.log" 2>&1 &
-PIDS+=($!)
-PASTA=$NINGUEM/.local/share/quelar
-for _ in $(seq 200); do [ -f "$PASTA/exemplos/caverna/caverna.txt" ] && break; sleep 0.05; done
-for f in 0000.htm indice.txt exemplos/caverna/caverna.txt; do [ -f "$PASTA/$f" ] || falha "falta $f em $PASTA"; done
-sleep 1
-kill -0 "${PIDS[-1]}" || falha "quelar terminou sozinho"
-[ "$(stat -c %U "$PASTA/0000.htm")" = nobody ] || falha "a pasta do usuário não é dele"
+# Only root can run a program as another user; as anyone else every folder here is the user's own.
+if [ "$(id -u)" -eq 0 ]; then
+  NINGUEM=$TMP/ninguem
+  mkdir -p "$NINGUEM"
+  chown nobody "$NINGUEM"
+  como_ninguem() { runuser -u nobody -- env HOME="$NINGUEM" QT_QPA_PLATFORM=offscreen "$@"; }
+  como_ninguem "$BIN/quelar-roteiro" - > "$TMP/ninguem.json" || falha "quelar-roteiro como nobody"
+  grep -q "\"DirProg\": \"$NINGUEM/.local/share/quelar/\"" "$TMP/ninguem.json" || falha "DirProg de nobody: $(grep DirProg "$TMP/ninguem.json")"
+  rm -rf "$NINGUEM/.local"
+  como_ninguem "$BIN/quelar" > "$TMP/quelar.log" 2>&1 &
+  PIDS+=($!)
+  PASTA=$NINGUEM/.local/share/quelar
+  for _ in $(seq 200); do [ -f "$PASTA/exemplos/caverna/caverna.txt" ] && break; sleep 0.05; done
+  for f in 0000.htm indice.txt exemplos/caverna/caverna.txt; do [ -f "$PASTA/$f" ] || falha "falta $f em $PASTA"; done
+  sleep 1
+  kill -0 "${PIDS[-1]}" || falha "quelar terminou sozinho"
+  [ "$(stat -c %U "$PASTA/0000.htm")" = nobody ] || falha "a pasta do usuário não é dele"
+else
+  echo "(sem root: a pasta de nobody não é testada)"
+fi
 
 echo "== [${SECONDS}s] cmake --install noutro prefixo"
 cmake --install "$BUILD" --prefix "$TMP/prefixo" > /dev/null
