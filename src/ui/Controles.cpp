@@ -86,7 +86,15 @@ CaixaNumero::CaixaNumero(QWidget* pai, const QRect& lugar) : QSpinBox(pai)
     setGeometry(lugar);
     setFrame(false);
     // The field's text is drawn by the line edit, on the ivory the box paints below it.
-    lineEdit()->setStyleSheet(QStringLiteral("background: transparent; color: rgb(27, 42, 74); font: bold 11px Arial;"));
+    QPalette pal = lineEdit()->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Text, QColor(27, 42, 74));
+    lineEdit()->setPalette(pal);
+    lineEdit()->setFrame(false);
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPixelSize(11);
+    fonte.setBold(true);
+    lineEdit()->setFont(fonte);
 }
 
 void CaixaNumero::paintEvent(QPaintEvent*)
