@@ -13,6 +13,9 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   nginx-light curl
   libgraphviz-dev qt6-charts-dev qt6-svg-dev
+  qt6-translations-l10n
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

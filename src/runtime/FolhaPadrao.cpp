@@ -366,7 +366,7 @@ void DesenhaRetrato(QPainter& p, const Retrato& r)
 
 } // namespace
 
-QImage FolhaPadrao()
+QImage DesenhaFolhaPadrao()
 {
     const QImage folha = DesenhaAmpliado(8 * LarguraRetrato, 3 * AlturaRetrato, [](QPainter& p) {
         for (int i = 0; i < 24; ++i) {

@@ -1,6 +1,9 @@
-// Built-in pictures used until a book brings its own: the dice strip and the album.
+// Built-in pictures used until a book or the author brings its own: the dice strip, the album
+// and the photo sheet.
 #include "runtime/Padroes.h"
 #include "runtime/Tracos.h"
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -393,43 +396,75 @@ void Robo(QPainter& p)
     Preenche(p, Retangulo(27.6, 16, 2.4, 6, 1), metal.darker(120), escuro, 0.4);
 }
 
+
+
+QImage DesenhaFaixaDado()
+{
+    const Desenho faces[3] = {Picareta, Caveira, Bau};
+    return DesenhaAmpliado(192, 35, [&](QPainter& p) {
+        // Cell 3 repeats face 0, so a roll from face 2 into face 0 scrolls without a seam.
+        for (int celula = 0; celula < 4; ++celula) {
+            p.save();
+            p.translate(48 * celula, 0);
+            Ladrilho(p);
+            faces[celula % 3](p);
+            p.restore();
+        }
+    });
+}
+
+QImage DesenhaAlbum()
+{
+    // In the characters' order: O Executivo, A Bruxa, O Mago, O Guerreiro, O Médico,
+    // O Louco, O Bárbaro, O Robô.
+    const Desenho retratos[8] = {Executivo, Bruxa, Mago, Guerreiro, Medico, Louco, Barbaro, Robo};
+    return DesenhaAmpliado(296, 46, [&](QPainter& p) {
+        for (int c = 0; c < 8; ++c) {
+            p.save();
+            p.setClipRect(QRectF(37 * c, 0, 37, 46));
+            p.translate(37 * c, 0);
+            retratos[c](p);
+            p.restore();
+        }
+    });
+}
+
 } // namespace
 
-// Drawn once per process: every new game starts from the same pictures, and a game that
-// paints over its copy detaches it.
+QImage ArteGuardadaOuDesenhada(const ArteGuardada& arte)
+{
+    // Every new game starts from the same pictures; a game that paints over its copy detaches it.
+    // Games of the web reader start on several threads at once.
+    static QMutex guarda;
+    const QMutexLocker trava(&guarda);
+    static QHash<QString, QImage> feitas;
+    const QString nome = QLatin1String(arte.nome);
+    auto it = feitas.find(nome);
+    if (it == feitas.end()) {
+        QImage pronta(QStringLiteral(":/arte/%1.png").arg(nome));
+        it = feitas.insert(nome, pronta.isNull() ? arte.desenha() : pronta);
+    }
+    return *it;
+}
+
+const std::vector<ArteGuardada>& ArtesPadrao()
+{
+    static const std::vector<ArteGuardada> artes = {
+        {"FaixaDadoPadrao", DesenhaFaixaDado}, {"AlbumPadrao", DesenhaAlbum}, {"FolhaPadrao", DesenhaFolhaPadrao}};
+    return artes;
+}
+
 QImage FaixaDadoPadrao()
 {
-    static const QImage faixa = [] {
-        const Desenho faces[3] = {Picareta, Caveira, Bau};
-        return DesenhaAmpliado(192, 35, [&](QPainter& p) {
-            // Cell 3 repeats face 0, so a roll from face 2 into face 0 scrolls without a seam.
-            for (int celula = 0; celula < 4; ++celula) {
-                p.save();
-                p.translate(48 * celula, 0);
-                Ladrilho(p);
-                faces[celula % 3](p);
-                p.restore();
-            }
-        });
-    }();
-    return faixa;
+    return ArteGuardadaOuDesenhada(ArtesPadrao()[0]);
 }
 
 QImage AlbumPadrao()
 {
-    static const QImage album = [] {
-        // In the characters' order: O Executivo, A Bruxa, O Mago, O Guerreiro, O Médico,
-        // O Louco, O Bárbaro, O Robô.
-        const Desenho retratos[8] = {Executivo, Bruxa, Mago, Guerreiro, Medico, Louco, Barbaro, Robo};
-        return DesenhaAmpliado(296, 46, [&](QPainter& p) {
-            for (int c = 0; c < 8; ++c) {
-                p.save();
-                p.setClipRect(QRectF(37 * c, 0, 37, 46));
-                p.translate(37 * c, 0);
-                retratos[c](p);
-                p.restore();
-            }
-        });
-    }();
-    return album;
+    return ArteGuardadaOuDesenhada(ArtesPadrao()[1]);
+}
+
+QImage FolhaPadrao()
+{
+    return ArteGuardadaOuDesenhada(ArtesPadrao()[2]);
 }

@@ -2,6 +2,19 @@
 // and the photo sheet.
 #pragma once
 #include <QImage>
+#include <vector>
+
+// Pictures drawn once at build time (quelar-pele) and compiled into the program as resources
+// ":/arte/NOME.png": drawing them, with their lettering and shading, was most of the window's
+// creation time. Where the resources are missing (the tools) the picture is drawn. Either way
+// it is made once per process and shared.
+struct ArteGuardada {
+    const char* nome;
+    QImage (*desenha)();
+};
+QImage ArteGuardadaOuDesenhada(const ArteGuardada& arte);
+// The dice strip, the album and the photo sheet, kept that way.
+const std::vector<ArteGuardada>& ArtesPadrao();
 
 // One portrait of the album and of a photo sheet.
 inline constexpr int LarguraRetrato = 37;
@@ -13,3 +26,5 @@ QImage FaixaDadoPadrao();
 QImage AlbumPadrao();
 // 296 x 138, 16 greys: 24 portraits of 37 x 46, eight across and three down.
 QImage FolhaPadrao();
+// The sheet drawn, for the build's artwork tool.
+QImage DesenhaFolhaPadrao();

@@ -2,10 +2,12 @@
 // plain labels, and the drag surfaces that move the borderless window.
 #include "ui/Controles.h"
 #include "runtime/Numeros.h"
+#include "ui/Pele.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionSpinBox>
 #include <QValidator>
 
 void BotaoFigura::mousePressEvent(QMouseEvent*)
@@ -65,6 +67,45 @@ void BotaoQuadros::MostraQuadro(int quadro)
     p.drawImage(QPoint(0, 0), quadros_.copy(0, 20 * quadro, 32, 20));
     p.end();
     setPixmap(QPixmap::fromImage(quadros_.copy(0, 0, 32, 20)));
+}
+
+BotaoPele::BotaoPele(const QString& texto, QWidget* pai, const QRect& lugar) : QPushButton(texto, pai)
+{
+    setGeometry(lugar);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void BotaoPele::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawImage(0, 0, BotaoTexto(size(), text(), isDown()));
+}
+
+CaixaNumero::CaixaNumero(QWidget* pai, const QRect& lugar) : QSpinBox(pai)
+{
+    setGeometry(lugar);
+    setFrame(false);
+    // The field's text is drawn by the line edit, on the ivory the box paints below it.
+    QPalette pal = lineEdit()->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Text, QColor(27, 42, 74));
+    lineEdit()->setPalette(pal);
+    lineEdit()->setFrame(false);
+    QFont fonte(QStringLiteral("Arial"));
+    fonte.setPixelSize(11);
+    fonte.setBold(true);
+    lineEdit()->setFont(fonte);
+}
+
+void CaixaNumero::paintEvent(QPaintEvent*)
+{
+    QStyleOptionSpinBox opcao;
+    initStyleOption(&opcao);
+    const QRect cima = style()->subControlRect(QStyle::CC_SpinBox, &opcao, QStyle::SC_SpinBoxUp, this);
+    const QRect baixo = style()->subControlRect(QStyle::CC_SpinBox, &opcao, QStyle::SC_SpinBoxDown, this);
+    const bool preso = opcao.state & QStyle::State_Sunken;
+    const int premida = !preso ? 0 : opcao.activeSubControls == QStyle::SC_SpinBoxUp ? 1
+                                  : opcao.activeSubControls == QStyle::SC_SpinBoxDown ? 2 : 0;
+    QPainter(this).drawImage(0, 0, CampoNumero(size(), cima, baixo, premida));
 }
 
 BarraMedidor::BarraMedidor(QWidget* pai, QPoint pos, int altura) : QWidget(pai)

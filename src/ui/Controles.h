@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPoint>
 #include <QProxyStyle>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QWidget>
 
 class QLineEdit;
@@ -60,6 +62,24 @@ protected:
 private:
     void MostraQuadro(int quadro);
     QImage quadros_;
+};
+
+// A push button with a caption, drawn in the window's style instead of the platform's.
+class BotaoPele : public QPushButton {
+public:
+    BotaoPele(const QString& texto, QWidget* pai, const QRect& lugar);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// A number box drawn in the window's style: an ivory field and two arrow studs.
+class CaixaNumero : public QSpinBox {
+public:
+    CaixaNumero(QWidget* pai, const QRect& lugar);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // A horizontal gauge drawn from a `Medidor`: fore colour up to the value, back colour after.

@@ -1,5 +1,6 @@
 // The program's own artwork, drawn with QPainter so no picture file has to ship.
 #include "ui/Pele.h"
+#include "runtime/Padroes.h"
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -626,7 +627,7 @@ void Ranhura(QPainter& p, const QRect& area, QRgb fundo)
 
 } // namespace
 
-QImage PeleJanela()
+static QImage DesenhaPeleJanela()
 {
     QImage pele = Tela(LarguraPele, AlturaPele, Ardosia);
     const QPainterPath barra = ContornoBarra(), corpo = ContornoCorpo();
@@ -641,14 +642,11 @@ QImage PeleJanela()
     return pele;
 }
 
-QImage LogoBarra()
-{
-    QImage imagem = Tela(84, 22, Ardosia);
-    QPainter p(&imagem);
-    Suaviza(p);
-    PlacaMarinho(p, QRectF(0, 0, 84, 22), 4, 2);
+namespace {
 
-    // A tiny open book in brass: two bowed leaves meeting at the spine.
+// A tiny open book in brass, centred on (13, 11): two bowed leaves meeting at the spine.
+void LivroAberto(QPainter& p)
+{
     for (qreal lado : {-1.0, 1.0}) {
         QPainterPath folha;
         folha.moveTo(13 + lado * 0.6, 7.6);
@@ -660,12 +658,38 @@ QImage LogoBarra()
         p.setBrush(Dourado(6, 17));
         p.drawPath(folha);
     }
+}
 
+} // namespace
+
+QImage IconePrograma(int lado)
+{
+    QImage imagem(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    imagem.fill(Qt::transparent);
+    QPainter p(&imagem);
+    Suaviza(p);
+    PlacaMarinho(p, QRectF(0, 0, lado, lado), lado * 0.18, lado >= 32 ? lado / 16.0 : 0);
+    // The title tab's book, grown to fill most of the plate.
+    const qreal escala = lado * 0.72 / 14.0;
+    p.translate(lado / 2.0, lado / 2.0);
+    p.scale(escala, escala);
+    p.translate(-13, -11.1);
+    LivroAberto(p);
+    return imagem;
+}
+
+static QImage DesenhaLogoBarra()
+{
+    QImage imagem = Tela(84, 22, Ardosia);
+    QPainter p(&imagem);
+    Suaviza(p);
+    PlacaMarinho(p, QRectF(0, 0, 84, 22), 4, 2);
+    LivroAberto(p);
     TextoDourado(p, TextoCentrado(QStringLiteral("Quelar"), Serifa(16), 51.5, 16.5), 1);
     return imagem;
 }
 
-QImage LogoPrincipal()
+static QImage DesenhaLogoPrincipal()
 {
     constexpr int largura = 302, altura = 419;
     QImage imagem = Tela(largura, altura, Ardosia);
@@ -706,7 +730,7 @@ QImage LogoPrincipal()
     return imagem;
 }
 
-QImage TituloPrincipal()
+static QImage DesenhaTituloPrincipal()
 {
     constexpr int largura = 368;
     QImage imagem = Tela(largura, 92, Ardosia);
@@ -722,7 +746,7 @@ QImage TituloPrincipal()
     return imagem;
 }
 
-QImage AberturaPadrao()
+static QImage DesenhaAberturaPadrao()
 {
     constexpr int largura = 266, altura = 81;
     QImage imagem = Tela(largura, altura, qRgb(0, 0, 0));
@@ -745,7 +769,7 @@ QImage AberturaPadrao()
     return imagem;
 }
 
-QImage DistintivoPadrao()
+static QImage DesenhaDistintivoPadrao()
 {
     QImage imagem = Tela(86, 37, qRgba(0, 0, 0, 0), QImage::Format_ARGB32);
     QPainter p(&imagem);
@@ -770,7 +794,7 @@ QImage DistintivoPadrao()
     return imagem;
 }
 
-QImage PainelPadrao()
+static QImage DesenhaPainelPadrao()
 {
     constexpr int largura = 139, altura = 425;
     QImage imagem = Tela(largura, altura, MarinhoProfundo);
@@ -820,6 +844,45 @@ QImage Tc0() { return Caixa(false); }
 QImage Tc1() { return Caixa(true); }
 QImage StCima() { return Triangulo(true); }
 QImage StBaixo() { return Triangulo(false); }
+
+QImage BotaoTexto(QSize tamanho, const QString& texto, bool premido)
+{
+    QImage imagem = Tela(tamanho.width(), tamanho.height(), Ardosia);
+    QPainter p(&imagem);
+    Suaviza(p);
+    CorpoBotao(p, QRectF(QPointF(0, 0), tamanho), 3, premido ? ClaroPremido : ClaroSolto,
+               premido ? Estado::Premido : Estado::Solto);
+    p.setFont(Fonte(QStringLiteral("Arial"), 11));
+    p.setPen(Cor(premido ? MarinhoProfundo : Marinho));
+    p.drawText(QRectF(QPointF(0, premido ? 1 : 0), tamanho), Qt::AlignCenter, texto);
+    return imagem;
+}
+
+QImage CampoNumero(QSize tamanho, QRect cima, QRect baixo, int premida)
+{
+    QImage imagem = Tela(tamanho.width(), tamanho.height(), Ardosia);
+    QPainter p(&imagem);
+    Suaviza(p);
+    const QRectF r = QRectF(QPointF(0, 0), tamanho).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(Cor(ClaroSolto.borda), 1));
+    p.setBrush(Cor(Marfim));
+    p.drawRoundedRect(r, 3, 3);
+    // The two arrows sit on light studs, as the window's small buttons; the one held looks pushed.
+    const QRect setas[] = {cima, baixo};
+    for (int i = 0; i < 2; ++i) {
+        const QRectF s = QRectF(setas[i]).adjusted(1, i == 0 ? 1 : 0, -1, i == 0 ? 0 : -1);
+        const bool preso = premida == i + 1;
+        CorpoBotao(p, s, 2, preso ? ClaroPremido : ClaroSolto, preso ? Estado::Premido : Estado::Solto);
+        const QPointF c = s.center();
+        const qreal a = std::min(s.width(), s.height()) * 0.28;
+        const qreal sinal = i == 0 ? -1 : 1;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Cor(Marinho));
+        p.drawPolygon(QPolygonF{QPointF(c.x() - a * 1.3, c.y() - sinal * a * 0.6), QPointF(c.x() + a * 1.3, c.y() - sinal * a * 0.6),
+                                QPointF(c.x(), c.y() + sinal * a * 0.9)});
+    }
+    return imagem;
+}
 
 QImage BotaoTresQuadros(Icone icone)
 {
@@ -883,3 +946,49 @@ QImage PaletaAmostras()
     p.fillRect(0, 0, 49, 2, Qt::white);
     return img;
 }
+
+// The window's big pictures come ready-drawn from the program's resources (drawn at build time
+// by quelar-pele); their lettering and shading cost most of the window's creation when drawn at
+// every start. A program built without them (the tools) draws them.
+static void CarregaArteGuardada()
+{
+#ifdef QUELAR_ARTE_GUARDADA
+    static bool registrada = false;
+    if (!registrada) {
+        registrada = true;
+        Q_INIT_RESOURCE(arte);
+    }
+#endif
+}
+
+const std::vector<ArteGuardada>& ArtesGuardadas()
+{
+    static const std::vector<ArteGuardada> artes = [] {
+        std::vector<ArteGuardada> todas = {
+            {"PeleJanela", DesenhaPeleJanela},         {"LogoBarra", DesenhaLogoBarra},
+            {"LogoPrincipal", DesenhaLogoPrincipal},   {"TituloPrincipal", DesenhaTituloPrincipal},
+            {"AberturaPadrao", DesenhaAberturaPadrao}, {"DistintivoPadrao", DesenhaDistintivoPadrao},
+            {"PainelPadrao", DesenhaPainelPadrao},
+        };
+        todas.insert(todas.end(), ArtesPadrao().begin(), ArtesPadrao().end());
+        return todas;
+    }();
+    return artes;
+}
+
+static QImage Guardada(const char* nome)
+{
+    CarregaArteGuardada();
+    for (const ArteGuardada& a : ArtesGuardadas())
+        if (qstrcmp(a.nome, nome) == 0)
+            return ArteGuardadaOuDesenhada(a);
+    return {};
+}
+
+QImage PeleJanela() { return Guardada("PeleJanela"); }
+QImage LogoBarra() { return Guardada("LogoBarra"); }
+QImage LogoPrincipal() { return Guardada("LogoPrincipal"); }
+QImage TituloPrincipal() { return Guardada("TituloPrincipal"); }
+QImage AberturaPadrao() { return Guardada("AberturaPadrao"); }
+QImage DistintivoPadrao() { return Guardada("DistintivoPadrao"); }
+QImage PainelPadrao() { return Guardada("PainelPadrao"); }

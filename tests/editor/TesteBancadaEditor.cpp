@@ -3,6 +3,7 @@
 #include "editor/janelas/JanelaMapa.h"
 #include "editor/janelas/JanelaRelatorio.h"
 #include "editor/janelas/PaginaEditor.h"
+#include "ui/Pele.h"
 #include <QBarSet>
 #include <QChartView>
 #include <QDir>
@@ -128,4 +129,22 @@ TEST_F(BancadaEditor, JogarNVezesMostraORelatorioComOGraficoDasLutas)
     ASSERT_EQ(vencidas->count(), 1); // page 0 is the only fight page
     EXPECT_EQ(vencidas->label(), QStringLiteral("vencidas"));
     EXPECT_GT(vencidas->at(0) + perdidas->at(0), 0);
+}
+
+// The workbench's controls are drawn as the window's own buttons, not by the platform.
+TEST_F(BancadaEditor, ControlesDesenhadosNoEstiloDaJanela)
+{
+    const auto foto = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    ed.Vezes->setValue(30);
+    for (QPushButton* b : {ed.btVerificar, ed.btJogar, ed.btMapa}) {
+        EXPECT_EQ(foto(b), BotaoTexto(b->size(), b->text(), false)) << qPrintable(b->text());
+        QTest::mousePress(b, Qt::LeftButton);
+        EXPECT_EQ(foto(b), BotaoTexto(b->size(), b->text(), true)) << qPrintable(b->text());
+        QTest::mouseRelease(b, Qt::LeftButton);
+    }
+    EXPECT_EQ(ed.btJogar->text(), QStringLiteral("Jogar 30 vezes"));
+    // The number box: an ivory field inside the page colour's corners.
+    const QImage caixa = foto(ed.Vezes);
+    EXPECT_EQ(caixa.pixelColor(0, 0), QColor(148, 162, 181));
+    EXPECT_EQ(caixa.pixelColor(4, 1), QColor(252, 250, 244));
 }

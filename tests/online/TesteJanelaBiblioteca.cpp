@@ -21,7 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QWebEngineView>
+#include "ui/Navegador.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -220,9 +220,9 @@ TEST_F(JanelaBiblioteca, BotaoDeInformacoesMostraEEscondeWeb3)
     Pressiona(p->btInfo);
     ASSERT_NE(p->Web3, nullptr);
     EXPECT_EQ(p->Web3->geometry(), QRect(312, 134, 344, 246));
-    QSignalSpy carregou(p->Web3, &QWebEngineView::loadFinished);
+    QSignalSpy carregou(p->Web3, &Navegador::terminou);
     ASSERT_TRUE(carregou.wait(20000)); // a safety net: the page comes from the loopback server
-    EXPECT_EQ(p->Web3->url(), QUrl(QStringLiteral("http://") + servidor.endereco() + QStringLiteral("vorpek/a/um.htm")));
+    EXPECT_EQ(p->Web3->Endereco(), QUrl(QStringLiteral("http://") + servidor.endereco() + QStringLiteral("vorpek/a/um.htm")));
     EXPECT_TRUE(servidor.pedidos.last().startsWith("GET /vorpek/a/um.htm"));
     Pressiona(p->btInfo);
     EXPECT_EQ(p->Web3->y(), 1000);

@@ -56,3 +56,14 @@ TEST(Pele, BotoesPremidosDiferem)
     EXPECT_NE(b.copy(0, 0, 32, 20), b.copy(0, 20, 32, 20));
     EXPECT_NE(b.copy(0, 20, 32, 20), b.copy(0, 40, 32, 20));
 }
+
+// The pictures read from the resources are exactly their drawings, so the build never ships a
+// stale one, and the window reads them rather than drawing them.
+TEST(ArteGuardada, IgualAoDesenho)
+{
+    ASSERT_FALSE(ArtesGuardadas().empty());
+    for (const ArteGuardada& a : ArtesGuardadas()) {
+        EXPECT_FALSE(QImage(QStringLiteral(":/arte/%1.png").arg(QLatin1String(a.nome))).isNull()) << a.nome;
+        EXPECT_EQ(ArteGuardadaOuDesenhada(a), a.desenha()) << a.nome;
+    }
+}

@@ -9,6 +9,7 @@
 #include "runtime/janelas/PaginaJogo.h"
 #include "runtime/janelas/TForm2.h"
 #include "ui/Controles.h"
+#include "ui/Navegador.h"
 #include "ui/Pele.h"
 #include "workspace/janelas/PaginaPrincipal.h"
 #include "workspace/janelas/TForm1.h"
@@ -23,7 +24,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -312,7 +312,7 @@ TEST_F(Janela, BotaoVoltaASoltoQuemQuerQueRecebaOSoltar)
     // "Instruções" on its first use: the browser created meanwhile takes the release.
     pressiona(form->btInstr);
     ASSERT_NE(form->Ebook->Web2, nullptr);
-    QTest::mouseRelease(form->Ebook->Web2, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(form->Ebook->Web2->Vista(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(form->btInstr->pixmap().toImage(), solto);
     QTest::mouseRelease(form->windowHandle(), Qt::LeftButton); // the pointer's button is up again for what follows
 }

@@ -85,7 +85,10 @@ int main(int argc, char** argv)
                 Falha(QStringLiteral("falta o valor de %1").arg(args[i]));
             return args[++i];
         };
-        if (args[i] == QLatin1String("--porta")) {
+        if (args[i] == QLatin1String("--help")) {
+            std::fputs(Uso, stdout);
+            return 0;
+        } else if (args[i] == QLatin1String("--porta")) {
             bool ok = false;
             const uint n = valor().toUInt(&ok);
             if (!ok || n > 65535)

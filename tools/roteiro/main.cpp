@@ -1,6 +1,8 @@
 // quelar-roteiro: plays a book from a script of actions and prints the game state as JSON.
 #include "arquivos/Configuracao.h"
+#include "arquivos/PastaPrograma.h"
 #include "chat/DespejoChat.h"
+#include "chat/EnderecoChat.h"
 #include "chat/SalaChat.h"
 #include "online/Biblioteca.h"
 #include "runtime/ArquivoLivro.h"
@@ -90,7 +92,10 @@ Roteiro LeArgumentos(const QStringList& args)
                 Falha(QStringLiteral("falta o valor de %1").arg(a), 2);
             return args[++i];
         };
-        if (a == QLatin1String("--sorteios")) {
+        if (a == QLatin1String("--help")) {
+            std::fputs(Uso, stdout);
+            std::exit(0);
+        } else if (a == QLatin1String("--sorteios")) {
             std::vector<int> lista;
             for (const QString& v : valor().split(u',', Qt::SkipEmptyParts))
                 lista.push_back(Numero(v, "sorteio"));
@@ -103,12 +108,11 @@ Roteiro LeArgumentos(const QStringList& args)
             r.dirProg = valor();
         } else if (a == QLatin1String("--chat")) {
             const QString v = valor();
-            const qsizetype dois = v.lastIndexOf(u':');
-            const int porta = dois > 0 ? Numero(v.mid(dois + 1), "porta") : -1;
-            if (porta < 1 || porta > 65535)
+            const auto endereco = v.contains(u':') ? LeEnderecoChat(v, PortaChat) : std::nullopt;
+            if (!endereco)
                 Falha(QStringLiteral("--chat pede HOST:PORTA: %1").arg(v), 2);
-            r.hostChat = v.left(dois);
-            r.portaChat = quint16(porta);
+            r.hostChat = endereco->host;
+            r.portaChat = endereco->porta;
         } else if (a.startsWith(QLatin1String("--")) || (a.startsWith(u'-') && a != QLatin1String("-"))) {
             Falha(QStringLiteral("opcao desconhecida: %1").arg(a), 2);
         } else if (r.livro.isEmpty()) {
@@ -268,10 +272,13 @@ std::function<void(Sessao&)> Acao(const QString& acao)
     return [doJogo](Sessao& s) { doJogo(s.jogo); };
 }
 
-// The folder of the program: as given, ending in a separator, or the tool's own.
+// The folder of the program: as given, ending in a separator, or the program's own as the
+// window finds it.
 QString PastaDoPrograma(const QString& dada)
 {
-    const QString pasta = dada.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(dada).absolutePath();
+    if (dada.isEmpty())
+        return PastaPrograma(QCoreApplication::applicationDirPath() + u'/');
+    const QString pasta = QDir(dada).absolutePath();
     return QDir::toNativeSeparators(pasta.endsWith(u'/') ? pasta : pasta + u'/');
 }
 

@@ -54,7 +54,10 @@ Pedido LeArgumentos(const QStringList& args)
                 Falha(QStringLiteral("falta o valor de %1").arg(a));
             return args[++i];
         };
-        if (a == QLatin1String("--joga"))
+        if (a == QLatin1String("--help")) {
+            std::fputs(Uso, stdout);
+            std::exit(0);
+        } else if (a == QLatin1String("--joga"))
             p.jogos = Numero(valor(), a, 1, 100000000);
         else if (a == QLatin1String("--semente"))
             p.semente = uint32_t(Numero(valor(), a, 0, UINT32_MAX));

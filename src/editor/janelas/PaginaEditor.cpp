@@ -113,23 +113,16 @@ void PaginaEditor::MontaBancada()
     Label7->setGeometry(275, 8, 232, 14);
     QFont pequena(QStringLiteral("Arial"));
     pequena.setPixelSize(11);
-    auto botao = [&](const QString& texto, const QRect& lugar) {
-        auto* b = new QPushButton(texto, this);
-        b->setGeometry(lugar);
-        b->setFont(pequena);
-        return b;
-    };
-    btVerificar = botao(QStringLiteral("Verificar"), QRect(510, 3, 62, 20));
-    Vezes = new QSpinBox(this);
-    Vezes->setGeometry(576, 3, 62, 20);
-    Vezes->setFont(pequena);
+    // Drawn in the window's style, as its other buttons are.
+    btVerificar = new BotaoPele(QStringLiteral("Verificar"), this, QRect(510, 3, 62, 20));
+    Vezes = new CaixaNumero(this, QRect(576, 3, 62, 20));
     Vezes->setRange(1, 100000);
     Vezes->setValue(1000);
     Vezes->setToolTip(QStringLiteral("Quantos jogos ao acaso"));
-    btJogar = botao(QString(), QRect(640, 3, 92, 20));
+    btJogar = new BotaoPele(QString(), this, QRect(640, 3, 92, 20));
     auto legendaJogar = [this] { btJogar->setText(QStringLiteral("Jogar %1 vezes").arg(Vezes->value())); };
     legendaJogar();
-    btMapa = botao(QStringLiteral("Mapa"), QRect(734, 3, 44, 20));
+    btMapa = new BotaoPele(QStringLiteral("Mapa"), this, QRect(734, 3, 44, 20));
 
     PainelProblemas = new QWidget(this);
     PainelProblemas->setGeometry(542, 25, 238, 400);

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QWebEngineView>
+#include "ui/Navegador.h"
 
 PaginaEbook::PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina)
     : QWidget(pai), server_(server), dirProg_(dirProg)
@@ -89,13 +89,13 @@ void PaginaEbook::Navega(const QString& endereco)
 {
     endereco_ = QUrl::fromUserInput(endereco);
     if (Web2)
-        Web2->load(endereco_);
+        Web2->Carrega(endereco_);
 }
 
 void PaginaEbook::Para()
 {
     if (Web2)
-        Web2->stop();
+        Web2->Para();
 }
 
 void PaginaEbook::showEvent(QShowEvent*)
@@ -108,17 +108,17 @@ void PaginaEbook::CriaWeb2()
     // The browser is costly to start, so the page makes it when first shown.
     if (Web2)
         return;
-    Web2 = new QWebEngineView(this);
+    Web2 = new Navegador(this);
     Web2->setGeometry(230, -2, 553, 429);
     Web2->show();
-    connect(Web2, &QWebEngineView::loadStarted, this, [this] {
+    connect(Web2, &Navegador::comecou, this, [this] {
         Luz(QColor(255, 0, 0));
         G1->MostraProgresso(0);
     });
-    connect(Web2, &QWebEngineView::loadProgress, this, [this](int valor) { G1->MostraProgresso(valor); });
-    connect(Web2, &QWebEngineView::loadFinished, this, [this] { Luz(QColor(128, 0, 0)); });
+    connect(Web2, &Navegador::progresso, this, [this](int valor) { G1->MostraProgresso(valor); });
+    connect(Web2, &Navegador::terminou, this, [this] { Luz(QColor(128, 0, 0)); });
     if (!endereco_.isEmpty())
-        Web2->load(endereco_);
+        Web2->Carrega(endereco_);
 }
 
 void PaginaEbook::Luz(QColor cor)

@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
-class QWebEngineView;
+class Navegador;
 
 class PaginaEbook : public QWidget {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     QPushButton* SpeedButton1;
     QLabel* Shp1;
     BarraMedidor* G1;
-    QWebEngineView* Web2 = nullptr;
+    Navegador* Web2 = nullptr;
     std::function<void(const QString&)> relataErro;
 
 protected:

@@ -4,9 +4,9 @@
 #include "runtime/Jogo.h"
 #include "runtime/Numeros.h"
 #include "ui/Controles.h"
+#include "ui/Navegador.h"
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QWebEngineView>
 
 namespace {
 
@@ -115,10 +115,10 @@ PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
     connect(btRec, &QPushButton::clicked, this, &PaginaJogo::recupera);
 }
 
-QWebEngineView* PaginaJogo::Web1()
+Navegador* PaginaJogo::Web1()
 {
     if (!web1_) {
-        web1_ = new QWebEngineView(Wb1);
+        web1_ = new Navegador(Wb1);
         web1_->setGeometry(0, 0, 640, 345);
         web1_->show();
     }

@@ -8,7 +8,7 @@
 class BarraMedidor;
 class Jogo;
 class QPushButton;
-class QWebEngineView;
+class Navegador;
 
 class PaginaJogo : public QWidget {
     Q_OBJECT
@@ -18,7 +18,7 @@ public:
     // Shows the game's data as it stands now.
     void Atualiza(const Jogo& jogo);
     // The in-page browser, created the first time a page asks for it.
-    QWebEngineView* Web1();
+    Navegador* Web1();
     bool TemWeb1() const { return web1_ != nullptr; }
 
     QLabel* Painel;   // a drag surface
@@ -39,7 +39,7 @@ signals:
 private:
     QLabel *Foto, *LabPer, *LabPag, *Lb2, *Lb3, *Lb4, *LbnOgro, *LbfOgro, *LabAt, *LabDf, *DadoAt, *DadoDf;
     BarraMedidor *Forca, *Poder, *Sorte, *Ogro;
-    QWebEngineView* web1_ = nullptr;
+    Navegador* web1_ = nullptr;
 };
 
 class PaginaInicio : public QWidget {

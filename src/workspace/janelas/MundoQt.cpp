@@ -5,7 +5,7 @@
 #include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
-#include <QWebEngineView>
+#include "ui/Navegador.h"
 #include <chrono>
 
 MundoQt::MundoQt() : gerador_(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())) {}
@@ -54,15 +54,15 @@ void MundoQt::NavegaWeb(const QString& endereco)
     if (!web1)
         return;
     QUrl url = QUrl::fromUserInput(endereco);
-    if (QWebEngineView* v = web1())
-        v->load(url);
+    if (Navegador* v = web1())
+        v->Carrega(url);
 }
 
 void MundoQt::ParaNavegadores()
 {
     if (web1)
-        if (QWebEngineView* v = web1())
-            v->stop();
+        if (Navegador* v = web1())
+            v->Para();
     if (paraWeb2)
         paraWeb2();
 }

@@ -5,7 +5,7 @@
 #include <random>
 
 class QSoundEffect;
-class QWebEngineView;
+class Navegador;
 class QWidget;
 
 class MundoQt : public Mundo {
@@ -14,7 +14,7 @@ public:
     ~MundoQt() override;
 
     // The window wires these once its widgets exist; until then the calls do nothing.
-    std::function<QWebEngineView*()> web1;           // created on first use
+    std::function<Navegador*()> web1;           // created on first use
     std::function<void()> paraWeb2;                  // stops the e-book browser
     std::function<void()> redesenha;                 // redraws the widgets from the game data
     std::function<void(int)> mostraAba;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <QWebEngineView>
+#include "ui/Navegador.h"
 
 namespace {
 
@@ -172,15 +172,15 @@ void PaginaPrincipal::NavegaWeb3(const QString& endereco)
 {
     // The browser is costly to start, so it is made for the first info page.
     if (!Web3) {
-        Web3 = new QWebEngineView(this);
+        Web3 = new Navegador(this);
         Web3->setGeometry(312, topoWeb3_, 344, 246);
         Web3->show();
     }
-    Web3->load(QUrl::fromUserInput(endereco));
+    Web3->Carrega(QUrl::fromUserInput(endereco));
 }
 
 void PaginaPrincipal::ParaWeb3()
 {
     if (Web3)
-        Web3->stop();
+        Web3->Para();
 }

@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QWebEngineView;
+class Navegador;
 
 class PaginaPrincipal : public QWidget {
     Q_OBJECT
@@ -35,7 +35,7 @@ public:
     BotaoImagem *btRodar, *btNovo, *btLoad, *btNorv;
     BotaoQuadros* btInfo;
     QTreeWidget* Indice2;
-    QWebEngineView* Web3 = nullptr;
+    Navegador* Web3 = nullptr;
     QWidget* Config;
     QLineEdit *Server, *Proxy, *PrPort, *Login, *Senha;
     QLabel* Stk2;

@@ -1,0 +1,84 @@
+// A browser widget whose web engine is a plugin loaded with the first browser: the program
+// starts without the engine's libraries, which are most of its start-up time and memory.
+#include "ui/Navegador.h"
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLibrary>
+#include <QOpenGLContext>
+
+// Qt's own modules share one OpenGL context through these (exported by Qt Gui).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+
+namespace {
+
+// The engine wants a context shared with its renderer. Made before the application, it would
+// cost every start the OpenGL driver's set-up; made here, only the first browser pays for it.
+void ContextoCompartilhado()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto* contexto = new QOpenGLContext(QCoreApplication::instance());
+    contexto->create();
+    qt_gl_set_global_share_context(contexto);
+}
+
+using FazVista = QWidget* (*)(QWidget*);
+
+// The plugin lies beside the program (its build folder), in ../lib/quelar when installed, or
+// one folder up for the tests and benchmarks built in folders of their own. Loaded once, kept.
+FazVista Fabrica()
+{
+    static const FazVista fabrica = []() -> FazVista {
+        ContextoCompartilhado();
+        const QString aqui = QCoreApplication::applicationDirPath();
+        for (const QString& pasta : {aqui, aqui + QStringLiteral("/../lib/quelar"), aqui + QStringLiteral("/..")}) {
+            QLibrary motor(pasta + QStringLiteral("/quelar_motorweb"));
+            if (auto f = reinterpret_cast<FazVista>(motor.resolve("quelar_nova_vista")))
+                return f;
+        }
+        return nullptr;
+    }();
+    return fabrica;
+}
+
+} // namespace
+
+Navegador::Navegador(QWidget* pai) : QWidget(pai)
+{
+    if (const FazVista fabrica = Fabrica()) {
+        vista_ = fabrica(this);
+        // The engine's signals are reached by name: this side never links the engine.
+        connect(vista_, SIGNAL(loadStarted()), this, SIGNAL(comecou()));
+        connect(vista_, SIGNAL(loadProgress(int)), this, SIGNAL(progresso(int)));
+        connect(vista_, SIGNAL(loadFinished(bool)), this, SIGNAL(terminou(bool)));
+    } else {
+        auto* aviso = new QLabel(QStringLiteral("O navegador não está disponível."), this);
+        aviso->setAlignment(Qt::AlignCenter);
+        vista_ = aviso;
+    }
+    vista_->show();
+}
+
+void Navegador::Carrega(const QUrl& endereco)
+{
+    endereco_ = endereco;
+    if (vista_->metaObject()->indexOfProperty("url") >= 0)
+        vista_->setProperty("url", endereco);
+}
+
+void Navegador::Para()
+{
+    if (vista_->metaObject()->indexOfMethod("stop()") >= 0)
+        QMetaObject::invokeMethod(vista_, "stop");
+}
+
+QUrl Navegador::Endereco() const
+{
+    return endereco_;
+}
+
+void Navegador::resizeEvent(QResizeEvent*)
+{
+    vista_->setGeometry(rect());
+}
