@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   nginx-light curl
   libgraphviz-dev qt6-charts-dev qt6-svg-dev
+  libcpp-httplib-dev wrk chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -384,20 +384,24 @@ void Seta(QPainter& p, QPointF de, QPointF para)
 
 QImage FolhaPadrao()
 {
-    const QImage folha = DesenhaAmpliado(8 * LarguraRetrato, 3 * AlturaRetrato, [](QPainter& p) {
-        for (int i = 0; i < 24; ++i) {
-            p.save();
-            p.translate(LarguraRetrato * (i % 8), AlturaRetrato * (i / 8));
-            p.setClipRect(QRectF(0, 0, LarguraRetrato, AlturaRetrato));
-            DesenhaRetrato(p, Retratos[i]);
-            p.restore();
-        }
-    }, Qt::transparent);
-    QList<QRgb> cinzas;
-    for (int i = 0; i < 16; ++i)
-        cinzas << qRgb(17 * i, 17 * i, 17 * i);
-    return folha.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, cinzas,
-                                                                          Qt::ThresholdDither);
+    // Drawn once: every game starts with it, and a server starts a game at every request.
+    static const QImage pronta = [] {
+        const QImage folha = DesenhaAmpliado(8 * LarguraRetrato, 3 * AlturaRetrato, [](QPainter& p) {
+            for (int i = 0; i < 24; ++i) {
+                p.save();
+                p.translate(LarguraRetrato * (i % 8), AlturaRetrato * (i / 8));
+                p.setClipRect(QRectF(0, 0, LarguraRetrato, AlturaRetrato));
+                DesenhaRetrato(p, Retratos[i]);
+                p.restore();
+            }
+        }, Qt::transparent);
+        QList<QRgb> cinzas;
+        for (int i = 0; i < 16; ++i)
+            cinzas << qRgb(17 * i, 17 * i, 17 * i);
+        return folha.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, cinzas,
+                                                                              Qt::ThresholdDither);
+    }();
+    return pronta;
 }
 
 QImage LegendaDeslocamentos()
