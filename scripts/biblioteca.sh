@@ -53,6 +53,7 @@ if [ -n "$UPSTREAM" ]; then
   LOCAL_LER="location /ler/ {
       limit_req zone=porendereco burst=$((2 * LIMITE)) nodelay;
       limit_req_status 429;
+      limit_req_log_level warn;
       client_max_body_size 64k;
       proxy_pass http://leitores;
       proxy_http_version 1.1;

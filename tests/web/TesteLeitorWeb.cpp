@@ -176,14 +176,15 @@ TEST_F(LeitorWeb, ReinicioEDoisServidoresAlternados)
     const QJsonObject sozinho = Segue(caminho);
 
     auto outro = std::make_unique<ServidorWebTeste>();
-    ClienteWeb clienteOutro(outro->porta);
+    auto clienteOutro = std::make_unique<ClienteWeb>(outro->porta);
     QJsonObject r = Json(cliente.Joga(Caverna, "abrir"));
     for (size_t i = 0; i < caminho.size(); ++i) {
         if (i == 2) { // a restart: the second server goes and a new one comes
+            clienteOutro.reset();
             outro = std::make_unique<ServidorWebTeste>();
-            clienteOutro = ClienteWeb(outro->porta);
+            clienteOutro = std::make_unique<ClienteWeb>(outro->porta);
         }
-        ClienteWeb& c = i % 2 ? cliente : clienteOutro;
+        ClienteWeb& c = i % 2 ? cliente : *clienteOutro;
         r = Json(c.Joga(Caverna, "escolha:" + std::to_string(caminho[i]), r.value("estado").toString().toStdString()));
     }
     EXPECT_EQ(r.value("pagina"), sozinho.value("pagina"));

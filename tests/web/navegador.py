@@ -12,6 +12,7 @@ import tempfile
 import time
 import urllib.error
 import urllib.request
+from concurrent.futures import ThreadPoolExecutor
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -49,6 +50,14 @@ def navegador(pasta):
     opcoes.binary_location = "/usr/bin/chromium"
     opcoes.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opcoes)
+
+
+def status(url):
+    try:
+        urllib.request.urlopen(url).read()
+        return 200
+    except urllib.error.HTTPError as e:
+        return e.code
 
 
 def pagina(d):
@@ -125,20 +134,17 @@ def main():
             assert d.find_element(By.ID, "tela").get_attribute("src") == tela
             erros = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
             assert not erros, erros
+            d.quit()
+            d = None
+
+            # Past the limit, nginx refuses an address's requests.
+            with ThreadPoolExecutor(32) as grupo:
+                assert 429 in set(grupo.map(lambda _: status("http://127.0.0.1:%d/ler/" % porta), range(400)))
         finally:
             if d:
                 d.quit()
-
-        # Past the limit, nginx refuses an address's requests.
-        recusas = 0
-        for _ in range(150):
-            try:
-                urllib.request.urlopen("http://127.0.0.1:%d/ler/" % porta).read()
-            except urllib.error.HTTPError as e:
-                recusas += e.code == 429
-        assert recusas > 0
-        os.killpg(script.pid, signal.SIGTERM)
-        script.wait(ESPERA)
+            os.killpg(script.pid, signal.SIGTERM)
+            script.wait(ESPERA)
     print("navegador: ok")
 
 
