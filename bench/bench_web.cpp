@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <httplib.h>
 #include <thread>
@@ -47,6 +48,19 @@ Pedido Escolha()
 void UmaEscolhaNoProcesso(benchmark::State& state)
 {
     const Pedido p = Escolha();
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes = UmLeitor().Atende(p).corpo.size();
+    state.counters["bytes"] = double(bytes);
+}
+
+// A dice test on the bridge (page 11): the die's frames of the animation go with the answer.
+void UmTesteDeDados(benchmark::State& state)
+{
+    QByteArray estado = EstadoPagina0();
+    for (const char* k : {"escolha:2", "escolha:1", "escolha:2", "escolha:2", "escolha:1"})
+        estado = Estado(UmLeitor().Atende(Pedido{"POST", Livro, {{QStringLiteral("acao"), k}, {QStringLiteral("estado"), estado}}}));
+    const Pedido p{"POST", Livro, {{QStringLiteral("acao"), "escolha:1"}, {QStringLiteral("estado"), estado}}};
     size_t bytes = 0;
     for (auto _ : state)
         bytes = UmLeitor().Atende(p).corpo.size();
@@ -106,8 +120,9 @@ struct Servidores {
     }
     static int PortaLivre()
     {
-        httplib::Server s;
-        return s.bind_to_any_port("127.0.0.1");
+        QTcpServer livre;
+        livre.listen(QHostAddress::LocalHost, 0);
+        return livre.serverPort();
     }
     static Servidores& Um()
     {
@@ -170,6 +185,7 @@ void MemoriaDeDezMilJogos(benchmark::State& state)
 } // namespace
 
 BENCHMARK(UmaEscolhaNoProcesso)->Unit(benchmark::kMillisecond);
+BENCHMARK(UmTesteDeDados)->Unit(benchmark::kMillisecond);
 BENCHMARK(PngDaTela)->Unit(benchmark::kMillisecond);
 BENCHMARK(UmaEscolhaPorHttp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MesmaFiguraPeloNginx)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -49,15 +49,14 @@ else
   echo "Aviso: $WEB não existe (cmake --build build): /ler/ não será servido." >&2
 fi
 if [ -n "$UPSTREAM" ]; then
-  LER="upstream leitores { $UPSTREAM keepalive 64; }"
+  # No idle connections kept to the processes: each holds one of its threads per open connection.
+  LER="upstream leitores { $UPSTREAM }"
   LOCAL_LER="location /ler/ {
       limit_req zone=porendereco burst=$((2 * LIMITE)) nodelay;
       limit_req_status 429;
       limit_req_log_level warn;
       client_max_body_size 64k;
       proxy_pass http://leitores;
-      proxy_http_version 1.1;
-      proxy_set_header Connection \"\";
       proxy_next_upstream error timeout;
     }
     location = /ler { return 301 /ler/; }"

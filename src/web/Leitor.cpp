@@ -69,7 +69,7 @@ Resposta RespostaDeErro(int status, const QString& mensagem)
 
 Leitor::Leitor(OpcoesLeitor opcoes) : opcoes_(std::move(opcoes)), acervo_(opcoes_.biblioteca) {}
 
-QByteArray Leitor::Png(const QImage& figura)
+QByteArray Leitor::Png64(const QImage& figura)
 {
     // Two seeds make the key 128 bits wide; qHash reads the pixels far faster than MD5 would.
     const QByteArrayView pixels(figura.constBits(), figura.sizeInBytes());
@@ -85,6 +85,7 @@ QByteArray Leitor::Png(const QImage& figura)
     saida.open(QIODevice::WriteOnly);
     // Quick compression: a page's picture is made at every click.
     figura.save(&saida, "PNG", 80);
+    png = png.toBase64();
     QMutexLocker trava(&travaPng_);
     if (pngs_.size() >= 512)
         pngs_.clear();
@@ -153,7 +154,7 @@ Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro)
     if (!partida.Pronta())
         return RespostaDeErro(500, partida.jogo.LabTit.texto.trimmed());
     Resposta r;
-    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem));
+    r.corpo = PaginaLeitor(livro, Png64(partida.jogo.Aber.imagem));
     return r;
 }
 
@@ -222,20 +223,18 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         if (jogo.Acoes[k].visivel)
             escolhas.append(QJsonObject{{"k", k}, {"legenda", jogo.Acoes[k].legenda}, {"fonte", DeFonte(jogo.Acoes[k].fonte)}});
     o["escolhas"] = escolhas;
-    o["painel"] = VistaDoPainel(jogo, mundo.xAtaque, mundo.xDefesa);
+    o["painel"] = ParaJson(VistaDoPainel(jogo, mundo.xAtaque, mundo.xDefesa));
     o["linhaDoTempo"] = mundo.linhaDoTempo;
     o["esperaFinal"] = mundo.EsperaFinal();
-    if (tudo || mundo.apresentou)
-        o["tela"] = QString::fromLatin1(Png(jogo.Telao.imagem).toBase64());
     // The portrait and the dice strips go only to a page that lacks these ones.
-    const QByteArray retrato = Png(jogo.Foto), ataque = Png(jogo.MatDadAt), defesa = Png(jogo.MatDadDf);
+    const QByteArray retrato = Png64(jogo.Foto), ataque = Png64(jogo.MatDadAt), defesa = Png64(jogo.MatDadDf);
     const QString figuras = QString::fromLatin1(
         QCryptographicHash::hash(retrato + ataque + defesa, QCryptographicHash::Md5).toHex().left(16));
     o["figurasId"] = figuras;
     if (tudo || p.campos.value(QStringLiteral("figuras")) != figuras.toLatin1())
-        o["figuras"] = QJsonObject{{"retrato", QString::fromLatin1(retrato.toBase64())},
-                                   {"ataque", QString::fromLatin1(ataque.toBase64())},
-                                   {"defesa", QString::fromLatin1(defesa.toBase64())}};
+        o["figuras"] = QJsonObject{{"retrato", QString::fromLatin1(retrato)},
+                                   {"ataque", QString::fromLatin1(ataque)},
+                                   {"defesa", QString::fromLatin1(defesa)}};
     o["web"] = QJsonObject{{"visivel", jogo.Wb1Top == 0 && !mundo.endereco.isEmpty()},
                            {"endereco", mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
                            {"x", jogo.Web1.x()}, {"y", jogo.Web1.y()}, {"largura", jogo.Web1.width()},
@@ -246,6 +245,11 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     Resposta r;
     r.tipo = "application/json";
     r.corpo = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    // The picture is most of the answer: its base64 goes in as bytes, not through a JSON string.
+    if (tudo || mundo.apresentou) {
+        r.corpo.chop(1);
+        r.corpo += ",\"tela\":\"" + Png64(jogo.Telao.imagem) + "\"}";
+    }
     r.cabecalhos.emplaceBack("Cache-Control", "no-store");
     return r;
 }

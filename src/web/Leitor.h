@@ -41,8 +41,8 @@ public:
     explicit Leitor(OpcoesLeitor opcoes);
     Resposta Atende(const Pedido& pedido);
 
-    // The picture as the page receives it: a PNG, encoded once per distinct picture.
-    QByteArray Png(const QImage& figura);
+    // The picture as the page receives it: a PNG in base64, encoded once per distinct picture.
+    QByteArray Png64(const QImage& figura);
 
 private:
     Resposta Livro(const Pedido& pedido, const LivroDoAcervo& livro);

@@ -16,7 +16,11 @@ QImage MemoriaWeb::Lembra(const QString& chave, const std::function<QImage()>& l
             return it->figura;
     }
     // Decoded outside the lock: two threads may both decode a new picture, none waits for another.
-    const QImage figura = le(); // a failure is not kept: the engine reports it each time
+    QImage figura = le(); // a failure is not kept: the engine reports it each time
+    // A JPEG comes in 24 bits and a background is drawn in 32: converted once here, the
+    // background's own conversion at every page costs nothing. The pixels are the same.
+    if (figura.format() == QImage::Format_RGB888)
+        figura = figura.convertToFormat(QImage::Format_RGB32);
     QMutexLocker trava(&trava_);
     if (figuras_.size() >= maximo_)
         figuras_.clear();

@@ -38,37 +38,44 @@ int PosicaoNaFaixa(const QImage& dado, const QImage& faixa, int anterior)
 
 } // namespace
 
-QJsonObject VistaDoPainel(const Jogo& j, int xAtaque, int xDefesa)
+Vista VistaDoPainel(const Jogo& j, int xAtaque, int xDefesa)
 {
-    QJsonObject v;
+    Vista v;
+    v.reserve(60);
     const std::pair<const char*, const Medidor*> medidores[] = {
         {"forca", &j.Forca}, {"poder", &j.Poder}, {"sorte", &j.Sorte}, {"ogro", &j.Ogro}};
     for (const auto& [nome, m] : medidores) {
-        const QString n = QLatin1String(nome);
-        v[n] = m->valor;
-        v[n + QLatin1String("Max")] = m->maximo;
-        v[n + QLatin1String("Largura")] = m->largura;
-        v[n + QLatin1String("Visivel")] = m->visivel;
+        v.push_back({QString::fromLatin1(nome), m->valor});
+        v.push_back({QString::fromLatin1(nome) + QLatin1String("Max"), m->maximo});
+        v.push_back({QString::fromLatin1(nome) + QLatin1String("Largura"), m->largura});
+        v.push_back({QString::fromLatin1(nome) + QLatin1String("Visivel"), m->visivel});
     }
     const std::pair<const char*, const Rotulo*> rotulos[] = {
         {"LabTit", &j.LabTit}, {"LabPag", &j.LabPag},   {"LabPer", &j.LabPer},   {"LabDf", &j.LabDf},
         {"LabAt", &j.LabAt},   {"LbnOgro", &j.LbnOgro}, {"LbfOgro", &j.LbfOgro}, {"Lb2", &j.Lb2},
         {"Lb3", &j.Lb3},       {"Lb4", &j.Lb4}};
     for (const auto& [nome, r] : rotulos) {
-        const QString n = QLatin1String(nome);
-        v[n] = r->texto;
-        v[n + QLatin1String("Visivel")] = r->visivel;
-        v[n + QLatin1String("Cor")] = CorCss(r->cor);
+        v.push_back({QString::fromLatin1(nome), r->texto});
+        v.push_back({QString::fromLatin1(nome) + QLatin1String("Visivel"), r->visivel});
+        v.push_back({QString::fromLatin1(nome) + QLatin1String("Cor"), CorCss(r->cor)});
     }
-    v["ataqueX"] = xAtaque;
-    v["ataqueFace"] = j.Estado.FaceAt;
-    v["ataqueVisivel"] = j.DadoAtVisivel;
-    v["defesaX"] = xDefesa;
-    v["defesaFace"] = j.Estado.FaceDf;
-    v["defesaVisivel"] = j.DadoDfVisivel;
-    v["persAtual"] = j.Estado.PersAtual;
-    v["muda"] = j.MudaHabilitado;
+    v.push_back({QStringLiteral("ataqueX"), xAtaque});
+    v.push_back({QStringLiteral("ataqueFace"), j.Estado.FaceAt});
+    v.push_back({QStringLiteral("ataqueVisivel"), j.DadoAtVisivel});
+    v.push_back({QStringLiteral("defesaX"), xDefesa});
+    v.push_back({QStringLiteral("defesaFace"), j.Estado.FaceDf});
+    v.push_back({QStringLiteral("defesaVisivel"), j.DadoDfVisivel});
+    v.push_back({QStringLiteral("persAtual"), j.Estado.PersAtual});
+    v.push_back({QStringLiteral("muda"), j.MudaHabilitado});
     return v;
+}
+
+QJsonObject ParaJson(const Vista& v)
+{
+    QJsonObject o;
+    for (const auto& [nome, valor] : v)
+        o[nome] = valor;
+    return o;
 }
 
 void MundoWeb::Comeca()
@@ -128,16 +135,13 @@ void MundoWeb::Repinta()
     if (calado || !jogo_)
         return;
     AcompanhaDados();
-    if (vista_.isEmpty()) {
-        vista_ = VistaDoPainel(*jogo_, xAtaque, xDefesa);
-        return;
-    }
-    const QJsonObject agora = VistaDoPainel(*jogo_, xAtaque, xDefesa);
+    Vista agora = VistaDoPainel(*jogo_, xAtaque, xDefesa);
+    // A frame lists only what changed since the one before.
     QJsonObject mudou;
-    for (auto it = agora.begin(); it != agora.end(); ++it)
-        if (vista_.value(it.key()) != it.value())
-            mudou[it.key()] = it.value();
-    vista_ = agora;
+    for (size_t i = 0; i < agora.size(); ++i)
+        if (i >= vista_.size() || vista_[i].second != agora[i].second)
+            mudou[agora[i].first] = agora[i].second;
+    vista_ = std::move(agora);
     if (!mudou.isEmpty())
         Registra({{"painel", mudou}});
 }

@@ -7,11 +7,15 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class Jogo;
 
-// What the panel shows, as flat keys, so that a frame of an animation lists only what changed.
-QJsonObject VistaDoPainel(const Jogo& jogo, int xAtaque, int xDefesa);
+// What the panel shows, as flat keys in a fixed order, so that a frame of an animation lists
+// only what changed.
+using Vista = std::vector<std::pair<QString, QJsonValue>>;
+Vista VistaDoPainel(const Jogo& jogo, int xAtaque, int xDefesa);
+QJsonObject ParaJson(const Vista& v);
 // A colour value (blue-green-red) as CSS writes it.
 QString CorCss(uint32_t bgr);
 
@@ -59,7 +63,7 @@ private:
     void AcompanhaDados();
 
     const Jogo* jogo_ = nullptr;
-    QJsonObject vista_; // the panel as the last frame left it
+    Vista vista_; // the panel as the last frame left it
     QByteArray candidato_;
     int pendente_ = 0; // ms waited since the last frame
 };

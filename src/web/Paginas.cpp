@@ -91,7 +91,7 @@ QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura)
              "<p id=\"erro\" role=\"alert\" hidden></p>\n"
              "</main>\n<script src=\"/ler/_quelar/leitor.js\"></script>\n</body></html>\n")
              .arg(EscapaHtml(livro.local), EscapaHtml(NomeBiblioteca), EscapaHtml(livro.titulo),
-                  QString::fromLatin1(abertura.toBase64()));
+                  QString::fromLatin1(abertura));
     return h.toUtf8();
 }
 

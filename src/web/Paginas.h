@@ -17,6 +17,6 @@ inline constexpr const char* PoliticaSeguranca =
     "frame-ancestors 'none'";
 
 QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo);
-// `abertura` is the opening picture as a PNG.
+// `abertura` is the opening picture as a PNG in base64.
 QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura);
 QByteArray PaginaErro(int status, const QString& mensagem);

@@ -85,7 +85,7 @@ QString CaminhoChavePadrao()
 
 QString Sela(const QByteArray& dados, const QByteArray& chave)
 {
-    const QByteArray comprimido = qCompress(dados, 9);
+    const QByteArray comprimido = qCompress(dados, 6);
     return QString::fromLatin1((Assinatura(comprimido, chave) + comprimido).toBase64(Base64Url));
 }
 

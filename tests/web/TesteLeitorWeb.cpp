@@ -168,30 +168,6 @@ TEST_F(LeitorWeb, JogoSalvoDaWebNoDesktopEDeVolta)
                   desktopSalvo.value(g).toObject().value("valor").toInt()) << g;
 }
 
-// Any process holding the key answers any request: the server's restart, and two servers taking
-// turns, give what one server gives.
-TEST_F(LeitorWeb, ReinicioEDoisServidoresAlternados)
-{
-    const std::vector<int> caminho{2, 1, 3, 1, 1};
-    const QJsonObject sozinho = Segue(caminho);
-
-    auto outro = std::make_unique<ServidorWebTeste>();
-    auto clienteOutro = std::make_unique<ClienteWeb>(outro->porta);
-    QJsonObject r = Json(cliente.Joga(Caverna, "abrir"));
-    for (size_t i = 0; i < caminho.size(); ++i) {
-        if (i == 2) { // a restart: the second server goes and a new one comes
-            clienteOutro.reset();
-            outro = std::make_unique<ServidorWebTeste>();
-            clienteOutro = std::make_unique<ClienteWeb>(outro->porta);
-        }
-        ClienteWeb& c = i % 2 ? cliente : *clienteOutro;
-        r = Json(c.Joga(Caverna, "escolha:" + std::to_string(caminho[i]), r.value("estado").toString().toStdString()));
-    }
-    EXPECT_EQ(r.value("pagina"), sozinho.value("pagina"));
-    EXPECT_EQ(r.value("painel"), sozinho.value("painel"));
-    EXPECT_TRUE(Tela(r) == Tela(sozinho));
-}
-
 // What a stranger may send: each gets its status and a Portuguese page, and the server goes on.
 TEST_F(LeitorWeb, PedidosRuins)
 {
@@ -256,4 +232,58 @@ TEST(LeitorWebHtml, CatalogoEscapado)
     EXPECT_EQ(r->body.find("<script>alert"), std::string::npos);
     EXPECT_NE(r->body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(r->body.find("&lt;b onclick=&#39;x&#39;&gt;&amp;"), std::string::npos);
+}
+
+namespace {
+
+// The quelar-web program on a free port, with a key file; it names the port when it listens.
+struct ProcessoWeb {
+    QProcess p;
+    int porta = -1;
+    ProcessoWeb(const QString& chave)
+    {
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(QUELAR_WEB), {"--biblioteca", BibliotecaExemplo, "--porta", "0", "--chave", chave, "--semente", "7"});
+        QByteArray saida;
+        while (!saida.contains("/ler/") && p.waitForReadyRead(20000))
+            saida += p.readAllStandardOutput();
+        const qsizetype dois = saida.lastIndexOf(':');
+        porta = saida.mid(dois + 1, saida.indexOf('/', dois) - dois - 1).toInt();
+    }
+    ~ProcessoWeb()
+    {
+        p.terminate();
+        p.waitForFinished(20000);
+    }
+};
+
+} // namespace
+
+// Two processes of the program sharing one key file take turns on one game, and one of them
+// restarts in the middle: the game goes on as with one process.
+TEST(LeitorWebProcessos, DoisProcessosEUmReinicio)
+{
+    QTemporaryDir pasta;
+    const QString chave = pasta.filePath(QStringLiteral("chave"));
+    auto a = std::make_unique<ProcessoWeb>(chave);
+    ProcessoWeb b(chave);
+    ASSERT_GT(a->porta, 0);
+    ASSERT_GT(b.porta, 0);
+    ClienteWeb clienteB(b.porta);
+    const std::vector<int> caminho{2, 1, 3, 1, 1};
+    QJsonObject sozinho = Json(clienteB.Joga(Caverna, "abrir"));
+    for (int k : caminho)
+        sozinho = Json(clienteB.Joga(Caverna, "escolha:" + std::to_string(k), sozinho.value("estado").toString().toStdString()));
+
+    QJsonObject r = Json(ClienteWeb(a->porta).Joga(Caverna, "abrir"));
+    for (size_t i = 0; i < caminho.size(); ++i) {
+        if (i == 3) {
+            a = std::make_unique<ProcessoWeb>(chave); // stopped and started again
+        }
+        ClienteWeb c(i % 2 ? a->porta : b.porta);
+        r = Json(c.Joga(Caverna, "escolha:" + std::to_string(caminho[i]), r.value("estado").toString().toStdString()));
+    }
+    EXPECT_EQ(r.value("pagina"), sozinho.value("pagina"));
+    EXPECT_EQ(r.value("painel"), sozinho.value("painel"));
+    EXPECT_TRUE(Tela(r) == Tela(sozinho));
 }

@@ -2,10 +2,12 @@
 #include "ServidorWeb.h"
 #include "web/Paginas.h"
 #include <httplib.h>
+#include <sys/socket.h>
 
 struct ServidorWeb::Interno {
     Leitor& leitor;
     httplib::Server http;
+    int soquete = -1; // the listening socket, once bound
 };
 
 namespace {
@@ -47,6 +49,10 @@ ServidorWeb::ServidorWeb(Leitor& leitor, int linhas) : d_(new Interno{leitor, {}
     s.set_keep_alive_max_count(1000);
     s.set_read_timeout(10, 0);
     s.set_write_timeout(10, 0);
+    s.set_socket_options([this](socket_t soquete) {
+        httplib::default_socket_options(soquete);
+        d_->soquete = soquete;
+    });
     const auto atende = [this](const httplib::Request& req, httplib::Response& res) {
         Escreve(d_->leitor.Atende(LePedido(req)), res);
     };
@@ -79,9 +85,12 @@ ServidorWeb::~ServidorWeb() = default;
 int ServidorWeb::Escuta(const QString& endereco, int porta)
 {
     const std::string host = endereco.toStdString();
-    if (porta == 0)
-        return d_->http.bind_to_any_port(host);
-    return d_->http.bind_to_port(host, porta) ? porta : -1;
+    const int escutando = porta == 0 ? d_->http.bind_to_any_port(host) : d_->http.bind_to_port(host, porta) ? porta : -1;
+    // The library listens with a queue of 5 connections: a burst past it waits a second or
+    // more for TCP to try again. The kernel's longest queue instead.
+    if (escutando > 0)
+        ::listen(d_->soquete, SOMAXCONN);
+    return escutando;
 }
 
 bool ServidorWeb::Serve()
