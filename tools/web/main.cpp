@@ -84,8 +84,12 @@ int main(int argc, char** argv)
     // Pictures and fonts without a display; the engine draws on images only.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Read before the application exists, so --help and a bad option print only their text.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const Opcoes o = LeOpcoes(args);
     QGuiApplication app(argc, argv);
-    const Opcoes o = LeOpcoes(app.arguments());
     const ChaveLida chave = CarregaOuCriaChave(o.chave);
     if (!chave.erro.isEmpty())
         Falha(chave.erro);
