@@ -1,7 +1,8 @@
-// The web reader: one choice answered (state read, choice followed, page drawn, picture encoded,
-// reply written), in the process and over loopback HTTP, beside nginx serving the same encoded
-// picture as a static file in the same run; the bytes one choice sends; and the resident memory
-// after 10,000 games started against that after 10.
+// The web reader: one choice answered (state read, choice followed, page drawn, picture named,
+// reply written), in the process and over loopback HTTP, beside nginx serving the page's encoded
+// picture as a static file in the same run (the picture goes apart, cached by nginx); a picture
+// drawn again from a state and encoded; the bytes one choice sends; and the resident memory after
+// 10,000 games started against that after 10.
 #include "bench/RodaBench.h"
 #include "web/ServidorWeb.h"
 #include <QBuffer>
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
 #include <httplib.h>
 #include <thread>
 #include <unistd.h>
@@ -40,14 +43,14 @@ const QByteArray& EstadoPagina0()
     return e;
 }
 
-Pedido Escolha()
+Pedido PedidoDeEscolha()
 {
     return Pedido{"POST", Livro, {{QStringLiteral("acao"), "escolha:2"}, {QStringLiteral("estado"), EstadoPagina0()}}};
 }
 
 void UmaEscolhaNoProcesso(benchmark::State& state)
 {
-    const Pedido p = Escolha();
+    const Pedido p = PedidoDeEscolha();
     size_t bytes = 0;
     for (auto _ : state)
         bytes = UmLeitor().Atende(p).corpo.size();
@@ -67,11 +70,22 @@ void UmTesteDeDados(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 
+// The picture an answer names, as its address asks for it.
+QByteArray PngDaEscolha()
+{
+    const QUrl tela(QJsonDocument::fromJson(UmLeitor().Atende(PedidoDeEscolha()).corpo).object().value("tela").toString());
+    const QUrlQuery q(tela);
+    return UmLeitor()
+        .Atende(Pedido{"GET", Livro,
+                       {{QStringLiteral("tela"), q.queryItemValue(QStringLiteral("tela")).toLatin1()},
+                        {QStringLiteral("estado"), q.queryItemValue(QStringLiteral("estado")).toLatin1()}}})
+        .corpo;
+}
+
 // The picture encoded afresh, as for a page no reader asked for before.
 void PngDaTela(benchmark::State& state)
 {
-    const QImage tela = QImage::fromData(QByteArray::fromBase64(
-        QJsonDocument::fromJson(UmLeitor().Atende(Escolha()).corpo).object().value("tela").toString().toLatin1()));
+    const QImage tela = QImage::fromData(PngDaEscolha());
     for (auto _ : state) {
         QByteArray png;
         QBuffer saida(&png);
@@ -93,8 +107,7 @@ struct Servidores {
     Servidores()
     {
         // The same encoded picture as a file of a library that nginx serves.
-        const QByteArray tela = QByteArray::fromBase64(
-            QJsonDocument::fromJson(UmLeitor().Atende(Escolha()).corpo).object().value("tela").toString().toLatin1());
+        const QByteArray tela = PngDaEscolha();
         bytesPng = tela.size();
         QFile f(estatico.filePath(QStringLiteral("tela.png")));
         f.open(QIODevice::WriteOnly);
@@ -186,6 +199,20 @@ void MemoriaDeDezMilJogos(benchmark::State& state)
 
 BENCHMARK(UmaEscolhaNoProcesso)->Unit(benchmark::kMillisecond);
 BENCHMARK(UmTesteDeDados)->Unit(benchmark::kMillisecond);
+// The picture asked for at a process that never drew it: the game rebuilt from the state.
+void TelaRedesenhada(benchmark::State& state)
+{
+    const QUrl tela(QJsonDocument::fromJson(UmLeitor().Atende(PedidoDeEscolha()).corpo).object().value("tela").toString());
+    const QUrlQuery q(tela);
+    for (auto _ : state) {
+        Leitor novo(OpcoesLeitor{Biblioteca, QByteArray(32, 'b'), 7});
+        benchmark::DoNotOptimize(novo.Atende(Pedido{"GET", Livro,
+                                                   {{QStringLiteral("tela"), q.queryItemValue(QStringLiteral("tela")).toLatin1()},
+                                                    {QStringLiteral("estado"), q.queryItemValue(QStringLiteral("estado")).toLatin1()}}}));
+    }
+}
+
+BENCHMARK(TelaRedesenhada)->Unit(benchmark::kMillisecond);
 BENCHMARK(PngDaTela)->Unit(benchmark::kMillisecond);
 BENCHMARK(UmaEscolhaPorHttp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MesmaFiguraPeloNginx)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,15 +1,23 @@
--- wrk script: readers who each click a choice once a second. Every request follows a choice from
--- one of the sealed states prepared by carga_web.sh (pages all over the sample), so each one
--- restores a game, follows the choice, draws the page and encodes its picture.
+-- wrk script: readers who each click a choice once a second, and then fetch the screen picture
+-- the answer names, as the page does. Every click follows a choice from one of the sealed states
+-- prepared by carga_web.sh (pages all over the sample), so each one restores a game, follows the
+-- choice and draws the page; the pictures come from nginx's cache once drawn.
 local estados = dofile(os.getenv("CARGA_ESTADOS"))
 local proximo = 0
 local erradas = 0
+local telas = {} -- pictures to fetch, one per answer that named one
 
 function delay()
+  if #telas > 0 then
+    return 0
+  end
   return 1000
 end
 
 function request()
+  if #telas > 0 then
+    return wrk.format("GET", table.remove(telas))
+  end
   proximo = proximo % #estados + 1
   local e = estados[proximo]
   return wrk.format("POST", e.caminho, {["Content-Type"] = "application/x-www-form-urlencoded"},
@@ -17,8 +25,15 @@ function request()
 end
 
 function response(status, headers, body)
-  if status ~= 200 or not body:find('"estado":"', 1, true) then
+  if status ~= 200 then
     erradas = erradas + 1
+  elseif headers["Content-Type"] == "application/json" then
+    local tela = body:match('"tela":"([^"]+)"')
+    if not body:find('"estado":"', 1, true) then
+      erradas = erradas + 1
+    elseif tela then
+      table.insert(telas, tela)
+    end
   end
 end
 

@@ -50,13 +50,19 @@ else
 fi
 if [ -n "$UPSTREAM" ]; then
   # No idle connections kept to the processes: each holds one of its threads per open connection.
-  LER="upstream leitores { $UPSTREAM }"
+  # Screen pictures are named by their pixels: one cache entry serves every reader's copy.
+  LER="upstream leitores { $UPSTREAM }
+  proxy_cache_path $PREFIXO/telas levels=1:2 keys_zone=telas:10m max_size=512m inactive=1h use_temp_path=off;
+  map \$arg_tela \$chave_ler { \"\" \$request_uri; default \$uri?tela=\$arg_tela; }"
   LOCAL_LER="location /ler/ {
       limit_req zone=porendereco burst=$((2 * LIMITE)) nodelay;
       limit_req_status 429;
       limit_req_log_level warn;
       client_max_body_size 64k;
       proxy_pass http://leitores;
+      proxy_cache telas;
+      proxy_cache_key \$chave_ler;
+      proxy_cache_lock on;
       proxy_next_upstream error timeout;
     }
     location = /ler { return 301 /ler/; }"

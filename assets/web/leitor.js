@@ -103,7 +103,7 @@
   }
 
   function mostraFinal(r) {
-    if (r.tela) $('tela').src = 'data:image/png;base64,' + r.tela;
+    if (r.tela) $('tela').src = r.tela;
     if (r.figuras) {
       $('retrato').src = 'data:image/png;base64,' + r.figuras.retrato;
       document.querySelector('[data-dado="ataque"]').style.backgroundImage = 'url(data:image/png;base64,' + r.figuras.ataque + ')';

@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -69,12 +71,28 @@ Resposta RespostaDeErro(int status, const QString& mensagem)
 
 Leitor::Leitor(OpcoesLeitor opcoes) : opcoes_(std::move(opcoes)), acervo_(opcoes_.biblioteca) {}
 
-QByteArray Leitor::Png64(const QImage& figura)
+QByteArray ChaveDosPixels(const QImage& figura)
 {
-    // Two seeds make the key 128 bits wide; qHash reads the pixels far faster than MD5 would.
-    const QByteArrayView pixels(figura.constBits(), figura.sizeInBytes());
-    const QByteArray chave = QByteArray::number(quint64(qHash(pixels, 1))) + '.' + QByteArray::number(quint64(qHash(pixels, 2))) +
-                             '.' + QByteArray::number(figura.width()) + 'x' + QByteArray::number(figura.height());
+    // Every process must name a picture alike, so no per-process seeded hash (qHash); two lanes
+    // of 64 bits over the pixels' words read a megabyte far faster than MD5 would.
+    const uchar* bytes = figura.constBits();
+    const qsizetype tamanho = figura.sizeInBytes();
+    uint64_t a = 0xcbf29ce484222325ull, b = 0x9e3779b97f4a7c15ull;
+    for (qsizetype i = 0; i + 8 <= tamanho; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes + i, 8);
+        a = (a ^ w) * 0x100000001b3ull;
+        b = std::rotl(b + w * 0xc2b2ae3d27d4eb4full, 31) * 0x9e3779b97f4a7c15ull;
+    }
+    for (qsizetype i = tamanho & ~qsizetype(7); i < tamanho; ++i)
+        a = (a ^ bytes[i]) * 0x100000001b3ull;
+    return QByteArray::number(qulonglong(a), 36) + '-' + QByteArray::number(qulonglong(b), 36) + '-' +
+           QByteArray::number(figura.width()) + 'x' + QByteArray::number(figura.height());
+}
+
+QByteArray Leitor::Png(const QImage& figura)
+{
+    const QByteArray chave = ChaveDosPixels(figura);
     {
         QMutexLocker trava(&travaPng_);
         if (const auto it = pngs_.constFind(chave); it != pngs_.constEnd())
@@ -83,9 +101,8 @@ QByteArray Leitor::Png64(const QImage& figura)
     QByteArray png;
     QBuffer saida(&png);
     saida.open(QIODevice::WriteOnly);
-    // Quick compression: a page's picture is made at every click.
+    // Quick compression: a page's picture is made when a reader first meets it.
     figura.save(&saida, "PNG", 80);
-    png = png.toBase64();
     QMutexLocker trava(&travaPng_);
     if (pngs_.size() >= 512)
         pngs_.clear();
@@ -129,6 +146,8 @@ Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
         return Joga(p, livro);
     if (p.campos.contains(QStringLiteral("arquivo")))
         return ArquivoDoLivro(livro, QString::fromUtf8(p.campos.value(QStringLiteral("arquivo"))));
+    if (p.campos.contains(QStringLiteral("tela")))
+        return TelaDoJogo(p, livro);
     return PaginaDoLivro(livro);
 }
 
@@ -148,13 +167,46 @@ Resposta Leitor::ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome)
     return r;
 }
 
+Resposta Leitor::TelaDoJogo(const Pedido& p, const LivroDoAcervo& livro)
+{
+    const QByteArray chave = p.campos.value(QStringLiteral("tela"));
+    QByteArray png;
+    {
+        QMutexLocker trava(&travaPng_);
+        png = pngs_.value(chave);
+    }
+    if (png.isEmpty()) {
+        // Not drawn by this process: the game's state draws it again.
+        Partida partida(livro, &memoria_);
+        const std::optional<EstadoWeb> estado = AbreEstado(p, livro);
+        if (!partida.Pronta() || !estado || !partida.Retoma(*estado) || ChaveDosPixels(partida.jogo.Telao.imagem) != chave)
+            return RespostaDeErro(404, ErroNaoEncontrado);
+        png = Png(partida.jogo.Telao.imagem);
+    }
+    Resposta r;
+    r.tipo = "image/png";
+    r.corpo = png;
+    // Named by its pixels, the picture never changes: nginx and the browser may keep it.
+    r.cabecalhos.emplaceBack("Cache-Control", "public, max-age=31536000, immutable");
+    return r;
+}
+
+std::optional<EstadoWeb> Leitor::AbreEstado(const Pedido& p, const LivroDoAcervo& livro) const
+{
+    const std::optional<QByteArray> aberto = AbreSelo(QString::fromLatin1(p.campos.value(QStringLiteral("estado"))), opcoes_.chave);
+    std::optional<EstadoWeb> lido = aberto ? LeEstado(*aberto) : std::nullopt;
+    if (lido && lido->local != livro.local)
+        return std::nullopt;
+    return lido;
+}
+
 Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro)
 {
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
         return RespostaDeErro(500, partida.jogo.LabTit.texto.trimmed());
     Resposta r;
-    r.corpo = PaginaLeitor(livro, Png64(partida.jogo.Aber.imagem));
+    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64());
     return r;
 }
 
@@ -179,10 +231,8 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     if (acao == QLatin1String("abrir")) {
         partida.Abre(opcoes_.semente.value_or(QRandomGenerator::system()->generate64()));
     } else {
-        const std::optional<QByteArray> aberto =
-            AbreSelo(QString::fromLatin1(p.campos.value(QStringLiteral("estado"))), opcoes_.chave);
-        const std::optional<EstadoWeb> lido = aberto ? LeEstado(*aberto) : std::nullopt;
-        if (!lido || lido->local != livro.local)
+        const std::optional<EstadoWeb> lido = AbreEstado(p, livro);
+        if (!lido)
             return RespostaDeErro(400, ErroEstado);
         if (lido->impressao != impressao)
             return RespostaDeErro(409, ErroLivroMudou);
@@ -215,7 +265,13 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     const MundoWeb& mundo = partida.mundo;
     const bool tudo = acao != QLatin1String("muda") && escolha == 0;
     QJsonObject o;
-    o["estado"] = Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave);
+    const QString selado = Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave);
+    o["estado"] = selado;
+    // The picture goes apart, at an address named by its pixels: a picture seen before comes
+    // from nginx's or the browser's cache, and any process draws a new one again from the state.
+    if (tudo || mundo.apresentou)
+        o["tela"] = QStringLiteral("/ler/%1?tela=%2&estado=%3")
+                        .arg(CaminhoUrl(livro.local), QString::fromLatin1(ChaveDosPixels(jogo.Telao.imagem)), selado);
     o["pagina"] = jogo.PaginaMostrada < 0 ? QJsonValue(QString()) : QJsonValue(jogo.PaginaMostrada);
     o["texto"] = QJsonArray::fromStringList(TextoDaPagina(jogo));
     QJsonArray escolhas;
@@ -227,14 +283,14 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     o["linhaDoTempo"] = mundo.linhaDoTempo;
     o["esperaFinal"] = mundo.EsperaFinal();
     // The portrait and the dice strips go only to a page that lacks these ones.
-    const QByteArray retrato = Png64(jogo.Foto), ataque = Png64(jogo.MatDadAt), defesa = Png64(jogo.MatDadDf);
+    const QByteArray retrato = Png(jogo.Foto), ataque = Png(jogo.MatDadAt), defesa = Png(jogo.MatDadDf);
     const QString figuras = QString::fromLatin1(
         QCryptographicHash::hash(retrato + ataque + defesa, QCryptographicHash::Md5).toHex().left(16));
     o["figurasId"] = figuras;
     if (tudo || p.campos.value(QStringLiteral("figuras")) != figuras.toLatin1())
-        o["figuras"] = QJsonObject{{"retrato", QString::fromLatin1(retrato)},
-                                   {"ataque", QString::fromLatin1(ataque)},
-                                   {"defesa", QString::fromLatin1(defesa)}};
+        o["figuras"] = QJsonObject{{"retrato", QString::fromLatin1(retrato.toBase64())},
+                                   {"ataque", QString::fromLatin1(ataque.toBase64())},
+                                   {"defesa", QString::fromLatin1(defesa.toBase64())}};
     o["web"] = QJsonObject{{"visivel", jogo.Wb1Top == 0 && !mundo.endereco.isEmpty()},
                            {"endereco", mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
                            {"x", jogo.Web1.x()}, {"y", jogo.Web1.y()}, {"largura", jogo.Web1.width()},
@@ -245,11 +301,6 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     Resposta r;
     r.tipo = "application/json";
     r.corpo = QJsonDocument(o).toJson(QJsonDocument::Compact);
-    // The picture is most of the answer: its base64 goes in as bytes, not through a JSON string.
-    if (tudo || mundo.apresentou) {
-        r.corpo.chop(1);
-        r.corpo += ",\"tela\":\"" + Png64(jogo.Telao.imagem) + "\"}";
-    }
     r.cabecalhos.emplaceBack("Cache-Control", "no-store");
     return r;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "web/Acervo.h"
 #include "web/MemoriaWeb.h"
+#include "web/Partida.h"
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -41,14 +42,17 @@ public:
     explicit Leitor(OpcoesLeitor opcoes);
     Resposta Atende(const Pedido& pedido);
 
-    // The picture as the page receives it: a PNG in base64, encoded once per distinct picture.
-    QByteArray Png64(const QImage& figura);
+    // A picture as a PNG, encoded once per distinct picture.
+    QByteArray Png(const QImage& figura);
 
 private:
     Resposta Livro(const Pedido& pedido, const LivroDoAcervo& livro);
     Resposta Joga(const Pedido& pedido, const LivroDoAcervo& livro);
     Resposta PaginaDoLivro(const LivroDoAcervo& livro);
     Resposta ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome);
+    // The screen's picture named by `tela`, drawn again from `estado` when this process lacks it.
+    Resposta TelaDoJogo(const Pedido& pedido, const LivroDoAcervo& livro);
+    std::optional<EstadoWeb> AbreEstado(const Pedido& pedido, const LivroDoAcervo& livro) const;
 
     OpcoesLeitor opcoes_;
     Acervo acervo_;
@@ -59,3 +63,5 @@ private:
 
 // Fixed texts of the reader's pages and answers.
 Resposta RespostaDeErro(int status, const QString& mensagem);
+// A picture's name by its pixels and size.
+QByteArray ChaveDosPixels(const QImage& figura);

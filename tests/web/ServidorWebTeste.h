@@ -57,8 +57,11 @@ inline QJsonObject Json(const httplib::Result& r)
     return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
 }
 
-inline QImage Tela(const QJsonObject& o)
+// The screen's picture an answer names, fetched from the server `c` talks to.
+inline QImage Tela(ClienteWeb& c, const QJsonObject& o)
 {
-    return QImage::fromData(QByteArray::fromBase64(o.value("tela").toString().toLatin1()), "PNG")
-        .convertToFormat(QImage::Format_RGB32);
+    auto r = c.http.Get(o.value("tela").toString().toStdString());
+    if (!r || r->status != 200)
+        return {};
+    return QImage::fromData(QByteArray::fromStdString(r->body), "PNG").convertToFormat(QImage::Format_RGB32);
 }

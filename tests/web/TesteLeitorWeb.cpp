@@ -125,9 +125,9 @@ TEST_F(LeitorWeb, TelaIgualADoRoteiro)
 
     const QJsonObject r = Segue({2, 1});
     EXPECT_EQ(r.value("pagina").toInt(), 1);
-    EXPECT_TRUE(Tela(r) == esperada);
+    EXPECT_TRUE(Tela(cliente, r) == esperada);
     const QJsonObject recarregada = Json(cliente.Joga(Caverna, "mostra", r.value("estado").toString().toStdString()));
-    EXPECT_TRUE(Tela(recarregada) == esperada);
+    EXPECT_TRUE(Tela(cliente, recarregada) == esperada);
     EXPECT_EQ(recarregada.value("painel").toObject(), r.value("painel").toObject());
 }
 
@@ -189,6 +189,7 @@ TEST_F(LeitorWeb, PedidosRuins)
         {"arquivo fora do livro", [&] { return cliente.http.Get(Caverna + "?arquivo=../../avents.txt"); }, 404},
         {"arquivo absoluto", [&] { return cliente.http.Get(Caverna + "?arquivo=/etc/passwd"); }, 404},
         {"arquivo nao listado", [&] { return cliente.http.Get(Caverna + "?arquivo=caverna.inf"); }, 404},
+        {"tela de outra figura", [&] { return cliente.http.Get(Caverna + "?tela=1-2-640x425&estado=" + estado); }, 404},
         {"fora de /ler/", [&] { return cliente.http.Get("/vorpek/avents.txt"); }, 404},
         {"estado forjado", [&] { return cliente.Joga(Caverna, "escolha:1", forjado); }, 400},
         {"estado de outra chave", [&] { return cliente.Joga(Caverna, "escolha:1", deOutraChave); }, 400},
@@ -285,5 +286,9 @@ TEST(LeitorWebProcessos, DoisProcessosEUmReinicio)
     }
     EXPECT_EQ(r.value("pagina"), sozinho.value("pagina"));
     EXPECT_EQ(r.value("painel"), sozinho.value("painel"));
-    EXPECT_TRUE(Tela(r) == Tela(sozinho));
+    // The last answer came from b; the restarted a, which never drew it, draws it from the state.
+    ClienteWeb clienteA(a->porta);
+    const QImage tela = Tela(clienteA, r);
+    EXPECT_FALSE(tela.isNull());
+    EXPECT_TRUE(tela == Tela(clienteB, sozinho));
 }

@@ -4,6 +4,7 @@ script's nginx and two quelar-web processes. Starts the sample, follows choices 
 key, sees the dice change faces during a fight, reloads and finds the same page, finds no error
 in the console, and meets the rate limit per address."""
 import os
+import re
 import signal
 import socket
 import subprocess
@@ -60,6 +61,13 @@ def status(url):
         return e.code
 
 
+def nome_da_tela(d):
+    """The screen picture's name (its pixels' hash), once it has loaded."""
+    if d.execute_script("return document.getElementById('tela').naturalWidth") != 640:
+        return None
+    return re.search(r"tela=([^&]+)", d.find_element(By.ID, "tela").get_attribute("src")).group(1)
+
+
 def pagina(d):
     return d.find_element(By.TAG_NAME, "body").get_attribute("data-pagina")
 
@@ -107,7 +115,8 @@ def main():
             d.find_element(By.ID, "abertura").click()
             assert espera_pagina(d, ("", 0)) == "0"
             assert "A Gruta do Eco" in d.find_element(By.ID, "texto").text
-            assert d.find_element(By.ID, "tela").get_attribute("src").startswith("data:image/png")
+            assert "tela=" in d.find_element(By.ID, "tela").get_attribute("src")
+            WebDriverWait(d, ESPERA).until(lambda d: d.execute_script("return document.getElementById('tela').naturalWidth") == 640)
             assert d.find_element(By.CSS_SELECTOR, '[data-escolha="2"]').text.startswith("Pedir conselho")
             assert d.find_element(By.CSS_SELECTOR, '[data-atributo="forca"]').get_attribute("data-maximo") == "8"
 
@@ -128,10 +137,10 @@ def main():
             assert len(set(faces)) >= 2, faces
 
             agora = pagina(d)
-            tela = d.find_element(By.ID, "tela").get_attribute("src")
+            tela = nome_da_tela(d)
             d.refresh()
-            WebDriverWait(d, ESPERA).until(lambda d: pagina(d) == agora and d.find_element(By.ID, "tela").get_attribute("src"))
-            assert d.find_element(By.ID, "tela").get_attribute("src") == tela
+            WebDriverWait(d, ESPERA).until(lambda d: pagina(d) == agora and nome_da_tela(d))
+            assert nome_da_tela(d) == tela
             erros = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
             assert not erros, erros
             d.quit()
