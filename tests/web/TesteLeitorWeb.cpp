@@ -101,16 +101,28 @@ TEST_F(LeitorWeb, JogoInteiroAteOFim)
     EXPECT_TRUE(r.value("texto").toArray().contains(QStringLiteral("A Gruta do Eco")));
     EXPECT_EQ(r.value("painel").toObject().value("LabPer").toString(), QStringLiteral("Tomé"));
     bool lutou = false;
+    QStringList sons;
     int cliques = 0;
     while (r.value("pagina").toInt() != 20 && cliques++ < 300) {
         r = Segue({1}, r);
         ASSERT_TRUE(r.contains("estado"));
-        for (const QJsonValue& ev : r.value("linhaDoTempo").toArray())
+        for (const QJsonValue& ev : r.value("linhaDoTempo").toArray()) {
             lutou = lutou || ev.toObject().value("painel").toObject().contains("defesaX");
+            if (ev.toObject().contains("som"))
+                sons << ev.toObject().value("som").toString();
+        }
     }
     EXPECT_EQ(r.value("pagina").toInt(), 20);
     EXPECT_TRUE(r.value("texto").toArray().contains(QStringLiteral("Pedra Branca está salva. Parabéns!")));
     EXPECT_TRUE(lutou) << "no die rolled on the way";
+    // The troll's roar on page 16, and the blows of the fight, each served from the book's folder.
+    EXPECT_TRUE(sons.contains(QStringLiteral("rugido.wav"))) << qPrintable(sons.join(u' '));
+    for (const QString& som : sons) {
+        auto wav = cliente.http.Get(Caverna + "?arquivo=" + som.toStdString());
+        ASSERT_TRUE(wav);
+        EXPECT_EQ(wav->status, 200) << qPrintable(som);
+        EXPECT_EQ(wav->get_header_value("Content-Type"), "audio/wav");
+    }
 }
 
 // The same picture as the play tool draws, pixel for pixel, after a choice and after a reload.
