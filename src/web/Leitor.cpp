@@ -104,7 +104,7 @@ QByteArray Leitor::Png(const QImage& figura)
     // Quick compression: a page's picture is made when a reader first meets it.
     figura.save(&saida, "PNG", 80);
     QMutexLocker trava(&travaPng_);
-    if (pngs_.size() >= 512)
+    if (pngs_.size() >= 128)
         pngs_.clear();
     pngs_.insert(chave, png);
     return png;

@@ -8,7 +8,7 @@
 class MemoriaWeb : public MemoriaFiguras {
 public:
     // At most this many pictures are kept; past it the memory starts over.
-    explicit MemoriaWeb(int maximo = 256) : maximo_(maximo) {}
+    explicit MemoriaWeb(int maximo = 64) : maximo_(maximo) {}
     QImage Lembra(const QString& chave, const std::function<QImage()>& le) override;
 
 private:
