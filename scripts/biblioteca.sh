@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Serves a library (by default the sample one in assets/biblioteca) with nginx on the loopback
 # port PORTA, with basic authentication on "club/" for the demo login "leitor", password
-# "quelar". Stops with Ctrl+C (or SIGTERM); nothing is left behind.
+# "quelar". Its books are also read in a browser at /ler/, from QUELAR_WEB_PROCESSOS (2)
+# processes of build/quelar-web behind nginx, balanced without stickiness, each address
+# limited to QUELAR_WEB_LIMITE (10) requests a second. Stops with Ctrl+C (or SIGTERM); nothing
+# is left behind but the web reader's key (see quelar-web --help).
 #   scripts/biblioteca.sh PORTA [PASTA]
 set -euo pipefail
 
+WEB=${QUELAR_WEB:-$(cd "$(dirname "$0")/.." && pwd)/build/quelar-web}
+PROCESSOS=${QUELAR_WEB_PROCESSOS:-2}
+LIMITE=${QUELAR_WEB_LIMITE:-10}
 if [ $# -lt 1 ] || [ $# -gt 2 ] || ! [[ "$1" =~ ^[0-9]+$ ]] || [ "$1" -lt 1 ] || [ "$1" -gt 65535 ]; then
   echo "uso: $0 PORTA [PASTA_DA_BIBLIOTECA]   (PORTA de 1 a 65535)" >&2
+  echo "     os livros em http://127.0.0.1:PORTA/ler/ pedem $WEB (cmake --build build)" >&2
   exit 2
 fi
 PORTA=$1
@@ -15,12 +22,54 @@ RAIZ=$(cd "${2:-$(dirname "$0")/../assets/biblioteca}" && pwd)
 # nginx runs as this user with a configuration, a pid file and temporary folders of its own.
 PREFIXO=$(mktemp -d)
 NGINX=""
+LEITORES=()
 encerra() {
-  [ -n "$NGINX" ] && kill "$NGINX" 2>/dev/null && wait "$NGINX" 2>/dev/null || true
+  for p in "$NGINX" "${LEITORES[@]}"; do
+    [ -n "$p" ] && kill "$p" 2>/dev/null && wait "$p" 2>/dev/null || true
+  done
   rm -rf "$PREFIXO"
 }
 trap encerra EXIT
 trap 'exit 0' INT TERM
+
+# The web reader's processes, each on a free port it names when it listens; they share the key.
+UPSTREAM=""
+if [ -x "$WEB" ]; then
+  for i in $(seq "$PROCESSOS"); do
+    "$WEB" --biblioteca "$RAIZ" --porta 0 > "$PREFIXO/web$i" &
+    LEITORES+=($!)
+    for _ in $(seq 400); do
+      grep -q "/ler/" "$PREFIXO/web$i" && break
+      kill -0 "${LEITORES[-1]}" 2>/dev/null || exit 1
+      sleep 0.05
+    done
+    UPSTREAM+="server $(grep -o '127.0.0.1:[0-9]*' "$PREFIXO/web$i");"
+  done
+else
+  echo "Aviso: $WEB não existe (cmake --build build): /ler/ não será servido." >&2
+fi
+if [ -n "$UPSTREAM" ]; then
+  # No idle connections kept to the processes: each holds one of its threads per open connection.
+  # Screen pictures are named by their pixels: one cache entry serves every reader's copy.
+  LER="upstream leitores { $UPSTREAM }
+  proxy_cache_path $PREFIXO/telas levels=1:2 keys_zone=telas:10m max_size=512m inactive=1h use_temp_path=off;
+  map \$arg_tela \$chave_ler { \"\" \$request_uri; default \$uri?tela=\$arg_tela; }"
+  LOCAL_LER="location /ler/ {
+      limit_req zone=porendereco burst=$((2 * LIMITE)) nodelay;
+      limit_req_status 429;
+      limit_req_log_level warn;
+      client_max_body_size 64k;
+      proxy_pass http://leitores;
+      proxy_cache telas;
+      proxy_cache_key \$chave_ler;
+      proxy_cache_lock on;
+      proxy_next_upstream error timeout;
+    }
+    location = /ler { return 301 /ler/; }"
+else
+  LER=""
+  LOCAL_LER=""
+fi
 
 # The demo login of the club; the password file is made here, never kept.
 echo 'leitor:{PLAIN}quelar' > "$PREFIXO/senhas"
@@ -30,7 +79,8 @@ master_process off;
 worker_processes 1;
 pid $PREFIXO/nginx.pid;
 error_log stderr;
-events { worker_connections 256; }
+worker_rlimit_nofile 8192;
+events { worker_connections 4096; }
 http {
   access_log off;
   client_body_temp_path $PREFIXO/corpo;
@@ -41,6 +91,8 @@ http {
   types { text/html htm html; text/plain txt inf; image/bmp bmp; image/jpeg jpg jpeg; audio/wav wav; }
   default_type application/octet-stream;
   sendfile on;
+  limit_req_zone \$binary_remote_addr zone=porendereco:1m rate=${LIMITE}r/s;
+  $LER
   server {
     listen 127.0.0.1:$PORTA;
     root $RAIZ;
@@ -49,6 +101,7 @@ http {
       auth_basic "club NORV";
       auth_basic_user_file $PREFIXO/senhas;
     }
+    $LOCAL_LER
   }
 }
 CONF
@@ -62,4 +115,5 @@ for _ in $(seq 200); do
 done
 echo "Biblioteca pronta em http://127.0.0.1:$PORTA/ (pasta $RAIZ)."
 echo "No Quelar, escreva em Servidor: 127.0.0.1:$PORTA/   club: login leitor, senha quelar."
+[ -n "$UPSTREAM" ] && echo "Leia os livros num navegador em http://127.0.0.1:$PORTA/ler/ ($PROCESSOS processos)."
 wait "$NGINX"

@@ -165,7 +165,7 @@ QImage CarregaFigura(const QString& caminho)
 QImage Jogo::Lembrada(const QString& chave, const std::function<QImage()>& le) const
 {
     if (!ensaio)
-        return le();
+        return memoria ? memoria->Lembra(chave, le) : le();
     if (const auto falha = ensaio->falhas.constFind(chave); falha != ensaio->falhas.constEnd())
         throw ErroRelatado(*falha);
     if (const auto figura = ensaio->figuras.constFind(chave); figura != ensaio->figuras.constEnd())

@@ -99,6 +99,7 @@ bool Jogo::SaltoAleatorio(const QString& marcador)
 void Jogo::MostraPagina()
 {
     EstadoJogo& e = Estado;
+    mundo.AntesDaPagina();
     Ogro.visivel = LbnOgro.visivel = LbfOgro.visivel = false;
     for (int saltos = 0;; ++saltos) {
         LabPag.texto = QStringLiteral("Página: ") + QString::number(e.Pagina);
@@ -118,6 +119,7 @@ void Jogo::MostraPagina()
         }
     }
 
+    mundo.PaginaAchada();
     PaginaMostrada = e.Pagina;
 
     if (!ensaio) {

@@ -73,6 +73,14 @@ struct Ensaio {
     QString FalhaDe(const QString& caminho) const;
 };
 
+// Decoded pictures kept across games by a program that plays many of them (the web reader,
+// whose threads share it). The key is the reading rule, ":" and the path.
+class MemoriaFiguras {
+public:
+    virtual ~MemoriaFiguras() = default;
+    virtual QImage Lembra(const QString& chave, const std::function<QImage()>& le) = 0;
+};
+
 inline constexpr int LarguraTela = 640;
 inline constexpr int AlturaTela = 425;
 inline constexpr int TopoEscolhas = 345;
@@ -120,6 +128,8 @@ public:
     int PaginaMostrada = -1;
     // Set while the workbench checks or play-tests the book; see `Ensaio`.
     Ensaio* ensaio = nullptr;
+    // Set by the web reader; without it every picture is read from its file.
+    MemoriaFiguras* memoria = nullptr;
 
     // Interpreter state
     QString NomeTag, ValorTag;
@@ -136,6 +146,10 @@ public:
     void MudaClick();
     void btGrvClick();
     void btRecClick();
+    // The saved game "jogo.rec" as bytes, and a load of such bytes as `btRecClick` does it;
+    // false when the file was refused or its numbers did not all read.
+    QByteArray JogoSalvo() const;
+    bool RecuperaJogo(const QByteArray& dados);
 
     // --- Runtime operations --------------------------------------------------------------
     // The opening lines from `LinhaBusca` on, and the header lines from `LinhaBusca` on;

@@ -30,4 +30,8 @@ public:
     virtual void ParaHttpLivro() = 0;
     // A uniform integer from 0 to n - 1 (n > 0).
     virtual int Sorteia(int n) = 0;
+    // A page presentation begins, and it found its page: a world that must draw the page again
+    // later (the web reader keeps no game between requests) takes the game's data here.
+    virtual void AntesDaPagina() {}
+    virtual void PaginaAchada() {}
 };

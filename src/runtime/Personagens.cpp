@@ -53,14 +53,20 @@ void Jogo::MudaClick()
     MostraPagina();
 }
 
-void Jogo::btGrvClick()
+QByteArray Jogo::JogoSalvo() const
 {
-    mundo.FechaJogador(1);
-    mundo.FechaJogador(2);
     QByteArray dados = QByteArray::number(Estado.PersAtual) + "\r\n";
     for (int c = 1; c <= 8; ++c)
         for (int i = 0; i < FichaPers::NumCampos; ++i)
             dados += QByteArray::number(Estado.Pers[c].Campo(i)) + "\r\n";
+    return dados;
+}
+
+void Jogo::btGrvClick()
+{
+    mundo.FechaJogador(1);
+    mundo.FechaJogador(2);
+    const QByteArray dados = JogoSalvo();
     // Written beside the old file and renamed over it only when complete, so a failed
     // save leaves the previous saved game as it was.
     const QString caminho = DirJogo + ArquivoSalvo;
@@ -73,22 +79,28 @@ void Jogo::btRecClick()
 {
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
+    QFile arquivo(DirJogo + ArquivoSalvo);
+    if (arquivo.open(QIODevice::ReadOnly))
+        RecuperaJogo(arquivo.readAll());
+}
+
+bool Jogo::RecuperaJogo(const QByteArray& dados)
+{
+    bool lido = false;
     // One protected block: any failure ends the load silently, keeping what was assigned.
     try {
-        QFile arquivo(DirJogo + ArquivoSalvo);
-        if (!arquivo.open(QIODevice::ReadOnly))
-            return;
-        const QStringList linhas = DivideLinhas(DeWindows1252(arquivo.readAll()));
+        const QStringList linhas = DivideLinhas(DeWindows1252(dados));
         // A missing line reads as an empty one, which is no number.
         auto numero = [&](int i) { return StrToInt(linhas.value(i)); };
         // The character number is kept in 8 bits; one outside 1 to 8 rejects the whole
         // file before anything is assigned, so no record is ever read out of range.
         const uint8_t atual = uint8_t(numero(0));
         if (atual < 1 || atual > 8)
-            return;
+            return false;
         Estado.PersAtual = atual;
         for (int i = 0; i < 8 * FichaPers::NumCampos; ++i)
             Estado.Pers[1 + i / FichaPers::NumCampos].Campo(i % FichaPers::NumCampos) = numero(i + 1);
+        lido = true;
         MostraPers();
         Estado.LinhaBusca = Estado.LinhaPaginas;
         Estado.Pagina = Estado.Pers[Estado.PersAtual].PaginaSalva;
@@ -96,4 +108,5 @@ void Jogo::btRecClick()
     } catch (const ErroRelatado&) {
         // A missing or damaged saved game is not reported.
     }
+    return lido;
 }

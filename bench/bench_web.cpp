@@ -1,0 +1,224 @@
+// The web reader: one choice answered (state read, choice followed, page drawn, picture named,
+// reply written), in the process and over loopback HTTP, beside nginx serving the page's encoded
+// picture as a static file in the same run (the picture goes apart, cached by nginx); a picture
+// drawn again from a state and encoded; the bytes one choice sends; and the resident memory after
+// 10,000 games started against that after 10.
+#include "bench/RodaBench.h"
+#include "web/ServidorWeb.h"
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+#include <httplib.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString Biblioteca = QStringLiteral(QUELAR_FONTE "/assets/biblioteca");
+const QString Livro = QStringLiteral("exemplos/caverna/caverna");
+
+Leitor& UmLeitor()
+{
+    static Leitor leitor(OpcoesLeitor{Biblioteca, QByteArray(32, 'b'), 7});
+    return leitor;
+}
+
+QByteArray Estado(const Resposta& r)
+{
+    return QJsonDocument::fromJson(r.corpo).object().value("estado").toString().toLatin1();
+}
+
+// The sample's first page, ready for its choice 2 (page 2, whose picture is a photograph).
+const QByteArray& EstadoPagina0()
+{
+    static const QByteArray e = Estado(UmLeitor().Atende(Pedido{"POST", Livro, {{QStringLiteral("acao"), "abrir"}}}));
+    return e;
+}
+
+Pedido PedidoDeEscolha()
+{
+    return Pedido{"POST", Livro, {{QStringLiteral("acao"), "escolha:2"}, {QStringLiteral("estado"), EstadoPagina0()}}};
+}
+
+void UmaEscolhaNoProcesso(benchmark::State& state)
+{
+    const Pedido p = PedidoDeEscolha();
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes = UmLeitor().Atende(p).corpo.size();
+    state.counters["bytes"] = double(bytes);
+}
+
+// A dice test on the bridge (page 11): the die's frames of the animation go with the answer.
+void UmTesteDeDados(benchmark::State& state)
+{
+    QByteArray estado = EstadoPagina0();
+    for (const char* k : {"escolha:2", "escolha:1", "escolha:2", "escolha:2", "escolha:1"})
+        estado = Estado(UmLeitor().Atende(Pedido{"POST", Livro, {{QStringLiteral("acao"), k}, {QStringLiteral("estado"), estado}}}));
+    const Pedido p{"POST", Livro, {{QStringLiteral("acao"), "escolha:1"}, {QStringLiteral("estado"), estado}}};
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes = UmLeitor().Atende(p).corpo.size();
+    state.counters["bytes"] = double(bytes);
+}
+
+// The picture an answer names, as its address asks for it.
+QByteArray PngDaEscolha()
+{
+    const QUrl tela(QJsonDocument::fromJson(UmLeitor().Atende(PedidoDeEscolha()).corpo).object().value("tela").toString());
+    const QUrlQuery q(tela);
+    return UmLeitor()
+        .Atende(Pedido{"GET", Livro,
+                       {{QStringLiteral("tela"), q.queryItemValue(QStringLiteral("tela")).toLatin1()},
+                        {QStringLiteral("estado"), q.queryItemValue(QStringLiteral("estado")).toLatin1()}}})
+        .corpo;
+}
+
+// The picture encoded afresh, as for a page no reader asked for before.
+void PngDaTela(benchmark::State& state)
+{
+    const QImage tela = QImage::fromData(PngDaEscolha());
+    for (auto _ : state) {
+        QByteArray png;
+        QBuffer saida(&png);
+        saida.open(QIODevice::WriteOnly);
+        tela.save(&saida, "PNG", 80);
+        benchmark::DoNotOptimize(png);
+    }
+}
+
+struct Servidores {
+    ServidorWeb web{UmLeitor(), 2};
+    int porta = web.Escuta(QStringLiteral("127.0.0.1"), 0);
+    std::thread linha{[this] { web.Serve(); }};
+    QTemporaryDir estatico;
+    QProcess nginx;
+    int portaNginx = 0;
+    qsizetype bytesPng = 0;
+
+    Servidores()
+    {
+        // The same encoded picture as a file of a library that nginx serves.
+        const QByteArray tela = PngDaEscolha();
+        bytesPng = tela.size();
+        QFile f(estatico.filePath(QStringLiteral("tela.png")));
+        f.open(QIODevice::WriteOnly);
+        f.write(tela);
+        f.close();
+        portaNginx = PortaLivre();
+        nginx.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUELAR_WEB"), QStringLiteral("/nenhum")); // the static file only
+        nginx.setProcessEnvironment(env);
+        nginx.start(QStringLiteral("bash"), {QStringLiteral(QUELAR_FONTE "/scripts/biblioteca.sh"),
+                                             QString::number(portaNginx), estatico.path()});
+        QByteArray saida;
+        while (!saida.contains("Biblioteca pronta") && nginx.waitForReadyRead(20000))
+            saida += nginx.readAllStandardOutput();
+    }
+    ~Servidores()
+    {
+        web.Para();
+        linha.join();
+        nginx.terminate();
+        nginx.waitForFinished(20000);
+    }
+    static int PortaLivre()
+    {
+        QTcpServer livre;
+        livre.listen(QHostAddress::LocalHost, 0);
+        return livre.serverPort();
+    }
+    static Servidores& Um()
+    {
+        static Servidores s;
+        return s;
+    }
+};
+
+void UmaEscolhaPorHttp(benchmark::State& state)
+{
+    Servidores& s = Servidores::Um();
+    httplib::Client cliente("127.0.0.1", s.porta);
+    const httplib::Params campos{{"acao", "escolha:2"}, {"estado", EstadoPagina0().toStdString()}};
+    size_t bytes = 0;
+    for (auto _ : state) {
+        auto r = cliente.Post("/ler/" + Livro.toStdString(), campos);
+        if (!r || r->status != 200)
+            state.SkipWithError("resposta errada");
+        else
+            bytes = r->body.size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
+void MesmaFiguraPeloNginx(benchmark::State& state)
+{
+    Servidores& s = Servidores::Um();
+    httplib::Client cliente("127.0.0.1", s.portaNginx);
+    for (auto _ : state) {
+        auto r = cliente.Get("/tela.png");
+        if (!r || r->status != 200 || qsizetype(r->body.size()) != s.bytesPng)
+            state.SkipWithError("resposta errada");
+    }
+    state.counters["bytes"] = double(s.bytesPng);
+}
+
+double ResidenteMb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    statm.open(QIODevice::ReadOnly);
+    return statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+// Games are started and never played on: nothing of them may stay in the server.
+void MemoriaDeDezMilJogos(benchmark::State& state)
+{
+    const Pedido abre{"POST", Livro, {{QStringLiteral("acao"), "abrir"}}};
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i)
+            UmLeitor().Atende(abre);
+        const double dez = ResidenteMb();
+        for (int i = 10; i < 10000; ++i)
+            UmLeitor().Atende(abre);
+        state.counters["MB_apos_10"] = dez;
+        state.counters["MB_apos_10000"] = ResidenteMb();
+        state.counters["diferenca_MB"] = ResidenteMb() - dez;
+    }
+}
+
+} // namespace
+
+BENCHMARK(UmaEscolhaNoProcesso)->Unit(benchmark::kMillisecond);
+BENCHMARK(UmTesteDeDados)->Unit(benchmark::kMillisecond);
+// The picture asked for at a process that never drew it: the game rebuilt from the state.
+void TelaRedesenhada(benchmark::State& state)
+{
+    const QUrl tela(QJsonDocument::fromJson(UmLeitor().Atende(PedidoDeEscolha()).corpo).object().value("tela").toString());
+    const QUrlQuery q(tela);
+    for (auto _ : state) {
+        Leitor novo(OpcoesLeitor{Biblioteca, QByteArray(32, 'b'), 7});
+        benchmark::DoNotOptimize(novo.Atende(Pedido{"GET", Livro,
+                                                   {{QStringLiteral("tela"), q.queryItemValue(QStringLiteral("tela")).toLatin1()},
+                                                    {QStringLiteral("estado"), q.queryItemValue(QStringLiteral("estado")).toLatin1()}}}));
+    }
+}
+
+BENCHMARK(TelaRedesenhada)->Unit(benchmark::kMillisecond);
+BENCHMARK(PngDaTela)->Unit(benchmark::kMillisecond);
+BENCHMARK(UmaEscolhaPorHttp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MesmaFiguraPeloNginx)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MemoriaDeDezMilJogos)->Iterations(1)->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv)
+{
+    return RodaBenchmarks<QGuiApplication>(argc, argv);
+}

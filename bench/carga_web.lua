@@ -1,0 +1,48 @@
+-- wrk script: readers who each click a choice once a second, and then fetch the screen picture
+-- the answer names, as the page does. Every click follows a choice from one of the sealed states
+-- prepared by carga_web.sh (pages all over the sample), so each one restores a game, follows the
+-- choice and draws the page; the pictures come from nginx's cache once drawn.
+local estados = dofile(os.getenv("CARGA_ESTADOS"))
+local proximo = 0
+local erradas = 0
+local telas = {} -- pictures to fetch, one per answer that named one
+
+function delay()
+  if #telas > 0 then
+    return 0
+  end
+  return 1000
+end
+
+function request()
+  if #telas > 0 then
+    return wrk.format("GET", table.remove(telas))
+  end
+  proximo = proximo % #estados + 1
+  local e = estados[proximo]
+  return wrk.format("POST", e.caminho, {["Content-Type"] = "application/x-www-form-urlencoded"},
+                    "acao=escolha%3A" .. e.escolha .. "&estado=" .. e.estado)
+end
+
+function response(status, headers, body)
+  if status ~= 200 then
+    erradas = erradas + 1
+  elseif headers["Content-Type"] == "application/json" then
+    local tela = body:match('"tela":"([^"]+)"')
+    if not body:find('"estado":"', 1, true) then
+      erradas = erradas + 1
+    elseif tela then
+      table.insert(telas, tela)
+    end
+  end
+end
+
+function done(summary, latency, requests)
+  local l = latency
+  io.write(string.format("respostas: %d, erradas (status ou corpo): %d, erros de socket: %d\n",
+    summary.requests, summary.errors.status + summary.errors.connect + summary.errors.read +
+    summary.errors.write + summary.errors.timeout, summary.errors.connect + summary.errors.read +
+    summary.errors.write + summary.errors.timeout))
+  io.write(string.format("latencia p50 %.1f ms, p90 %.1f ms, p99 %.1f ms, max %.1f ms\n",
+    l:percentile(50) / 1000, l:percentile(90) / 1000, l:percentile(99) / 1000, l.max / 1000))
+end

@@ -1,0 +1,34 @@
+// Fuzz target: any bytes as a game's state sent back by a browser: as the sealed text, as the
+// opened bytes, and as the game's data restored into a game that then presents a page.
+#include "fuzz/LeitorAlvo.h"
+#include "runtime/ArquivoLivro.h"
+#include "web/Partida.h"
+#include "web/Retrato.h"
+#include "web/Selo.h"
+#include "runtime/Erro.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
+{
+    Leitor& leitor = LeitorDeExemplo();
+    const QByteArray bytes = Bytes(dados, tamanho);
+    AbreSelo(QString::fromLatin1(bytes), ChaveFuzz);
+    leitor.Atende(Pedido{"POST", QStringLiteral("exemplos/caverna/caverna"),
+                         {{QStringLiteral("acao"), "escolha:1"}, {QStringLiteral("estado"), bytes}}});
+    // Behind the seal: bytes only this server writes, read as if a key had leaked.
+    if (const std::optional<EstadoWeb> e = LeEstado(bytes)) {
+        QTextDocument documento;
+        PoeLinhas(documento, {QStringLiteral("@000"), QStringLiteral("x"), QStringLiteral("/a :0"), QStringLiteral("@FIM")});
+        TextoLivro texto(&documento);
+        MundoWeb mundo;
+        Jogo jogo(texto, mundo);
+        if (Restaura(e->agora, jogo, mundo)) {
+            mundo.Comeca();
+            try {
+                jogo.MostraPagina();
+                jogo.AcClick(1);
+            } catch (const ErroRelatado&) {
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,174 @@
+// The web reader's seam to the world.
+#include "web/MundoWeb.h"
+#include "runtime/Jogo.h"
+
+namespace {
+
+// splitmix64: eight bytes of state, so the generator's place travels with the game.
+uint64_t Proximo(uint64_t& estado)
+{
+    uint64_t z = (estado += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+} // namespace
+
+QString CorCss(uint32_t bgr)
+{
+    const uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+    return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
+}
+
+namespace {
+
+// Where the die's picture sits in its strip: first where the last frame's roll would go next,
+// then anywhere; the game keeps only the picture.
+int PosicaoNaFaixa(const QImage& dado, const QImage& faixa, int anterior)
+{
+    const int passos = std::max(0, (faixa.width() - dado.width()) / 2 + 1);
+    for (int i = 0; i < passos; ++i) {
+        const int x = (anterior + 2 * i) % (2 * passos);
+        if (faixa.copy(x, 0, dado.width(), dado.height()) == dado)
+            return x;
+    }
+    return anterior;
+}
+
+} // namespace
+
+Vista VistaDoPainel(const Jogo& j, int xAtaque, int xDefesa)
+{
+    Vista v;
+    v.reserve(60);
+    const std::pair<const char*, const Medidor*> medidores[] = {
+        {"forca", &j.Forca}, {"poder", &j.Poder}, {"sorte", &j.Sorte}, {"ogro", &j.Ogro}};
+    for (const auto& [nome, m] : medidores) {
+        v.push_back({QString::fromLatin1(nome), m->valor});
+        v.push_back({QString::fromLatin1(nome) + QLatin1String("Max"), m->maximo});
+        v.push_back({QString::fromLatin1(nome) + QLatin1String("Largura"), m->largura});
+        v.push_back({QString::fromLatin1(nome) + QLatin1String("Visivel"), m->visivel});
+    }
+    const std::pair<const char*, const Rotulo*> rotulos[] = {
+        {"LabTit", &j.LabTit}, {"LabPag", &j.LabPag},   {"LabPer", &j.LabPer},   {"LabDf", &j.LabDf},
+        {"LabAt", &j.LabAt},   {"LbnOgro", &j.LbnOgro}, {"LbfOgro", &j.LbfOgro}, {"Lb2", &j.Lb2},
+        {"Lb3", &j.Lb3},       {"Lb4", &j.Lb4}};
+    for (const auto& [nome, r] : rotulos) {
+        v.push_back({QString::fromLatin1(nome), r->texto});
+        v.push_back({QString::fromLatin1(nome) + QLatin1String("Visivel"), r->visivel});
+        v.push_back({QString::fromLatin1(nome) + QLatin1String("Cor"), CorCss(r->cor)});
+    }
+    v.push_back({QStringLiteral("ataqueX"), xAtaque});
+    v.push_back({QStringLiteral("ataqueFace"), j.Estado.FaceAt});
+    v.push_back({QStringLiteral("ataqueVisivel"), j.DadoAtVisivel});
+    v.push_back({QStringLiteral("defesaX"), xDefesa});
+    v.push_back({QStringLiteral("defesaFace"), j.Estado.FaceDf});
+    v.push_back({QStringLiteral("defesaVisivel"), j.DadoDfVisivel});
+    v.push_back({QStringLiteral("persAtual"), j.Estado.PersAtual});
+    v.push_back({QStringLiteral("muda"), j.MudaHabilitado});
+    return v;
+}
+
+QJsonObject ParaJson(const Vista& v)
+{
+    QJsonObject o;
+    for (const auto& [nome, valor] : v)
+        o[nome] = valor;
+    return o;
+}
+
+void MundoWeb::Comeca()
+{
+    calado = false;
+    if (jogo_)
+        vista_ = VistaDoPainel(*jogo_, xAtaque, xDefesa);
+}
+
+void MundoWeb::Registra(QJsonObject evento)
+{
+    evento["espera"] = pendente_;
+    pendente_ = 0;
+    linhaDoTempo.append(evento);
+}
+
+void MundoWeb::AcompanhaDados()
+{
+    if (!jogo_)
+        return;
+    xAtaque = PosicaoNaFaixa(jogo_->DadoAt, jogo_->MatDadAt, xAtaque);
+    xDefesa = PosicaoNaFaixa(jogo_->DadoDf, jogo_->MatDadDf, xDefesa);
+}
+
+void MundoWeb::TocaArquivo(int jogador, const QString& nome, const QString&)
+{
+    tocando[jogador] = nome;
+    if (!calado)
+        Registra({{"som", nome}, {"jogador", jogador}});
+}
+
+void MundoWeb::FechaJogador(int jogador)
+{
+    const bool tocava = !tocando[jogador].isEmpty();
+    tocando[jogador].clear();
+    if (!calado && tocava)
+        Registra({{"fecha", jogador}});
+}
+
+bool MundoWeb::Tocando(int jogador)
+{
+    return !tocando[jogador].isEmpty();
+}
+
+void MundoWeb::NavegaWeb(const QString& e)
+{
+    endereco = e;
+}
+
+void MundoWeb::ParaNavegadores()
+{
+    endereco.clear();
+}
+
+void MundoWeb::Repinta()
+{
+    if (calado || !jogo_)
+        return;
+    AcompanhaDados();
+    Vista agora = VistaDoPainel(*jogo_, xAtaque, xDefesa);
+    // A frame lists only what changed since the one before.
+    QJsonObject mudou;
+    for (size_t i = 0; i < agora.size(); ++i)
+        if (i >= vista_.size() || vista_[i].second != agora[i].second)
+            mudou[agora[i].first] = agora[i].second;
+    vista_ = std::move(agora);
+    if (!mudou.isEmpty())
+        Registra({{"painel", mudou}});
+}
+
+void MundoWeb::Pausa(int ms)
+{
+    if (calado)
+        return;
+    pendente_ = int(std::min<int64_t>(int64_t(pendente_) + std::max(0, ms), INT32_MAX));
+}
+
+int MundoWeb::Sorteia(int n)
+{
+    // Lemire's multiply-shift: uniform enough for n far below 2^32, and without a loop.
+    return int((uint64_t(uint32_t(Proximo(gerador))) * uint64_t(n)) >> 32);
+}
+
+void MundoWeb::AntesDaPagina()
+{
+    if (!calado && retrata)
+        candidato_ = retrata();
+}
+
+void MundoWeb::PaginaAchada()
+{
+    if (calado || candidato_.isEmpty())
+        return;
+    antesDaPagina = candidato_;
+    apresentou = true;
+}

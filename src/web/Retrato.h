@@ -1,0 +1,11 @@
+// The game's data as bytes: everything the engine needs to go on from where it stands, except
+// the pictures, which are rebuilt from the book (see Partida).
+#pragma once
+#include <QByteArray>
+
+class Jogo;
+class MundoWeb;
+
+QByteArray Retrata(const Jogo& jogo, const MundoWeb& mundo);
+// False when the bytes do not read as a whole picture of the data; the game may then be half set.
+bool Restaura(const QByteArray& dados, Jogo& jogo, MundoWeb& mundo);

@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""The reader page in a real browser: Debian's chromium, headless, driven through the library
+script's nginx and two quelar-web processes. Starts the sample, follows choices by click and by
+key, sees the dice change faces during a fight, reloads and finds the same page, finds no error
+in the console, and meets the rate limit per address."""
+import os
+import re
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import urllib.error
+import urllib.request
+from concurrent.futures import ThreadPoolExecutor
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+FONTE, WEB = sys.argv[1], sys.argv[2]
+ESPERA = 30
+
+
+def porta_livre():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def inicia_biblioteca(pasta):
+    porta = porta_livre()
+    env = dict(os.environ, QUELAR_WEB=WEB, QUELAR_WEB_LIMITE="30", XDG_STATE_HOME=pasta)
+    script = subprocess.Popen(["bash", os.path.join(FONTE, "scripts/biblioteca.sh"), str(porta)],
+                              stdout=subprocess.PIPE, text=True, env=env, start_new_session=True)
+    for linha in script.stdout:
+        if linha.startswith("Leia os livros"):
+            return script, porta
+    raise SystemExit("a biblioteca não começou")
+
+
+def navegador(pasta):
+    opcoes = webdriver.ChromeOptions()
+    for o in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+              "--disable-component-update", "--disable-sync", "--no-first-run",
+              "--user-data-dir=" + os.path.join(pasta, "perfil"), "--window-size=1000,900"):
+        opcoes.add_argument(o)
+    opcoes.binary_location = "/usr/bin/chromium"
+    opcoes.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opcoes)
+
+
+def status(url):
+    try:
+        urllib.request.urlopen(url).read()
+        return 200
+    except urllib.error.HTTPError as e:
+        return e.code
+
+
+def nome_da_tela(d):
+    """The screen picture's name (its pixels' hash), once it has loaded."""
+    if d.execute_script("return document.getElementById('tela').naturalWidth") != 640:
+        return None
+    return re.search(r"tela=([^&]+)", d.find_element(By.ID, "tela").get_attribute("src")).group(1)
+
+
+def pagina(d):
+    return d.find_element(By.TAG_NAME, "body").get_attribute("data-pagina")
+
+
+def espera_pagina(d, antes):
+    """Waits for the answer to a click: a page other than `antes`, or the same page shown again
+    once the dice stopped. Returns the page."""
+    WebDriverWait(d, ESPERA).until(
+        lambda d: d.execute_script("return window.__respostas") > antes[1]
+        and d.find_element(By.TAG_NAME, "body").get_attribute("data-animando") == "0")
+    return pagina(d)
+
+
+def conta_respostas(d):
+    # Counts the page's answers by watching its sealed state change.
+    d.execute_script("""
+      window.__respostas = 0;
+      const guarda = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (k, v) { window.__respostas++; return guarda.call(this, k, v); };
+      window.__faces = [];
+      for (const el of document.querySelectorAll('[data-dado]'))
+        new MutationObserver(() => window.__faces.push(el.dataset.dado + el.dataset.face))
+          .observe(el, {attributes: true, attributeFilter: ['data-face']});""")
+
+
+def clica(d, k, tecla=False):
+    antes = (pagina(d), d.execute_script("return window.__respostas"))
+    if tecla:
+        d.find_element(By.TAG_NAME, "body").send_keys(str(k))
+    else:
+        d.find_element(By.CSS_SELECTOR, '[data-escolha="%d"]' % k).click()
+    return espera_pagina(d, antes)
+
+
+def main():
+    with tempfile.TemporaryDirectory() as pasta:
+        script, porta = inicia_biblioteca(pasta)
+        d = None
+        try:
+            d = navegador(pasta)
+            d.get("http://127.0.0.1:%d/ler/" % porta)
+            d.find_element(By.LINK_TEXT, "A Gruta do Eco").click()
+            WebDriverWait(d, ESPERA).until(lambda d: d.find_element(By.ID, "abertura").is_displayed())
+            conta_respostas(d)
+            d.find_element(By.ID, "abertura").click()
+            assert espera_pagina(d, ("", 0)) == "0"
+            assert "A Gruta do Eco" in d.find_element(By.ID, "texto").text
+            assert "tela=" in d.find_element(By.ID, "tela").get_attribute("src")
+            WebDriverWait(d, ESPERA).until(lambda d: d.execute_script("return document.getElementById('tela').naturalWidth") == 640)
+            assert d.find_element(By.CSS_SELECTOR, '[data-escolha="2"]').text.startswith("Pedir conselho")
+            assert d.find_element(By.CSS_SELECTOR, '[data-atributo="forca"]').get_attribute("data-maximo") == "8"
+
+            assert clica(d, 2) == "2"              # by click
+            assert clica(d, 1, tecla=True) == "1"  # by key
+            assert clica(d, 2) == "4"
+            assert clica(d, 2) == "8"
+            p = clica(d, 1)
+            # The bridge's dice test until the far side, then the troll's den.
+            for _ in range(40):
+                if p == "16":
+                    break
+                p = clica(d, 1)
+            assert p == "16", p
+            d.execute_script("window.__faces = []")
+            clica(d, 1)  # one exchange of the fight
+            faces = d.execute_script("return window.__faces")
+            assert len(set(faces)) >= 2, faces
+
+            agora = pagina(d)
+            tela = nome_da_tela(d)
+            d.refresh()
+            WebDriverWait(d, ESPERA).until(lambda d: pagina(d) == agora and nome_da_tela(d))
+            assert nome_da_tela(d) == tela
+            erros = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
+            assert not erros, erros
+            d.quit()
+            d = None
+
+            # Past the limit, nginx refuses an address's requests.
+            with ThreadPoolExecutor(32) as grupo:
+                assert 429 in set(grupo.map(lambda _: status("http://127.0.0.1:%d/ler/" % porta), range(400)))
+        finally:
+            if d:
+                d.quit()
+            os.killpg(script.pid, signal.SIGTERM)
+            script.wait(ESPERA)
+    print("navegador: ok")
+
+
+main()

@@ -1,0 +1,119 @@
+// quelar-web: plays every book of a library in any web browser, drawn by the same engine.
+#include "ServidorWeb.h"
+#include "web/Selo.h"
+#include <QGuiApplication>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+constexpr const char* Ajuda =
+    "uso: quelar-web --biblioteca PASTA [--porta P] [--endereco A] [--chave ARQUIVO] [--linhas N]\n"
+    "\n"
+    "Serve em http://A:P/ler/ cada livro do catálogo da biblioteca (PASTA/vorpek/avents.txt),\n"
+    "para ler e jogar num navegador. Não guarda nenhum jogo: o estado do jogo viaja com os pedidos,\n"
+    "selado com a chave; processos com a mesma chave atendem os mesmos leitores.\n"
+    "\n"
+    "  --biblioteca PASTA  a pasta da biblioteca, arrumada como assets/biblioteca\n"
+    "  --porta P           a porta (padrão 8081; 0 escolhe uma livre e a diz na saída)\n"
+    "  --endereco A        o endereço em que escuta (padrão 127.0.0.1)\n"
+    "  --chave ARQUIVO     o arquivo da chave, feito no primeiro início com modo 0600\n"
+    "                      (padrão $STATE_DIRECTORY/chave, ou ~/.local/state/quelar-web/chave)\n"
+    "  --linhas N          quantos pedidos atende ao mesmo tempo (padrão 8)\n"
+    "  --semente N         todo jogo novo sorteia a partir de N (para testes)\n"
+    "  --help              mostra esta ajuda\n";
+
+[[noreturn]] void Falha(const QString& mensagem)
+{
+    std::fprintf(stderr, "quelar-web: %s\n%s", qPrintable(mensagem), Ajuda);
+    std::exit(2);
+}
+
+struct Opcoes {
+    QString biblioteca;
+    QString endereco = QStringLiteral("127.0.0.1");
+    int porta = 8081;
+    QString chave;
+    int linhas = 8;
+    std::optional<uint64_t> semente;
+};
+
+Opcoes LeOpcoes(const QStringList& args)
+{
+    Opcoes o;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::fputs(Ajuda, stdout);
+            std::exit(0);
+        }
+        if (i + 1 >= args.size())
+            Falha(QStringLiteral("opção desconhecida ou sem valor: %1").arg(a));
+        const QString v = args[++i];
+        bool ok = true;
+        if (a == QLatin1String("--biblioteca"))
+            o.biblioteca = v;
+        else if (a == QLatin1String("--endereco"))
+            o.endereco = v;
+        else if (a == QLatin1String("--chave"))
+            o.chave = v;
+        else if (a == QLatin1String("--porta"))
+            o.porta = v.toInt(&ok), ok = ok && o.porta >= 0 && o.porta <= 65535;
+        else if (a == QLatin1String("--linhas"))
+            o.linhas = v.toInt(&ok), ok = ok && o.linhas >= 1 && o.linhas <= 1024;
+        else if (a == QLatin1String("--semente"))
+            o.semente = v.toULongLong(&ok);
+        else
+            Falha(QStringLiteral("opção desconhecida: %1").arg(a));
+        if (!ok)
+            Falha(QStringLiteral("valor inválido para %1: %2").arg(a, v));
+    }
+    if (o.biblioteca.isEmpty())
+        Falha(QStringLiteral("falta --biblioteca"));
+    if (o.chave.isEmpty())
+        o.chave = CaminhoChavePadrao();
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Pictures and fonts without a display; the engine draws on images only.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Read before the application exists, so --help and a bad option print only their text.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const Opcoes o = LeOpcoes(args);
+    QGuiApplication app(argc, argv);
+    const ChaveLida chave = CarregaOuCriaChave(o.chave);
+    if (!chave.erro.isEmpty())
+        Falha(chave.erro);
+
+    // SIGINT and SIGTERM are taken by one thread of their own, which stops the server; every
+    // other thread, started below, inherits the blocked mask.
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    sigaddset(&sinais, SIGINT);
+    sigaddset(&sinais, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    Leitor leitor(OpcoesLeitor{o.biblioteca, chave.chave, o.semente});
+    ServidorWeb servidor(leitor, o.linhas);
+    const int porta = servidor.Escuta(o.endereco, o.porta);
+    if (porta < 0)
+        Falha(QStringLiteral("não consegui escutar em %1:%2").arg(o.endereco).arg(o.porta));
+    std::thread([&servidor, sinais] {
+        int sinal = 0;
+        sigwait(&sinais, &sinal);
+        servidor.Para();
+    }).detach();
+    std::printf("quelar-web: lendo %s em http://%s:%d/ler/\n", qPrintable(o.biblioteca), qPrintable(o.endereco), porta);
+    std::fflush(stdout);
+    return servidor.Serve() ? 0 : 1;
+}
