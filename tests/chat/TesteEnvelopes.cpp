@@ -10,18 +10,30 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
-TEST(Envelopes, OProgramaLeInteiroOQueOServidorMandaAosPedacosComPausas)
-{
+namespace {
+
+// The program's room, its Workshop page opened against a server of one connection.
+struct Envelopes : ::testing::Test {
     QTemporaryDir dir;
     Configuracao campos;
-    campos.Nick = QStringLiteral("ana");
     QTextDocument documento;
-    TextoLivro livro(&documento);
+    TextoLivro livro{&documento};
     ServidorDeUmCliente servidor;
-    SalaChat sala(campos, livro, dir.path() + QLatin1Char('/'));
-    sala.Host = QStringLiteral("127.0.0.1");
-    sala.Porta = servidor.Porta();
-    sala.AbreOficina();
+    SalaChat sala{campos, livro, dir.path() + QLatin1Char('/')};
+
+    void SetUp() override
+    {
+        campos.Nick = QStringLiteral("ana");
+        sala.Host = QStringLiteral("127.0.0.1");
+        sala.Porta = servidor.Porta();
+        sala.AbreOficina();
+    }
+};
+
+} // namespace
+
+TEST_F(Envelopes, OProgramaLeInteiroOQueOServidorMandaAosPedacosComPausas)
+{
     sala.btConecMouseDown(); // entering right away: the frames wait for the offer
     ASSERT_TRUE(Espera([&] { return servidor.conexao != nullptr; }));
     servidor.Envia(MontaMensagem(OfertaEnvelopes, {}));
@@ -50,18 +62,8 @@ TEST(Envelopes, OProgramaLeInteiroOQueOServidorMandaAosPedacosComPausas)
     EXPECT_EQ(painel, (QStringList{{}, {}, "bia:", longa, {}, "bia:", "olha w2#sys:falso"})); // entering wrote the first
 }
 
-TEST(Envelopes, SemOfertaOsQuadrosSaoOsDeSempre)
+TEST_F(Envelopes, SemOfertaOsQuadrosSaoOsDeSempre)
 {
-    QTemporaryDir dir;
-    Configuracao campos;
-    campos.Nick = QStringLiteral("ana");
-    QTextDocument documento;
-    TextoLivro livro(&documento);
-    ServidorDeUmCliente servidor;
-    SalaChat sala(campos, livro, dir.path() + QLatin1Char('/'));
-    sala.Host = QStringLiteral("127.0.0.1");
-    sala.Porta = servidor.Porta();
-    sala.AbreOficina();
     ASSERT_TRUE(Espera([&] { return servidor.conexao != nullptr; }));
     // A server that never offers: the frames leave as they always did, and a confirmation it
     // sends unasked switches nothing.
