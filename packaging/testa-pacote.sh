@@ -59,6 +59,11 @@ grep -q '"Abook"' "$TMP/roteiro.json" || falha "quelar-roteiro sem estado"
 PIDS+=($!)
 for _ in $(seq 100); do grep -q . "$TMP/chat.log" && break; sleep 0.05; done
 grep -q "[0-9]" "$TMP/chat.log" || falha "quelar-chat-servidor"
+"$BIN/quelar-web" --porta 0 --biblioteca "$DADOS/biblioteca" --chave "$TMP/chave-web" > "$TMP/web.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 100); do grep -q "/ler/" "$TMP/web.log" && break; sleep 0.05; done
+PORTA_WEB=$(grep -oE ':[0-9]+/ler/' "$TMP/web.log" | grep -oE '[0-9]+')
+curl -sf "http://127.0.0.1:$PORTA_WEB/ler/exemplos/caverna/caverna" | grep -q 'id="abertura"' || falha "quelar-web"
 
 echo "== [${SECONDS}s] a pasta do programa instalado, como nobody"
 # Only root can run a program as another user; as anyone else every folder here is the user's own.
@@ -75,7 +80,6 @@ if [ "$(id -u)" -eq 0 ]; then
   PASTA=$NINGUEM/.local/share/quelar
   for _ in $(seq 200); do [ -f "$PASTA/exemplos/caverna/caverna.txt" ] && break; sleep 0.05; done
   for f in 0000.htm indice.txt exemplos/caverna/caverna.txt; do [ -f "$PASTA/$f" ] || falha "falta $f em $PASTA"; done
-  sleep 1
   kill -0 "${PIDS[-1]}" || falha "quelar terminou sozinho"
   [ "$(stat -c %U "$PASTA/0000.htm")" = nobody ] || falha "a pasta do usuário não é dele"
 else
