@@ -57,6 +57,7 @@ private:
     OpcoesLeitor opcoes_;
     Acervo acervo_;
     MemoriaWeb memoria_;
+    MemoriaPaginas paginas_;
     QMutex travaPng_;
     QHash<QByteArray, QByteArray> pngs_; // by a hash of the pixels
 };

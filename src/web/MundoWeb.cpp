@@ -165,6 +165,63 @@ void MundoWeb::AntesDaPagina()
         candidato_ = retrata();
 }
 
+std::optional<QString> TagDeFigura::Linha() const
+{
+    static const QStringList nomes{"fnd", "cls", "abr", "pan", "prs", "fda", "fdd"};
+    if (!nomes.contains(nome) || valor.contains(u'<') || valor.contains(u'>') || oper == u'<' || oper == u'>' ||
+        pers < 1 || pers > 8)
+        return std::nullopt;
+    return u'<' + nome + oper + valor + u'>';
+}
+
+namespace {
+
+// Whether the picture a portrait or dice-strip tag drew covers its whole cell or strip.
+bool CobreTudo(const Jogo& j, const TagDeFigura& t)
+{
+    const QSize alvo = t.nome == QLatin1String("prs") ? QSize(37, 46)
+                       : t.nome == QLatin1String("fda") ? j.MatDadAt.size()
+                                                        : j.MatDadDf.size();
+    try {
+        const QImage figura = j.CarregaPorRegra(t.valor);
+        return figura.width() >= alvo.width() && figura.height() >= alvo.height();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Whether `nova` draws over everything `velha` drew, so `velha` need not be drawn again.
+bool Substitui(const TagDeFigura& nova, const TagDeFigura& velha, bool cobre)
+{
+    const bool fundoNovo = nova.nome == QLatin1String("fnd") || (nova.nome == QLatin1String("cls") && nova.oper == u'=');
+    if (fundoNovo)
+        return velha.nome == QLatin1String("fnd") || velha.nome == QLatin1String("cls");
+    if (nova.nome != velha.nome)
+        return false;
+    if (nova.nome == QLatin1String("cls"))
+        return nova.oper == velha.oper;
+    if (nova.nome == QLatin1String("prs"))
+        return cobre && nova.pers == velha.pers;
+    return nova.nome == QLatin1String("abr") || nova.nome == QLatin1String("pan") || cobre;
+}
+
+} // namespace
+
+void MundoWeb::FiguraPosta()
+{
+    if (!jogo_)
+        return;
+    const Jogo& j = *jogo_;
+    const TagDeFigura nova{j.NomeTag, j.OperTag, j.ValorTag, j.Buf.corPincel, j.Buf.corCaneta, j.Estado.PersAtual};
+    const bool parcial = nova.nome == QLatin1String("prs") || nova.nome == QLatin1String("fda") ||
+                         nova.nome == QLatin1String("fdd");
+    const bool cobre = parcial && CobreTudo(j, nova);
+    figuras.removeIf([&](const TagDeFigura& velha) { return Substitui(nova, velha, cobre); });
+    figuras.append(nova);
+    if (figuras.size() > MaximoTagsDeFigura)
+        figuras.removeFirst();
+}
+
 void MundoWeb::PaginaAchada()
 {
     if (calado || candidato_.isEmpty())

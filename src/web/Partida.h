@@ -3,6 +3,7 @@
 #pragma once
 #include "runtime/Jogo.h"
 #include "web/Acervo.h"
+#include "web/MemoriaWeb.h"
 #include "web/MundoWeb.h"
 #include <QJsonObject>
 #include <QTextDocument>
@@ -30,8 +31,9 @@ public:
 
     // A new game: the opening picture clicked.
     void Abre(uint64_t semente);
-    // Back to where the state stands; false when its data do not read.
-    bool Retoma(const EstadoWeb& estado);
+    // Back to where the state stands; false when its data do not read. With `paginas`, a page
+    // presented again is kept there, and taken from there instead of being presented again.
+    bool Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas = nullptr);
     // The state after what was played.
     EstadoWeb Estado(const EstadoWeb& anterior) const;
 
@@ -45,6 +47,10 @@ public:
     QString erro; // the last error report, empty when none
 
 private:
+    bool RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas);
+    void RepoeFiguras();
+    PaginaRefeita Fotografa() const;
+    void Veste(const PaginaRefeita& pagina);
     bool pronta_ = false;
 };
 
