@@ -2,6 +2,7 @@
 // tool's, the saved game both ways, and the requests a stranger may send.
 #include "ServidorWebTeste.h"
 #include "runtime/ArquivoLivro.h"
+#include "web/Selo.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
@@ -206,6 +207,13 @@ TEST_F(LeitorWeb, PedidosRuins)
         {"estado forjado", [&] { return cliente.Joga(Caverna, "escolha:1", forjado); }, 400},
         {"estado de outra chave", [&] { return cliente.Joga(Caverna, "escolha:1", deOutraChave); }, 400},
         {"estado em outro livro", [&] { return cliente.Joga("/ler/livros/farol/farol", "escolha:1", estado); }, 400},
+        {"estado de versao antiga",
+         [&] {
+             QByteArray antigo = AbreSelo(QString::fromStdString(estado), ChaveTeste).value_or(QByteArray(1, 0));
+             antigo[0] = 1; // the version byte
+             return cliente.Joga(Caverna, "escolha:1", Sela(antigo, ChaveTeste).toStdString());
+         },
+         400},
         {"sem estado", [&] { return cliente.Joga(Caverna, "escolha:1"); }, 400},
         {"escolha fora de 1 a 4", [&] { return cliente.Joga(Caverna, "escolha:9", estado); }, 400},
         {"acao desconhecida", [&] { return cliente.Joga(Caverna, "apaga", estado); }, 400},
@@ -319,7 +327,7 @@ void LivroComFundo(const QString& raiz)
         {"fundo.inf", "fundo.txt\r\nabertura.bmp\r\nvale.jpg\r\npers.bmp\r\ndadoa.bmp\r\n"},
         {"fundo.txt", "/@<abr=abertura.bmp>\r\n/*<aln=e><mgl=24><mgt=14><ink=FFFFFF>\r\n\r\n"
                       "@000\r\nInicio\r\n/Seguir :1\r\n\r\n"
-                      "@001\r\n/*<fnd=vale.jpg><bkg=0000FF><cls_><prs=pers.bmp><fda=dadoa.bmp>\r\nUm\r\n/Seguir :2\r\n\r\n"
+                      "@001\r\n/*<fnd=vale.jpg><bkg=0000FF><cls_><prs=vale.jpg><fda=vale.jpg>\r\nUm\r\n/Seguir :2\r\n\r\n"
                       "@002\r\nDois\r\n/Seguir :3\r\n\r\n"
                       "@003\r\nTres\r\n/Voltar :0\r\n\r\n@FIM\r\n"}};
     for (const auto& [nome, texto] : arquivos) {
@@ -349,17 +357,21 @@ TEST(LeitorWebFiguras, FiguraDePaginaAnteriorRefeita)
     const std::string livro = "/ler/fundo/fundo";
     auto servidor = std::make_unique<ServidorWebTeste>(pasta.path());
     QJsonObject r = Json(ClienteWeb(servidor->porta).Joga(livro, "abrir"));
-    for (int i = 0; i < 3; ++i)
+    QJsonValue figuras; // the portrait and dice strips as page 1's body left them
+    for (int i = 0; i < 3; ++i) {
         r = Json(ClienteWeb(servidor->porta).Joga(livro, "escolha:1", r.value("estado").toString().toStdString()));
+        figuras = i == 0 ? r.value("figuras") : figuras;
+    }
     ClienteWeb cliente(servidor->porta);
     ASSERT_EQ(r.value("pagina").toInt(), 3);
     EXPECT_TRUE(Tela(cliente, r) == esperada);
+    EXPECT_EQ(r.value("figuras"), figuras);
 
     servidor = std::make_unique<ServidorWebTeste>(pasta.path()); // restarted: it drew nothing yet
     ClienteWeb outro(servidor->porta);
     const QJsonObject recarregada = Json(outro.Joga(livro, "mostra", r.value("estado").toString().toStdString()));
     EXPECT_TRUE(Tela(outro, recarregada) == esperada);
-    EXPECT_EQ(recarregada.value("figuras"), r.value("figuras")); // the portrait and dice strips
+    EXPECT_EQ(recarregada.value("figuras"), figuras);
     // Asked again, the page comes from the process's memory of rebuilt pages: the same answer.
     EXPECT_EQ(Json(outro.Joga(livro, "mostra", r.value("estado").toString().toStdString())), recarregada);
 }
