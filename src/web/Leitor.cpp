@@ -69,7 +69,10 @@ Resposta RespostaDeErro(int status, const QString& mensagem)
     return r;
 }
 
-Leitor::Leitor(OpcoesLeitor opcoes) : opcoes_(std::move(opcoes)), acervo_(opcoes_.biblioteca) {}
+Leitor::Leitor(OpcoesLeitor opcoes)
+    : opcoes_(std::move(opcoes)), acervo_(opcoes_.biblioteca), paginas_(opcoes_.memoriaPaginas)
+{
+}
 
 QByteArray ChaveDosPixels(const QImage& figura)
 {

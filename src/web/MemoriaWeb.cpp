@@ -32,7 +32,7 @@ qint64 PaginaRefeita::Bytes() const
 {
     // Counted whole even where pixels are shared: the bound errs on the safe side.
     qint64 n = dados.size();
-    for (const QImage* f : {&telao, &buf, &aber, &painel, &foto, &dadoAt, &dadoDf, &matDadAt, &matDadDf, &galeria})
+    for (const QImage* f : {&telao, &buf, &aber, &painel, &foto, &dadoAt, &dadoDf, &matDadAt, &matDadDf, &galeria, &folha})
         n += f->sizeInBytes();
     return n;
 }

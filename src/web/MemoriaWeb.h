@@ -28,7 +28,7 @@ private:
 // `Retrata` writes them) and its pictures, which share their pixels with the game's.
 struct PaginaRefeita {
     QByteArray dados;
-    QImage telao, buf, aber, painel, foto, dadoAt, dadoDf, matDadAt, matDadDf, galeria;
+    QImage telao, buf, aber, painel, foto, dadoAt, dadoDf, matDadAt, matDadDf, galeria, folha;
     qint64 Bytes() const;
 };
 

@@ -7,6 +7,9 @@
 #include "web/Retrato.h"
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
 
 namespace {
@@ -40,14 +43,46 @@ std::optional<EstadoWeb> LeEstado(const QByteArray& bytes)
     return e;
 }
 
-Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria)
+namespace {
+
+// Each thread keeps the books it played, read and with their opening lines run, so a request
+// neither reads nor lays out the book's text again; a changed file is read again.
+constexpr int LivrosPorLinha = 8;
+thread_local QHash<QString, LivroAberto> livrosDaLinha;
+
+LivroAberto AbertoNaLinha(const QString& caminho)
+{
+    const QFileInfo info(caminho);
+    const qint64 tamanho = info.size(), mudou = info.lastModified().toMSecsSinceEpoch();
+    const auto it = livrosDaLinha.constFind(caminho);
+    if (it != livrosDaLinha.constEnd() && it->tamanho == tamanho && it->mudou == mudou && it->inicio)
+        return *it;
+    return {tamanho, mudou, std::make_shared<QTextDocument>(), {}, {}};
+}
+
+} // namespace
+
+Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(AbertoNaLinha(livro.pasta + livro.texto))
 {
     jogo.memoria = memoria;
-    CarregaPasta(jogo, documento, livro.pasta + livro.texto, livro.pasta);
     mundo.Liga(&jogo);
     mundo.retrata = [this] { return Retrata(jogo, mundo); };
+    if (aberto_.inicio) {
+        jogo.DirJogo = aberto_.dirJogo;
+        Veste(*aberto_.inicio);
+        pronta_ = Restaura(aberto_.inicio->dados, jogo, mundo) && jogo.Abook.pagina == Aba::Inicio;
+        return;
+    }
+    const QString caminho = livro.pasta + livro.texto;
+    CarregaPasta(jogo, *documento, caminho, livro.pasta);
     Protege([this] { jogo.btRodarMouseDown(); });
     pronta_ = jogo.Abook.pagina == Aba::Inicio;
+    if (!pronta_ || !erro.isEmpty())
+        return;
+    if (livrosDaLinha.size() >= LivrosPorLinha)
+        livrosDaLinha.clear();
+    livrosDaLinha.insert(caminho, {aberto_.tamanho, aberto_.mudou, documento, jogo.DirJogo,
+                                   std::make_shared<const PaginaRefeita>(Fotografa())});
 }
 
 void Partida::Protege(const std::function<void()>& acao)
@@ -130,7 +165,7 @@ PaginaRefeita Partida::Fotografa() const
 {
     const Jogo& j = jogo;
     return {Retrata(j, mundo), j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel, j.Foto,
-            j.DadoAt, j.DadoDf, j.MatDadAt, j.MatDadDf, j.Galeria};
+            j.DadoAt, j.DadoDf, j.MatDadAt, j.MatDadDf, j.Galeria, j.Folha};
 }
 
 void Partida::Veste(const PaginaRefeita& p)
@@ -146,6 +181,7 @@ void Partida::Veste(const PaginaRefeita& p)
     j.MatDadAt = p.matDadAt;
     j.MatDadDf = p.matDadDf;
     j.Galeria = p.galeria;
+    j.Folha = p.folha;
 }
 
 void Partida::RepoeFiguras()

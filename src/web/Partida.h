@@ -22,7 +22,17 @@ struct EstadoWeb {
 QByteArray EscreveEstado(const EstadoWeb& e);
 std::optional<EstadoWeb> LeEstado(const QByteArray& bytes);
 
+// A book as one thread last read it: its text, and the game as its opening lines left it.
+struct LivroAberto {
+    qint64 tamanho = -1, mudou = 0;
+    std::shared_ptr<QTextDocument> documento;
+    QString dirJogo;
+    std::shared_ptr<const PaginaRefeita> inicio; // empty until a game of it was made
+};
+
 class Partida {
+    const LivroAberto aberto_; // first: the text below is its document
+
 public:
     // The book loaded and its opening lines run, as the run button does; `LabTit` tells why
     // when the text is no standard one (then `Pronta` is false).
@@ -40,8 +50,8 @@ public:
     // Runs a handler as the window does: an error report ends it and is kept to be shown.
     void Protege(const std::function<void()>& acao);
 
-    QTextDocument documento;
-    TextoLivro texto{&documento};
+    std::shared_ptr<QTextDocument> documento = aberto_.documento;
+    TextoLivro texto{documento.get()};
     MundoWeb mundo;
     Jogo jogo{texto, mundo};
     QString erro; // the last error report, empty when none
