@@ -47,7 +47,7 @@ namespace {
 
 // Each thread keeps the books it played, read and with their opening lines run, so a request
 // neither reads nor lays out the book's text again; a changed file is read again.
-constexpr int LivrosPorLinha = 8;
+constexpr int LivrosPorLinha = 4;
 thread_local QHash<QString, LivroAberto> livrosDaLinha;
 
 LivroAberto AbertoNaLinha(const QString& caminho)
