@@ -57,6 +57,16 @@ void UmaEscolhaNoProcesso(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 
+// The same choice by a process that keeps no page presented again: the page on screen is
+// presented again at every click, as for a page the process never drew.
+void UmaEscolhaSemMemoriaDePaginas(benchmark::State& state)
+{
+    static Leitor leitor(OpcoesLeitor{Biblioteca, QByteArray(32, 'b'), 7, 0});
+    const Pedido p = PedidoDeEscolha();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(leitor.Atende(p).corpo.size());
+}
+
 // A dice test on the bridge (page 11): the die's frames of the animation go with the answer.
 void UmTesteDeDados(benchmark::State& state)
 {
@@ -198,6 +208,7 @@ void MemoriaDeDezMilJogos(benchmark::State& state)
 } // namespace
 
 BENCHMARK(UmaEscolhaNoProcesso)->Unit(benchmark::kMillisecond);
+BENCHMARK(UmaEscolhaSemMemoriaDePaginas)->Unit(benchmark::kMillisecond);
 BENCHMARK(UmTesteDeDados)->Unit(benchmark::kMillisecond);
 // The picture asked for at a process that never drew it: the game rebuilt from the state.
 void TelaRedesenhada(benchmark::State& state)

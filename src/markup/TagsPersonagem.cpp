@@ -73,6 +73,7 @@ void Jogo::TagPrs()
         const QImage retrato = CarregaPorRegra(ValorTag);
         if (!ensaio)
             QPainter(&Galeria).drawImage(QPoint(37 * (Estado.PersAtual - 1), 0), retrato);
+        mundo.FiguraPosta();
         break;
     }
     default: break;
@@ -117,6 +118,7 @@ void Jogo::TagFaixaDado(QImage& faixa)
     const QImage figura = CarregaPorRegra(ValorTag);
     if (!ensaio)
         QPainter(&faixa).drawImage(QPoint(0, 0), figura);
+    mundo.FiguraPosta();
     MostraDados();
 }
 

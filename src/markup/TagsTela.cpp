@@ -105,6 +105,7 @@ void Jogo::TagCls()
         return;
     PreencheRetangulo(Telao, r);
     PreencheRetangulo(Buf, r);
+    mundo.FiguraPosta();
 }
 
 void Jogo::TagFnd()
@@ -130,6 +131,7 @@ void Jogo::TagFnd()
         Telao.corPincel = Buf.corPincel = 0xFFFFFF;
         Telao.corCaneta = Buf.corCaneta = 0x000000;
     }
+    mundo.FiguraPosta();
 }
 
 void Jogo::TagAbr()
@@ -138,11 +140,13 @@ void Jogo::TagAbr()
     Aber.imagem = figura;
     // Integer division truncates toward zero, as the layout expects.
     Aber.pos = QPoint((780 - figura.width()) / 2, (425 - figura.height()) / 2);
+    mundo.FiguraPosta();
 }
 
 void Jogo::TagPan()
 {
     Painel = CarregaPorExtensao(ValorTag);
+    mundo.FiguraPosta();
 }
 
 void Jogo::TagNrv()

@@ -34,4 +34,8 @@ public:
     // later (the web reader keeps no game between requests) takes the game's data here.
     virtual void AntesDaPagina() {}
     virtual void PaginaAchada() {}
+    // A tag just changed a picture that outlives its page (the page background, the panel, the
+    // opening picture, a portrait in the album, a dice strip); the tag is still in the game's
+    // `NomeTag`, `OperTag` and `ValorTag`. A world that rebuilds the game later notes it here.
+    virtual void FiguraPosta() {}
 };

@@ -69,7 +69,10 @@ Resposta RespostaDeErro(int status, const QString& mensagem)
     return r;
 }
 
-Leitor::Leitor(OpcoesLeitor opcoes) : opcoes_(std::move(opcoes)), acervo_(opcoes_.biblioteca) {}
+Leitor::Leitor(OpcoesLeitor opcoes)
+    : opcoes_(std::move(opcoes)), acervo_(opcoes_.biblioteca), paginas_(opcoes_.memoriaPaginas)
+{
+}
 
 QByteArray ChaveDosPixels(const QImage& figura)
 {
@@ -179,7 +182,7 @@ Resposta Leitor::TelaDoJogo(const Pedido& p, const LivroDoAcervo& livro)
         // Not drawn by this process: the game's state draws it again.
         Partida partida(livro, &memoria_);
         const std::optional<EstadoWeb> estado = AbreEstado(p, livro);
-        if (!partida.Pronta() || !estado || !partida.Retoma(*estado) || ChaveDosPixels(partida.jogo.Telao.imagem) != chave)
+        if (!partida.Pronta() || !estado || !partida.Retoma(*estado, &paginas_) || ChaveDosPixels(partida.jogo.Telao.imagem) != chave)
             return RespostaDeErro(404, ErroNaoEncontrado);
         png = Png(partida.jogo.Telao.imagem);
     }
@@ -237,7 +240,7 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         if (lido->impressao != impressao)
             return RespostaDeErro(409, ErroLivroMudou);
         estado = *lido;
-        if (!partida.Retoma(estado))
+        if (!partida.Retoma(estado, &paginas_))
             return RespostaDeErro(400, ErroEstado);
     }
 

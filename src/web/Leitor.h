@@ -32,6 +32,7 @@ struct OpcoesLeitor {
     QString biblioteca;               // the library folder
     QByteArray chave;                 // seals the games' state
     std::optional<uint64_t> semente; // every new game draws from this seed (tests); else at random
+    qint64 memoriaPaginas = 48 << 20; // bytes of pages presented again kept; 0 keeps none
 };
 
 // The most a request body may carry: a game's state and a saved game are far smaller.
@@ -57,6 +58,7 @@ private:
     OpcoesLeitor opcoes_;
     Acervo acervo_;
     MemoriaWeb memoria_;
+    MemoriaPaginas paginas_;
     QMutex travaPng_;
     QHash<QByteArray, QByteArray> pngs_; // by a hash of the pixels
 };

@@ -27,3 +27,38 @@ QImage MemoriaWeb::Lembra(const QString& chave, const std::function<QImage()>& l
     figuras_.insert(chave, {figura, tamanho, mudou});
     return figura;
 }
+
+qint64 PaginaRefeita::Bytes() const
+{
+    // Counted whole even where pixels are shared: the bound errs on the safe side.
+    qint64 n = dados.size();
+    for (const QImage* f : {&telao, &buf, &aber, &painel, &foto, &dadoAt, &dadoDf, &matDadAt, &matDadDf, &galeria, &folha})
+        n += f->sizeInBytes();
+    return n;
+}
+
+std::shared_ptr<const PaginaRefeita> MemoriaPaginas::Acha(const QByteArray& chave)
+{
+    QMutexLocker trava(&trava_);
+    const auto it = porChave_.constFind(chave);
+    if (it == porChave_.constEnd())
+        return nullptr;
+    ordem_.splice(ordem_.begin(), ordem_, *it);
+    return ordem_.front().second;
+}
+
+void MemoriaPaginas::Guarda(const QByteArray& chave, std::shared_ptr<const PaginaRefeita> pagina)
+{
+    const qint64 bytes = pagina->Bytes();
+    QMutexLocker trava(&trava_);
+    if (porChave_.contains(chave) || bytes > maximo_)
+        return;
+    ordem_.emplace_front(chave, std::move(pagina));
+    porChave_.insert(chave, ordem_.begin());
+    bytes_ += bytes;
+    while (bytes_ > maximo_) {
+        bytes_ -= ordem_.back().second->Bytes();
+        porChave_.remove(ordem_.back().first);
+        ordem_.pop_back();
+    }
+}

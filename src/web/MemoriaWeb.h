@@ -4,6 +4,8 @@
 #include "runtime/Jogo.h"
 #include <QHash>
 #include <QMutex>
+#include <list>
+#include <memory>
 
 class MemoriaWeb : public MemoriaFiguras {
 public:
@@ -20,4 +22,30 @@ private:
     QMutex trava_;
     QHash<QString, Guardada> figuras_;
     int maximo_;
+};
+
+// A game as it stood once the page on screen was presented again from a state: its data (as
+// `Retrata` writes them) and its pictures, which share their pixels with the game's.
+struct PaginaRefeita {
+    QByteArray dados;
+    QImage telao, buf, aber, painel, foto, dadoAt, dadoDf, matDadAt, matDadDf, galeria, folha;
+    qint64 Bytes() const;
+};
+
+// Pages presented again, by a hash of the state they were presented from, so a click on a page
+// this process has drawn skips drawing it again. Only a cache: a page not found is rebuilt from
+// the state. The least recently used page goes first once the pictures pass `maximoBytes`.
+class MemoriaPaginas {
+public:
+    explicit MemoriaPaginas(qint64 maximoBytes = 48 << 20) : maximo_(maximoBytes) {}
+    std::shared_ptr<const PaginaRefeita> Acha(const QByteArray& chave);
+    void Guarda(const QByteArray& chave, std::shared_ptr<const PaginaRefeita> pagina);
+
+private:
+    using Entrada = std::pair<QByteArray, std::shared_ptr<const PaginaRefeita>>;
+    QMutex trava_;
+    std::list<Entrada> ordem_; // most recently used first
+    QHash<QByteArray, std::list<Entrada>::iterator> porChave_;
+    qint64 bytes_ = 0;
+    qint64 maximo_;
 };

@@ -1,6 +1,7 @@
 // The web reader's seam to the world.
 #include "web/MundoWeb.h"
 #include "runtime/Jogo.h"
+#include <cstring>
 
 namespace {
 
@@ -18,55 +19,94 @@ uint64_t Proximo(uint64_t& estado)
 QString CorCss(uint32_t bgr)
 {
     const uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-    return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0'));
+    static const char hexa[] = "0123456789abcdef";
+    char texto[7] = {'#'};
+    for (int i = 0; i < 6; ++i)
+        texto[1 + i] = hexa[(rgb >> (20 - 4 * i)) & 0xF];
+    return QString::fromLatin1(texto, 7);
 }
 
 namespace {
+
+// Whether the strip shows the die's picture at x: row by row, with no copy of the strip.
+bool MostraEm(const QImage& dado, const QImage& faixa, int x)
+{
+    if (x < 0 || x + dado.width() > faixa.width() || dado.height() > faixa.height())
+        return false;
+    if (dado.format() != faixa.format())
+        return faixa.copy(x, 0, dado.width(), dado.height()) == dado;
+    const int bytesPorPixel = dado.depth() / 8;
+    const size_t largura = size_t(dado.width()) * size_t(bytesPorPixel);
+    for (int y = 0; y < dado.height(); ++y)
+        if (std::memcmp(faixa.constScanLine(y) + size_t(x) * size_t(bytesPorPixel), dado.constScanLine(y), largura) != 0)
+            return false;
+    return true;
+}
 
 // Where the die's picture sits in its strip: first where the last frame's roll would go next,
 // then anywhere; the game keeps only the picture.
 int PosicaoNaFaixa(const QImage& dado, const QImage& faixa, int anterior)
 {
+    if (dado.isNull() || dado.depth() < 8)
+        return anterior;
     const int passos = std::max(0, (faixa.width() - dado.width()) / 2 + 1);
     for (int i = 0; i < passos; ++i) {
         const int x = (anterior + 2 * i) % (2 * passos);
-        if (faixa.copy(x, 0, dado.width(), dado.height()) == dado)
+        if (MostraEm(dado, faixa, x))
             return x;
     }
     return anterior;
 }
 
+// The panel's keys, made once: a fight paints hundreds of frames.
+struct NomesDoPainel {
+    QString medidores[4][4];
+    QString rotulos[10][3];
+    QString dados[8];
+    NomesDoPainel()
+    {
+        const char* m[] = {"forca", "poder", "sorte", "ogro"};
+        const char* sufixoM[] = {"", "Max", "Largura", "Visivel"};
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 4; ++k)
+                medidores[i][k] = QLatin1String(m[i]) + QLatin1String(sufixoM[k]);
+        const char* r[] = {"LabTit", "LabPag", "LabPer", "LabDf", "LabAt", "LbnOgro", "LbfOgro", "Lb2", "Lb3", "Lb4"};
+        const char* sufixoR[] = {"", "Visivel", "Cor"};
+        for (int i = 0; i < 10; ++i)
+            for (int k = 0; k < 3; ++k)
+                rotulos[i][k] = QLatin1String(r[i]) + QLatin1String(sufixoR[k]);
+        const char* d[] = {"ataqueX", "ataqueFace", "ataqueVisivel", "defesaX", "defesaFace", "defesaVisivel", "persAtual", "muda"};
+        for (int i = 0; i < 8; ++i)
+            dados[i] = QLatin1String(d[i]);
+    }
+};
+
 } // namespace
 
 Vista VistaDoPainel(const Jogo& j, int xAtaque, int xDefesa)
 {
+    static const NomesDoPainel nomes;
     Vista v;
     v.reserve(60);
-    const std::pair<const char*, const Medidor*> medidores[] = {
-        {"forca", &j.Forca}, {"poder", &j.Poder}, {"sorte", &j.Sorte}, {"ogro", &j.Ogro}};
-    for (const auto& [nome, m] : medidores) {
-        v.push_back({QString::fromLatin1(nome), m->valor});
-        v.push_back({QString::fromLatin1(nome) + QLatin1String("Max"), m->maximo});
-        v.push_back({QString::fromLatin1(nome) + QLatin1String("Largura"), m->largura});
-        v.push_back({QString::fromLatin1(nome) + QLatin1String("Visivel"), m->visivel});
+    const Medidor* medidores[] = {&j.Forca, &j.Poder, &j.Sorte, &j.Ogro};
+    for (int i = 0; i < 4; ++i) {
+        const Medidor& m = *medidores[i];
+        v.push_back({nomes.medidores[i][0], m.valor});
+        v.push_back({nomes.medidores[i][1], m.maximo});
+        v.push_back({nomes.medidores[i][2], m.largura});
+        v.push_back({nomes.medidores[i][3], m.visivel});
     }
-    const std::pair<const char*, const Rotulo*> rotulos[] = {
-        {"LabTit", &j.LabTit}, {"LabPag", &j.LabPag},   {"LabPer", &j.LabPer},   {"LabDf", &j.LabDf},
-        {"LabAt", &j.LabAt},   {"LbnOgro", &j.LbnOgro}, {"LbfOgro", &j.LbfOgro}, {"Lb2", &j.Lb2},
-        {"Lb3", &j.Lb3},       {"Lb4", &j.Lb4}};
-    for (const auto& [nome, r] : rotulos) {
-        v.push_back({QString::fromLatin1(nome), r->texto});
-        v.push_back({QString::fromLatin1(nome) + QLatin1String("Visivel"), r->visivel});
-        v.push_back({QString::fromLatin1(nome) + QLatin1String("Cor"), CorCss(r->cor)});
+    const Rotulo* rotulos[] = {&j.LabTit, &j.LabPag, &j.LabPer, &j.LabDf, &j.LabAt, &j.LbnOgro, &j.LbfOgro, &j.Lb2, &j.Lb3, &j.Lb4};
+    for (int i = 0; i < 10; ++i) {
+        const Rotulo& r = *rotulos[i];
+        v.push_back({nomes.rotulos[i][0], r.texto});
+        v.push_back({nomes.rotulos[i][1], r.visivel});
+        v.push_back({nomes.rotulos[i][2], CorCss(r.cor)});
     }
-    v.push_back({QStringLiteral("ataqueX"), xAtaque});
-    v.push_back({QStringLiteral("ataqueFace"), j.Estado.FaceAt});
-    v.push_back({QStringLiteral("ataqueVisivel"), j.DadoAtVisivel});
-    v.push_back({QStringLiteral("defesaX"), xDefesa});
-    v.push_back({QStringLiteral("defesaFace"), j.Estado.FaceDf});
-    v.push_back({QStringLiteral("defesaVisivel"), j.DadoDfVisivel});
-    v.push_back({QStringLiteral("persAtual"), j.Estado.PersAtual});
-    v.push_back({QStringLiteral("muda"), j.MudaHabilitado});
+    const QJsonValue dados[] = {xAtaque, j.Estado.FaceAt, j.DadoAtVisivel, xDefesa, j.Estado.FaceDf, j.DadoDfVisivel,
+                                j.Estado.PersAtual, j.MudaHabilitado};
+    for (int i = 0; i < 8; ++i)
+        v.push_back({nomes.dados[i], dados[i]});
     return v;
 }
 
@@ -163,6 +203,63 @@ void MundoWeb::AntesDaPagina()
 {
     if (!calado && retrata)
         candidato_ = retrata();
+}
+
+std::optional<QString> TagDeFigura::Linha() const
+{
+    static const QStringList nomes{"fnd", "cls", "abr", "pan", "prs", "fda", "fdd"};
+    if (!nomes.contains(nome) || valor.contains(u'<') || valor.contains(u'>') || oper == u'<' || oper == u'>' ||
+        pers < 1 || pers > 8)
+        return std::nullopt;
+    return u'<' + nome + oper + valor + u'>';
+}
+
+namespace {
+
+// Whether the picture a portrait or dice-strip tag drew covers its whole cell or strip.
+bool CobreTudo(const Jogo& j, const TagDeFigura& t)
+{
+    const QSize alvo = t.nome == QLatin1String("prs") ? QSize(37, 46)
+                       : t.nome == QLatin1String("fda") ? j.MatDadAt.size()
+                                                        : j.MatDadDf.size();
+    try {
+        const QImage figura = j.CarregaPorRegra(t.valor);
+        return figura.width() >= alvo.width() && figura.height() >= alvo.height();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Whether `nova` draws over everything `velha` drew, so `velha` need not be drawn again.
+bool Substitui(const TagDeFigura& nova, const TagDeFigura& velha, bool cobre)
+{
+    const bool fundoNovo = nova.nome == QLatin1String("fnd") || (nova.nome == QLatin1String("cls") && nova.oper == u'=');
+    if (fundoNovo)
+        return velha.nome == QLatin1String("fnd") || velha.nome == QLatin1String("cls");
+    if (nova.nome != velha.nome)
+        return false;
+    if (nova.nome == QLatin1String("cls"))
+        return nova.oper == velha.oper;
+    if (nova.nome == QLatin1String("prs"))
+        return cobre && nova.pers == velha.pers;
+    return nova.nome == QLatin1String("abr") || nova.nome == QLatin1String("pan") || cobre;
+}
+
+} // namespace
+
+void MundoWeb::FiguraPosta()
+{
+    if (!jogo_)
+        return;
+    const Jogo& j = *jogo_;
+    const TagDeFigura nova{j.NomeTag, j.OperTag, j.ValorTag, j.Buf.corPincel, j.Buf.corCaneta, j.Estado.PersAtual};
+    const bool parcial = nova.nome == QLatin1String("prs") || nova.nome == QLatin1String("fda") ||
+                         nova.nome == QLatin1String("fdd");
+    const bool cobre = parcial && CobreTudo(j, nova);
+    figuras.removeIf([&](const TagDeFigura& velha) { return Substitui(nova, velha, cobre); });
+    figuras.append(nova);
+    if (figuras.size() > MaximoTagsDeFigura)
+        figuras.removeFirst();
 }
 
 void MundoWeb::PaginaAchada()

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Jogo;
@@ -18,6 +19,20 @@ Vista VistaDoPainel(const Jogo& jogo, int xAtaque, int xDefesa);
 QJsonObject ParaJson(const Vista& v);
 // A colour value (blue-green-red) as CSS writes it.
 QString CorCss(uint32_t bgr);
+
+// A tag that changed a picture outliving its page, with what it drew with (the background's
+// colours, the character whose album cell it filled), so a rebuilt game draws it again.
+struct TagDeFigura {
+    QString nome;
+    QChar oper;
+    QString valor;
+    uint32_t pincel = 0, caneta = 0;
+    int pers = 1;
+    // The tag as a line of tags, or nothing when it is none of those tags.
+    std::optional<QString> Linha() const;
+};
+// The most picture tags a game carries; a tag that covers an earlier one's picture replaces it.
+inline constexpr int MaximoTagsDeFigura = 32;
 
 class MundoWeb : public Mundo {
 public:
@@ -38,6 +53,7 @@ public:
     int Sorteia(int n) override;
     void AntesDaPagina() override;
     void PaginaAchada() override;
+    void FiguraPosta() override;
 
     // While quiet the world records nothing: the game is being rebuilt, not played.
     bool calado = true;
@@ -52,6 +68,7 @@ public:
     QStringList tocando{QString(), QString(), QString()}; // by player; empty when closed
     QString endereco;                                     // the in-page browser's last address
     int xAtaque = 0, xDefesa = 0;                         // where each die's strip shows
+    QList<TagDeFigura> figuras;                            // in the order they ran
 
     // What this request played: frames with the milliseconds to wait before each.
     QJsonArray linhaDoTempo;

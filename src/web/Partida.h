@@ -3,6 +3,7 @@
 #pragma once
 #include "runtime/Jogo.h"
 #include "web/Acervo.h"
+#include "web/MemoriaWeb.h"
 #include "web/MundoWeb.h"
 #include <QJsonObject>
 #include <QTextDocument>
@@ -21,7 +22,17 @@ struct EstadoWeb {
 QByteArray EscreveEstado(const EstadoWeb& e);
 std::optional<EstadoWeb> LeEstado(const QByteArray& bytes);
 
+// A book as one thread last read it: its text, and the game as its opening lines left it.
+struct LivroAberto {
+    qint64 tamanho = -1, mudou = 0;
+    std::shared_ptr<QTextDocument> documento;
+    QString dirJogo;
+    std::shared_ptr<const PaginaRefeita> inicio; // empty until a game of it was made
+};
+
 class Partida {
+    const LivroAberto aberto_; // first: the text below is its document
+
 public:
     // The book loaded and its opening lines run, as the run button does; `LabTit` tells why
     // when the text is no standard one (then `Pronta` is false).
@@ -30,21 +41,26 @@ public:
 
     // A new game: the opening picture clicked.
     void Abre(uint64_t semente);
-    // Back to where the state stands; false when its data do not read.
-    bool Retoma(const EstadoWeb& estado);
+    // Back to where the state stands; false when its data do not read. With `paginas`, a page
+    // presented again is kept there, and taken from there instead of being presented again.
+    bool Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas = nullptr);
     // The state after what was played.
     EstadoWeb Estado(const EstadoWeb& anterior) const;
 
     // Runs a handler as the window does: an error report ends it and is kept to be shown.
     void Protege(const std::function<void()>& acao);
 
-    QTextDocument documento;
-    TextoLivro texto{&documento};
+    std::shared_ptr<QTextDocument> documento = aberto_.documento;
+    TextoLivro texto{documento.get()};
     MundoWeb mundo;
     Jogo jogo{texto, mundo};
     QString erro; // the last error report, empty when none
 
 private:
+    bool RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas);
+    void RepoeFiguras();
+    PaginaRefeita Fotografa() const;
+    void Veste(const PaginaRefeita& pagina);
     bool pronta_ = false;
 };
 

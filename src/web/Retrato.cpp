@@ -4,6 +4,7 @@
 #include "web/MundoWeb.h"
 #include <QDataStream>
 #include <QIODevice>
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -57,6 +58,19 @@ public:
     void operator()(Rotulo& r) { Todos(r.texto, r.visivel, r.cor); }
     void operator()(Fonte& f) { Todos(f.nome, f.pontos, f.cor, f.negrito, f.italico); }
     void operator()(Escolha& e) { Todos(e.legenda, e.visivel, e.fonte); }
+    void operator()(TagDeFigura& t) { Todos(t.nome, t.oper, t.valor, t.pincel, t.caneta, t.pers); }
+    void operator()(QList<TagDeFigura>& lista)
+    {
+        qint64 n = lista.size();
+        (*this)(n);
+        if (n < 0 || n > MaximoTagsDeFigura) {
+            s_.setStatus(QDataStream::ReadCorruptData);
+            return;
+        }
+        lista.resize(n);
+        for (TagDeFigura& t : lista)
+            (*this)(t);
+    }
 
     template <typename... T>
     void Todos(T&... v)
@@ -97,7 +111,7 @@ void Campos(Fita& f, Jogo& j, MundoWeb& m)
     f.Todos(v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado);
     f.Todos(j.PaginaMostrada, j.NomeTag, j.ValorTag, j.OperTag, j.Espacos);
 
-    f.Todos(m.gerador, m.tocando, m.endereco, m.xAtaque, m.xDefesa);
+    f.Todos(m.gerador, m.tocando, m.endereco, m.xAtaque, m.xDefesa, m.figuras);
 }
 
 } // namespace
@@ -120,5 +134,6 @@ bool Restaura(const QByteArray& dados, Jogo& jogo, MundoWeb& mundo)
         return false;
     // Numbers the engine indexes with must stay in range, whatever the bytes said.
     EstadoJogo& e = jogo.Estado;
-    return e.PersAtual >= 1 && e.PersAtual <= 8 && mundo.tocando.size() == 3;
+    return e.PersAtual >= 1 && e.PersAtual <= 8 && mundo.tocando.size() == 3 &&
+           std::all_of(mundo.figuras.cbegin(), mundo.figuras.cend(), [](const TagDeFigura& t) { return t.Linha().has_value(); });
 }

@@ -2,6 +2,7 @@
 // tool's, the saved game both ways, and the requests a stranger may send.
 #include "ServidorWebTeste.h"
 #include "runtime/ArquivoLivro.h"
+#include "web/Selo.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
@@ -206,6 +207,13 @@ TEST_F(LeitorWeb, PedidosRuins)
         {"estado forjado", [&] { return cliente.Joga(Caverna, "escolha:1", forjado); }, 400},
         {"estado de outra chave", [&] { return cliente.Joga(Caverna, "escolha:1", deOutraChave); }, 400},
         {"estado em outro livro", [&] { return cliente.Joga("/ler/livros/farol/farol", "escolha:1", estado); }, 400},
+        {"estado de versao antiga",
+         [&] {
+             QByteArray antigo = AbreSelo(QString::fromStdString(estado), ChaveTeste).value_or(QByteArray(1, 0));
+             antigo[0] = 1; // the version byte
+             return cliente.Joga(Caverna, "escolha:1", Sela(antigo, ChaveTeste).toStdString());
+         },
+         400},
         {"sem estado", [&] { return cliente.Joga(Caverna, "escolha:1"); }, 400},
         {"escolha fora de 1 a 4", [&] { return cliente.Joga(Caverna, "escolha:9", estado); }, 400},
         {"acao desconhecida", [&] { return cliente.Joga(Caverna, "apaga", estado); }, 400},
@@ -303,4 +311,67 @@ TEST(LeitorWebProcessos, DoisProcessosEUmReinicio)
     const QImage tela = Tela(clienteA, r);
     EXPECT_FALSE(tela.isNull());
     EXPECT_TRUE(tela == Tela(clienteB, sozinho));
+}
+
+namespace {
+
+// A small library whose book sets a background, a band of colour, a portrait and a dice strip
+// in page 1's body; pages 2 and 3 set none of them and show them still.
+void LivroComFundo(const QString& raiz)
+{
+    const QString origem = BibliotecaExemplo + QStringLiteral("/vorpek/exemplos/caverna/");
+    const QString pasta = raiz + QStringLiteral("/vorpek/fundo/");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const std::pair<const char*, const char*> arquivos[] = {
+        {"../avents.txt", "Teste\r\n Fundo:fundo/fundo\r\n"},
+        {"fundo.inf", "fundo.txt\r\nabertura.bmp\r\nvale.jpg\r\npers.bmp\r\ndadoa.bmp\r\n"},
+        {"fundo.txt", "/@<abr=abertura.bmp>\r\n/*<aln=e><mgl=24><mgt=14><ink=FFFFFF>\r\n\r\n"
+                      "@000\r\nInicio\r\n/Seguir :1\r\n\r\n"
+                      "@001\r\n/*<fnd=vale.jpg><bkg=0000FF><cls_><prs=vale.jpg><fda=vale.jpg>\r\nUm\r\n/Seguir :2\r\n\r\n"
+                      "@002\r\nDois\r\n/Seguir :3\r\n\r\n"
+                      "@003\r\nTres\r\n/Voltar :0\r\n\r\n@FIM\r\n"}};
+    for (const auto& [nome, texto] : arquivos) {
+        QFile f(pasta + QLatin1String(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    for (const char* nome : {"abertura.bmp", "vale.jpg", "pers.bmp", "dadoa.bmp"})
+        ASSERT_TRUE(QFile::copy(origem + QLatin1String(nome), pasta + QLatin1String(nome)));
+}
+
+} // namespace
+
+// Pictures an earlier page's body set are drawn again when the game is rebuilt from its state:
+// after a choice, after a reload on a restarted server, as the desktop shows them.
+TEST(LeitorWebFiguras, FiguraDePaginaAnteriorRefeita)
+{
+    QTemporaryDir pasta;
+    LivroComFundo(pasta.path());
+    const QString png = pasta.filePath(QStringLiteral("tela.png"));
+    const QJsonObject desktop =
+        Roteiro(pasta.filePath(QStringLiteral("vorpek/fundo/fundo.txt")), {"rodar", "abrir", "escolha:1", "escolha:1", "escolha:1"}, png);
+    ASSERT_EQ(desktop.value("Pagina").toInt(), 3);
+    const QImage esperada = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(esperada.isNull());
+
+    const std::string livro = "/ler/fundo/fundo";
+    auto servidor = std::make_unique<ServidorWebTeste>(pasta.path());
+    QJsonObject r = Json(ClienteWeb(servidor->porta).Joga(livro, "abrir"));
+    QJsonValue figuras; // the portrait and dice strips as page 1's body left them
+    for (int i = 0; i < 3; ++i) {
+        r = Json(ClienteWeb(servidor->porta).Joga(livro, "escolha:1", r.value("estado").toString().toStdString()));
+        figuras = i == 0 ? r.value("figuras") : figuras;
+    }
+    ClienteWeb cliente(servidor->porta);
+    ASSERT_EQ(r.value("pagina").toInt(), 3);
+    EXPECT_TRUE(Tela(cliente, r) == esperada);
+    EXPECT_EQ(r.value("figuras"), figuras);
+
+    servidor = std::make_unique<ServidorWebTeste>(pasta.path()); // restarted: it drew nothing yet
+    ClienteWeb outro(servidor->porta);
+    const QJsonObject recarregada = Json(outro.Joga(livro, "mostra", r.value("estado").toString().toStdString()));
+    EXPECT_TRUE(Tela(outro, recarregada) == esperada);
+    EXPECT_EQ(recarregada.value("figuras"), figuras);
+    // Asked again, the page comes from the process's memory of rebuilt pages: the same answer.
+    EXPECT_EQ(Json(outro.Joga(livro, "mostra", r.value("estado").toString().toStdString())), recarregada);
 }
