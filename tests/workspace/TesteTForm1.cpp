@@ -4,6 +4,7 @@
 #include "chat/SalaChat.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "online/janelas/PaginaEbook.h"
+#include "pictures/janelas/PaginaFotos.h"
 #include "runtime/Erro.h"
 #include "runtime/Padroes.h"
 #include "runtime/janelas/PaginaJogo.h"
@@ -95,12 +96,15 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
 {
     Abre();
     EXPECT_EQ(Pagina(), 4);
+    EXPECT_EQ(dynamic_cast<PaginaFotos*>(form->Abook->widget(6)), nullptr); // made on first use
     Pressiona(form->btGraf);
     EXPECT_EQ(Pagina(), 4);
     EXPECT_EQ(Titulo(), QStringLiteral("Não há jogo em edição!!! "));
     PoeTexto(QStringLiteral("qualquer coisa"));
     Pressiona(form->btGraf);
     EXPECT_EQ(Pagina(), 6);
+    EXPECT_EQ(form->Abook->currentWidget(), form->Fotos());
+    EXPECT_EQ(form->Abook->count(), 8);
 
     form->jogo->Abook.cor = 0x0000FF; // a book painted the notebook red
     Pressiona(form->btWork);

@@ -157,21 +157,20 @@ void TForm1::MontaPaginas()
     PagJogo = new PaginaJogo(nullptr, BotaoMuda());
     Ebook = new PaginaEbook(nullptr, Principal->Server, DirProg, corPagina);
     auto* extra = new QWidget;
+    auto* lugarFotos = new QWidget; // the picture workshop's place until its first use
     biblioteca = std::make_unique<Biblioteca>(*jogo, *Editor->Texto->document(), Campos, DirProg);
     // A download gives the handler's turn back while it waits, so clicks go on meanwhile.
     for (CanalHttp* canal : {&biblioteca->Canal2, &biblioteca->Canal3}) {
         canal->vezOcupada = &emHandler_;
         canal->antesDeEsperar = [this] { RedesenhaBiblioteca(); };
     }
-    Fotos = new PaginaFotos(nullptr, *jogo, *biblioteca, corPagina,
-                            [this](const std::function<void()>& acao) { Protege(acao); });
     chat = std::make_unique<SalaChat>(Campos, *livro, DirProg);
     Workshop = new PaginaChat(nullptr, *chat, corPagina, [this](const std::function<void()>& acao) { Protege(acao); });
     Nick = Workshop->Nick;
 
     for (QWidget* pagina : {static_cast<QWidget*>(Inicio), static_cast<QWidget*>(PagJogo), extra,
                             static_cast<QWidget*>(Ebook), static_cast<QWidget*>(Principal),
-                            static_cast<QWidget*>(Editor), static_cast<QWidget*>(Fotos), static_cast<QWidget*>(Workshop)})
+                            static_cast<QWidget*>(Editor), lugarFotos, static_cast<QWidget*>(Workshop)})
         Abook->addWidget(pagina);
 
     for (QWidget* superficie : {static_cast<QWidget*>(Inicio->Aber), static_cast<QWidget*>(PagJogo->Painel),
@@ -300,7 +299,8 @@ void TForm1::Redesenha()
     MostraCampos();
     Inicio->Atualiza(j);
     PagJogo->Atualiza(j);
-    Fotos->Atualiza();
+    if (fotos_)
+        fotos_->Atualiza();
     Form2->Atualiza(j.Vars);
 }
 
@@ -311,11 +311,32 @@ void TForm1::RedesenhaBiblioteca()
     Principal->LabTit->setText(jogo->LabTit.texto);
     MostraCampos();
     Principal->Mostra(*biblioteca);
-    Fotos->MostraClub();
+    if (fotos_)
+        fotos_->MostraClub();
+}
+
+PaginaFotos* TForm1::Fotos()
+{
+    if (fotos_)
+        return fotos_;
+    fotos_ = new PaginaFotos(nullptr, *jogo, *biblioteca, ParaQColor(CorPaginaPadrao),
+                             [this](const std::function<void()>& acao) { Protege(acao); });
+    fotos_->MostraClub();
+    // It takes the place kept for it in the notebook, shown if that place was.
+    QWidget* lugar = Abook->widget(int(Aba::Fotos));
+    const bool mostrado = Abook->currentWidget() == lugar;
+    Abook->insertWidget(int(Aba::Fotos), fotos_);
+    Abook->removeWidget(lugar);
+    delete lugar;
+    if (mostrado)
+        Abook->setCurrentWidget(fotos_);
+    return fotos_;
 }
 
 void TForm1::MostraPagina(Aba aba)
 {
+    if (aba == Aba::Fotos)
+        Fotos();
     jogo->Abook.pagina = aba;
     Abook->setCurrentIndex(int(aba));
 }

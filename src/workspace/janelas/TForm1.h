@@ -51,7 +51,9 @@ public:
     PaginaPrincipal* Principal;
     PaginaEditor* Editor;
     PaginaEbook* Ebook;
-    PaginaFotos* Fotos;
+    // The picture workshop, made on its first use: few sessions open it, and making it with the
+    // window cost the start a few milliseconds.
+    PaginaFotos* Fotos();
     std::unique_ptr<SalaChat> chat;
     PaginaChat* Workshop;
     QLineEdit* Nick;
@@ -107,6 +109,7 @@ private:
     QString Titulo() const;
 
     Arrasto* arrasto_;
+    PaginaFotos* fotos_ = nullptr;
     bool ativada_ = false;
     bool appAtiva_ = false;
     bool emHandler_ = false;
