@@ -14,6 +14,7 @@
 #include "ui/Pele.h"
 #include "workspace/janelas/PaginaPrincipal.h"
 #include "workspace/janelas/TForm1.h"
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -288,11 +290,14 @@ TEST_F(Janela, CliqueDuranteOutroTratamentoEIgnorado)
 TEST_F(Janela, BotaoDeVariaveisAlternaAJanela)
 {
     Abre();
-    EXPECT_FALSE(form->Form2->isVisible());
+    const QWidgetList janelas = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(janelas.begin(), janelas.end(), [](QWidget* w) { return dynamic_cast<TForm2*>(w); }))
+        << "made on first use";
+    EXPECT_FALSE(form->Form2()->isVisible());
     Clica(form->Editor->SpeedButton3);
-    EXPECT_TRUE(form->Form2->isVisible());
+    EXPECT_TRUE(form->Form2()->isVisible());
     Clica(form->Editor->SpeedButton3);
-    EXPECT_FALSE(form->Form2->isVisible());
+    EXPECT_FALSE(form->Form2()->isVisible());
 }
 
 TEST_F(Janela, BotaoVoltaASoltoQuemQuerQueRecebaOSoltar)

@@ -66,8 +66,6 @@ TForm1::TForm1(const QString& dirProg, QWidget* pai)
     MontaBarra();
     Liga();
 
-    Form2 = new TForm2;
-    Form2->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with its main window
     MostraPagina(Aba::Splash);
     CarregaConfig();
     jogo->Wb1Top = 1000;
@@ -80,7 +78,7 @@ TForm1::~TForm1()
     delete Workshop; // the page shows the room, so it goes first
     while (cursorEscondido_-- > 0)
         QApplication::restoreOverrideCursor();
-    delete Form2;
+    delete form2_;
 }
 
 void TForm1::TituloDaAplicacao()
@@ -301,7 +299,8 @@ void TForm1::Redesenha()
     PagJogo->Atualiza(j);
     if (fotos_)
         fotos_->Atualiza();
-    Form2->Atualiza(j.Vars);
+    if (form2_)
+        form2_->Atualiza(j.Vars);
 }
 
 // What a library handler changes before it waits: the title line, the settings boxes, the
@@ -313,6 +312,16 @@ void TForm1::RedesenhaBiblioteca()
     Principal->Mostra(*biblioteca);
     if (fotos_)
         fotos_->MostraClub();
+}
+
+TForm2* TForm1::Form2()
+{
+    if (!form2_) {
+        form2_ = new TForm2;
+        form2_->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with its main window
+        form2_->Atualiza(jogo->Vars);
+    }
+    return form2_;
 }
 
 PaginaFotos* TForm1::Fotos()
@@ -502,5 +511,5 @@ void TForm1::btSaveMouseDown()
 
 void TForm1::SpeedButton3Click()
 {
-    Form2->AlternaVisivel();
+    Form2()->AlternaVisivel();
 }

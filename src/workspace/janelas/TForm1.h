@@ -40,7 +40,8 @@ public:
     MundoQt mundo;
     std::unique_ptr<TextoLivro> livro;
     std::unique_ptr<Jogo> jogo;
-    TForm2* Form2;
+    // The variables window, made on its first use: most sessions never open it.
+    TForm2* Form2();
     // The six settings boxes' values; the boxes show them and write what is typed back.
     Configuracao Campos;
     std::unique_ptr<Biblioteca> biblioteca;
@@ -110,6 +111,7 @@ private:
 
     Arrasto* arrasto_;
     PaginaFotos* fotos_ = nullptr;
+    TForm2* form2_ = nullptr;
     bool ativada_ = false;
     bool appAtiva_ = false;
     bool emHandler_ = false;
