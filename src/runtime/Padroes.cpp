@@ -6,7 +6,9 @@
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResource>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -441,10 +443,52 @@ QImage ArteGuardadaOuDesenhada(const ArteGuardada& arte)
     const QString nome = QLatin1String(arte.nome);
     auto it = feitas.find(nome);
     if (it == feitas.end()) {
-        QImage pronta(QStringLiteral(":/arte/%1.png").arg(nome));
+        const QResource recurso(QStringLiteral(":/arte/%1.img").arg(nome));
+        const QImage pronta = recurso.compressionAlgorithm() == QResource::NoCompression
+                                  ? LeImagemCrua(recurso.data(), recurso.size())
+                                  : QImage();
         it = feitas.insert(nome, pronta.isNull() ? arte.desenha() : pronta);
     }
     return *it;
+}
+
+QByteArray ImagemCrua(const QImage& imagem)
+{
+    const qint32 cabeca[4] = {imagem.width(), imagem.height(), imagem.format(), qint32(imagem.bytesPerLine())};
+    QByteArray crua(reinterpret_cast<const char*>(cabeca), sizeof cabeca);
+    crua.append(reinterpret_cast<const char*>(imagem.constBits()), imagem.sizeInBytes());
+    const QList<QRgb> cores = imagem.colorTable();
+    crua.append(reinterpret_cast<const char*>(cores.constData()), cores.size() * qsizetype(sizeof(QRgb)));
+    return crua;
+}
+
+QImage LeImagemCrua(const uchar* dados, qsizetype tamanho)
+{
+    qint32 cabeca[4];
+    if (!dados || tamanho < qsizetype(sizeof cabeca))
+        return {};
+    std::memcpy(cabeca, dados, sizeof cabeca);
+    const auto [largura, altura, formato, porLinha] = cabeca;
+    if (largura <= 0 || altura <= 0 || formato <= QImage::Format_Invalid || formato >= QImage::NImageFormats ||
+        porLinha <= 0 || porLinha % 4 != 0 ||
+        qint64(porLinha) * 8 < qint64(largura) * QImage::toPixelFormat(QImage::Format(formato)).bitsPerPixel())
+        return {};
+    const qint64 resto = qint64(tamanho) - qint64(sizeof cabeca) - qint64(porLinha) * altura;
+    const bool indexada = formato == QImage::Format_Indexed8 || formato == QImage::Format_Mono ||
+                          formato == QImage::Format_MonoLSB;
+    if (resto < 0 || resto % 4 != 0 || (indexada ? resto == 0 || resto > 256 * 4 : resto != 0))
+        return {};
+    const uchar* bits = dados + sizeof cabeca;
+    // Pixels read in place must be aligned to their words; otherwise they are copied once.
+    QImage imagem(bits, largura, altura, porLinha, QImage::Format(formato));
+    if (reinterpret_cast<quintptr>(bits) % 4 != 0)
+        imagem = imagem.copy();
+    if (indexada) {
+        QList<QRgb> cores(resto / 4);
+        std::memcpy(cores.data(), bits + qint64(porLinha) * altura, resto);
+        imagem.setColorTable(cores);
+    }
+    return imagem;
 }
 
 const std::vector<ArteGuardada>& ArtesPadrao()

@@ -90,21 +90,21 @@ TEST_F(JanelaBiblioteca, ControlesNosSeusLugares)
         {p->G2, {385, 26, 60, 5}},
         {p->Indice2, {315, 145, 331, 226}},
         {p->btInfo, {670, 157, 32, 20}},
-        {form->Fotos->Bt6, {335, 146, 25, 11}},
-        {form->Fotos->Shp3, {422, 150, 15, 5}},
-        {form->Fotos->G3, {440, 150, 40, 5}},
-        {form->Fotos->ListaFotos, {0, 0, 291, 221}},
+        {form->Fotos()->Bt6, {335, 146, 25, 11}},
+        {form->Fotos()->Shp3, {422, 150, 15, 5}},
+        {form->Fotos()->G3, {440, 150, 40, 5}},
+        {form->Fotos()->ListaFotos, {0, 0, 291, 221}},
     };
     for (const auto& c : casos)
         EXPECT_EQ(c.w->geometry(), c.lugar) << c.w->metaObject()->className();
-    EXPECT_EQ(form->Fotos->Stk3->pos(), QPoint(365, 160));
-    EXPECT_EQ(form->Fotos->Lb63->pos(), QPoint(365, 144));
-    EXPECT_EQ(form->Fotos->ListaFotos->parentWidget(), form->Fotos->Default);
+    EXPECT_EQ(form->Fotos()->Stk3->pos(), QPoint(365, 160));
+    EXPECT_EQ(form->Fotos()->Lb63->pos(), QPoint(365, 144));
+    EXPECT_EQ(form->Fotos()->ListaFotos->parentWidget(), form->Fotos()->Default);
     EXPECT_EQ(p->Stk2->text(), QStringLiteral("Status download"));
-    EXPECT_EQ(form->Fotos->Stk3->text(), QStringLiteral("Status..."));
+    EXPECT_EQ(form->Fotos()->Stk3->text(), QStringLiteral("Status..."));
     EXPECT_FALSE(p->btInfo->isVisible());
     EXPECT_EQ(Cor(p->Shp2), QColor(128, 0, 0)); // maroon at rest
-    EXPECT_EQ(Cor(form->Fotos->Shp3), QColor(128, 0, 0));
+    EXPECT_EQ(Cor(form->Fotos()->Shp3), QColor(128, 0, 0));
     EXPECT_EQ(Cor(p->G2, {30, 2}), QColor(128, 64, 0)); // an empty gauge shows its brown ground
 }
 
@@ -239,7 +239,7 @@ TEST_F(JanelaBiblioteca, ClubNaPaginaDeFotos)
     Serve("club/editor/azul.bmp", f.readAll());
     form->Editor->Texto->setPlainText(QStringLiteral("@000\n@FIM"));
     Pressiona(form->btGraf);
-    PaginaFotos* fotos = form->Fotos;
+    PaginaFotos* fotos = form->Fotos();
     Pressiona(fotos->Bt6);
     ASSERT_EQ(fotos->ListaFotos->count(), 2);
     EXPECT_EQ(fotos->Stk3->text(), QString());

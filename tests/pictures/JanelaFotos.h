@@ -33,7 +33,7 @@ struct JanelaFotos : ::testing::Test {
         form->Editor->Texto->setPlainText(QStringLiteral("@000\n@FIM"));
         QTest::mousePress(form->btGraf, Qt::LeftButton);
         ASSERT_EQ(form->Abook->currentIndex(), 6);
-        f = form->Fotos;
+        f = form->Fotos();
         jogo = form->jogo.get();
         f->Opic = [this](const QString& titulo) {
             titulos << titulo;

@@ -1,5 +1,6 @@
 // The drawn artwork: fixed sizes, the skin's cut-out key and page colour, distinct button looks.
 #include "ui/Pele.h"
+#include <QResource>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,7 +64,35 @@ TEST(ArteGuardada, IgualAoDesenho)
 {
     ASSERT_FALSE(ArtesGuardadas().empty());
     for (const ArteGuardada& a : ArtesGuardadas()) {
-        EXPECT_FALSE(QImage(QStringLiteral(":/arte/%1.png").arg(QLatin1String(a.nome))).isNull()) << a.nome;
+        const QResource r(QStringLiteral(":/arte/%1.img").arg(QLatin1String(a.nome)));
+        EXPECT_FALSE(LeImagemCrua(r.data(), r.size()).isNull()) << a.nome;
+        EXPECT_EQ(reinterpret_cast<quintptr>(r.data()) % 4, 0u) << a.nome; // read in place
         EXPECT_EQ(ArteGuardadaOuDesenhada(a), a.desenha()) << a.nome;
     }
+}
+
+// A bare picture reads back whole, from any alignment; data that is not a whole picture reads
+// as none.
+TEST(ImagemCrua, IdaEVolta)
+{
+    QImage img(5, 3, QImage::Format_ARGB32_Premultiplied);
+    img.fill(qRgba(10, 20, 30, 255));
+    img.setPixel(4, 2, qRgba(1, 2, 3, 4));
+    const QByteArray crua = ImagemCrua(img);
+    QByteArray torta = QByteArray(1, 'x') + crua;
+    const auto* bytes = reinterpret_cast<const uchar*>(crua.constData());
+    EXPECT_EQ(LeImagemCrua(bytes, crua.size()), img);
+    EXPECT_EQ(LeImagemCrua(reinterpret_cast<const uchar*>(torta.constData()) + 1, crua.size()), img);
+    EXPECT_TRUE(LeImagemCrua(bytes, crua.size() - 1).isNull());
+    EXPECT_TRUE(LeImagemCrua(bytes, 10).isNull());
+    EXPECT_TRUE(LeImagemCrua(nullptr, 0).isNull());
+    QImage cinza(3, 2, QImage::Format_Indexed8);
+    cinza.setColorTable({qRgb(0, 0, 0), qRgb(9, 9, 9)});
+    cinza.fill(1);
+    const QByteArray crua8 = ImagemCrua(cinza);
+    EXPECT_EQ(LeImagemCrua(reinterpret_cast<const uchar*>(crua8.constData()), crua8.size()), cinza);
+    EXPECT_TRUE(LeImagemCrua(reinterpret_cast<const uchar*>(crua8.constData()), crua8.size() - 8).isNull());
+    QByteArray estreita = crua;
+    estreita[12] = 4; // 4 bytes a line for 5 pixels of 4 bytes
+    EXPECT_TRUE(LeImagemCrua(reinterpret_cast<const uchar*>(estreita.constData()), estreita.size()).isNull());
 }

@@ -4,6 +4,7 @@
 #include "chat/SalaChat.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "online/janelas/PaginaEbook.h"
+#include "pictures/janelas/PaginaFotos.h"
 #include "runtime/Erro.h"
 #include "runtime/Padroes.h"
 #include "runtime/janelas/PaginaJogo.h"
@@ -13,6 +14,7 @@
 #include "ui/Pele.h"
 #include "workspace/janelas/PaginaPrincipal.h"
 #include "workspace/janelas/TForm1.h"
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -95,12 +98,15 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
 {
     Abre();
     EXPECT_EQ(Pagina(), 4);
+    EXPECT_EQ(dynamic_cast<PaginaFotos*>(form->Abook->widget(6)), nullptr); // made on first use
     Pressiona(form->btGraf);
     EXPECT_EQ(Pagina(), 4);
     EXPECT_EQ(Titulo(), QStringLiteral("Não há jogo em edição!!! "));
     PoeTexto(QStringLiteral("qualquer coisa"));
     Pressiona(form->btGraf);
     EXPECT_EQ(Pagina(), 6);
+    EXPECT_EQ(form->Abook->currentWidget(), form->Fotos());
+    EXPECT_EQ(form->Abook->count(), 8);
 
     form->jogo->Abook.cor = 0x0000FF; // a book painted the notebook red
     Pressiona(form->btWork);
@@ -284,11 +290,14 @@ TEST_F(Janela, CliqueDuranteOutroTratamentoEIgnorado)
 TEST_F(Janela, BotaoDeVariaveisAlternaAJanela)
 {
     Abre();
-    EXPECT_FALSE(form->Form2->isVisible());
+    const QWidgetList janelas = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(janelas.begin(), janelas.end(), [](QWidget* w) { return dynamic_cast<TForm2*>(w); }))
+        << "made on first use";
+    EXPECT_FALSE(form->Form2()->isVisible());
     Clica(form->Editor->SpeedButton3);
-    EXPECT_TRUE(form->Form2->isVisible());
+    EXPECT_TRUE(form->Form2()->isVisible());
     Clica(form->Editor->SpeedButton3);
-    EXPECT_FALSE(form->Form2->isVisible());
+    EXPECT_FALSE(form->Form2()->isVisible());
 }
 
 TEST_F(Janela, BotaoVoltaASoltoQuemQuerQueRecebaOSoltar)

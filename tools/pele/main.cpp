@@ -1,5 +1,5 @@
 // quelar-pele: the program's artwork drawn at build time.
-//   quelar-pele arte PASTA     the window's big pictures as PASTA/NOME.png, and PASTA/arte.qrc
+//   quelar-pele arte PASTA     the window's big pictures as PASTA/NOME.img, and PASTA/arte.qrc
 //                              naming them, so the program reads them instead of drawing them
 //   quelar-pele icones PASTA   the desktop icon, PASTA/NxN/apps/quelar.png from 16 to 256 pixels
 #include "ui/Pele.h"
@@ -10,22 +10,28 @@
 
 namespace {
 
-bool Grava(const QImage& imagem, const QString& caminho, int qualidade = -1)
+bool NaoGravou(const QString& caminho)
 {
-    if (QDir().mkpath(QFileInfo(caminho).path()) && imagem.save(caminho, "PNG", qualidade))
-        return true;
     std::fprintf(stderr, "quelar-pele: nao consegui gravar %s\n", qPrintable(caminho));
     return false;
+}
+
+bool Grava(const QImage& imagem, const QString& caminho)
+{
+    return (QDir().mkpath(QFileInfo(caminho).path()) && imagem.save(caminho, "PNG")) || NaoGravou(caminho);
 }
 
 bool GravaArte(const QString& pasta)
 {
     QByteArray qrc = "<RCC>\n  <qresource prefix=\"/arte\">\n";
     for (const ArteGuardada& a : ArtesGuardadas()) {
-        const QString nome = QLatin1String(a.nome) + QStringLiteral(".png");
-        // Stored without compression: the program reads them at every start, the disk is cheap.
-        if (!Grava(a.desenha(), pasta + nome, 100))
-            return false;
+        const QString nome = QLatin1String(a.nome) + QStringLiteral(".img");
+        // Bare pixels: the program reads them at every start, the disk is cheap. Each is a
+        // whole number of words long, so every one starts aligned in the resources.
+        QFile crua(pasta + nome);
+        const QByteArray dados = ImagemCrua(a.desenha());
+        if (!QDir().mkpath(pasta) || !crua.open(QIODevice::WriteOnly) || crua.write(dados) != dados.size())
+            return NaoGravou(crua.fileName());
         qrc += "    <file>" + nome.toUtf8() + "</file>\n";
     }
     qrc += "  </qresource>\n</RCC>\n";

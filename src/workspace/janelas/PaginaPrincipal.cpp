@@ -73,9 +73,6 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     Indice2 = new QTreeWidget(this);
     Indice2->setGeometry(315, 145, 331, 226);
     Indice2->setHeaderHidden(true);
-    figuraFolha_ = style()->standardIcon(QStyle::SP_FileIcon);
-    figuraAberta_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    figuraFechada_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
     Indice2->setUniformRowHeights(true); // one line each: a long catalogue is not measured item by item
     Indice2->setStyleSheet(QStringLiteral("QTreeWidget { background: %1; }").arg(corPagina.name()));
     connect(Indice2, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { MostraFigura(item, true); });
@@ -157,9 +154,15 @@ void PaginaPrincipal::MostraIndice2(const std::vector<ItemContorno>& itens)
 
 // A leaf, an open branch and a closed branch each have their picture.
 // The three pictures are made once and shared by every item: one per item took a catalogue of
-// 80,000 lines to gigabytes.
+// 80,000 lines to gigabytes. They are made with the first catalogue, since looking them up in
+// the icon theme cost the start a few milliseconds.
 void PaginaPrincipal::MostraFigura(QTreeWidgetItem* item, bool aberto)
 {
+    if (figuraFolha_.isNull()) {
+        figuraFolha_ = style()->standardIcon(QStyle::SP_FileIcon);
+        figuraAberta_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        figuraFechada_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    }
     item->setIcon(0, item->childCount() == 0 ? figuraFolha_ : aberto ? figuraAberta_ : figuraFechada_);
 }
 

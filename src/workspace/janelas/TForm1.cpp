@@ -66,8 +66,6 @@ TForm1::TForm1(const QString& dirProg, QWidget* pai)
     MontaBarra();
     Liga();
 
-    Form2 = new TForm2;
-    Form2->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with its main window
     MostraPagina(Aba::Splash);
     CarregaConfig();
     jogo->Wb1Top = 1000;
@@ -80,7 +78,7 @@ TForm1::~TForm1()
     delete Workshop; // the page shows the room, so it goes first
     while (cursorEscondido_-- > 0)
         QApplication::restoreOverrideCursor();
-    delete Form2;
+    delete form2_;
 }
 
 void TForm1::TituloDaAplicacao()
@@ -157,21 +155,20 @@ void TForm1::MontaPaginas()
     PagJogo = new PaginaJogo(nullptr, BotaoMuda());
     Ebook = new PaginaEbook(nullptr, Principal->Server, DirProg, corPagina);
     auto* extra = new QWidget;
+    auto* lugarFotos = new QWidget; // the picture workshop's place until its first use
     biblioteca = std::make_unique<Biblioteca>(*jogo, *Editor->Texto->document(), Campos, DirProg);
     // A download gives the handler's turn back while it waits, so clicks go on meanwhile.
     for (CanalHttp* canal : {&biblioteca->Canal2, &biblioteca->Canal3}) {
         canal->vezOcupada = &emHandler_;
         canal->antesDeEsperar = [this] { RedesenhaBiblioteca(); };
     }
-    Fotos = new PaginaFotos(nullptr, *jogo, *biblioteca, corPagina,
-                            [this](const std::function<void()>& acao) { Protege(acao); });
     chat = std::make_unique<SalaChat>(Campos, *livro, DirProg);
     Workshop = new PaginaChat(nullptr, *chat, corPagina, [this](const std::function<void()>& acao) { Protege(acao); });
     Nick = Workshop->Nick;
 
     for (QWidget* pagina : {static_cast<QWidget*>(Inicio), static_cast<QWidget*>(PagJogo), extra,
                             static_cast<QWidget*>(Ebook), static_cast<QWidget*>(Principal),
-                            static_cast<QWidget*>(Editor), static_cast<QWidget*>(Fotos), static_cast<QWidget*>(Workshop)})
+                            static_cast<QWidget*>(Editor), lugarFotos, static_cast<QWidget*>(Workshop)})
         Abook->addWidget(pagina);
 
     for (QWidget* superficie : {static_cast<QWidget*>(Inicio->Aber), static_cast<QWidget*>(PagJogo->Painel),
@@ -300,8 +297,10 @@ void TForm1::Redesenha()
     MostraCampos();
     Inicio->Atualiza(j);
     PagJogo->Atualiza(j);
-    Fotos->Atualiza();
-    Form2->Atualiza(j.Vars);
+    if (fotos_)
+        fotos_->Atualiza();
+    if (form2_)
+        form2_->Atualiza(j.Vars);
 }
 
 // What a library handler changes before it waits: the title line, the settings boxes, the
@@ -311,11 +310,42 @@ void TForm1::RedesenhaBiblioteca()
     Principal->LabTit->setText(jogo->LabTit.texto);
     MostraCampos();
     Principal->Mostra(*biblioteca);
-    Fotos->MostraClub();
+    if (fotos_)
+        fotos_->MostraClub();
+}
+
+TForm2* TForm1::Form2()
+{
+    if (!form2_) {
+        form2_ = new TForm2;
+        form2_->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with its main window
+        form2_->Atualiza(jogo->Vars);
+    }
+    return form2_;
+}
+
+PaginaFotos* TForm1::Fotos()
+{
+    if (fotos_)
+        return fotos_;
+    fotos_ = new PaginaFotos(nullptr, *jogo, *biblioteca, ParaQColor(CorPaginaPadrao),
+                             [this](const std::function<void()>& acao) { Protege(acao); });
+    fotos_->MostraClub();
+    // It takes the place kept for it in the notebook, shown if that place was.
+    QWidget* lugar = Abook->widget(int(Aba::Fotos));
+    const bool mostrado = Abook->currentWidget() == lugar;
+    Abook->insertWidget(int(Aba::Fotos), fotos_);
+    Abook->removeWidget(lugar);
+    delete lugar;
+    if (mostrado)
+        Abook->setCurrentWidget(fotos_);
+    return fotos_;
 }
 
 void TForm1::MostraPagina(Aba aba)
 {
+    if (aba == Aba::Fotos)
+        Fotos();
     jogo->Abook.pagina = aba;
     Abook->setCurrentIndex(int(aba));
 }
@@ -481,5 +511,5 @@ void TForm1::btSaveMouseDown()
 
 void TForm1::SpeedButton3Click()
 {
-    Form2->AlternaVisivel();
+    Form2()->AlternaVisivel();
 }

@@ -40,7 +40,8 @@ public:
     MundoQt mundo;
     std::unique_ptr<TextoLivro> livro;
     std::unique_ptr<Jogo> jogo;
-    TForm2* Form2;
+    // The variables window, made on its first use: most sessions never open it.
+    TForm2* Form2();
     // The six settings boxes' values; the boxes show them and write what is typed back.
     Configuracao Campos;
     std::unique_ptr<Biblioteca> biblioteca;
@@ -51,7 +52,9 @@ public:
     PaginaPrincipal* Principal;
     PaginaEditor* Editor;
     PaginaEbook* Ebook;
-    PaginaFotos* Fotos;
+    // The picture workshop, made on its first use: few sessions open it, and making it with the
+    // window cost the start a few milliseconds.
+    PaginaFotos* Fotos();
     std::unique_ptr<SalaChat> chat;
     PaginaChat* Workshop;
     QLineEdit* Nick;
@@ -107,6 +110,8 @@ private:
     QString Titulo() const;
 
     Arrasto* arrasto_;
+    PaginaFotos* fotos_ = nullptr;
+    TForm2* form2_ = nullptr;
     bool ativada_ = false;
     bool appAtiva_ = false;
     bool emHandler_ = false;
