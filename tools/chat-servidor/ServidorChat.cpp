@@ -52,6 +52,9 @@ QString NickRecusado(const QByteArray& nick)
 // Descriptors kept free below the limit: one to accept a connection only to refuse it politely.
 constexpr qintptr ReservaDescritores = 2;
 
+// What a connection the server cannot take is told, out of descriptors or of places.
+const QString ServidorCheio = QStringLiteral("O servidor está cheio; tente mais tarde.");
+
 // Bytes handed to one socket and not yet taken by the system. They count in the server's sum
 // until they are written out or the socket goes.
 class Pendente : public QObject {
@@ -193,13 +196,13 @@ void ServidorChat::NovaConexao(qintptr descritor)
     rlimit r{};
     getrlimit(RLIMIT_NOFILE, &r);
     if (r.rlim_cur != RLIM_INFINITY && descritor + ReservaDescritores >= qintptr(r.rlim_cur)) {
-        Recusa(descritor, QStringLiteral("O servidor está cheio; tente mais tarde."));
+        Recusa(descritor, ServidorCheio);
         servidor_->pauseAccepting();
         retomaAceite_.start(lim_.retomaMs);
         return;
     }
     if (encerrando_ || int(clientes_.size()) >= lim_.maxClientes) {
-        Recusa(descritor, QStringLiteral("O servidor está cheio; tente mais tarde."));
+        Recusa(descritor, ServidorCheio);
         return;
     }
     sockaddr_storage endereco{};
