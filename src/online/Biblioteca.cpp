@@ -35,6 +35,7 @@ const QStringList NomesDoPrograma = {
     QStringLiteral("indice.txt"), QStringLiteral("quelar.css"), QStringLiteral("exemplos"),
     QStringLiteral("recebidos"), QStringLiteral("quelar"), QStringLiteral("quelar-roteiro"),
     QStringLiteral("quelar-verifica"), QStringLiteral("quelar-chat-servidor"), QStringLiteral("quelar-arte"),
+    QStringLiteral("quelar-web"), QStringLiteral("quelar-pele"), QStringLiteral("quelar_motorweb.so"),
     QStringLiteral("pers.bmp"), QStringLiteral("dadoa.bmp"), QStringLiteral("dadod.bmp"),
     QStringLiteral("jogo.rec"),
 };

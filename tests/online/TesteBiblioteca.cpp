@@ -337,6 +337,7 @@ TEST(NomeLocal, NomesDoProgramaEFolhas)
         {"0123.HTM", true, false},    {"quelar.css", true, false}, {"exemplos", true, false},
         {"recebidos", true, false},   {"quelar", true, false},     {"quelar-roteiro", true, false},
         {"quelar-verifica", true, false}, {"quelar-chat-servidor", true, false}, {"quelar-arte", true, false},
+        {"quelar-web", true, false},  {"quelar_motorweb.so", true, false},
         {"pers.bmp", true, false},    {"dadoa.bmp", true, false},  {"dadod.bmp", true, false},
         {"jogo.rec", true, false},    {"guerreiros.bmp", false, true}, {"Magos.JPG", false, true},
         {"foto.jpeg", false, true},   {"00000.htm", false, false}, {"a000.htm", false, false},
