@@ -13,12 +13,13 @@
 #include <bit>
 #include <cstring>
 
+const QString ErroNaoEncontrado = QStringLiteral("Não encontrei esta página na biblioteca.");
+const QString ErroPedido = QStringLiteral("Pedido inválido.");
+
 namespace {
 
-const QString ErroNaoEncontrado = QStringLiteral("Não encontrei esta página na biblioteca.");
 const QString ErroEstado = QStringLiteral("O estado do jogo enviado está danificado ou não é deste servidor.");
 const QString ErroLivroMudou = QStringLiteral("Este livro mudou desde que o jogo começou: comece de novo.");
-const QString ErroAcao = QStringLiteral("Pedido inválido.");
 const QString ErroJogoSalvo = QStringLiteral("Este arquivo não é um jogo salvo do Quelar.");
 const QString ErroMetodo = QStringLiteral("Método não permitido.");
 
@@ -221,9 +222,9 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         bool ok = false;
         escolha = acao.mid(8).toInt(&ok);
         if (!ok || escolha < 1 || escolha > 4)
-            return RespostaDeErro(400, ErroAcao);
+            return RespostaDeErro(400, ErroPedido);
     } else if (!QStringList{"abrir", "mostra", "muda", "grava", "recupera"}.contains(acao)) {
-        return RespostaDeErro(400, ErroAcao);
+        return RespostaDeErro(400, ErroPedido);
     }
 
     Partida partida(livro, &memoria_);

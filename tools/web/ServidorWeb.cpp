@@ -70,8 +70,8 @@ ServidorWeb::ServidorWeb(Leitor& leitor, int linhas) : d_(new Interno{leitor, {}
         if (!res.body.empty())
             return;
         const QString mensagem = res.status == 413 ? QStringLiteral("Pedido grande demais.")
-                                 : res.status == 404 ? QStringLiteral("Não encontrei esta página na biblioteca.")
-                                                     : QStringLiteral("Pedido inválido.");
+                                 : res.status == 404 ? ErroNaoEncontrado
+                                                     : ErroPedido;
         Escreve(RespostaDeErro(res.status, mensagem), res);
     });
     // A handler's C++ exception would otherwise end the thread's request without an answer.
