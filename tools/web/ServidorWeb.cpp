@@ -56,14 +56,13 @@ ServidorWeb::ServidorWeb(Leitor& leitor, int linhas) : d_(new Interno{leitor, {}
     const auto atende = [this](const httplib::Request& req, httplib::Response& res) {
         Escreve(d_->leitor.Atende(LePedido(req)), res);
     };
-    for (const char* rota : {"/ler/.*"}) {
-        s.Get(rota, atende);
-        s.Post(rota, atende);
-        s.Put(rota, atende);
-        s.Delete(rota, atende);
-        s.Patch(rota, atende);
-        s.Options(rota, atende);
-    }
+    const char* rota = "/ler/.*";
+    s.Get(rota, atende);
+    s.Post(rota, atende);
+    s.Put(rota, atende);
+    s.Delete(rota, atende);
+    s.Patch(rota, atende);
+    s.Options(rota, atende);
     s.Get("/ler", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ler/", 301); });
     // What httplib refuses by itself (an unknown path, a body over the limit) gets our page too.
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
