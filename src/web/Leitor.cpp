@@ -180,10 +180,13 @@ Resposta Leitor::TelaDoJogo(const Pedido& p, const LivroDoAcervo& livro)
         png = pngs_.value(chave);
     }
     if (png.isEmpty()) {
-        // Not drawn by this process: the game's state draws it again.
-        Partida partida(livro, &memoria_);
+        // Not drawn by this process: the game's state draws it again. A state that does not
+        // open costs no game.
         const std::optional<EstadoWeb> estado = AbreEstado(p, livro);
-        if (!partida.Pronta() || !estado || !partida.Retoma(*estado, &paginas_) || ChaveDosPixels(partida.jogo.Telao.imagem) != chave)
+        if (!estado)
+            return RespostaDeErro(404, ErroNaoEncontrado);
+        Partida partida(livro, &memoria_);
+        if (!partida.Pronta() || !partida.Retoma(*estado, &paginas_) || ChaveDosPixels(partida.jogo.Telao.imagem) != chave)
             return RespostaDeErro(404, ErroNaoEncontrado);
         png = Png(partida.jogo.Telao.imagem);
     }
