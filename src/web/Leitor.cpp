@@ -2,7 +2,6 @@
 #include "web/Leitor.h"
 #include "web/Paginas.h"
 #include "web/Partida.h"
-#include "web/Retrato.h"
 #include "web/Selo.h"
 #include <QBuffer>
 #include <QCryptographicHash>
