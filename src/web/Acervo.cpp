@@ -14,6 +14,11 @@ constexpr qint64 MaximoLido = 8 * 1024 * 1024;
 
 } // namespace
 
+QString TituloDoItem(const QString& texto)
+{
+    return texto.left(texto.indexOf(u':')).trimmed();
+}
+
 Acervo::Acervo(const QString& raiz) : raiz_(raiz.endsWith(u'/') ? raiz : raiz + u'/') {}
 
 QByteArray Acervo::Le(const QString& caminho)
@@ -49,7 +54,7 @@ std::optional<LivroDoAcervo> Acervo::Livro(const QString& local)
             continue;
         LivroDoAcervo livro;
         livro.local = local;
-        livro.titulo = item.texto.left(item.texto.indexOf(u':')).trimmed();
+        livro.titulo = TituloDoItem(item.texto);
         livro.pasta = raiz_ + QStringLiteral("vorpek/") + l->pasta;
         livro.info = l->nome + QStringLiteral(".htm");
         // The information file lists the text first, then every other file of the book.

@@ -19,6 +19,9 @@ struct LivroDoAcervo {
     QStringList arquivos; // every file the book lists, its info page included
 };
 
+// A catalogue entry's title: its text before the ":".
+QString TituloDoItem(const QString& texto);
+
 class Acervo {
 public:
     // `raiz` is laid out as the sample library: "vorpek/avents.txt" and the books below "vorpek/".

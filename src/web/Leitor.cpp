@@ -2,7 +2,6 @@
 #include "web/Leitor.h"
 #include "web/Paginas.h"
 #include "web/Partida.h"
-#include "web/Retrato.h"
 #include "web/Selo.h"
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -13,12 +12,13 @@
 #include <bit>
 #include <cstring>
 
+const QString ErroNaoEncontrado = QStringLiteral("Não encontrei esta página na biblioteca.");
+const QString ErroPedido = QStringLiteral("Pedido inválido.");
+
 namespace {
 
-const QString ErroNaoEncontrado = QStringLiteral("Não encontrei esta página na biblioteca.");
 const QString ErroEstado = QStringLiteral("O estado do jogo enviado está danificado ou não é deste servidor.");
 const QString ErroLivroMudou = QStringLiteral("Este livro mudou desde que o jogo começou: comece de novo.");
-const QString ErroAcao = QStringLiteral("Pedido inválido.");
 const QString ErroJogoSalvo = QStringLiteral("Este arquivo não é um jogo salvo do Quelar.");
 const QString ErroMetodo = QStringLiteral("Método não permitido.");
 
@@ -179,10 +179,13 @@ Resposta Leitor::TelaDoJogo(const Pedido& p, const LivroDoAcervo& livro)
         png = pngs_.value(chave);
     }
     if (png.isEmpty()) {
-        // Not drawn by this process: the game's state draws it again.
-        Partida partida(livro, &memoria_);
+        // Not drawn by this process: the game's state draws it again. A state that does not
+        // open costs no game.
         const std::optional<EstadoWeb> estado = AbreEstado(p, livro);
-        if (!partida.Pronta() || !estado || !partida.Retoma(*estado, &paginas_) || ChaveDosPixels(partida.jogo.Telao.imagem) != chave)
+        if (!estado)
+            return RespostaDeErro(404, ErroNaoEncontrado);
+        Partida partida(livro, &memoria_);
+        if (!partida.Pronta() || !partida.Retoma(*estado, &paginas_) || ChaveDosPixels(partida.jogo.Telao.imagem) != chave)
             return RespostaDeErro(404, ErroNaoEncontrado);
         png = Png(partida.jogo.Telao.imagem);
     }
@@ -221,9 +224,9 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         bool ok = false;
         escolha = acao.mid(8).toInt(&ok);
         if (!ok || escolha < 1 || escolha > 4)
-            return RespostaDeErro(400, ErroAcao);
+            return RespostaDeErro(400, ErroPedido);
     } else if (!QStringList{"abrir", "mostra", "muda", "grava", "recupera"}.contains(acao)) {
-        return RespostaDeErro(400, ErroAcao);
+        return RespostaDeErro(400, ErroPedido);
     }
 
     Partida partida(livro, &memoria_);

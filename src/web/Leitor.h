@@ -63,7 +63,9 @@ private:
     QHash<QByteArray, QByteArray> pngs_; // by a hash of the pixels
 };
 
-// Fixed texts of the reader's pages and answers.
+// Fixed texts of the reader's pages and answers, the HTTP glue's refusals among them.
+extern const QString ErroNaoEncontrado;
+extern const QString ErroPedido;
 Resposta RespostaDeErro(int status, const QString& mensagem);
 // A picture's name by its pixels and size.
 QByteArray ChaveDosPixels(const QImage& figura);

@@ -45,7 +45,7 @@ QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo)
             h += QStringLiteral("<li class=\"titulo\">%1</li>\n").arg(EscapaHtml(item.texto));
             continue;
         }
-        const QString titulo = item.texto.left(item.texto.indexOf(u':')).trimmed();
+        const QString titulo = TituloDoItem(item.texto);
         const QString url = QStringLiteral("/ler/") + CaminhoUrl(local->pasta + local->nome);
         h += QStringLiteral("<li class=\"livro\"><a href=\"%1\">%2</a> <a class=\"info\" href=\"%1?arquivo=%3\">informações</a></li>\n")
                  .arg(EscapaHtml(url), EscapaHtml(titulo), EscapaHtml(CaminhoUrl(local->nome + QStringLiteral(".htm"))));

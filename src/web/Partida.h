@@ -5,7 +5,6 @@
 #include "web/Acervo.h"
 #include "web/MemoriaWeb.h"
 #include "web/MundoWeb.h"
-#include <QJsonObject>
 #include <QTextDocument>
 #include <memory>
 #include <optional>

@@ -203,6 +203,7 @@ TEST_F(LeitorWeb, PedidosRuins)
         {"arquivo absoluto", [&] { return cliente.http.Get(Caverna + "?arquivo=/etc/passwd"); }, 404},
         {"arquivo nao listado", [&] { return cliente.http.Get(Caverna + "?arquivo=caverna.inf"); }, 404},
         {"tela de outra figura", [&] { return cliente.http.Get(Caverna + "?tela=1-2-640x425&estado=" + estado); }, 404},
+        {"tela de estado forjado", [&] { return cliente.http.Get(Caverna + "?tela=1-2-640x425&estado=" + forjado); }, 404},
         {"fora de /ler/", [&] { return cliente.http.Get("/vorpek/avents.txt"); }, 404},
         {"estado forjado", [&] { return cliente.Joga(Caverna, "escolha:1", forjado); }, 400},
         {"estado de outra chave", [&] { return cliente.Joga(Caverna, "escolha:1", deOutraChave); }, 400},

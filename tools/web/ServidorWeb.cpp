@@ -56,22 +56,21 @@ ServidorWeb::ServidorWeb(Leitor& leitor, int linhas) : d_(new Interno{leitor, {}
     const auto atende = [this](const httplib::Request& req, httplib::Response& res) {
         Escreve(d_->leitor.Atende(LePedido(req)), res);
     };
-    for (const char* rota : {"/ler/.*"}) {
-        s.Get(rota, atende);
-        s.Post(rota, atende);
-        s.Put(rota, atende);
-        s.Delete(rota, atende);
-        s.Patch(rota, atende);
-        s.Options(rota, atende);
-    }
+    const char* rota = "/ler/.*";
+    s.Get(rota, atende);
+    s.Post(rota, atende);
+    s.Put(rota, atende);
+    s.Delete(rota, atende);
+    s.Patch(rota, atende);
+    s.Options(rota, atende);
     s.Get("/ler", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ler/", 301); });
     // What httplib refuses by itself (an unknown path, a body over the limit) gets our page too.
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty())
             return;
         const QString mensagem = res.status == 413 ? QStringLiteral("Pedido grande demais.")
-                                 : res.status == 404 ? QStringLiteral("Não encontrei esta página na biblioteca.")
-                                                     : QStringLiteral("Pedido inválido.");
+                                 : res.status == 404 ? ErroNaoEncontrado
+                                                     : ErroPedido;
         Escreve(RespostaDeErro(res.status, mensagem), res);
     });
     // A handler's C++ exception would otherwise end the thread's request without an answer.

@@ -184,8 +184,7 @@
       estado = r.estado;
       localStorage.setItem(chave, estado);
       comeca();
-      if (r.linhaDoTempo.length === 0 && r.esperaFinal === 0) mostraFinal(r);
-      else anima(r);
+      anima(r);
     } catch (e) {
       mostraErro('Não consegui falar com o servidor.');
     } finally {
