@@ -80,6 +80,23 @@ void UmTesteDeDados(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 
+// The load script's mix: choices from states all over the sample (the same path of choices as
+// bench/carga_web.sh), one after another, as a process under that load answers them.
+void EscolhasDaCarga(benchmark::State& state)
+{
+    std::vector<Pedido> pedidos;
+    QByteArray estado = EstadoPagina0();
+    for (const char* k : {"escolha:2", "escolha:1", "escolha:2", "escolha:1", "escolha:1", "escolha:1", "escolha:1",
+                          "escolha:1", "escolha:1", "escolha:1"}) {
+        pedidos.push_back(Pedido{"POST", Livro, {{QStringLiteral("acao"), k}, {QStringLiteral("estado"), estado}}});
+        estado = Estado(UmLeitor().Atende(pedidos.back()));
+    }
+    size_t k = 0, bytes = 0;
+    for (auto _ : state)
+        bytes += UmLeitor().Atende(pedidos[k++ % pedidos.size()]).corpo.size();
+    state.counters["bytes"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
+}
+
 // The picture an answer names, as its address asks for it.
 QByteArray PngDaEscolha()
 {
@@ -210,6 +227,7 @@ void MemoriaDeDezMilJogos(benchmark::State& state)
 BENCHMARK(UmaEscolhaNoProcesso)->Unit(benchmark::kMillisecond);
 BENCHMARK(UmaEscolhaSemMemoriaDePaginas)->Unit(benchmark::kMillisecond);
 BENCHMARK(UmTesteDeDados)->Unit(benchmark::kMillisecond);
+BENCHMARK(EscolhasDaCarga)->Unit(benchmark::kMillisecond);
 // The picture asked for at a process that never drew it: the game rebuilt from the state.
 void TelaRedesenhada(benchmark::State& state)
 {

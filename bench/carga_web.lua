@@ -1,13 +1,30 @@
 -- wrk script: readers who each click a choice once a second, and then fetch the screen picture
--- the answer names, as the page does. Every click follows a choice from one of the sealed states
+-- the answer names, as the page does. Readers do not click in step: each one's first click comes
+-- at a random moment of the first second. Every click follows a choice from one of the sealed states
 -- prepared by carga_web.sh (pages all over the sample), so each one restores a game, follows the
 -- choice and draws the page; the pictures come from nginx's cache once drawn.
 local estados = dofile(os.getenv("CARGA_ESTADOS"))
 local proximo = 0
 local erradas = 0
 local telas = {} -- pictures to fetch, one per answer that named one
+local porComecar = 0 -- this thread's readers not yet started
+
+local linhas = 0
+function setup(thread)
+  linhas = linhas + 1
+  thread:set("linha", linhas)
+end
+
+function init(args)
+  math.randomseed(linha)
+  porComecar = math.ceil(tonumber(os.getenv("CARGA_LEITORES")) / tonumber(os.getenv("CARGA_LINHAS")))
+end
 
 function delay()
+  if porComecar > 0 then
+    porComecar = porComecar - 1
+    return math.random(0, 999)
+  end
   if #telas > 0 then
     return 0
   end

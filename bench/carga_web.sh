@@ -31,5 +31,5 @@ for k in 2 1 2 1 1 1 1 1 1 1; do
 done
 echo "}" >> "$PASTA/estados.lua"
 
-CARGA_ESTADOS="$PASTA/estados.lua" wrk -t 2 -c "$LEITORES" -d "${SEGUNDOS}s" --timeout 10s --latency \
+CARGA_ESTADOS="$PASTA/estados.lua" CARGA_LEITORES=$LEITORES CARGA_LINHAS=2 wrk -t 2 -c "$LEITORES" -d "${SEGUNDOS}s" --timeout 10s --latency \
   -s "$FONTE/bench/carga_web.lua" "http://127.0.0.1:$PORTA"

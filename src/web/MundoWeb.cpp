@@ -58,64 +58,78 @@ int PosicaoNaFaixa(const QImage& dado, const QImage& faixa, int anterior)
     return anterior;
 }
 
-// The panel's keys, made once: a fight paints hundreds of frames.
-struct NomesDoPainel {
-    QString medidores[4][4];
-    QString rotulos[10][3];
-    QString dados[8];
-    NomesDoPainel()
-    {
-        const char* m[] = {"forca", "poder", "sorte", "ogro"};
-        const char* sufixoM[] = {"", "Max", "Largura", "Visivel"};
-        for (int i = 0; i < 4; ++i)
-            for (int k = 0; k < 4; ++k)
-                medidores[i][k] = QLatin1String(m[i]) + QLatin1String(sufixoM[k]);
-        const char* r[] = {"LabTit", "LabPag", "LabPer", "LabDf", "LabAt", "LbnOgro", "LbfOgro", "Lb2", "Lb3", "Lb4"};
-        const char* sufixoR[] = {"", "Visivel", "Cor"};
-        for (int i = 0; i < 10; ++i)
-            for (int k = 0; k < 3; ++k)
-                rotulos[i][k] = QLatin1String(r[i]) + QLatin1String(sufixoR[k]);
-        const char* d[] = {"ataqueX", "ataqueFace", "ataqueVisivel", "defesaX", "defesaFace", "defesaVisivel", "persAtual", "muda"};
-        for (int i = 0; i < 8; ++i)
-            dados[i] = QLatin1String(d[i]);
-    }
-};
+// The panel's keys in the order of its values, made once.
+const std::vector<QString>& ChavesDoPainel()
+{
+    static const std::vector<QString> chaves = [] {
+        std::vector<QString> c;
+        for (const char* m : {"forca", "poder", "sorte", "ogro"})
+            for (const char* sufixo : {"", "Max", "Largura", "Visivel"})
+                c.push_back(QLatin1String(m) + QLatin1String(sufixo));
+        for (const char* r : {"LabTit", "LabPag", "LabPer", "LabDf", "LabAt", "LbnOgro", "LbfOgro", "Lb2", "Lb3", "Lb4"})
+            for (const char* sufixo : {"", "Visivel", "Cor"})
+                c.push_back(QLatin1String(r) + QLatin1String(sufixo));
+        for (const char* d : {"ataqueX", "ataqueFace", "ataqueVisivel", "defesaX", "defesaFace", "defesaVisivel", "persAtual", "muda"})
+            c.push_back(QLatin1String(d));
+        return c;
+    }();
+    return chaves;
+}
+
+QJsonValue ValorJson(const Vista::value_type& valor)
+{
+    return std::visit(
+        [](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, CorDoPainel>)
+                return QJsonValue(CorCss(v.bgr));
+            else
+                return QJsonValue(v);
+        },
+        valor);
+}
+
+// The keys whose values differ from `antes` (all of them when `antes` is empty).
+QJsonObject Mudancas(const Vista& antes, const Vista& agora)
+{
+    const std::vector<QString>& chaves = ChavesDoPainel();
+    QJsonObject o;
+    for (size_t i = 0; i < agora.size(); ++i)
+        if (i >= antes.size() || antes[i] != agora[i])
+            o[chaves[i]] = ValorJson(agora[i]);
+    return o;
+}
 
 } // namespace
 
 Vista VistaDoPainel(const Jogo& j, int xAtaque, int xDefesa)
 {
-    static const NomesDoPainel nomes;
     Vista v;
-    v.reserve(60);
-    const Medidor* medidores[] = {&j.Forca, &j.Poder, &j.Sorte, &j.Ogro};
-    for (int i = 0; i < 4; ++i) {
-        const Medidor& m = *medidores[i];
-        v.push_back({nomes.medidores[i][0], m.valor});
-        v.push_back({nomes.medidores[i][1], m.maximo});
-        v.push_back({nomes.medidores[i][2], m.largura});
-        v.push_back({nomes.medidores[i][3], m.visivel});
+    v.reserve(ChavesDoPainel().size());
+    for (const Medidor* m : {&j.Forca, &j.Poder, &j.Sorte, &j.Ogro}) {
+        v.emplace_back(m->valor);
+        v.emplace_back(m->maximo);
+        v.emplace_back(m->largura);
+        v.emplace_back(m->visivel);
     }
-    const Rotulo* rotulos[] = {&j.LabTit, &j.LabPag, &j.LabPer, &j.LabDf, &j.LabAt, &j.LbnOgro, &j.LbfOgro, &j.Lb2, &j.Lb3, &j.Lb4};
-    for (int i = 0; i < 10; ++i) {
-        const Rotulo& r = *rotulos[i];
-        v.push_back({nomes.rotulos[i][0], r.texto});
-        v.push_back({nomes.rotulos[i][1], r.visivel});
-        v.push_back({nomes.rotulos[i][2], CorCss(r.cor)});
+    for (const Rotulo* r : {&j.LabTit, &j.LabPag, &j.LabPer, &j.LabDf, &j.LabAt, &j.LbnOgro, &j.LbfOgro, &j.Lb2, &j.Lb3, &j.Lb4}) {
+        v.emplace_back(r->texto);
+        v.emplace_back(r->visivel);
+        v.emplace_back(CorDoPainel{r->cor});
     }
-    const QJsonValue dados[] = {xAtaque, j.Estado.FaceAt, j.DadoAtVisivel, xDefesa, j.Estado.FaceDf, j.DadoDfVisivel,
-                                j.Estado.PersAtual, j.MudaHabilitado};
-    for (int i = 0; i < 8; ++i)
-        v.push_back({nomes.dados[i], dados[i]});
+    v.emplace_back(xAtaque);
+    v.emplace_back(int(j.Estado.FaceAt));
+    v.emplace_back(j.DadoAtVisivel);
+    v.emplace_back(xDefesa);
+    v.emplace_back(int(j.Estado.FaceDf));
+    v.emplace_back(j.DadoDfVisivel);
+    v.emplace_back(int(j.Estado.PersAtual));
+    v.emplace_back(j.MudaHabilitado);
     return v;
 }
 
 QJsonObject ParaJson(const Vista& v)
 {
-    QJsonObject o;
-    for (const auto& [nome, valor] : v)
-        o[nome] = valor;
-    return o;
+    return Mudancas({}, v);
 }
 
 void MundoWeb::Comeca()
@@ -177,10 +191,7 @@ void MundoWeb::Repinta()
     AcompanhaDados();
     Vista agora = VistaDoPainel(*jogo_, xAtaque, xDefesa);
     // A frame lists only what changed since the one before.
-    QJsonObject mudou;
-    for (size_t i = 0; i < agora.size(); ++i)
-        if (i >= vista_.size() || vista_[i].second != agora[i].second)
-            mudou[agora[i].first] = agora[i].second;
+    const QJsonObject mudou = Mudancas(vista_, agora);
     vista_ = std::move(agora);
     if (!mudou.isEmpty())
         Registra({{"painel", mudou}});

@@ -8,13 +8,19 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class Jogo;
 
-// What the panel shows, as flat keys in a fixed order, so that a frame of an animation lists
-// only what changed.
-using Vista = std::vector<std::pair<QString, QJsonValue>>;
+// A colour of the panel, blue-green-red; written for CSS only when it goes out.
+struct CorDoPainel {
+    uint32_t bgr;
+    bool operator==(const CorDoPainel&) const = default;
+};
+// What the panel shows, one value per key in a fixed order, so that a frame of an animation
+// lists only what changed. Plain values: a fight compares hundreds of frames.
+using Vista = std::vector<std::variant<int, bool, QString, CorDoPainel>>;
 Vista VistaDoPainel(const Jogo& jogo, int xAtaque, int xDefesa);
 QJsonObject ParaJson(const Vista& v);
 // A colour value (blue-green-red) as CSS writes it.
