@@ -122,11 +122,8 @@ void Jogo::MostraPagina()
     mundo.PaginaAchada();
     PaginaMostrada = e.Pagina;
 
-    if (!ensaio) {
-        QPainter p(&Telao.imagem);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QPoint(0, 0), Buf.imagem, QRect(0, 0, LarguraTela, AlturaTela));
-    }
+    if (!ensaio)
+        PoeFundo();
     e.CanetaY = e.MargemSup;
     for (int k = 1; k <= 4; ++k) {
         Acoes[k].legenda.clear();
@@ -137,6 +134,20 @@ void Jogo::MostraPagina()
     const int n = Texto.NumLinhas();
     while (++e.LinhaVarre < n && LinhaDoCorpo()) {
     }
+}
+
+void Jogo::PoeFundo()
+{
+    // A background of the screen's own size and format is the screen as it stands, shared until
+    // the first stroke: one copy of the picture per page, not two.
+    const QSize tela(LarguraTela, AlturaTela);
+    if (Buf.imagem.size() == tela && Telao.imagem.size() == tela && Buf.imagem.format() == Telao.imagem.format()) {
+        Telao.imagem = Buf.imagem;
+        return;
+    }
+    QPainter p(&Telao.imagem);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), Buf.imagem, QRect(0, 0, LarguraTela, AlturaTela));
 }
 
 bool Jogo::LinhaDoCorpo()

@@ -44,8 +44,11 @@ constexpr uint32_t Branco = 0xFFFFFF;
 
 Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
 {
-    Telao.imagem = Branca(LarguraTela, AlturaTela);
-    Buf.imagem = Branca(LarguraTela, AlturaTela);
+    // One white screen shared by every game until each draws on its own: the web reader makes
+    // a game per request.
+    static const QImage telaBranca = Branca(LarguraTela, AlturaTela);
+    Telao.imagem = telaBranca;
+    Buf.imagem = telaBranca;
     FonteTela = Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000};
     for (int k = 1; k <= 4; ++k)
         Acoes[k].fonte = Fonte{QStringLiteral("Times New Roman"), 13, 0x800000, true};

@@ -157,6 +157,8 @@ public:
     void RodaAberturas();
     void RodaCabecalhos();
     void MostraPagina();
+    // The page's background (`Buf`) put on the screen.
+    void PoeFundo();
     // The body line at `LinhaVarre`, by its kind; false when the page ends there.
     bool LinhaDoCorpo();
     void MostraDados();
