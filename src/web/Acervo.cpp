@@ -21,7 +21,7 @@ QString TituloDoItem(const QString& texto)
 
 Acervo::Acervo(const QString& raiz) : raiz_(raiz.endsWith(u'/') ? raiz : raiz + u'/') {}
 
-QByteArray Acervo::Le(const QString& caminho)
+Acervo::Lido Acervo::Le(const QString& caminho)
 {
     const QFileInfo info(caminho);
     if (!info.isFile() || info.size() > MaximoLido)
@@ -32,16 +32,17 @@ QByteArray Acervo::Le(const QString& caminho)
     if (lido.tamanho != info.size() || lido.mudou != mudou) {
         QFile arquivo(caminho);
         lido.bytes = arquivo.open(QIODevice::ReadOnly) ? arquivo.read(MaximoLido) : QByteArray();
+        lido.impressao = QCryptographicHash::hash(lido.bytes, QCryptographicHash::Sha256).left(8);
         lido.tamanho = info.size();
         lido.mudou = mudou;
     }
-    return lido.bytes;
+    return lido;
 }
 
 std::vector<ItemContorno> Acervo::Catalogo()
 {
     // A bad indentation keeps the entries read before it, as the program's catalogue does.
-    return LeContorno(DivideLinhas(DeWindows1252(Le(raiz_ + ::Catalogo)))).itens;
+    return LeContorno(DivideLinhas(DeWindows1252(Le(raiz_ + ::Catalogo).bytes))).itens;
 }
 
 std::optional<LivroDoAcervo> Acervo::Livro(const QString& local)
@@ -58,7 +59,7 @@ std::optional<LivroDoAcervo> Acervo::Livro(const QString& local)
         livro.pasta = raiz_ + QStringLiteral("vorpek/") + l->pasta;
         livro.info = l->nome + QStringLiteral(".htm");
         // The information file lists the text first, then every other file of the book.
-        for (const QString& nome : DivideLinhas(DeWindows1252(Le(livro.pasta + l->nome + QStringLiteral(".inf")))))
+        for (const QString& nome : DivideLinhas(DeWindows1252(Le(livro.pasta + l->nome + QStringLiteral(".inf")).bytes)))
             if (NomeLocalSeguro(nome))
                 livro.arquivos << nome;
         if (livro.arquivos.isEmpty())
@@ -82,5 +83,5 @@ std::optional<QString> Acervo::Arquivo(const LivroDoAcervo& livro, const QString
 
 QByteArray Acervo::Impressao(const LivroDoAcervo& livro)
 {
-    return QCryptographicHash::hash(Le(livro.pasta + livro.texto), QCryptographicHash::Sha256).left(8);
+    return Le(livro.pasta + livro.texto).impressao;
 }

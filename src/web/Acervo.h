@@ -41,9 +41,10 @@ private:
         qint64 tamanho = -1;
         qint64 mudou = 0;
         QByteArray bytes;
+        QByteArray impressao; // a short hash of the bytes
     };
-    // A small file's bytes, read again only when its size or time changed.
-    QByteArray Le(const QString& caminho);
+    // A small file as last read, read again only when its size or time changed.
+    Lido Le(const QString& caminho);
 
     QString raiz_;
     QMutex trava_;

@@ -9,8 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
-#include <bit>
-#include <cstring>
+#include <xxhash.h>
 
 const QString ErroNaoEncontrado = QStringLiteral("Não encontrei esta página na biblioteca.");
 const QString ErroPedido = QStringLiteral("Pedido inválido.");
@@ -76,20 +75,11 @@ Leitor::Leitor(OpcoesLeitor opcoes)
 
 QByteArray ChaveDosPixels(const QImage& figura)
 {
-    // Every process must name a picture alike, so no per-process seeded hash (qHash); two lanes
-    // of 64 bits over the pixels' words read a megabyte far faster than MD5 would.
-    const uchar* bytes = figura.constBits();
-    const qsizetype tamanho = figura.sizeInBytes();
-    uint64_t a = 0xcbf29ce484222325ull, b = 0x9e3779b97f4a7c15ull;
-    for (qsizetype i = 0; i + 8 <= tamanho; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, bytes + i, 8);
-        a = (a ^ w) * 0x100000001b3ull;
-        b = std::rotl(b + w * 0xc2b2ae3d27d4eb4full, 31) * 0x9e3779b97f4a7c15ull;
-    }
-    for (qsizetype i = tamanho & ~qsizetype(7); i < tamanho; ++i)
-        a = (a ^ bytes[i]) * 0x100000001b3ull;
-    return QByteArray::number(qulonglong(a), 36) + '-' + QByteArray::number(qulonglong(b), 36) + '-' +
+    // Every process must name a picture alike, so no per-process seeded hash (qHash); XXH3 reads
+    // a megabyte in a few tens of microseconds, and 128 bits leave no room for two pictures
+    // to meet by chance.
+    const XXH128_hash_t h = XXH3_128bits(figura.constBits(), size_t(figura.sizeInBytes()));
+    return QByteArray::number(qulonglong(h.high64), 36) + '-' + QByteArray::number(qulonglong(h.low64), 36) + '-' +
            QByteArray::number(figura.width()) + 'x' + QByteArray::number(figura.height());
 }
 

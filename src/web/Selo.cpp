@@ -7,9 +7,11 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -83,9 +85,33 @@ QString CaminhoChavePadrao()
     return pasta + QStringLiteral("/chave");
 }
 
+namespace {
+
+// qCompress's format (the size, big-endian, then a zlib stream), which qUncompress reads, with a
+// window and hash sized for a state of a few kilobytes: zlib's defaults set up and clear a
+// quarter of a megabyte for each call.
+QByteArray Comprime(const QByteArray& dados)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY) != Z_OK)
+        return qCompress(dados, 6);
+    QByteArray saida(4 + qsizetype(deflateBound(&z, uLong(dados.size()))), Qt::Uninitialized);
+    qToBigEndian(quint32(dados.size()), saida.data());
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
+    z.avail_in = uInt(dados.size());
+    z.next_out = reinterpret_cast<Bytef*>(saida.data() + 4);
+    z.avail_out = uInt(saida.size() - 4);
+    const bool feito = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    saida.resize(4 + qsizetype(z.total_out));
+    deflateEnd(&z);
+    return feito ? saida : qCompress(dados, 6);
+}
+
+} // namespace
+
 QString Sela(const QByteArray& dados, const QByteArray& chave)
 {
-    const QByteArray comprimido = qCompress(dados, 6);
+    const QByteArray comprimido = Comprime(dados);
     return QString::fromLatin1((Assinatura(comprimido, chave) + comprimido).toBase64(Base64Url));
 }
 
