@@ -16,6 +16,7 @@
 #include <QStackedBarSeries>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,7 +44,9 @@ const QString Livro = QStringLiteral("/*<aln=e>\n"
                                      "@FIM");
 
 struct BancadaEditor : ::testing::Test {
-    PaginaEditor ed{nullptr, QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32), Qt::gray};
+    std::unique_ptr<QTextDocument> documento = PaginaEditor::NovoDocumento();
+    PaginaEditor ed{nullptr, documento.get(), QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32),
+                    Qt::gray};
 
     void SetUp() override
     {

@@ -237,7 +237,7 @@ TEST_F(JanelaBiblioteca, ClubNaPaginaDeFotos)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     Serve("editor/fotos.txt", "Folhas\r\nAzul:azul.bmp\r\n");
     Serve("club/editor/azul.bmp", f.readAll());
-    form->Editor->Texto->setPlainText(QStringLiteral("@000\n@FIM"));
+    form->Editor()->Texto->setPlainText(QStringLiteral("@000\n@FIM"));
     Pressiona(form->btGraf);
     PaginaFotos* fotos = form->Fotos();
     Pressiona(fotos->Bt6);
@@ -294,17 +294,17 @@ TEST_F(JanelaBiblioteca, NickLongoDoArquivoFicaInteiro)
     ini.write("srv/\r\n\r\n80\r\nNomeComQuatorze\r\n\r\n\r\n");
     ini.close();
     Abre();
-    EXPECT_EQ(form->Nick->text(), QStringLiteral("NomeComQuatorze"));
+    EXPECT_EQ(form->Nick()->text(), QStringLiteral("NomeComQuatorze"));
     EXPECT_EQ(form->Campos.Nick, QStringLiteral("NomeComQuatorze"));
-    form->Nick->setFocus();
-    QTest::keyClick(form->Nick, Qt::Key_End);
-    QTest::keyClicks(form->Nick, QStringLiteral("x")); // typing cannot make it longer
-    EXPECT_EQ(form->Nick->text(), QStringLiteral("NomeComQuatorze"));
-    QTest::keyClick(form->Nick, Qt::Key_Backspace); // but it can be shortened
-    EXPECT_EQ(form->Nick->text(), QStringLiteral("NomeComQuatorz"));
-    form->Nick->clear();
-    QTest::keyClicks(form->Nick, QStringLiteral("abcdefghijklmnop"));
-    EXPECT_EQ(form->Nick->text(), QStringLiteral("abcdefghijkl"));
+    form->Nick()->setFocus();
+    QTest::keyClick(form->Nick(), Qt::Key_End);
+    QTest::keyClicks(form->Nick(), QStringLiteral("x")); // typing cannot make it longer
+    EXPECT_EQ(form->Nick()->text(), QStringLiteral("NomeComQuatorze"));
+    QTest::keyClick(form->Nick(), Qt::Key_Backspace); // but it can be shortened
+    EXPECT_EQ(form->Nick()->text(), QStringLiteral("NomeComQuatorz"));
+    form->Nick()->clear();
+    QTest::keyClicks(form->Nick(), QStringLiteral("abcdefghijklmnop"));
+    EXPECT_EQ(form->Nick()->text(), QStringLiteral("abcdefghijkl"));
 }
 
 TEST_F(JanelaBiblioteca, SelecaoPeloTecladoValeComoPeloClique)

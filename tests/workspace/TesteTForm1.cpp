@@ -54,7 +54,7 @@ struct Janela : ::testing::Test {
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
     }
-    void PoeTexto(const QString& texto) { form->Editor->Texto->setPlainText(texto); }
+    void PoeTexto(const QString& texto) { form->Editor()->Texto->setPlainText(texto); }
     int Pagina() const { return form->Abook->currentIndex(); }
     QString Titulo() const { return form->Principal->LabTit->text(); }
     static void Pressiona(QWidget* w, QPoint p = QPoint(2, 2)) { QTest::mousePress(w, Qt::LeftButton, {}, p); }
@@ -148,7 +148,7 @@ TEST_F(Janela, ConfiguracaoLidaNaCriacaoEGravadaAoFechar)
     Abre();
     EXPECT_EQ(form->Principal->Server->text(), QStringLiteral("srv.exemplo/"));
     EXPECT_EQ(form->Principal->PrPort->text(), QStringLiteral("3128"));
-    EXPECT_EQ(form->Nick->text(), QStringLiteral("Nina"));
+    EXPECT_EQ(form->Nick()->text(), QStringLiteral("Nina"));
     EXPECT_EQ(form->Principal->Login->text(), QString());
     QTest::keyClicks(form->Principal->Senha, QStringLiteral("segredo"));
     EXPECT_EQ(form->Campos.Senha, QStringLiteral("segredo")); // what is typed is the value
@@ -175,7 +175,7 @@ TEST_F(Janela, CarregarPastaComESemFiguras)
     Pressiona(form->Principal->btLoad);
     EXPECT_EQ(Titulo(), QStringLiteral("dragao "));
     EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(dir.filePath(QStringLiteral("livros")) + QLatin1Char('/')));
-    EXPECT_EQ(form->Editor->Label7->text(), form->jogo->DirJogo);
+    EXPECT_EQ(form->Editor()->Label7->text(), form->jogo->DirJogo);
     EXPECT_EQ(form->jogo->Galeria.pixelColor(1, 1), QColor(Qt::green));
     EXPECT_EQ(form->jogo->MatDadDf, FaixaDadoPadrao());
 
@@ -194,14 +194,14 @@ TEST_F(Janela, GravarEscreveNaPastaDoJogoComONomeDoTitulo)
 {
     Abre();
     Pressiona(form->Principal->btNovo);
-    Pressiona(form->Editor->btSave);
+    Pressiona(form->Editor()->btSave);
     QFile f(dir.filePath(QStringLiteral("Jogo.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("/@<bkg=000000><nrv=0,0>\r\n"));
     EXPECT_TRUE(erros.isEmpty());
 
     form->jogo->DirJogo = QStringLiteral("/nao/existe/");
-    Pressiona(form->Editor->btSave);
+    Pressiona(form->Editor()->btSave);
     ASSERT_EQ(erros.size(), 1);
     EXPECT_TRUE(erros[0].startsWith(QStringLiteral("Cannot create file /nao/existe/Jogo.txt")));
 }
@@ -209,7 +209,7 @@ TEST_F(Janela, GravarEscreveNaPastaDoJogoComONomeDoTitulo)
 TEST_F(Janela, MenuInserirCoresEProcurar)
 {
     Abre();
-    PaginaEditor* ed = form->Editor;
+    PaginaEditor* ed = form->Editor();
     PoeTexto(QStringLiteral("Fim fim Fim"));
     ed->Lb1->setCurrentRow(16);
     emit ed->Lb1->itemClicked(ed->Lb1->item(16));
@@ -241,11 +241,11 @@ TEST_F(Janela, IndiceDoEbookCarregadoNaAtivacao)
 {
     Escreve(QStringLiteral("indice.txt"), "Comece aqui:0000.htm\r\nTags\r\n Cores:0003.htm\r\n   Fundo\r\n");
     Abre();
-    QTreeWidget* indice = form->Ebook->Indice;
+    QTreeWidget* indice = form->Ebook()->Indice;
     ASSERT_EQ(indice->topLevelItemCount(), 2);
     EXPECT_EQ(indice->topLevelItem(1)->child(0)->text(0), QStringLiteral("Cores:0003.htm"));
     EXPECT_EQ(erros, QStringList{QStringLiteral("File load error")});
-    EXPECT_EQ(form->Ebook->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
+    EXPECT_EQ(form->Ebook()->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
 }
 
 TEST_F(Janela, RodarOModeloEClicarAteOFim)
@@ -254,13 +254,13 @@ TEST_F(Janela, RodarOModeloEClicarAteOFim)
     Pressiona(form->Principal->btNovo);
     Pressiona(form->Principal->btRodar);
     EXPECT_EQ(Pagina(), 0);
-    Clica(form->Inicio->Aber, QPoint(5, 5));
+    Clica(form->Inicio()->Aber, QPoint(5, 5));
     EXPECT_EQ(Pagina(), 1);
-    EXPECT_EQ(form->PagJogo->Acao[1]->text(), QStringLiteral("Fim "));
-    EXPECT_TRUE(form->PagJogo->Ac[1]->isVisibleTo(form->PagJogo));
-    Clica(form->PagJogo->Ac[1]);
-    EXPECT_EQ(form->PagJogo->Acao[1]->text(), QStringLiteral("Voltar ao início ")); // the blank before ":" stays
-    EXPECT_EQ(form->PagJogo->Telao->pixmap().toImage().pixelColor(300, 200), QColor(192, 192, 192));
+    EXPECT_EQ(form->PagJogo()->Acao[1]->text(), QStringLiteral("Fim "));
+    EXPECT_TRUE(form->PagJogo()->Ac[1]->isVisibleTo(form->PagJogo()));
+    Clica(form->PagJogo()->Ac[1]);
+    EXPECT_EQ(form->PagJogo()->Acao[1]->text(), QStringLiteral("Voltar ao início ")); // the blank before ":" stays
+    EXPECT_EQ(form->PagJogo()->Telao->pixmap().toImage().pixelColor(300, 200), QColor(192, 192, 192));
 }
 
 TEST_F(Janela, ErroDeUmaTagApareceNoRelatorioEOProgramaSegue)
@@ -268,7 +268,7 @@ TEST_F(Janela, ErroDeUmaTagApareceNoRelatorioEOProgramaSegue)
     Abre();
     PoeTexto(QStringLiteral("/*<sze=abc>\n@000\nOi\n@FIM"));
     Pressiona(form->Principal->btRodar);
-    Clica(form->Inicio->Aber, QPoint(5, 5));
+    Clica(form->Inicio()->Aber, QPoint(5, 5));
     EXPECT_EQ(erros, QStringList{QStringLiteral("'abc' is not a valid integer value")});
     EXPECT_EQ(Pagina(), 0); // the click ended before the game page was shown
 }
@@ -294,9 +294,9 @@ TEST_F(Janela, BotaoDeVariaveisAlternaAJanela)
     EXPECT_TRUE(std::none_of(janelas.begin(), janelas.end(), [](QWidget* w) { return dynamic_cast<TForm2*>(w); }))
         << "made on first use";
     EXPECT_FALSE(form->Form2()->isVisible());
-    Clica(form->Editor->SpeedButton3);
+    Clica(form->Editor()->SpeedButton3);
     EXPECT_TRUE(form->Form2()->isVisible());
-    Clica(form->Editor->SpeedButton3);
+    Clica(form->Editor()->SpeedButton3);
     EXPECT_FALSE(form->Form2()->isVisible());
 }
 
@@ -320,8 +320,8 @@ TEST_F(Janela, BotaoVoltaASoltoQuemQuerQueRecebaOSoltar)
 
     // "Instruções" on its first use: the browser created meanwhile takes the release.
     pressiona(form->btInstr);
-    ASSERT_NE(form->Ebook->Web2, nullptr);
-    QTest::mouseRelease(form->Ebook->Web2->Vista(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NE(form->Ebook()->Web2, nullptr);
+    QTest::mouseRelease(form->Ebook()->Web2->Vista(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(form->btInstr->pixmap().toImage(), solto);
     QTest::mouseRelease(form->windowHandle(), Qt::LeftButton); // the pointer's button is up again for what follows
 }
@@ -333,8 +333,8 @@ TEST_F(Janela, SemAtivacaoOsPassosDaAtivacaoCorremAoMostrarUmaVez)
     form = std::make_unique<TForm1>(DirProg());
     form->installEventFilter(&semAtivacao);
     form->show();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Ebook->Indice->topLevelItemCount() == 1; }));
-    EXPECT_EQ(form->Ebook->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Ebook()->Indice->topLevelItemCount() == 1; }));
+    EXPECT_EQ(form->Ebook()->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
 
     // An activation that comes later runs them no more: a loaded book's album stays.
     form->removeEventFilter(&semAtivacao);

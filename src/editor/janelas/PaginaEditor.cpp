@@ -27,10 +27,19 @@
 #include <QVBoxLayout>
 #include <random>
 
-PaginaEditor::PaginaEditor(QWidget* pai, const QImage& btUp, const QImage& btDw, const QColor& corPagina)
+std::unique_ptr<QTextDocument> PaginaEditor::NovoDocumento()
+{
+    auto documento = std::make_unique<QTextDocument>();
+    documento->setDocumentLayout(new QPlainTextDocumentLayout(documento.get()));
+    return documento;
+}
+
+PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw,
+                           const QColor& corPagina)
     : QWidget(pai)
 {
     Texto = new QPlainTextEdit(this);
+    Texto->setDocument(documento); // before the font, which becomes the document's
     Texto->setGeometry(140, 25, 640, 400);
     QFont courier(QStringLiteral("Courier New"));
     courier.setPointSize(10);
