@@ -1,7 +1,7 @@
 // The workbench on the editor page: the checker's list, the map and the play-tester's report,
 // driven by clicks.
-#include "editor/janelas/JanelaMapa.h"
-#include "editor/janelas/JanelaRelatorio.h"
+#include "editor/janelas/bancada/JanelaMapa.h"
+#include "editor/janelas/bancada/JanelaRelatorio.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "ui/Pele.h"
 #include <QBarSet>
