@@ -15,6 +15,7 @@
 #include "workspace/janelas/PaginaPrincipal.h"
 #include "workspace/janelas/TForm1.h"
 #include <QApplication>
+#include <QBitmap>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -75,6 +76,11 @@ TEST_F(Janela, ContornoCortaOMagentaEMantemOResto)
     EXPECT_FALSE(contorno.contains(QPoint(789, 0)));   // the corner beside the tab
     EXPECT_FALSE(contorno.contains(QPoint(0, 240)));   // the one-pixel frame
     EXPECT_TRUE(contorno.contains(QPoint(400, 300)));
+    // Every pixel but the magenta ones, no more and no less (the bitmap's set pixels are those of
+    // the colour given).
+    const QImage pele = PeleJanela();
+    const QRegion magenta(QBitmap::fromImage(pele.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskOutColor)));
+    EXPECT_TRUE((contorno ^ (QRegion(pele.rect()) - magenta)).isEmpty());
     EXPECT_EQ(form->size(), QSize(790, 483));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Editor de Quelar"));
     // The skin gives the page colour at its pixel (6, 5).

@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -92,22 +93,39 @@ void TForm1::TituloDaAplicacao()
 
 QRegion TForm1::Contorno(const QImage& pele)
 {
-    const QRgb magenta = qRgb(255, 0, 255);
+    // Given to the region at once as y-x banded rectangles, a row like the one above making its
+    // band taller: adding each run to the region one by one cost the start half a millisecond.
+    const QRgb magenta = qRgb(255, 0, 255) & 0xFFFFFF;
     const QImage img = pele.convertToFormat(QImage::Format_RGB32);
-    QRegion regiao;
+    std::vector<QRect> retangulos, linha;
+    size_t faixa = 0; // the first rectangle of the last band
     for (int y = 0; y < img.height(); ++y) {
-        const QRgb* linha = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        int x = 0;
-        while (x < img.width()) {
-            const bool mantido = (linha[x] & 0xFFFFFF) != (magenta & 0xFFFFFF);
+        const QRgb* pixels = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        linha.clear();
+        for (int x = 0; x < img.width();) {
+            const bool mantido = (pixels[x] & 0xFFFFFF) != magenta;
             int fim = x;
-            while (fim < img.width() && ((linha[fim] & 0xFFFFFF) != (magenta & 0xFFFFFF)) == mantido)
+            while (fim < img.width() && ((pixels[fim] & 0xFFFFFF) != magenta) == mantido)
                 ++fim;
             if (mantido)
-                regiao += QRect(x, y, fim - x, 1);
+                linha.emplace_back(x, y, fim - x, 1);
             x = fim;
         }
+        const bool comoAcima = !linha.empty() && faixa < retangulos.size() && retangulos[faixa].bottom() == y - 1 &&
+                               std::equal(linha.begin(), linha.end(), retangulos.begin() + qsizetype(faixa),
+                                          retangulos.end(), [](const QRect& a, const QRect& b) {
+                                              return a.left() == b.left() && a.right() == b.right();
+                                          });
+        if (comoAcima) {
+            for (size_t k = faixa; k < retangulos.size(); ++k)
+                retangulos[k].setBottom(y);
+        } else {
+            faixa = retangulos.size();
+            retangulos.insert(retangulos.end(), linha.begin(), linha.end());
+        }
     }
+    QRegion regiao;
+    regiao.setRects(retangulos.data(), int(retangulos.size()));
     return regiao;
 }
 
