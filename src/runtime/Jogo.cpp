@@ -45,7 +45,7 @@ constexpr uint32_t Branco = 0xFFFFFF;
 Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
 {
     Telao.imagem = Branca(LarguraTela, AlturaTela);
-    Buf.imagem = Branca(LarguraTela, AlturaTela);
+    Buf.imagem = Telao.imagem; // one white screen until the first page draws on either
     FonteTela = Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000};
     for (int k = 1; k <= 4; ++k)
         Acoes[k].fonte = Fonte{QStringLiteral("Times New Roman"), 13, 0x800000, true};
