@@ -2,6 +2,7 @@
 // and the e-book index, driven with simulated presses, moves, releases and keys.
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
+#include "chat/janelas/PaginaChat.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "online/janelas/PaginaEbook.h"
 #include "pictures/janelas/PaginaFotos.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <algorithm>
+#include <typeinfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -104,7 +106,11 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
 {
     Abre();
     EXPECT_EQ(Pagina(), 4);
-    EXPECT_EQ(dynamic_cast<PaginaFotos*>(form->Abook->widget(6)), nullptr); // made on first use
+    // Only the main page is made with the window; every other keeps its place with an empty page.
+    for (int i = 0; i < form->Abook->count(); ++i) {
+        const QWidget* pagina = form->Abook->widget(i);
+        EXPECT_EQ(i == 4, typeid(*pagina) != typeid(QWidget)) << i;
+    }
     Pressiona(form->btGraf);
     EXPECT_EQ(Pagina(), 4);
     EXPECT_EQ(Titulo(), QStringLiteral("Não há jogo em edição!!! "));
@@ -123,6 +129,13 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
     EXPECT_EQ(form->jogo->Abook.cor, form->jogo->CorPagina);
     Pressiona(form->btInstr);
     EXPECT_EQ(Pagina(), 3);
+    // Each page made on its first use takes its own place.
+    const std::pair<Aba, QWidget*> paginas[] = {{Aba::Inicio, form->Inicio()}, {Aba::Jogo, form->PagJogo()},
+                                                {Aba::Ebook, form->Ebook()},   {Aba::Edicao, form->Editor()},
+                                                {Aba::Fotos, form->Fotos()},   {Aba::Workshop, form->Workshop()}};
+    for (const auto& [aba, pagina] : paginas)
+        EXPECT_EQ(form->Abook->indexOf(pagina), int(aba));
+    EXPECT_EQ(form->Abook->count(), 8);
 }
 
 TEST_F(Janela, EditorRecusaTextoVazioOuForaDoPadrao)
