@@ -167,7 +167,7 @@ TEST_F(Janela, ConfiguracaoLidaNaCriacaoEGravadaAoFechar)
     Abre();
     EXPECT_EQ(form->Principal->Server->text(), QStringLiteral("srv.exemplo/"));
     EXPECT_EQ(form->Principal->PrPort->text(), QStringLiteral("3128"));
-    EXPECT_EQ(form->Nick()->text(), QStringLiteral("Nina"));
+    EXPECT_EQ(form->Workshop()->Nick->text(), QStringLiteral("Nina"));
     EXPECT_EQ(form->Principal->Login->text(), QString());
     QTest::keyClicks(form->Principal->Senha, QStringLiteral("segredo"));
     EXPECT_EQ(form->Campos.Senha, QStringLiteral("segredo")); // what is typed is the value

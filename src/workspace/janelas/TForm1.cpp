@@ -266,11 +266,6 @@ PaginaChat* TForm1::Workshop()
     return workshop_;
 }
 
-QLineEdit* TForm1::Nick()
-{
-    return Workshop()->Nick;
-}
-
 void TForm1::MostraPastaNoEditor(const QString& pasta)
 {
     pastaEditor_ = pasta;

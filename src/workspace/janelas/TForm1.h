@@ -61,8 +61,6 @@ public:
     PaginaEbook* Ebook();
     PaginaFotos* Fotos();
     PaginaChat* Workshop();
-    // The settings' nick box, on the chat page.
-    QLineEdit* Nick();
     std::unique_ptr<SalaChat> chat;
     BotaoImagem *btEdic, *btGraf, *btInstr, *btPrinc, *btWork, *BtMin, *btFim;
     QLabel* ImpFundo;
