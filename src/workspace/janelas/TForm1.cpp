@@ -95,15 +95,16 @@ QRegion TForm1::Contorno(const QImage& pele)
     // band taller: adding each run to the region one by one cost the start half a millisecond.
     const QRgb magenta = qRgb(255, 0, 255) & 0xFFFFFF;
     const QImage img = pele.convertToFormat(QImage::Format_RGB32);
+    const int largura = img.width();
     std::vector<QRect> retangulos, linha;
     size_t faixa = 0; // the first rectangle of the last band
     for (int y = 0; y < img.height(); ++y) {
         const QRgb* pixels = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         linha.clear();
-        for (int x = 0; x < img.width();) {
+        for (int x = 0; x < largura;) {
             const bool mantido = (pixels[x] & 0xFFFFFF) != magenta;
             int fim = x;
-            while (fim < img.width() && ((pixels[fim] & 0xFFFFFF) != magenta) == mantido)
+            while (fim < largura && ((pixels[fim] & 0xFFFFFF) != magenta) == mantido)
                 ++fim;
             if (mantido)
                 linha.emplace_back(x, y, fim - x, 1);
