@@ -142,7 +142,7 @@ def main():
     os.mkdir(prog)
     for nome in os.listdir(build):
         caminho = os.path.join(build, nome)
-        if nome in ("quelar", "quelar_motorweb.so", "exemplos", "indice.txt") or nome.endswith(".htm") or nome.endswith(".css"):
+        if nome in ("quelar", "quelar_motorweb.so", "quelar_motorsom.so", "quelar_bancada.so", "exemplos", "indice.txt") or nome.endswith(".htm") or nome.endswith(".css"):
             (shutil.copytree if os.path.isdir(caminho) else shutil.copy)(caminho, os.path.join(prog, nome))
     tela = Tela()
     env = dict(os.environ, HOME=pasta, QT_QPA_PLATFORM="xcb")

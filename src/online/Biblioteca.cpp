@@ -36,6 +36,7 @@ const QStringList NomesDoPrograma = {
     QStringLiteral("recebidos"), QStringLiteral("quelar"), QStringLiteral("quelar-roteiro"),
     QStringLiteral("quelar-verifica"), QStringLiteral("quelar-chat-servidor"), QStringLiteral("quelar-arte"),
     QStringLiteral("quelar-web"), QStringLiteral("quelar-pele"), QStringLiteral("quelar_motorweb.so"),
+    QStringLiteral("quelar_motorsom.so"), QStringLiteral("quelar_bancada.so"),
     QStringLiteral("pers.bmp"), QStringLiteral("dadoa.bmp"), QStringLiteral("dadod.bmp"),
     QStringLiteral("jogo.rec"),
 };

@@ -1,5 +1,7 @@
 // Outline files (the e-book index, the book catalogue) and the e-book's page addresses.
 #include "online/IndiceEbook.h"
+#include "runtime/ArquivoLivro.h"
+#include <QFile>
 
 Contorno LeContorno(QStringList linhas)
 {
@@ -20,6 +22,14 @@ Contorno LeContorno(QStringList linhas)
         anterior = nivel;
     }
     return c;
+}
+
+std::optional<Contorno> LeArquivoContorno(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return LeContorno(DivideLinhas(DeWindows1252(arquivo.readAll())));
 }
 
 TipoItemEbook TipoDoItem(const QString& texto)

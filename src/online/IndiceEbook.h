@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 struct ItemContorno {
@@ -20,6 +21,8 @@ inline const QString ErroContorno = QStringLiteral("File load error");
 // Reads outline lines; stops at a line more than one level deeper than the one before it.
 // The lines' strings become the items' (pass the list moved to keep one copy).
 Contorno LeContorno(QStringList linhas);
+// The outline of a file in the Windows code page; nothing when it cannot be read.
+std::optional<Contorno> LeArquivoContorno(const QString& caminho);
 
 enum class TipoItemEbook { Titulo, Local, Servidor };
 TipoItemEbook TipoDoItem(const QString& texto);

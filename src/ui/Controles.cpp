@@ -80,6 +80,18 @@ void BotaoPele::paintEvent(QPaintEvent*)
     QPainter(this).drawImage(0, 0, BotaoTexto(size(), text(), isDown()));
 }
 
+BotaoCinza::BotaoCinza(QWidget* pai, const QRect& lugar) : QPushButton(pai)
+{
+    setGeometry(lugar);
+}
+
+void BotaoCinza::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.fillRect(rect().adjusted(1, 1, -1, -1), QColor(192, 192, 192));
+}
+
 CaixaNumero::CaixaNumero(QWidget* pai, const QRect& lugar) : QSpinBox(pai)
 {
     setGeometry(lugar);

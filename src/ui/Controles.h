@@ -73,6 +73,15 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// A small grey push button in a white frame, pressed or not.
+class BotaoCinza : public QPushButton {
+public:
+    BotaoCinza(QWidget* pai, const QRect& lugar);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 // A number box drawn in the window's style: an ivory field and two arrow studs.
 class CaixaNumero : public QSpinBox {
 public:

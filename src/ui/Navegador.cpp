@@ -1,9 +1,9 @@
 // A browser widget whose web engine is a plugin loaded with the first browser: the program
 // starts without the engine's libraries, which are most of its start-up time and memory.
 #include "ui/Navegador.h"
+#include "ui/Plugin.h"
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLibrary>
 #include <QOpenGLContext>
 
 // Qt's own modules share one OpenGL context through these (exported by Qt Gui).
@@ -25,19 +25,11 @@ void ContextoCompartilhado()
 
 using FazVista = QWidget* (*)(QWidget*);
 
-// The plugin lies beside the program (its build folder), in ../lib/quelar when installed, or
-// one folder up for the tests and benchmarks built in folders of their own. Loaded once, kept.
 FazVista Fabrica()
 {
-    static const FazVista fabrica = []() -> FazVista {
+    static const FazVista fabrica = [] {
         ContextoCompartilhado();
-        const QString aqui = QCoreApplication::applicationDirPath();
-        for (const QString& pasta : {aqui, aqui + QStringLiteral("/../lib/quelar"), aqui + QStringLiteral("/..")}) {
-            QLibrary motor(pasta + QStringLiteral("/quelar_motorweb"));
-            if (auto f = reinterpret_cast<FazVista>(motor.resolve("quelar_nova_vista")))
-                return f;
-        }
-        return nullptr;
+        return reinterpret_cast<FazVista>(FuncaoDePlugin(QStringLiteral("quelar_motorweb"), "quelar_nova_vista"));
     }();
     return fabrica;
 }

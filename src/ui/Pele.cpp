@@ -836,8 +836,18 @@ static QImage DesenhaPainelPadrao()
     return imagem;
 }
 
-QImage BtUp() { return BotaoCapsula(25, 11, false); }
-QImage BtDw() { return BotaoCapsula(25, 11, true); }
+// Drawn once: the window carries a dozen of them.
+QImage BtUp()
+{
+    static const QImage solto = BotaoCapsula(25, 11, false);
+    return solto;
+}
+
+QImage BtDw()
+{
+    static const QImage preso = BotaoCapsula(25, 11, true);
+    return preso;
+}
 QImage Bdup() { return BotaoCapsula(14, 11, false); }
 QImage Bddw() { return BotaoCapsula(14, 11, true); }
 QImage Tc0() { return Caixa(false); }

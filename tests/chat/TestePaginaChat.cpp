@@ -238,16 +238,16 @@ TEST(JanelaChat, WorkshopConectaAvisaAtivacaoEFechaAoSair)
         form.show();
         QApplication::setActiveWindow(&form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        form.Nick->setText(QStringLiteral("nina"));
+        form.Workshop()->Nick->setText(QStringLiteral("nina"));
         QTest::mousePress(form.btWork, Qt::LeftButton);
         EXPECT_EQ(form.Abook->currentIndex(), 7);
-        EXPECT_TRUE(form.Workshop->Digita->hasFocus());
+        EXPECT_TRUE(form.Workshop()->Digita->hasFocus());
         EXPECT_EQ(form.chat->CodigoEstacao.size(), 8);
-        ASSERT_TRUE(Espera([&] { return form.Workshop->Stk->text() == QStringLiteral("Conectado!"); }));
-        QTest::mousePress(form.Workshop->btConec, Qt::LeftButton);
+        ASSERT_TRUE(Espera([&] { return form.Workshop()->Stk->text() == QStringLiteral("Conectado!"); }));
+        QTest::mousePress(form.Workshop()->btConec, Qt::LeftButton);
         ASSERT_TRUE(Espera([&] { return servidor.Cargas().size() == 3; }));
         EXPECT_TRUE(servidor.Quadros()[0].startsWith("w2#nina|" + form.chat->CodigoEstacao.toLatin1() + "|slc:"));
-        EXPECT_FALSE(form.Nick->isEnabled());
+        EXPECT_FALSE(form.Workshop()->Nick->isEnabled());
         // Switching to another program and back, while in the chat.
         emit qApp->applicationStateChanged(Qt::ApplicationInactive);
         emit qApp->applicationStateChanged(Qt::ApplicationHidden);

@@ -1,7 +1,7 @@
 // The workbench on the editor page: the checker's list, the map and the play-tester's report,
 // driven by clicks.
-#include "editor/janelas/JanelaMapa.h"
-#include "editor/janelas/JanelaRelatorio.h"
+#include "editor/janelas/bancada/JanelaMapa.h"
+#include "editor/janelas/bancada/JanelaRelatorio.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "ui/Pele.h"
 #include <QBarSet>
@@ -16,6 +16,7 @@
 #include <QStackedBarSeries>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,7 +44,9 @@ const QString Livro = QStringLiteral("/*<aln=e>\n"
                                      "@FIM");
 
 struct BancadaEditor : ::testing::Test {
-    PaginaEditor ed{nullptr, QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32), Qt::gray};
+    std::unique_ptr<QTextDocument> documento = PaginaEditor::NovoDocumento();
+    PaginaEditor ed{nullptr, documento.get(), QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32),
+                    Qt::gray};
 
     void SetUp() override
     {

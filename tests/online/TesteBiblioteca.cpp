@@ -338,6 +338,7 @@ TEST(NomeLocal, NomesDoProgramaEFolhas)
         {"recebidos", true, false},   {"quelar", true, false},     {"quelar-roteiro", true, false},
         {"quelar-verifica", true, false}, {"quelar-chat-servidor", true, false}, {"quelar-arte", true, false},
         {"quelar-web", true, false},  {"quelar_motorweb.so", true, false},
+        {"quelar_motorsom.so", true, false}, {"quelar_bancada.so", true, false},
         {"pers.bmp", true, false},    {"dadoa.bmp", true, false},  {"dadod.bmp", true, false},
         {"jogo.rec", true, false},    {"guerreiros.bmp", false, true}, {"Magos.JPG", false, true},
         {"foto.jpeg", false, true},   {"00000.htm", false, false}, {"a000.htm", false, false},

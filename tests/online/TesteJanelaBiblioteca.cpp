@@ -1,6 +1,7 @@
 // The library in the window: the Config panel and the club controls at their places, lights
 // and gauges by their pixels, the catalogue outline, the info browser, and clicks that work
 // while a download waits.
+#include "chat/janelas/PaginaChat.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "online/ServidorTeste.h"
 #include "pictures/janelas/PaginaFotos.h"
@@ -237,7 +238,7 @@ TEST_F(JanelaBiblioteca, ClubNaPaginaDeFotos)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     Serve("editor/fotos.txt", "Folhas\r\nAzul:azul.bmp\r\n");
     Serve("club/editor/azul.bmp", f.readAll());
-    form->Editor->Texto->setPlainText(QStringLiteral("@000\n@FIM"));
+    form->Editor()->Texto->setPlainText(QStringLiteral("@000\n@FIM"));
     Pressiona(form->btGraf);
     PaginaFotos* fotos = form->Fotos();
     Pressiona(fotos->Bt6);
@@ -294,17 +295,18 @@ TEST_F(JanelaBiblioteca, NickLongoDoArquivoFicaInteiro)
     ini.write("srv/\r\n\r\n80\r\nNomeComQuatorze\r\n\r\n\r\n");
     ini.close();
     Abre();
-    EXPECT_EQ(form->Nick->text(), QStringLiteral("NomeComQuatorze"));
+    QLineEdit* nick = form->Workshop()->Nick;
+    EXPECT_EQ(nick->text(), QStringLiteral("NomeComQuatorze"));
     EXPECT_EQ(form->Campos.Nick, QStringLiteral("NomeComQuatorze"));
-    form->Nick->setFocus();
-    QTest::keyClick(form->Nick, Qt::Key_End);
-    QTest::keyClicks(form->Nick, QStringLiteral("x")); // typing cannot make it longer
-    EXPECT_EQ(form->Nick->text(), QStringLiteral("NomeComQuatorze"));
-    QTest::keyClick(form->Nick, Qt::Key_Backspace); // but it can be shortened
-    EXPECT_EQ(form->Nick->text(), QStringLiteral("NomeComQuatorz"));
-    form->Nick->clear();
-    QTest::keyClicks(form->Nick, QStringLiteral("abcdefghijklmnop"));
-    EXPECT_EQ(form->Nick->text(), QStringLiteral("abcdefghijkl"));
+    nick->setFocus();
+    QTest::keyClick(nick, Qt::Key_End);
+    QTest::keyClicks(nick, QStringLiteral("x")); // typing cannot make it longer
+    EXPECT_EQ(nick->text(), QStringLiteral("NomeComQuatorze"));
+    QTest::keyClick(nick, Qt::Key_Backspace); // but it can be shortened
+    EXPECT_EQ(nick->text(), QStringLiteral("NomeComQuatorz"));
+    nick->clear();
+    QTest::keyClicks(nick, QStringLiteral("abcdefghijklmnop"));
+    EXPECT_EQ(nick->text(), QStringLiteral("abcdefghijkl"));
 }
 
 TEST_F(JanelaBiblioteca, SelecaoPeloTecladoValeComoPeloClique)

@@ -30,7 +30,7 @@ struct JanelaFotos : ::testing::Test {
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->Editor->Texto->setPlainText(QStringLiteral("@000\n@FIM"));
+        form->Editor()->Texto->setPlainText(QStringLiteral("@000\n@FIM"));
         QTest::mousePress(form->btGraf, Qt::LeftButton);
         ASSERT_EQ(form->Abook->currentIndex(), 6);
         f = form->Fotos();

@@ -1,5 +1,9 @@
 // The real seam's sound players: what counts as playing.
+#include "ui/Som.h"
 #include "workspace/janelas/MundoQt.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(MundoQt, ArquivoAusenteNaoTocaEFecharCalaOJogador)
@@ -14,4 +18,18 @@ TEST(MundoQt, ArquivoAusenteNaoTocaEFecharCalaOJogador)
     }
     const int n = mundo.Sorteia(3);
     EXPECT_TRUE(n >= 0 && n < 3);
+}
+
+TEST(MundoQt, OsJogadoresVemDoPluginEUmArquivoQueNaoTocaNaoContaComoTocando)
+{
+    EXPECT_NE(NovoSom(), nullptr) << "the sound plugin is found beside the program";
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("lixo.wav"));
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("isto não é um som");
+    arquivo.close();
+    MundoQt mundo;
+    mundo.TocaArquivo(1, QStringLiteral("lixo.wav"), caminho);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mundo.Tocando(1); }));
 }

@@ -2,6 +2,7 @@
 // and the e-book index, driven with simulated presses, moves, releases and keys.
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
+#include "chat/janelas/PaginaChat.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "online/janelas/PaginaEbook.h"
 #include "pictures/janelas/PaginaFotos.h"
@@ -15,6 +16,7 @@
 #include "workspace/janelas/PaginaPrincipal.h"
 #include "workspace/janelas/TForm1.h"
 #include <QApplication>
+#include <QBitmap>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <algorithm>
+#include <typeinfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,7 +57,7 @@ struct Janela : ::testing::Test {
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
     }
-    void PoeTexto(const QString& texto) { form->Editor->Texto->setPlainText(texto); }
+    void PoeTexto(const QString& texto) { form->Editor()->Texto->setPlainText(texto); }
     int Pagina() const { return form->Abook->currentIndex(); }
     QString Titulo() const { return form->Principal->LabTit->text(); }
     static void Pressiona(QWidget* w, QPoint p = QPoint(2, 2)) { QTest::mousePress(w, Qt::LeftButton, {}, p); }
@@ -75,6 +78,11 @@ TEST_F(Janela, ContornoCortaOMagentaEMantemOResto)
     EXPECT_FALSE(contorno.contains(QPoint(789, 0)));   // the corner beside the tab
     EXPECT_FALSE(contorno.contains(QPoint(0, 240)));   // the one-pixel frame
     EXPECT_TRUE(contorno.contains(QPoint(400, 300)));
+    // Every pixel but the magenta ones, no more and no less (the bitmap's set pixels are those of
+    // the colour given).
+    const QImage pele = PeleJanela();
+    const QRegion magenta(QBitmap::fromImage(pele.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskOutColor)));
+    EXPECT_TRUE((contorno ^ (QRegion(pele.rect()) - magenta)).isEmpty());
     EXPECT_EQ(form->size(), QSize(790, 483));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Editor de Quelar"));
     // The skin gives the page colour at its pixel (6, 5).
@@ -98,7 +106,11 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
 {
     Abre();
     EXPECT_EQ(Pagina(), 4);
-    EXPECT_EQ(dynamic_cast<PaginaFotos*>(form->Abook->widget(6)), nullptr); // made on first use
+    // Only the main page is made with the window; every other keeps its place with an empty page.
+    for (int i = 0; i < form->Abook->count(); ++i) {
+        const QWidget* pagina = form->Abook->widget(i);
+        EXPECT_EQ(i == 4, typeid(*pagina) != typeid(QWidget)) << i;
+    }
     Pressiona(form->btGraf);
     EXPECT_EQ(Pagina(), 4);
     EXPECT_EQ(Titulo(), QStringLiteral("Não há jogo em edição!!! "));
@@ -117,6 +129,13 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
     EXPECT_EQ(form->jogo->Abook.cor, form->jogo->CorPagina);
     Pressiona(form->btInstr);
     EXPECT_EQ(Pagina(), 3);
+    // Each page made on its first use takes its own place.
+    const std::pair<Aba, QWidget*> paginas[] = {{Aba::Inicio, form->Inicio()}, {Aba::Jogo, form->PagJogo()},
+                                                {Aba::Ebook, form->Ebook()},   {Aba::Edicao, form->Editor()},
+                                                {Aba::Fotos, form->Fotos()},   {Aba::Workshop, form->Workshop()}};
+    for (const auto& [aba, pagina] : paginas)
+        EXPECT_EQ(form->Abook->indexOf(pagina), int(aba));
+    EXPECT_EQ(form->Abook->count(), 8);
 }
 
 TEST_F(Janela, EditorRecusaTextoVazioOuForaDoPadrao)
@@ -148,7 +167,7 @@ TEST_F(Janela, ConfiguracaoLidaNaCriacaoEGravadaAoFechar)
     Abre();
     EXPECT_EQ(form->Principal->Server->text(), QStringLiteral("srv.exemplo/"));
     EXPECT_EQ(form->Principal->PrPort->text(), QStringLiteral("3128"));
-    EXPECT_EQ(form->Nick->text(), QStringLiteral("Nina"));
+    EXPECT_EQ(form->Workshop()->Nick->text(), QStringLiteral("Nina"));
     EXPECT_EQ(form->Principal->Login->text(), QString());
     QTest::keyClicks(form->Principal->Senha, QStringLiteral("segredo"));
     EXPECT_EQ(form->Campos.Senha, QStringLiteral("segredo")); // what is typed is the value
@@ -175,7 +194,7 @@ TEST_F(Janela, CarregarPastaComESemFiguras)
     Pressiona(form->Principal->btLoad);
     EXPECT_EQ(Titulo(), QStringLiteral("dragao "));
     EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(dir.filePath(QStringLiteral("livros")) + QLatin1Char('/')));
-    EXPECT_EQ(form->Editor->Label7->text(), form->jogo->DirJogo);
+    EXPECT_EQ(form->Editor()->Label7->text(), form->jogo->DirJogo);
     EXPECT_EQ(form->jogo->Galeria.pixelColor(1, 1), QColor(Qt::green));
     EXPECT_EQ(form->jogo->MatDadDf, FaixaDadoPadrao());
 
@@ -194,14 +213,14 @@ TEST_F(Janela, GravarEscreveNaPastaDoJogoComONomeDoTitulo)
 {
     Abre();
     Pressiona(form->Principal->btNovo);
-    Pressiona(form->Editor->btSave);
+    Pressiona(form->Editor()->btSave);
     QFile f(dir.filePath(QStringLiteral("Jogo.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("/@<bkg=000000><nrv=0,0>\r\n"));
     EXPECT_TRUE(erros.isEmpty());
 
     form->jogo->DirJogo = QStringLiteral("/nao/existe/");
-    Pressiona(form->Editor->btSave);
+    Pressiona(form->Editor()->btSave);
     ASSERT_EQ(erros.size(), 1);
     EXPECT_TRUE(erros[0].startsWith(QStringLiteral("Cannot create file /nao/existe/Jogo.txt")));
 }
@@ -209,7 +228,7 @@ TEST_F(Janela, GravarEscreveNaPastaDoJogoComONomeDoTitulo)
 TEST_F(Janela, MenuInserirCoresEProcurar)
 {
     Abre();
-    PaginaEditor* ed = form->Editor;
+    PaginaEditor* ed = form->Editor();
     PoeTexto(QStringLiteral("Fim fim Fim"));
     ed->Lb1->setCurrentRow(16);
     emit ed->Lb1->itemClicked(ed->Lb1->item(16));
@@ -241,11 +260,11 @@ TEST_F(Janela, IndiceDoEbookCarregadoNaAtivacao)
 {
     Escreve(QStringLiteral("indice.txt"), "Comece aqui:0000.htm\r\nTags\r\n Cores:0003.htm\r\n   Fundo\r\n");
     Abre();
-    QTreeWidget* indice = form->Ebook->Indice;
+    QTreeWidget* indice = form->Ebook()->Indice;
     ASSERT_EQ(indice->topLevelItemCount(), 2);
     EXPECT_EQ(indice->topLevelItem(1)->child(0)->text(0), QStringLiteral("Cores:0003.htm"));
     EXPECT_EQ(erros, QStringList{QStringLiteral("File load error")});
-    EXPECT_EQ(form->Ebook->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
+    EXPECT_EQ(form->Ebook()->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
 }
 
 TEST_F(Janela, RodarOModeloEClicarAteOFim)
@@ -254,13 +273,13 @@ TEST_F(Janela, RodarOModeloEClicarAteOFim)
     Pressiona(form->Principal->btNovo);
     Pressiona(form->Principal->btRodar);
     EXPECT_EQ(Pagina(), 0);
-    Clica(form->Inicio->Aber, QPoint(5, 5));
+    Clica(form->Inicio()->Aber, QPoint(5, 5));
     EXPECT_EQ(Pagina(), 1);
-    EXPECT_EQ(form->PagJogo->Acao[1]->text(), QStringLiteral("Fim "));
-    EXPECT_TRUE(form->PagJogo->Ac[1]->isVisibleTo(form->PagJogo));
-    Clica(form->PagJogo->Ac[1]);
-    EXPECT_EQ(form->PagJogo->Acao[1]->text(), QStringLiteral("Voltar ao início ")); // the blank before ":" stays
-    EXPECT_EQ(form->PagJogo->Telao->pixmap().toImage().pixelColor(300, 200), QColor(192, 192, 192));
+    EXPECT_EQ(form->PagJogo()->Acao[1]->text(), QStringLiteral("Fim "));
+    EXPECT_TRUE(form->PagJogo()->Ac[1]->isVisibleTo(form->PagJogo()));
+    Clica(form->PagJogo()->Ac[1]);
+    EXPECT_EQ(form->PagJogo()->Acao[1]->text(), QStringLiteral("Voltar ao início ")); // the blank before ":" stays
+    EXPECT_EQ(form->PagJogo()->Telao->pixmap().toImage().pixelColor(300, 200), QColor(192, 192, 192));
 }
 
 TEST_F(Janela, ErroDeUmaTagApareceNoRelatorioEOProgramaSegue)
@@ -268,7 +287,7 @@ TEST_F(Janela, ErroDeUmaTagApareceNoRelatorioEOProgramaSegue)
     Abre();
     PoeTexto(QStringLiteral("/*<sze=abc>\n@000\nOi\n@FIM"));
     Pressiona(form->Principal->btRodar);
-    Clica(form->Inicio->Aber, QPoint(5, 5));
+    Clica(form->Inicio()->Aber, QPoint(5, 5));
     EXPECT_EQ(erros, QStringList{QStringLiteral("'abc' is not a valid integer value")});
     EXPECT_EQ(Pagina(), 0); // the click ended before the game page was shown
 }
@@ -294,9 +313,9 @@ TEST_F(Janela, BotaoDeVariaveisAlternaAJanela)
     EXPECT_TRUE(std::none_of(janelas.begin(), janelas.end(), [](QWidget* w) { return dynamic_cast<TForm2*>(w); }))
         << "made on first use";
     EXPECT_FALSE(form->Form2()->isVisible());
-    Clica(form->Editor->SpeedButton3);
+    Clica(form->Editor()->SpeedButton3);
     EXPECT_TRUE(form->Form2()->isVisible());
-    Clica(form->Editor->SpeedButton3);
+    Clica(form->Editor()->SpeedButton3);
     EXPECT_FALSE(form->Form2()->isVisible());
 }
 
@@ -320,8 +339,8 @@ TEST_F(Janela, BotaoVoltaASoltoQuemQuerQueRecebaOSoltar)
 
     // "Instruções" on its first use: the browser created meanwhile takes the release.
     pressiona(form->btInstr);
-    ASSERT_NE(form->Ebook->Web2, nullptr);
-    QTest::mouseRelease(form->Ebook->Web2->Vista(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NE(form->Ebook()->Web2, nullptr);
+    QTest::mouseRelease(form->Ebook()->Web2->Vista(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(form->btInstr->pixmap().toImage(), solto);
     QTest::mouseRelease(form->windowHandle(), Qt::LeftButton); // the pointer's button is up again for what follows
 }
@@ -333,8 +352,8 @@ TEST_F(Janela, SemAtivacaoOsPassosDaAtivacaoCorremAoMostrarUmaVez)
     form = std::make_unique<TForm1>(DirProg());
     form->installEventFilter(&semAtivacao);
     form->show();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Ebook->Indice->topLevelItemCount() == 1; }));
-    EXPECT_EQ(form->Ebook->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Ebook()->Indice->topLevelItemCount() == 1; }));
+    EXPECT_EQ(form->Ebook()->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
 
     // An activation that comes later runs them no more: a loaded book's album stays.
     form->removeEventFilter(&semAtivacao);

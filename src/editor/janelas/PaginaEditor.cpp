@@ -4,10 +4,11 @@
 #include "editor/Editor.h"
 #include "editor/JogosAoAcaso.h"
 #include "editor/MapaLivro.h"
-#include "editor/janelas/JanelaMapa.h"
-#include "editor/janelas/JanelaRelatorio.h"
+#include "editor/janelas/bancada/JanelaMapa.h"
+#include "editor/janelas/bancada/JanelaRelatorio.h"
 #include "ui/Controles.h"
 #include "ui/Pele.h"
+#include "ui/Plugin.h"
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,10 +28,33 @@
 #include <QVBoxLayout>
 #include <random>
 
-PaginaEditor::PaginaEditor(QWidget* pai, const QImage& btUp, const QImage& btDw, const QColor& corPagina)
+namespace {
+
+// A workbench window from its plugin, quelar_bancada: Qt Charts, Qt SVG and Graphviz, which
+// only these windows use, would cost every start their loading. Nothing without the plugin.
+template <typename Janela>
+Janela* NovaJanela(const char* fabrica, QWidget* pai)
+{
+    using Faz = QWidget* (*)(QWidget*);
+    const auto faz = reinterpret_cast<Faz>(FuncaoDePlugin(QStringLiteral("quelar_bancada"), fabrica));
+    return faz ? static_cast<Janela*>(faz(pai)) : nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> PaginaEditor::NovoDocumento()
+{
+    auto documento = std::make_unique<QTextDocument>();
+    documento->setDocumentLayout(new QPlainTextDocumentLayout(documento.get()));
+    return documento;
+}
+
+PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw,
+                           const QColor& corPagina)
     : QWidget(pai)
 {
     Texto = new QPlainTextEdit(this);
+    Texto->setDocument(documento); // before the font, which becomes the document's
     Texto->setGeometry(140, 25, 640, 400);
     QFont courier(QStringLiteral("Courier New"));
     courier.setPointSize(10);
@@ -214,7 +238,9 @@ void PaginaEditor::JogaVezes()
     });
     progresso.reset();
     if (!Relatorio)
-        Relatorio = new JanelaRelatorio(this);
+        Relatorio = NovaJanela<JanelaRelatorio>("quelar_novo_relatorio", this);
+    if (!Relatorio)
+        return;
     Relatorio->Mostra(r);
     Relatorio->show();
     Relatorio->raise();
@@ -223,14 +249,16 @@ void PaginaEditor::JogaVezes()
 void PaginaEditor::AbreMapa()
 {
     if (!Mapa) {
-        Mapa = new JanelaMapa(this);
-        connect(Mapa, &JanelaMapa::paginaClicada, this, [this](int pagina) {
+        Mapa = NovaJanela<JanelaMapa>("quelar_novo_mapa", this);
+        if (!Mapa)
+            return;
+        Mapa->paginaClicada = [this](int pagina) {
             // The marker the presenter finds for that page, from where page searches begin.
             const Verificacao v = VerificaLivro(*livro_, PastaDoLivro());
             const auto p = v.paginas.find(pagina);
             if (p != v.paginas.end())
                 VaiParaLinha(p->second.linha);
-        });
+        };
     }
     Mapa->Mostra(MontaMapa(VerificaLivro(*livro_, PastaDoLivro())));
     Mapa->show();

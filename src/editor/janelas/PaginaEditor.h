@@ -18,11 +18,16 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTextDocument;
 
 class PaginaEditor : public QWidget {
     Q_OBJECT
 public:
-    PaginaEditor(QWidget* pai, const QImage& btUp, const QImage& btDw, const QColor& corPagina);
+    // `documento` holds the book's text and outlives the page; make it with `NovoDocumento`.
+    PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw,
+                 const QColor& corPagina);
+    // An empty document the page can show.
+    static std::unique_ptr<QTextDocument> NovoDocumento();
 
     QPlainTextEdit* Texto;
     QLabel* Label7;

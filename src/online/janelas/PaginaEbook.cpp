@@ -1,9 +1,6 @@
 // The instruction e-book page 'Ebook': the index outline and the browser `Web2`.
 #include "online/janelas/PaginaEbook.h"
-#include "online/IndiceEbook.h"
-#include "runtime/ArquivoLivro.h"
 #include "ui/Controles.h"
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,13 +37,9 @@ PaginaEbook::PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg
     connect(SpeedButton1, &QPushButton::clicked, this, &PaginaEbook::SpeedButton1Click);
 }
 
-void PaginaEbook::CarregaIndice(const QString& caminho)
+void PaginaEbook::MostraIndice(const Contorno& contorno)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return;
     Indice->clear();
-    const Contorno contorno = LeContorno(DivideLinhas(DeWindows1252(arquivo.readAll())));
     std::vector<QTreeWidgetItem*> pais;
     for (const ItemContorno& item : contorno.itens) {
         pais.resize(size_t(item.nivel));
@@ -54,8 +47,6 @@ void PaginaEbook::CarregaIndice(const QString& caminho)
         novo->setText(0, item.texto);
         pais.push_back(novo);
     }
-    if (contorno.erro && relataErro)
-        relataErro(ErroContorno);
 }
 
 void PaginaEbook::IndiceClick()

@@ -1,8 +1,8 @@
 // The instruction e-book page 'Ebook': the index outline and the browser `Web2`.
 #pragma once
+#include "online/IndiceEbook.h"
 #include <QUrl>
 #include <QWidget>
-#include <functional>
 
 class BarraMedidor;
 class QLabel;
@@ -16,8 +16,8 @@ class PaginaEbook : public QWidget {
 public:
     PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina);
 
-    // Replaces the index by the outline file; a jump of more than one level stops with an error.
-    void CarregaIndice(const QString& caminho);
+    // Replaces the index by an outline.
+    void MostraIndice(const Contorno& contorno);
     void IndiceClick();
     void SpeedButton1Click();
     // Navigates `Web2`; the browser is created when the page is first shown.
@@ -31,7 +31,6 @@ public:
     QLabel* Shp1;
     BarraMedidor* G1;
     Navegador* Web2 = nullptr;
-    std::function<void(const QString&)> relataErro;
 
 protected:
     void showEvent(QShowEvent*) override;

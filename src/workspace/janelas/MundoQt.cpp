@@ -2,25 +2,21 @@
 #include "workspace/janelas/MundoQt.h"
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
 #include "ui/Navegador.h"
+#include "ui/Som.h"
 #include <chrono>
 
 MundoQt::MundoQt() : gerador_(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
-MundoQt::~MundoQt()
-{
-    for (QSoundEffect* s : toca_)
-        delete s;
-}
+MundoQt::~MundoQt() = default;
 
-QSoundEffect* MundoQt::Jogador(int jogador)
+Som* MundoQt::Jogador(int jogador)
 {
     if (!toca_[jogador])
-        toca_[jogador] = new QSoundEffect;
-    return toca_[jogador];
+        toca_[jogador] = NovoSom();
+    return toca_[jogador].get();
 }
 
 void MundoQt::TocaArquivo(int jogador, const QString&, const QString& caminho)
@@ -29,24 +25,19 @@ void MundoQt::TocaArquivo(int jogador, const QString&, const QString& caminho)
     // while it still tries to load it.
     if (!QFileInfo(caminho).isFile())
         return;
-    QSoundEffect* s = Jogador(jogador);
-    s->setSource(QUrl::fromLocalFile(caminho));
-    s->play(); // an unplayable file ends in the Error status, which `Tocando` reads
+    if (Som* s = Jogador(jogador))
+        s->Toca(QUrl::fromLocalFile(caminho));
 }
 
 void MundoQt::FechaJogador(int jogador)
 {
-    if (QSoundEffect* s = toca_[jogador]) {
-        s->stop();
-        s->setSource(QUrl());
-    }
+    if (toca_[jogador])
+        toca_[jogador]->Para();
 }
 
 bool MundoQt::Tocando(int jogador)
 {
-    // isPlaying() answers true while a missing file is still loading; the status tells.
-    const QSoundEffect* s = toca_[jogador];
-    return s && s->isPlaying() && s->status() != QSoundEffect::Error && !s->source().isEmpty();
+    return toca_[jogador] && toca_[jogador]->Tocando();
 }
 
 void MundoQt::NavegaWeb(const QString& endereco)

@@ -2,10 +2,11 @@
 #pragma once
 #include "runtime/Mundo.h"
 #include <functional>
+#include <memory>
 #include <random>
 
-class QSoundEffect;
 class Navegador;
+class Som;
 class QWidget;
 
 class MundoQt : public Mundo {
@@ -36,8 +37,9 @@ public:
     int Sorteia(int n) override;
 
 private:
-    QSoundEffect* Jogador(int jogador);
+    // The player, made on its first use; nothing without the sound plugin.
+    Som* Jogador(int jogador);
 
-    QSoundEffect* toca_[3] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<Som> toca_[3];
     std::mt19937 gerador_;
 };

@@ -74,7 +74,10 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     Indice2->setGeometry(315, 145, 331, 226);
     Indice2->setHeaderHidden(true);
     Indice2->setUniformRowHeights(true); // one line each: a long catalogue is not measured item by item
-    Indice2->setStyleSheet(QStringLiteral("QTreeWidget { background: %1; }").arg(corPagina.name()));
+    // The page's colour through the palette: a style sheet would cost the start its whole set-up.
+    QPalette fundo = Indice2->palette();
+    fundo.setColor(QPalette::Base, corPagina);
+    Indice2->setPalette(fundo);
     connect(Indice2, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { MostraFigura(item, true); });
     connect(Indice2, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { MostraFigura(item, false); });
 
@@ -104,11 +107,8 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     connect(Login, &QLineEdit::returnPressed, Senha, [this] { Senha->setFocus(); });
     Stk2 = NovoRotulo(Config, QStringLiteral("Status download"), QRect(219, 23, 128, 12), QStringLiteral("Arial"), 10,
                       false, QColor(0, 255, 255));
-    SpeedButton2 = new QPushButton(Config);
-    SpeedButton2->setGeometry(350, 25, 13, 7);
+    SpeedButton2 = new BotaoCinza(Config, QRect(350, 25, 13, 7));
     SpeedButton2->setToolTip(QStringLiteral("Interrompe o download"));
-    SpeedButton2->setStyleSheet(QStringLiteral("QPushButton { background: rgb(192, 192, 192); border: 1px outset white; }"
-                                               "QPushButton:pressed { border-style: inset; }"));
     Shp2 = new Lampada(Config, QPoint(367, 26), LuzParada);
     G2 = BarraMedidor::Progresso(Config, QPoint(385, 26), 60);
 }

@@ -20,13 +20,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -61,7 +61,7 @@ TForm1::TForm1(const QString& dirProg, QWidget* pai)
     ImpFundo->setGeometry(rect());
     arrasto_->Observa(ImpFundo);
 
-    MontaPaginas(); // the editor's document must exist before the game that reads it
+    MontaPaginas();
     jogo->DirJogo = DirProg;
     MontaBarra();
     Liga();
@@ -75,7 +75,9 @@ TForm1::TForm1(const QString& dirProg, QWidget* pai)
 TForm1::~TForm1()
 {
     GravaConfig();
-    delete Workshop; // the page shows the room, so it goes first
+    // The pages that show the room and the text go before them.
+    delete workshop_;
+    delete editor_;
     while (cursorEscondido_-- > 0)
         QApplication::restoreOverrideCursor();
     delete form2_;
@@ -89,22 +91,40 @@ void TForm1::TituloDaAplicacao()
 
 QRegion TForm1::Contorno(const QImage& pele)
 {
-    const QRgb magenta = qRgb(255, 0, 255);
+    // Given to the region at once as y-x banded rectangles, a row like the one above making its
+    // band taller: adding each run to the region one by one cost the start half a millisecond.
+    const QRgb magenta = qRgb(255, 0, 255) & 0xFFFFFF;
     const QImage img = pele.convertToFormat(QImage::Format_RGB32);
-    QRegion regiao;
+    const int largura = img.width();
+    std::vector<QRect> retangulos, linha;
+    size_t faixa = 0; // the first rectangle of the last band
     for (int y = 0; y < img.height(); ++y) {
-        const QRgb* linha = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        int x = 0;
-        while (x < img.width()) {
-            const bool mantido = (linha[x] & 0xFFFFFF) != (magenta & 0xFFFFFF);
+        const QRgb* pixels = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        linha.clear();
+        for (int x = 0; x < largura;) {
+            const bool mantido = (pixels[x] & 0xFFFFFF) != magenta;
             int fim = x;
-            while (fim < img.width() && ((linha[fim] & 0xFFFFFF) != (magenta & 0xFFFFFF)) == mantido)
+            while (fim < largura && ((pixels[fim] & 0xFFFFFF) != magenta) == mantido)
                 ++fim;
             if (mantido)
-                regiao += QRect(x, y, fim - x, 1);
+                linha.emplace_back(x, y, fim - x, 1);
             x = fim;
         }
+        const bool comoAcima = !linha.empty() && faixa < retangulos.size() && retangulos[faixa].bottom() == y - 1 &&
+                               std::equal(linha.begin(), linha.end(), retangulos.begin() + qsizetype(faixa),
+                                          retangulos.end(), [](const QRect& a, const QRect& b) {
+                                              return a.left() == b.left() && a.right() == b.right();
+                                          });
+        if (comoAcima) {
+            for (size_t k = faixa; k < retangulos.size(); ++k)
+                retangulos[k].setBottom(y);
+        } else {
+            faixa = retangulos.size();
+            retangulos.insert(retangulos.end(), linha.begin(), linha.end());
+        }
     }
+    QRegion regiao;
+    regiao.setRects(retangulos.data(), int(retangulos.size()));
     return regiao;
 }
 
@@ -137,46 +157,121 @@ void TForm1::MontaBarra()
 
 void TForm1::MontaPaginas()
 {
-    const QColor corPagina = ParaQColor(CorPaginaPadrao);
     Abook = new QStackedWidget(this);
     Abook->setGeometry(5, 57, 780, 425);
     Abook->setAutoFillBackground(true);
     arrasto_->Observa(Abook);
 
-    Principal = new PaginaPrincipal(nullptr, corPagina);
-    Editor = new PaginaEditor(nullptr, BtUp(), BtDw(), corPagina);
-    livro = std::make_unique<TextoLivro>(Editor->Texto->document());
+    Principal = new PaginaPrincipal(nullptr, ParaQColor(CorPaginaPadrao));
+    documento = PaginaEditor::NovoDocumento();
+    livro = std::make_unique<TextoLivro>(documento.get());
     jogo = std::make_unique<Jogo>(*livro, mundo);
     jogo->Aber.imagem = AberturaPadrao();
     jogo->Painel = PainelPadrao();
     jogo->LabTit.texto = Principal->LabTit->text();
 
-    Inicio = new PaginaInicio(nullptr, DistintivoPadrao());
-    PagJogo = new PaginaJogo(nullptr, BotaoMuda());
-    Ebook = new PaginaEbook(nullptr, Principal->Server, DirProg, corPagina);
-    auto* extra = new QWidget;
-    auto* lugarFotos = new QWidget; // the picture workshop's place until its first use
-    biblioteca = std::make_unique<Biblioteca>(*jogo, *Editor->Texto->document(), Campos, DirProg);
+    biblioteca = std::make_unique<Biblioteca>(*jogo, *documento, Campos, DirProg);
     // A download gives the handler's turn back while it waits, so clicks go on meanwhile.
     for (CanalHttp* canal : {&biblioteca->Canal2, &biblioteca->Canal3}) {
         canal->vezOcupada = &emHandler_;
         canal->antesDeEsperar = [this] { RedesenhaBiblioteca(); };
     }
     chat = std::make_unique<SalaChat>(Campos, *livro, DirProg);
-    Workshop = new PaginaChat(nullptr, *chat, corPagina, [this](const std::function<void()>& acao) { Protege(acao); });
-    Nick = Workshop->Nick;
 
-    for (QWidget* pagina : {static_cast<QWidget*>(Inicio), static_cast<QWidget*>(PagJogo), extra,
-                            static_cast<QWidget*>(Ebook), static_cast<QWidget*>(Principal),
-                            static_cast<QWidget*>(Editor), lugarFotos, static_cast<QWidget*>(Workshop)})
-        Abook->addWidget(pagina);
-
-    for (QWidget* superficie : {static_cast<QWidget*>(Inicio->Aber), static_cast<QWidget*>(PagJogo->Painel),
-                                static_cast<QWidget*>(Principal->Logo), static_cast<QWidget*>(Principal->Image4),
+    // Every page but the main one keeps its place with an empty page until its first use.
+    for (int i = 0; i < int(Aba::Workshop) + 1; ++i)
+        Abook->addWidget(i == int(Aba::Splash) ? Principal : new QWidget);
+    for (QWidget* superficie : {static_cast<QWidget*>(Principal->Logo), static_cast<QWidget*>(Principal->Image4),
                                 static_cast<QWidget*>(Principal->LabTit), static_cast<QWidget*>(Principal->Label3),
-                                Principal->Config, static_cast<QWidget*>(Ebook->Image12),
-                                static_cast<QWidget*>(Workshop->Image13)})
+                                Principal->Config})
         arrasto_->Observa(superficie);
+}
+
+void TForm1::ColocaPagina(Aba aba, QWidget* pagina)
+{
+    QWidget* lugar = Abook->widget(int(aba));
+    const bool mostrado = Abook->currentWidget() == lugar;
+    Abook->insertWidget(int(aba), pagina);
+    Abook->removeWidget(lugar);
+    delete lugar;
+    if (mostrado)
+        Abook->setCurrentWidget(pagina);
+}
+
+PaginaInicio* TForm1::Inicio()
+{
+    if (inicio_)
+        return inicio_;
+    inicio_ = new PaginaInicio(nullptr, DistintivoPadrao());
+    inicio_->Atualiza(*jogo);
+    arrasto_->Observa(inicio_->Aber);
+    connect(inicio_, &PaginaInicio::abre, this, [this] { Protege([this] { jogo->AberClick(); }); });
+    ColocaPagina(Aba::Inicio, inicio_);
+    return inicio_;
+}
+
+PaginaJogo* TForm1::PagJogo()
+{
+    if (pagJogo_)
+        return pagJogo_;
+    pagJogo_ = new PaginaJogo(nullptr, BotaoMuda());
+    pagJogo_->Atualiza(*jogo);
+    arrasto_->Observa(pagJogo_->Painel);
+    Jogo& j = *jogo;
+    connect(pagJogo_, &PaginaJogo::escolha, this, [this](int k) { Protege([this, k] { jogo->AcClick(k); }); });
+    AoSinal(pagJogo_, &PaginaJogo::muda, [&j] { j.MudaClick(); });
+    AoSinal(pagJogo_, &PaginaJogo::grava, [&j] { j.btGrvClick(); });
+    AoSinal(pagJogo_, &PaginaJogo::recupera, [&j] { j.btRecClick(); });
+    ColocaPagina(Aba::Jogo, pagJogo_);
+    return pagJogo_;
+}
+
+PaginaEditor* TForm1::Editor()
+{
+    if (editor_)
+        return editor_;
+    editor_ = new PaginaEditor(nullptr, documento.get(), BtUp(), BtDw(), ParaQColor(CorPaginaPadrao));
+    if (!pastaEditor_.isEmpty()) // until a folder is shown, the page's own caption stays
+        editor_->Label7->setText(pastaEditor_);
+    Jogo& j = *jogo;
+    AoSinal(editor_, &PaginaEditor::testar, [&j] { j.TesJogMouseDown(); });
+    AoSinal(editor_, &PaginaEditor::verPressionado, [this] { jogo->btVerMouseDown(editor_->LinhaDoCursor()); });
+    AoSinal(editor_, &PaginaEditor::verSolto, [&j] { j.btVerMouseUp(); });
+    AoSinal(editor_, &PaginaEditor::salvar, [this] { btSaveMouseDown(); });
+    AoSinal(editor_, &PaginaEditor::alternaVariaveis, [this] { SpeedButton3Click(); });
+    ColocaPagina(Aba::Edicao, editor_);
+    return editor_;
+}
+
+PaginaEbook* TForm1::Ebook()
+{
+    if (ebook_)
+        return ebook_;
+    ebook_ = new PaginaEbook(nullptr, Principal->Server, DirProg, ParaQColor(CorPaginaPadrao));
+    arrasto_->Observa(ebook_->Image12);
+    if (ativada_)
+        PreparaEbook();
+    ColocaPagina(Aba::Ebook, ebook_);
+    return ebook_;
+}
+
+PaginaChat* TForm1::Workshop()
+{
+    if (workshop_)
+        return workshop_;
+    workshop_ = new PaginaChat(nullptr, *chat, ParaQColor(CorPaginaPadrao),
+                               [this](const std::function<void()>& acao) { Protege(acao); });
+    arrasto_->Observa(workshop_->Image13);
+    LigaCaixa(workshop_->Nick, &Configuracao::Nick);
+    ColocaPagina(Aba::Workshop, workshop_);
+    return workshop_;
+}
+
+void TForm1::MostraPastaNoEditor(const QString& pasta)
+{
+    pastaEditor_ = pasta;
+    if (editor_)
+        editor_->Label7->setText(pasta);
 }
 
 void TForm1::Liga()
@@ -186,8 +281,11 @@ void TForm1::Liga()
     mundo.mostraAba = [this](int i) { MostraPagina(Aba(i)); };
     mundo.abortaDownload = [this] { AbortaDownload(); };
     mundo.paraHttpLivro = [this] { biblioteca->Canal2.Aborta(); };
-    mundo.web1 = [this] { return PagJogo->Web1(); };
-    mundo.paraWeb2 = [this] { Ebook->Para(); };
+    mundo.web1 = [this] { return PagJogo()->Web1(); };
+    mundo.paraWeb2 = [this] {
+        if (ebook_)
+            ebook_->Para();
+    };
     mundo.mostraCursor = [this](bool visivel) {
         if (!visivel) {
             QApplication::setOverrideCursor(Qt::BlankCursor);
@@ -197,7 +295,6 @@ void TForm1::Liga()
             --cursorEscondido_;
         }
     };
-    Ebook->relataErro = [this](const QString& t) { relataErro(t); };
     // The chat is told when the program as a whole becomes, or stops being, the active one.
     appAtiva_ = QGuiApplication::applicationState() == Qt::ApplicationActive;
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState estado) {
@@ -208,43 +305,27 @@ void TForm1::Liga()
         ativa ? chat->AppAtivada() : chat->AppDesativada();
     });
     for (const auto& [caixa, campo] : CaixasCampos())
-        connect(caixa, &QLineEdit::textChanged, this, [this, campo = campo](const QString& t) { Campos.*campo = t; });
+        LigaCaixa(caixa, campo);
 
-    auto liga = [this](auto* emissor, auto sinal, std::function<void()> acao) {
-        connect(emissor, sinal, this, [this, acao] { Protege(acao); });
-    };
-    liga(Principal->btRodar, &BotaoImagem::pressionado, [&j] { j.btRodarMouseDown(); });
-    liga(Principal->btNovo, &BotaoImagem::pressionado, [this] { btNovoMouseDown(); });
-    liga(Principal->btLoad, &BotaoImagem::pressionado, [this] { btLoadMouseDown(); });
-    liga(Principal->SpeedButton2, &QPushButton::clicked, [this] { biblioteca->SpeedButton2Click(); });
-    liga(Inicio, &PaginaInicio::abre, [&j] { j.AberClick(); });
-    connect(PagJogo, &PaginaJogo::escolha, this, [this](int k) { Protege([this, k] { jogo->AcClick(k); }); });
-    liga(PagJogo, &PaginaJogo::muda, [&j] { j.MudaClick(); });
-    liga(PagJogo, &PaginaJogo::grava, [&j] { j.btGrvClick(); });
-    liga(PagJogo, &PaginaJogo::recupera, [&j] { j.btRecClick(); });
-    liga(Editor, &PaginaEditor::testar, [&j] { j.TesJogMouseDown(); });
-    liga(Editor, &PaginaEditor::verPressionado, [this] { jogo->btVerMouseDown(Editor->LinhaDoCursor()); });
-    liga(Editor, &PaginaEditor::verSolto, [&j] { j.btVerMouseUp(); });
-    liga(Editor, &PaginaEditor::salvar, [this] { btSaveMouseDown(); });
-    liga(Editor, &PaginaEditor::alternaVariaveis, [this] { SpeedButton3Click(); });
-    liga(btPrinc, &BotaoImagem::pressionado, [this] { btPrincMouseDown(); });
-    liga(btInstr, &BotaoImagem::pressionado, [this] { btInstrMouseDown(); });
-    liga(btEdic, &BotaoImagem::pressionado, [this] { btEdicMouseDown(); });
-    liga(btGraf, &BotaoImagem::pressionado, [this] { btGrafMouseDown(); });
-    liga(btWork, &BotaoImagem::pressionado, [this] { btWorkMouseDown(); });
-    liga(BtMin, &BotaoImagem::solto, [this] { showMinimized(); });
-    liga(btFim, &BotaoImagem::solto, [this] { btFimMouseUp(); });
+    AoSinal(Principal->btRodar, &BotaoImagem::pressionado, [&j] { j.btRodarMouseDown(); });
+    AoSinal(Principal->btNovo, &BotaoImagem::pressionado, [this] { btNovoMouseDown(); });
+    AoSinal(Principal->btLoad, &BotaoImagem::pressionado, [this] { btLoadMouseDown(); });
+    AoSinal(Principal->SpeedButton2, &QPushButton::clicked, [this] { biblioteca->SpeedButton2Click(); });
+    AoSinal(btPrinc, &BotaoImagem::pressionado, [this] { btPrincMouseDown(); });
+    AoSinal(btInstr, &BotaoImagem::pressionado, [this] { btInstrMouseDown(); });
+    AoSinal(btEdic, &BotaoImagem::pressionado, [this] { btEdicMouseDown(); });
+    AoSinal(btGraf, &BotaoImagem::pressionado, [this] { btGrafMouseDown(); });
+    AoSinal(btWork, &BotaoImagem::pressionado, [this] { btWorkMouseDown(); });
+    AoSinal(BtMin, &BotaoImagem::solto, [this] { showMinimized(); });
+    AoSinal(btFim, &BotaoImagem::solto, [this] { btFimMouseUp(); });
     LigaBiblioteca();
 }
 
 void TForm1::LigaBiblioteca()
 {
     Biblioteca& b = *biblioteca;
-    auto liga = [this](auto* emissor, auto sinal, std::function<void()> acao) {
-        connect(emissor, sinal, this, [this, acao] { Protege(acao); });
-    };
-    liga(Principal->btNorv, &BotaoImagem::pressionado, [&b] { b.btNorvMouseDown(); });
-    liga(Principal->btInfo, &BotaoImagem::pressionado, [&b] { b.btInfoMouseDown(); });
+    AoSinal(Principal->btNorv, &BotaoImagem::pressionado, [&b] { b.btNorvMouseDown(); });
+    AoSinal(Principal->btInfo, &BotaoImagem::pressionado, [&b] { b.btInfoMouseDown(); });
     // A click on a catalogue item selects it first, then runs the click's handler.
     auto ligaItem = [this](auto sinal, void (Biblioteca::*clique)()) {
         connect(Principal->Indice2, sinal, this, [this, clique](QTreeWidgetItem* item) {
@@ -266,6 +347,12 @@ void TForm1::LigaBiblioteca()
     connect(&b.Canal2, &CanalHttp::mudou, this, [this] {
         MostraCanal(biblioteca->Canal2, Principal->Shp2, Principal->G2, Principal->Stk2);
     });
+}
+
+void TForm1::LigaCaixa(QLineEdit* caixa, QString Configuracao::*campo)
+{
+    caixa->setText(Campos.*campo);
+    connect(caixa, &QLineEdit::textChanged, this, [this, campo](const QString& t) { Campos.*campo = t; });
 }
 
 void TForm1::Protege(const std::function<void()>& acao)
@@ -295,8 +382,10 @@ void TForm1::Redesenha()
     Principal->LabTit->setText(j.LabTit.texto);
     Principal->Mostra(*biblioteca);
     MostraCampos();
-    Inicio->Atualiza(j);
-    PagJogo->Atualiza(j);
+    if (inicio_)
+        inicio_->Atualiza(j);
+    if (pagJogo_)
+        pagJogo_->Atualiza(j);
     if (fotos_)
         fotos_->Atualiza();
     if (form2_)
@@ -331,21 +420,22 @@ PaginaFotos* TForm1::Fotos()
     fotos_ = new PaginaFotos(nullptr, *jogo, *biblioteca, ParaQColor(CorPaginaPadrao),
                              [this](const std::function<void()>& acao) { Protege(acao); });
     fotos_->MostraClub();
-    // It takes the place kept for it in the notebook, shown if that place was.
-    QWidget* lugar = Abook->widget(int(Aba::Fotos));
-    const bool mostrado = Abook->currentWidget() == lugar;
-    Abook->insertWidget(int(Aba::Fotos), fotos_);
-    Abook->removeWidget(lugar);
-    delete lugar;
-    if (mostrado)
-        Abook->setCurrentWidget(fotos_);
+    ColocaPagina(Aba::Fotos, fotos_);
     return fotos_;
 }
 
 void TForm1::MostraPagina(Aba aba)
 {
-    if (aba == Aba::Fotos)
-        Fotos();
+    switch (aba) {
+    case Aba::Inicio: Inicio(); break;
+    case Aba::Jogo: PagJogo(); break;
+    case Aba::Ebook: Ebook(); break;
+    case Aba::Edicao: Editor(); break;
+    case Aba::Fotos: Fotos(); break;
+    case Aba::Workshop: Workshop(); break;
+    case Aba::Extra:
+    case Aba::Splash: break;
+    }
     jogo->Abook.pagina = aba;
     Abook->setCurrentIndex(int(aba));
 }
@@ -367,22 +457,36 @@ void TForm1::AtivaJanela()
     if (ativada_)
         return;
     ativada_ = true;
-    Ebook->Navega(QUrl::fromLocalFile(DirProg + QStringLiteral("0000.htm")).toString());
     jogo->CorPagina = DeQColor(Imp.pixelColor(6, 5));
     jogo->Abook.cor = jogo->CorPagina;
     jogo->Galeria = AlbumPadrao();
     jogo->MatDadAt = FaixaDadoPadrao();
     jogo->MatDadDf = FaixaDadoPadrao();
-    if (QFileInfo::exists(DirProg + QStringLiteral("indice.txt")))
-        Ebook->CarregaIndice(DirProg + QStringLiteral("indice.txt"));
+    if (const std::optional<::Contorno> indice = LeArquivoContorno(DirProg + QStringLiteral("indice.txt"))) {
+        indiceEbook_ = *indice;
+        if (indice->erro)
+            relataErro(ErroContorno);
+    }
+    if (ebook_)
+        PreparaEbook();
     Redesenha();
+}
+
+void TForm1::PreparaEbook()
+{
+    ebook_->Navega(QUrl::fromLocalFile(DirProg + QStringLiteral("0000.htm")).toString());
+    ebook_->MostraIndice(indiceEbook_);
 }
 
 std::vector<std::pair<QLineEdit*, QString Configuracao::*>> TForm1::CaixasCampos() const
 {
-    return {{Principal->Server, &Configuracao::Server}, {Principal->Proxy, &Configuracao::Proxy},
-            {Principal->PrPort, &Configuracao::PrPort}, {Nick, &Configuracao::Nick},
-            {Principal->Login, &Configuracao::Login},   {Principal->Senha, &Configuracao::Senha}};
+    std::vector<std::pair<QLineEdit*, QString Configuracao::*>> caixas = {
+        {Principal->Server, &Configuracao::Server}, {Principal->Proxy, &Configuracao::Proxy},
+        {Principal->PrPort, &Configuracao::PrPort}, {Principal->Login, &Configuracao::Login},
+        {Principal->Senha, &Configuracao::Senha}};
+    if (workshop_)
+        caixas.push_back({workshop_->Nick, &Configuracao::Nick});
+    return caixas;
 }
 
 // Operations change `Campos` (a server address gains its "/"); the boxes follow. Only a box
@@ -448,7 +552,7 @@ void TForm1::btEdicMouseDown()
         j.LabTit.texto = QStringLiteral("Texto não é padrão VORPEK!!! ");
         return;
     }
-    Editor->Label7->setText(j.DirJogo);
+    MostraPastaNoEditor(j.DirJogo);
     MostraPagina(Aba::Edicao);
 }
 
@@ -482,8 +586,8 @@ void TForm1::btNovoMouseDown()
 {
     if (jogo->BaixandoJogo)
         AbortaDownload();
-    ColocaModelo(*jogo, *Editor->Texto->document(), DirProg);
-    Editor->Label7->setText(DirProg);
+    ColocaModelo(*jogo, *documento, DirProg);
+    MostraPastaNoEditor(DirProg);
 }
 
 void TForm1::btLoadMouseDown()
@@ -495,8 +599,8 @@ void TForm1::btLoadMouseDown()
         return;
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
-    CarregaPasta(*jogo, *Editor->Texto->document(), caminho, DirProg);
-    Editor->Label7->setText(jogo->DirJogo);
+    CarregaPasta(*jogo, *documento, caminho, DirProg);
+    MostraPastaNoEditor(jogo->DirJogo);
 }
 
 QString TForm1::Titulo() const
@@ -506,7 +610,7 @@ QString TForm1::Titulo() const
 
 void TForm1::btSaveMouseDown()
 {
-    GravaLivro(jogo->DirJogo + Titulo() + QStringLiteral(".txt"), *Editor->Texto->document());
+    GravaLivro(jogo->DirJogo + Titulo() + QStringLiteral(".txt"), *documento);
 }
 
 void TForm1::SpeedButton3Click()

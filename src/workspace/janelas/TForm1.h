@@ -3,6 +3,7 @@
 #pragma once
 #include "arquivos/Configuracao.h"
 #include "online/Biblioteca.h"
+#include "online/IndiceEbook.h"
 #include "runtime/Jogo.h"
 #include "runtime/TextoLivro.h"
 #include "workspace/janelas/MundoQt.h"
@@ -25,6 +26,7 @@ class PaginaPrincipal;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class QTextDocument;
 class SalaChat;
 class TForm2;
 
@@ -38,6 +40,8 @@ public:
     const QString DirProg;
     const QImage Imp; // the skin
     MundoQt mundo;
+    // The book's text: the editor page shows it, the game and the library read it.
+    std::unique_ptr<QTextDocument> documento;
     std::unique_ptr<TextoLivro> livro;
     std::unique_ptr<Jogo> jogo;
     // The variables window, made on its first use: most sessions never open it.
@@ -47,17 +51,17 @@ public:
     std::unique_ptr<Biblioteca> biblioteca;
 
     QStackedWidget* Abook;
-    PaginaInicio* Inicio;
-    PaginaJogo* PagJogo;
     PaginaPrincipal* Principal;
-    PaginaEditor* Editor;
-    PaginaEbook* Ebook;
-    // The picture workshop, made on its first use: few sessions open it, and making it with the
-    // window cost the start a few milliseconds.
+    // The pages not shown at start are made on their first use, through these: making them with
+    // the window cost the start most of its time. The notebook keeps each one's place with an
+    // empty page until then.
+    PaginaInicio* Inicio();
+    PaginaJogo* PagJogo();
+    PaginaEditor* Editor();
+    PaginaEbook* Ebook();
     PaginaFotos* Fotos();
+    PaginaChat* Workshop();
     std::unique_ptr<SalaChat> chat;
-    PaginaChat* Workshop;
-    QLineEdit* Nick;
     BotaoImagem *btEdic, *btGraf, *btInstr, *btPrinc, *btWork, *BtMin, *btFim;
     QLabel* ImpFundo;
     QLabel* Image7;
@@ -98,7 +102,21 @@ protected:
 private:
     void MontaBarra();
     void MontaPaginas();
+    // Puts a page made on its first use in the place kept for it, shown if that place was.
+    void ColocaPagina(Aba aba, QWidget* pagina);
     void Liga();
+    // Mirrors a settings box and its value both ways.
+    void LigaCaixa(QLineEdit* caixa, QString Configuracao::*campo);
+    // The folder the editor page shows above the text: the book's, where its files must be.
+    void MostraPastaNoEditor(const QString& pasta);
+    // Runs `acao` through `Protege` on every `sinal` of `emissor`.
+    template <typename Emissor, typename Sinal>
+    void AoSinal(Emissor* emissor, Sinal sinal, std::function<void()> acao)
+    {
+        connect(emissor, sinal, this, [this, acao] { Protege(acao); });
+    }
+    // Opens the e-book's first page and shows its index, once the window has been activated.
+    void PreparaEbook();
     void LigaBiblioteca();
     void RedesenhaBiblioteca();
     void AtivaJanela();
@@ -110,7 +128,15 @@ private:
     QString Titulo() const;
 
     Arrasto* arrasto_;
+    PaginaInicio* inicio_ = nullptr;
+    PaginaJogo* pagJogo_ = nullptr;
+    PaginaEditor* editor_ = nullptr;
+    PaginaEbook* ebook_ = nullptr;
     PaginaFotos* fotos_ = nullptr;
+    PaginaChat* workshop_ = nullptr;
+    QString pastaEditor_;
+    // The e-book's index, read at the first activation.
+    ::Contorno indiceEbook_;
     TForm2* form2_ = nullptr;
     bool ativada_ = false;
     bool appAtiva_ = false;

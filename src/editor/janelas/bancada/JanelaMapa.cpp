@@ -1,5 +1,5 @@
 // The book's map in a window of its own.
-#include "editor/janelas/JanelaMapa.h"
+#include "editor/janelas/bancada/JanelaMapa.h"
 #include "editor/grafo/DesenhoMapa.h"
 #include <QGraphicsScene>
 #include <QGraphicsSvgItem>
@@ -95,7 +95,8 @@ bool JanelaMapa::eventFilter(QObject* alvo, QEvent* evento)
         auto* e = static_cast<QMouseEvent*>(evento);
         if (e->button() == Qt::LeftButton)
             if (const std::optional<int> pagina = PaginaEm(e->position().toPoint())) {
-                emit paginaClicada(*pagina);
+                if (paginaClicada)
+                    paginaClicada(*pagina);
                 return true;
             }
     } else if (evento->type() == QEvent::Wheel) {
@@ -104,4 +105,9 @@ bool JanelaMapa::eventFilter(QObject* alvo, QEvent* evento)
         return true;
     }
     return false;
+}
+
+extern "C" Q_DECL_EXPORT QWidget* quelar_novo_mapa(QWidget* pai)
+{
+    return new JanelaMapa(pai);
 }

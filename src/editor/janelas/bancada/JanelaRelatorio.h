@@ -1,4 +1,6 @@
-// The play-tester's report in a window: the text report beside a chart of the fights.
+// The play-tester's report in a window: the text report beside a chart of the fights. Part of
+// the workbench's plugin (quelar_bancada): the program makes it with `quelar_novo_relatorio` and
+// reaches it through its virtual function.
 #pragma once
 #include "editor/JogosAoAcaso.h"
 #include <QWidget>
@@ -14,5 +16,5 @@ public:
     QPlainTextEdit* Texto;
     QChartView* Grafico; // fights won and lost, by fight page
 
-    void Mostra(const RelatorioJogos& r);
+    virtual void Mostra(const RelatorioJogos& r);
 };

@@ -1,10 +1,12 @@
 // The book's map in a window of its own: the Graphviz drawing, zoomed with the wheel, and a
-// click on a page's node names that page.
+// click on a page's node names that page. Part of the workbench's plugin (quelar_bancada): the
+// program makes it with `quelar_novo_mapa` and reaches it through its virtual functions.
 #pragma once
 #include "editor/MapaLivro.h"
 #include <QHash>
 #include <QRectF>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QGraphicsScene;
@@ -21,16 +23,15 @@ public:
     QGraphicsView* Vista;
     QLabel* Legenda;
 
+    // Told the page of a node clicked.
+    std::function<void(int)> paginaClicada;
     // Draws the map anew, keeping the zoom and the place the view looked at.
-    void Mostra(const MapaLivro& mapa);
+    virtual void Mostra(const MapaLivro& mapa);
     // The page whose node is under a point of the view's viewport.
-    std::optional<int> PaginaEm(QPoint ponto) const;
+    virtual std::optional<int> PaginaEm(QPoint ponto) const;
     // The centre of a page's node in the view's viewport, if it is on the map.
-    std::optional<QPoint> CentroDoNo(int pagina) const;
+    virtual std::optional<QPoint> CentroDoNo(int pagina) const;
     int NumNos() const { return int(nos_.size()); }
-
-signals:
-    void paginaClicada(int pagina);
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;

@@ -1,5 +1,5 @@
 // The play-tester's report in a window.
-#include "editor/janelas/JanelaRelatorio.h"
+#include "editor/janelas/bancada/JanelaRelatorio.h"
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -59,4 +59,9 @@ void JanelaRelatorio::Mostra(const RelatorioJogos& r)
     QChart* antigo = Grafico->chart();
     Grafico->setChart(grafico);
     delete antigo;
+}
+
+extern "C" Q_DECL_EXPORT QWidget* quelar_novo_relatorio(QWidget* pai)
+{
+    return new JanelaRelatorio(pai);
 }
