@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
@@ -31,13 +32,18 @@
 namespace {
 
 // A workbench window from its plugin, quelar_bancada: Qt Charts, Qt SVG and Graphviz, which
-// only these windows use, would cost every start their loading. Nothing without the plugin.
+// only these windows use, would cost every start their loading. Without the plugin (a damaged
+// installation) the user is told why nothing opens.
 template <typename Janela>
 Janela* NovaJanela(const char* fabrica, QWidget* pai)
 {
     using Faz = QWidget* (*)(QWidget*);
-    const auto faz = reinterpret_cast<Faz>(FuncaoDePlugin(QStringLiteral("quelar_bancada"), fabrica));
-    return faz ? static_cast<Janela*>(faz(pai)) : nullptr;
+    const QString plugin = QStringLiteral("quelar_bancada");
+    if (const auto faz = reinterpret_cast<Faz>(FuncaoDePlugin(plugin, fabrica)))
+        return static_cast<Janela*>(faz(pai));
+    QMessageBox::critical(pai, QStringLiteral("Quelar"),
+                          QStringLiteral("Não encontrei %1.so, que abre esta janela: reinstale o Quelar.").arg(plugin));
+    return nullptr;
 }
 
 } // namespace
