@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 
 namespace {
 
@@ -375,4 +376,26 @@ TEST(LeitorWebFiguras, FiguraDePaginaAnteriorRefeita)
     EXPECT_EQ(recarregada.value("figuras"), figuras);
     // Asked again, the page comes from the process's memory of rebuilt pages: the same answer.
     EXPECT_EQ(Json(outro.Joga(livro, "mostra", r.value("estado").toString().toStdString())), recarregada);
+}
+
+// A picture's name is what it shows: the colour table counts, the padding after each line does not.
+TEST(LeitorWebFiguras, NomeDaFiguraPeloQueElaMostra)
+{
+    QImage indexada(5, 3, QImage::Format_Indexed8);
+    indexada.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    indexada.fill(1);
+    QImage outrasCores = indexada.copy();
+    outrasCores.setColorTable({qRgb(255, 0, 0), qRgb(0, 255, 0)});
+    EXPECT_NE(ChaveDosPixels(indexada), ChaveDosPixels(outrasCores));
+
+    // Five RGB pixels fill 15 bytes of a 16-byte line; the 16th differs between the copies.
+    QImage a(5, 3, QImage::Format_RGB888), b(5, 3, QImage::Format_RGB888);
+    ASSERT_EQ(a.bytesPerLine(), 16);
+    for (int y = 0; y < 3; ++y) {
+        std::memset(a.scanLine(y), 0x40, 16);
+        std::memset(b.scanLine(y), 0x40, 15);
+        b.scanLine(y)[15] = 0x7f;
+    }
+    EXPECT_EQ(ChaveDosPixels(a), ChaveDosPixels(b));
+    EXPECT_NE(ChaveDosPixels(a), ChaveDosPixels(a.convertToFormat(QImage::Format_RGB32)));
 }
