@@ -1,9 +1,9 @@
 // Speed of the author's workbench on the sample adventure: checking it, and playing it at random.
 #include "bench/RodaBench.h"
-#include "editor/JogosAoAcaso.h"
-#include "editor/Verificador.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/TextoLivro.h"
+#include "bancada/JogosAoAcaso.h"
+#include "bancada/Verificador.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/TextoLivro.h"
 #include <QGuiApplication>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>

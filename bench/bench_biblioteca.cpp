@@ -3,7 +3,7 @@
 // one after another with HTTP/1.0). Our downloads run in the main window, so its light, gauge
 // and label follow every piece as they do for the user.
 #include "bench/RodaBench.h"
-#include "workspace/janelas/TForm1.h"
+#include "principal/JanelaPrincipal.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>

@@ -3,11 +3,11 @@
 // second. The server runs in a thread of its own, as it would in a process of its own.
 #include "arquivos/Configuracao.h"
 #include "bench/RodaBench.h"
-#include "chat-servidor/ServidorChat.h"
+#include "chat/servidor/ServidorChat.h"
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/TextoLivro.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/TextoLivro.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>

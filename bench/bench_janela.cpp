@@ -1,6 +1,6 @@
 // Creating and activating the main window (offscreen), and the memory it holds afterwards.
 #include "bench/RodaBench.h"
-#include "workspace/janelas/TForm1.h"
+#include "principal/JanelaPrincipal.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>

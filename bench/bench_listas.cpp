@@ -5,9 +5,9 @@
 // --benchmark_filter=BM_Catalogo16MiB/256/. "acima_MiB" is the peak resident memory above the
 // window's own before the list was read, "lista_MiB" the list's size.
 #include "bench/RodaBench.h"
-#include "online/Biblioteca.h"
-#include "workspace/janelas/PaginaPrincipal.h"
-#include "workspace/janelas/TForm1.h"
+#include "biblioteca/Biblioteca.h"
+#include "principal/PaginaPrincipal.h"
+#include "principal/JanelaPrincipal.h"
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>

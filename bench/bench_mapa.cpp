@@ -1,9 +1,9 @@
 // Speed of the book's map: checking a 1,000-page book and laying its map out with Graphviz.
 #include "bench/RodaBench.h"
 #include "bench/LivroLongo.h"
-#include "editor/grafo/DesenhoMapa.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/TextoLivro.h"
+#include "bancada/grafo/DesenhoMapa.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/TextoLivro.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QTextDocument>

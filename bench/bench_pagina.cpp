@@ -1,9 +1,9 @@
 // Speed of presenting a page far down a long book, and of drawing one justified line.
 #include "bench/RodaBench.h"
 #include "bench/LivroLongo.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/Jogo.h"
-#include "runtime/MundoGravador.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/Jogo.h"
+#include "motor/MundoGravador.h"
 #include <QApplication>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>

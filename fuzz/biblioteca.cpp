@@ -2,8 +2,8 @@
 // "fotos.txt"): every line read as an entry, as a local file name and as a sheet name, and
 // every book name checked against the program's own names.
 #include "fuzz/Alvo.h"
-#include "online/Biblioteca.h"
-#include "runtime/ArquivoLivro.h"
+#include "biblioteca/Biblioteca.h"
+#include "motor/ArquivoLivro.h"
 #include <QDir>
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "arquivos/Configuracao.h"
 #include "chat/SalaChat.h"
 #include "fuzz/Alvo.h"
-#include "runtime/TextoLivro.h"
+#include "motor/TextoLivro.h"
 #include <QTemporaryDir>
 #include <QTextDocument>
 

@@ -3,7 +3,7 @@
 // a "clx" message. The first four bytes pick small limits, so that every cap is met.
 #include "chat/RecepcaoLivros.h"
 #include "fuzz/Alvo.h"
-#include "runtime/ArquivoLivro.h"
+#include "motor/ArquivoLivro.h"
 #include <QTemporaryDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)

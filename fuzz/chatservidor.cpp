@@ -3,11 +3,11 @@
 // room to take what is relayed; and the frame splitter alone. With envelopes (mode bit 1) the
 // pauses change no frame; without them a pause may end a frame early, never make one up.
 #include "arquivos/Configuracao.h"
-#include "chat-servidor/ServidorChat.h"
+#include "chat/servidor/ServidorChat.h"
 #include "chat/Protocolo.h"
 #include "chat/SalaChat.h"
 #include "fuzz/Alvo.h"
-#include "runtime/TextoLivro.h"
+#include "motor/TextoLivro.h"
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as an outline file (the e-book index, the book catalogue).
 #include "fuzz/Alvo.h"
-#include "online/IndiceEbook.h"
-#include "runtime/ArquivoLivro.h"
+#include "biblioteca/IndiceEbook.h"
+#include "motor/ArquivoLivro.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {

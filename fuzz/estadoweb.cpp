@@ -1,11 +1,11 @@
 // Fuzz target: any bytes as a game's state sent back by a browser: as the sealed text, as the
 // opened bytes, and as the game's data restored into a game that then presents a page.
 #include "fuzz/LeitorAlvo.h"
-#include "runtime/ArquivoLivro.h"
-#include "web/Partida.h"
-#include "web/Retrato.h"
-#include "web/Selo.h"
-#include "runtime/Erro.h"
+#include "motor/ArquivoLivro.h"
+#include "leitorweb/Partida.h"
+#include "leitorweb/Retrato.h"
+#include "leitorweb/Selo.h"
+#include "motor/Erro.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {

@@ -1,9 +1,9 @@
 // Fuzz target: any bytes as a saved game "jogo.rec", restored.
 #include "fuzz/Alvo.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/Erro.h"
-#include "runtime/Jogo.h"
-#include "runtime/MundoGravador.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/Erro.h"
+#include "motor/Jogo.h"
+#include "motor/MundoGravador.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextDocument>

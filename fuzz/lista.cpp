@@ -2,8 +2,8 @@
 // is the program's own, so the line limit is reached too), as the catalogue, an information
 // file and "fotos.txt" are read.
 #include "fuzz/Alvo.h"
-#include "online/Biblioteca.h"
-#include "runtime/ArquivoLivro.h"
+#include "biblioteca/Biblioteca.h"
+#include "motor/ArquivoLivro.h"
 #include <QBuffer>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as the head of an HTTP response, fed whole and in pieces.
 #include "fuzz/Alvo.h"
-#include "online/Http.h"
+#include "biblioteca/Http.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {

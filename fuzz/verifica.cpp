@@ -1,9 +1,9 @@
 // Fuzz target: any bytes as a book, checked and played at random by the workbench.
-#include "editor/JogosAoAcaso.h"
-#include "editor/Verificador.h"
+#include "bancada/JogosAoAcaso.h"
+#include "bancada/Verificador.h"
 #include "fuzz/Alvo.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/TextoLivro.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/TextoLivro.h"
 #include <QDir>
 #include <QTextDocument>
 

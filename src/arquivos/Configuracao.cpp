@@ -1,7 +1,7 @@
 // The settings file "vorpek.ini": six lines, one value each, in a fixed order.
 #include "arquivos/Configuracao.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/Erro.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/Erro.h"
 #include <QFile>
 #include <QSaveFile>
 #include <array>

@@ -1,10 +1,10 @@
 // Book folders: the new-book template and loading a book with its album and dice strips.
 #include "arquivos/PastaJogo.h"
-#include "markup/Figuras.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/Erro.h"
-#include "runtime/Jogo.h"
-#include "runtime/Padroes.h"
+#include "tags/Figuras.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/Erro.h"
+#include "motor/Jogo.h"
+#include "arte/Padroes.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QTextDocument>

@@ -1,7 +1,7 @@
 // The chat room as JSON, as the play tool prints it.
 #include "chat/DespejoChat.h"
 #include "chat/SalaChat.h"
-#include "runtime/Numeros.h"
+#include "motor/Numeros.h"
 #include <QJsonArray>
 
 QJsonObject DespejaChat(const SalaChat& sala)

@@ -1,7 +1,7 @@
 // The chat's wire format: client frames, server messages, the station code, and the two
 // readers that cut a TCP byte stream back into messages and frames.
 #include "chat/Protocolo.h"
-#include "runtime/ArquivoLivro.h"
+#include "motor/ArquivoLivro.h"
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Books that other authors send over the chat, collected and saved only when whole.
 #include "chat/RecepcaoLivros.h"
 #include "chat/Protocolo.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/Erro.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/Erro.h"
 #include <QDir>
 #include <QStringList>
 #include <optional>

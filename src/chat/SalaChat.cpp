@@ -1,8 +1,8 @@
 // The chat room as data plus operations, over one non-blocking TCP connection.
 #include "chat/SalaChat.h"
 #include "arquivos/Configuracao.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/TextoLivro.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/TextoLivro.h"
 #include <QCoreApplication>
 #include <QTcpSocket>
 #include <QTextBlock>

@@ -1,6 +1,6 @@
 // The editor's own rules: the tag menu, colours as tag values, and find next.
 #include "editor/Editor.h"
-#include "runtime/Numeros.h"
+#include "motor/Numeros.h"
 
 const std::array<EntradaMenuTag, 22>& MenuTags()
 {

@@ -1,6 +1,6 @@
 // The settings file: how many lines it needs, what it keeps, how it is written.
 #include "arquivos/Configuracao.h"
-#include "runtime/Erro.h"
+#include "motor/Erro.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // quelar-verifica from outside: its lines, its exit status, its usage errors.
-#include "markup/FixtureLivro.h"
+#include "motor/FixtureLivro.h"
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>

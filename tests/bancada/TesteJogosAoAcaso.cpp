@@ -1,7 +1,7 @@
 // The random play-tester: what it counts, when it stops, and that a seed repeats a run.
-#include "editor/JogosAoAcaso.h"
-#include "markup/FixtureLivro.h"
-#include "runtime/Despejo.h"
+#include "bancada/JogosAoAcaso.h"
+#include "motor/FixtureLivro.h"
+#include "motor/Despejo.h"
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // The book's map: its nodes, arrows and marks, and the same map drawn by Graphviz.
-#include "editor/MapaLivro.h"
-#include "editor/grafo/DesenhoMapa.h"
-#include "markup/FixtureLivro.h"
+#include "bancada/MapaLivro.h"
+#include "bancada/grafo/DesenhoMapa.h"
+#include "motor/FixtureLivro.h"
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>

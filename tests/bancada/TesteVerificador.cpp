@@ -1,8 +1,8 @@
 // The book checker: one small book per problem, and the sample adventure's pages and ways.
-#include "editor/Verificador.h"
-#include "markup/FixtureLivro.h"
-#include "markup/Tags.h"
-#include "runtime/LeituraLivro.h"
+#include "bancada/Verificador.h"
+#include "motor/FixtureLivro.h"
+#include "tags/Tags.h"
+#include "motor/LeituraLivro.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

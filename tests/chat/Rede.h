@@ -1,7 +1,7 @@
 // Loopback servers for the chat's tests, and a wait that runs the event loop.
 #pragma once
 #include "chat/Protocolo.h"
-#include "online/ServidorTeste.h"
+#include "biblioteca/ServidorTeste.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>

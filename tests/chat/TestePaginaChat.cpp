@@ -4,11 +4,11 @@
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/TextoLivro.h"
-#include "ui/Controles.h"
-#include "ui/Pele.h"
-#include "workspace/janelas/TForm1.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/TextoLivro.h"
+#include "controles/Controles.h"
+#include "arte/Pele.h"
+#include "principal/JanelaPrincipal.h"
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>

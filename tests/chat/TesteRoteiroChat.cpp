@@ -1,6 +1,6 @@
 // The play tool drives the chat headless: two runs meet in a room of the test's own server,
 // talk, and one sends the book in its editor to the other.
-#include "chat-servidor/ServidorChat.h"
+#include "chat/servidor/ServidorChat.h"
 #include "chat/Rede.h"
 #include <QDir>
 #include <QFile>

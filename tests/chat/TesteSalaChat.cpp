@@ -4,9 +4,9 @@
 #include "arquivos/Configuracao.h"
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/Erro.h"
-#include "runtime/TextoLivro.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/Erro.h"
+#include "motor/TextoLivro.h"
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>

@@ -1,11 +1,11 @@
 // The chat server with several real clients: the program's own room objects and raw sockets
 // that misbehave (never read, flood, send garbage or an endless frame); and the shipped binary.
 #include "arquivos/Configuracao.h"
-#include "chat-servidor/ServidorChat.h"
+#include "chat/servidor/ServidorChat.h"
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/TextoLivro.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/TextoLivro.h"
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>

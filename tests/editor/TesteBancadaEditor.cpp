@@ -1,9 +1,9 @@
 // The workbench on the editor page: the checker's list, the map and the play-tester's report,
 // driven by clicks.
-#include "editor/janelas/bancada/JanelaMapa.h"
-#include "editor/janelas/bancada/JanelaRelatorio.h"
+#include "bancada/janelas/JanelaMapa.h"
+#include "bancada/janelas/JanelaRelatorio.h"
 #include "editor/janelas/PaginaEditor.h"
-#include "ui/Pele.h"
+#include "arte/Pele.h"
 #include <QBarSet>
 #include <QChartView>
 #include <QDir>

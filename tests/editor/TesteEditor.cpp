@@ -1,8 +1,8 @@
 // The editor's rules: tag menu templates, colours as tag values, find next.
 #include "editor/Editor.h"
-#include "runtime/Erro.h"
-#include "runtime/Jogo.h"
-#include "runtime/MundoGravador.h"
+#include "motor/Erro.h"
+#include "motor/Jogo.h"
+#include "motor/MundoGravador.h"
 #include <QTextDocument>
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // quelar-arte: draws the sample library's pictures from the program's own artwork: the club's
 // photo sheets (the default sheet in two colourings) and the lighthouse book's opening picture.
-#include "pictures/Fotos.h"
-#include "runtime/Erro.h"
-#include "runtime/Padroes.h"
+#include "fotos/Fotos.h"
+#include "motor/Erro.h"
+#include "arte/Padroes.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QLinearGradient>

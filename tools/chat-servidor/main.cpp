@@ -1,5 +1,5 @@
 // quelar-chat-servidor: the chat room's server, one command to run it.
-#include "chat-servidor/ServidorChat.h"
+#include "chat/servidor/ServidorChat.h"
 #include "chat/Protocolo.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>

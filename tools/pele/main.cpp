@@ -2,7 +2,7 @@
 //   quelar-pele arte PASTA     the window's big pictures as PASTA/NOME.img, and PASTA/arte.qrc
 //                              naming them, so the program reads them instead of drawing them
 //   quelar-pele icones PASTA   the desktop icon, PASTA/NxN/apps/quelar.png from 16 to 256 pixels
-#include "ui/Pele.h"
+#include "arte/Pele.h"
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>

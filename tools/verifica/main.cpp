@@ -1,9 +1,9 @@
 // quelar-verifica: checks a book, play-tests it at random, or writes its map.
-#include "editor/JogosAoAcaso.h"
-#include "editor/Verificador.h"
-#include "editor/grafo/DesenhoMapa.h"
-#include "runtime/ArquivoLivro.h"
-#include "runtime/TextoLivro.h"
+#include "bancada/JogosAoAcaso.h"
+#include "bancada/Verificador.h"
+#include "bancada/grafo/DesenhoMapa.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/TextoLivro.h"
 #include <QDir>
 #include <QSaveFile>
 #include <QFileInfo>

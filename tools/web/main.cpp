@@ -1,6 +1,6 @@
 // quelar-web: plays every book of a library in any web browser, drawn by the same engine.
-#include "ServidorWeb.h"
-#include "web/Selo.h"
+#include "leitorweb/http/ServidorWeb.h"
+#include "leitorweb/Selo.h"
 #include <QGuiApplication>
 #include <csignal>
 #include <cstdio>

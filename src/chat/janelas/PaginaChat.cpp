@@ -1,9 +1,9 @@
 // The 'Workshop' page: the chat room. It shows a `SalaChat` and forwards clicks and keys to it.
 #include "chat/janelas/PaginaChat.h"
 #include "chat/SalaChat.h"
-#include "runtime/Numeros.h"
-#include "ui/Controles.h"
-#include "ui/Pele.h"
+#include "motor/Numeros.h"
+#include "controles/Controles.h"
+#include "arte/Pele.h"
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>

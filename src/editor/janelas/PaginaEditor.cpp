@@ -2,13 +2,13 @@
 // buttons that save, test and preview the book.
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/Editor.h"
-#include "editor/JogosAoAcaso.h"
-#include "editor/MapaLivro.h"
-#include "editor/janelas/bancada/JanelaMapa.h"
-#include "editor/janelas/bancada/JanelaRelatorio.h"
-#include "ui/Controles.h"
-#include "ui/Pele.h"
-#include "ui/Plugin.h"
+#include "bancada/JogosAoAcaso.h"
+#include "bancada/MapaLivro.h"
+#include "bancada/janelas/JanelaMapa.h"
+#include "bancada/janelas/JanelaRelatorio.h"
+#include "controles/Controles.h"
+#include "arte/Pele.h"
+#include "controles/Plugin.h"
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The editor page 'Edicao': the book text, tag menu, colour palettes, find, and the
 // buttons that save, test and preview the book.
 #pragma once
-#include "editor/Verificador.h"
-#include "runtime/TextoLivro.h"
+#include "bancada/Verificador.h"
+#include "motor/TextoLivro.h"
 #include <QWidget>
 #include <memory>
 

@@ -1,0 +1,350 @@
+// The online library: the book catalogue and the book download on the first HTTP channel,
+// the club's photo sheets on the second, and the info page of a catalogue entry.
+#include "biblioteca/Biblioteca.h"
+#include "arquivos/Configuracao.h"
+#include "arquivos/PastaJogo.h"
+#include "tags/Figuras.h"
+#include "fotos/Fotos.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/Erro.h"
+#include "motor/Jogo.h"
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+const QString Catalogo = QStringLiteral("avents.txt");
+const QString ListaClub = QStringLiteral("fotos.txt");
+const QString CliqueDuplo = QStringLiteral("Click duplo para carregar um jogo! ");
+const QString ArquivoNaoEncontrado = QStringLiteral("Arquivo não foi encontrado no club NORV!");
+
+// How many lines DivideLinhas makes of these bytes (line breaks are single bytes in Windows-1252).
+qsizetype ContaLinhas(QByteArrayView bytes)
+{
+    qsizetype linhas = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+            ++linhas;
+    return linhas + (!bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r');
+}
+
+// Every name the program keeps in its folder, but the e-book's pages "NNNN.htm".
+const QStringList NomesDoPrograma = {
+    NomeConfiguracao,           Catalogo,          ListaClub,
+    QStringLiteral("indice.txt"), QStringLiteral("quelar.css"), QStringLiteral("exemplos"),
+    QStringLiteral("recebidos"), QStringLiteral("quelar"), QStringLiteral("quelar-roteiro"),
+    QStringLiteral("quelar-verifica"), QStringLiteral("quelar-chat-servidor"), QStringLiteral("quelar-arte"),
+    QStringLiteral("quelar-web"), QStringLiteral("quelar-pele"), QStringLiteral("quelar_motorweb.so"),
+    QStringLiteral("quelar_motorsom.so"), QStringLiteral("quelar_bancada.so"),
+    QStringLiteral("pers.bmp"), QStringLiteral("dadoa.bmp"), QStringLiteral("dadod.bmp"),
+    QStringLiteral("jogo.rec"),
+};
+
+// The text after an entry's first ":", at most 100 characters; none without ":".
+std::optional<QString> DepoisDosDoisPontos(const QString& texto)
+{
+    const qsizetype p = texto.indexOf(u':');
+    if (p < 0)
+        return std::nullopt;
+    return texto.mid(p + 1, 100);
+}
+
+// Sets a flag for a scope and clears it however the scope ends.
+class Baixando {
+public:
+    Baixando(bool& flag, CanalHttp& canal) : flag_(flag), canal_(canal) { flag_ = true; }
+    ~Baixando()
+    {
+        flag_ = false;
+        canal_.Aborta();
+    }
+
+private:
+    bool& flag_;
+    CanalHttp& canal_;
+};
+
+} // namespace
+
+bool NomeDoPrograma(QStringView nome)
+{
+    const auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (nome.size() == 8 && nome.endsWith(u".htm", Qt::CaseInsensitive) &&
+        std::all_of(nome.begin(), nome.begin() + 4, digito))
+        return true;
+    return std::any_of(NomesDoPrograma.begin(), NomesDoPrograma.end(),
+                       [nome](const QString& n) { return nome.compare(n, Qt::CaseInsensitive) == 0; });
+}
+
+bool NomeDeFolha(const QString& nome)
+{
+    static const QStringList extensoes = {QStringLiteral(".bmp"), QStringLiteral(".jpg"), QStringLiteral(".jpeg")};
+    return NomeLocalSeguro(nome) && !nome.contains(u'/') && !NomeDoPrograma(nome) &&
+           std::any_of(extensoes.begin(), extensoes.end(), [&nome](const QString& e) {
+               return nome.size() > e.size() && nome.endsWith(e, Qt::CaseInsensitive);
+           });
+}
+
+std::optional<QStringList> LeLista(QIODevice& origem, qint64 limite)
+{
+    // One byte past the limit tells a list that is too long; a file is not asked for more
+    // than it holds, so a short list takes no buffer of the limit's size.
+    const qint64 aLer = origem.isSequential() ? limite + 1 : std::min(limite, origem.bytesAvailable()) + 1;
+    QByteArray bytes = origem.read(aLer);
+    if (bytes.size() > limite || ContaLinhas(bytes) > LimiteLinhasLista)
+        return std::nullopt;
+    const QString texto = DeWindows1252(bytes);
+    bytes = QByteArray(); // the bytes go before the lines are made
+    return DivideLinhas(texto);
+}
+
+bool NomeLocalSeguro(const QString& nome)
+{
+    if (nome.isEmpty() || nome.startsWith(u'/'))
+        return false;
+    for (QChar c : nome)
+        if (c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    for (QStringView parte : QStringView(nome).split(u'/'))
+        if (parte.isEmpty() || parte == u"." || parte == u"..")
+            return false;
+    return true;
+}
+
+std::optional<LocalLivro> LocalDoItem(const QString& texto)
+{
+    const std::optional<QString> local = DepoisDosDoisPontos(texto);
+    if (!local)
+        return std::nullopt;
+    // A location without "/" names a book right below "vorpek/".
+    const qsizetype barra = local->lastIndexOf(u'/');
+    return LocalLivro{local->left(barra + 1), local->mid(barra + 1)};
+}
+
+Biblioteca::Biblioteca(Jogo& jogo, QTextDocument& texto, Configuracao& campos, const QString& dirProg)
+    : Canal2(2, QStringLiteral("Status download"), campos, Baixas),
+      Canal3(3, QStringLiteral("Status..."), campos, Baixas),
+      jogo_(jogo),
+      texto_(texto),
+      campos_(campos),
+      dirProg_(dirProg)
+{
+}
+
+QString Biblioteca::BaixaArquivo(const QString& pasta, const QString& base, const QString& nome)
+{
+    return Canal2.Baixa(pasta, base, nome);
+}
+
+QString Biblioteca::BaixaArquivoClub(const QString& pasta, const QString& base, const QString& nome)
+{
+    return Canal3.Baixa(pasta, base, nome);
+}
+
+std::optional<QStringList> Biblioteca::BaixaLista(CanalHttp& canal, const QString& pasta, const QString& base,
+                                                  const QString& nome)
+{
+    const size_t indice = Baixas.size(); // where the download is recorded
+    if (canal.Baixa(pasta, base, nome, TipoBaixa::Lista) != StatusOk)
+        return std::nullopt;
+    QFile arquivo(pasta + nome);
+    std::optional<QStringList> linhas;
+    if (arquivo.open(QIODevice::ReadOnly))
+        linhas = LeLista(arquivo, canal.limites.lista);
+    if (!linhas) {
+        // Too many lines ends as too many bytes does: a broken download, no file.
+        arquivo.remove();
+        Baixas[indice].estado = StatusErro;
+        canal.Legenda = StatusErro;
+        canal.Avisa();
+    }
+    return linhas;
+}
+
+QString Biblioteca::BaseVorpek(const QString& pasta)
+{
+    return EnderecoServidor(campos_.Server, pasta);
+}
+
+void Biblioteca::SpeedButton2Click()
+{
+    Canal2.Aborta();
+    Canal2.Medidor.DefinePosicao(0);
+    Canal2.Legenda = QStringLiteral("Operação abortada!");
+    Canal2.Avisa();
+}
+
+void Biblioteca::Encerra()
+{
+    ++geracao_;
+    Canal2.Aborta();
+    Canal3.Aborta();
+}
+
+// ---- Catalogue and books ------------------------------------------------------------------
+
+void Biblioteca::btNorvMouseDown()
+{
+    if (jogo_.BaixandoJogo)
+        SpeedButton2Click();
+    Indice2.clear();
+    Indice2Sel = -1;
+    if (std::optional<QStringList> linhas = BaixaLista(Canal2, dirProg_, BaseVorpek(), Catalogo)) {
+        Contorno contorno = LeContorno(std::move(*linhas));
+        Indice2 = std::move(contorno.itens);
+        // A bad indentation keeps the items read so far and the file, and ends the handler.
+        if (contorno.erro)
+            throw ErroRelatado(ErroContorno);
+        QFile::remove(dirProg_ + Catalogo);
+        btInfoVisivel = true;
+    }
+    jogo_.LabTit.texto = CliqueDuplo;
+}
+
+void Biblioteca::Indice2Click()
+{
+    jogo_.LabTit.texto = CliqueDuplo;
+}
+
+void Biblioteca::Indice2DblClick()
+{
+    jogo_.mundo.FechaJogador(1);
+    jogo_.mundo.FechaJogador(2);
+    Canal2.Aborta();
+    if (Indice2Sel < 0 || Indice2Sel >= int(Indice2.size()))
+        return;
+    const std::optional<LocalLivro> local = LocalDoItem(Indice2[size_t(Indice2Sel)].texto);
+    if (!local)
+        return;
+    const int geracao = ++geracao_;
+    Baixando baixando(jogo_.BaixandoJogo, Canal2);
+    BaixaLivro(*local, geracao);
+}
+
+void Biblioteca::FalhaTexto()
+{
+    ColocaModelo(jogo_, texto_, dirProg_);
+    Canal2.Legenda = QStringLiteral("Erro ao carregar texto");
+    Canal2.Avisa();
+}
+
+void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
+{
+    // The book's folder lies beside the program's own files, so it may not take their names.
+    if (!NomeLocalSeguro(local.nome) || NomeDoPrograma(local.nome))
+        return FalhaTexto();
+    // The book's own folder, kept here: a later New book or Load book changes `DirJogo`, and
+    // the files of this book must still land beside its text.
+    const QString pasta = dirProg_ + local.nome + u'/';
+    QDir().mkdir(pasta);
+    jogo_.DirJogo = pasta;
+    const auto substituido = [&] { return geracao != geracao_; };
+
+    const QString nomeInfo = local.nome + QStringLiteral(".inf");
+    std::optional<QStringList> lista = BaixaLista(Canal2, pasta, BaseVorpek(local.pasta), nomeInfo);
+    if (lista)
+        QFile::remove(pasta + nomeInfo);
+    const QStringList info = std::move(lista).value_or(QStringList());
+    if (substituido())
+        return;
+    Canal2.Medidor.DefinePosicao(0);
+    if (!info.isEmpty())
+        Canal2.Medidor.DefineMaximo(info.size() - 1);
+    Canal2.Legenda = QStringLiteral("Baixando o jogo...");
+    Canal2.Avisa();
+    jogo_.LabTit.texto = QStringLiteral("Aguarde o final do download!!! ");
+
+    if (info.isEmpty() || !NomeLocalSeguro(info[0]))
+        return FalhaTexto();
+    BaixaArquivo(pasta, BaseVorpek(local.pasta), info[0]);
+    if (substituido())
+        return;
+    if (!CarregaLivro(pasta + local.nome + QStringLiteral(".txt"), texto_))
+        return FalhaTexto();
+    // The text's bytes moved the gauge; from here on it counts files.
+    Canal2.Medidor.DefineMaximo(info.size() - 1);
+    Canal2.Medidor.DefinePosicao(0);
+    Canal2.Avisa();
+
+    for (qsizetype i = 1; i < info.size(); ++i) {
+        // An unsafe name is skipped without a request; the count still goes on.
+        if (NomeLocalSeguro(info[i])) {
+            BaixaArquivo(pasta, BaseVorpek(local.pasta), info[i]);
+            if (substituido())
+                return;
+        }
+        // Between files the gauge counts them; while one arrives it shows its bytes.
+        Canal2.Medidor.DefineMaximo(info.size() - 1);
+        Canal2.Medidor.DefinePosicao(i);
+        Canal2.Avisa();
+    }
+    jogo_.LabTit.texto = local.nome + u' ';
+    Canal2.Legenda = QStringLiteral("Jogo carregado");
+    Canal2.Avisa();
+}
+
+// ---- Info page ----------------------------------------------------------------------------
+
+void Biblioteca::btInfoMouseDown()
+{
+    if (Web3Top < 135) {
+        emit paraWeb3();
+        Web3Top = 1000;
+        return;
+    }
+    if (Indice2Sel < 0 || Indice2Sel >= int(Indice2.size()))
+        return;
+    jogo_.mundo.FechaJogador(1);
+    jogo_.mundo.FechaJogador(2);
+    const std::optional<QString> caminho = DepoisDosDoisPontos(Indice2[size_t(Indice2Sel)].texto);
+    if (!caminho)
+        return;
+    Web3Top = 134;
+    Web3Endereco = BaseVorpek(*caminho + QStringLiteral(".htm"));
+    emit navegaWeb3(Web3Endereco);
+}
+
+// ---- Club ---------------------------------------------------------------------------------
+
+void Biblioteca::Bt6MouseDown()
+{
+    Canal3.Aborta();
+    ListaFotos.clear();
+    ListaFotosSel = -1;
+    // The club's addresses take the server text as it is.
+    if (std::optional<QStringList> linhas = BaixaLista(Canal3, dirProg_, campos_.Server + QStringLiteral("editor/"), ListaClub)) {
+        ListaFotos = std::move(*linhas);
+        Canal3.Legenda.clear();
+    } else {
+        Canal3.Legenda = QStringLiteral("Erro no acesso ao site NORV!");
+    }
+    Canal3.Luz = LuzParada;
+    Canal3.Medidor.DefinePosicao(0);
+    Canal3.Avisa();
+}
+
+void Biblioteca::ListaFotosDblClick()
+{
+    const auto mensagem = [this](const QString& texto) {
+        Canal3.Legenda = texto;
+        Canal3.Avisa();
+    };
+    if (campos_.Login.isEmpty())
+        return mensagem(QStringLiteral("Falta login do club NORV!"));
+    if (campos_.Senha.isEmpty())
+        return mensagem(QStringLiteral("Falta senha do club NORV!"));
+    Canal3.Aborta();
+    if (ListaFotosSel < 0 || ListaFotosSel >= ListaFotos.size())
+        return;
+    const std::optional<QString> nome = DepoisDosDoisPontos(ListaFotos[ListaFotosSel]);
+    if (!nome)
+        return;
+    // A sheet lands in the program's folder: only a picture's plain name that is not the program's.
+    if (!NomeDeFolha(*nome) ||
+        BaixaArquivoClub(dirProg_, campos_.Server + QStringLiteral("club/editor/"), *nome) != StatusOk)
+        return mensagem(ArquivoNaoEncontrado);
+    // A JPEG sheet is decoded to 24-bit pixels as the local load does, not dropped.
+    jogo_.Folha = Em24Bits(CarregaFigura(dirProg_ + *nome));
+    mensagem(QString());
+}

@@ -1,0 +1,94 @@
+// The online library: the book catalogue and the book download on the first HTTP channel,
+// the club's photo sheets on the second, and the info page of a catalogue entry. It holds
+// what the widgets show; the widgets forward clicks and selections.
+#pragma once
+#include "biblioteca/CanalHttp.h"
+#include "biblioteca/IndiceEbook.h"
+#include <QJsonObject>
+#include <QObject>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class Jogo;
+class QIODevice;
+class QTextDocument;
+struct Configuracao;
+
+// A name from the server that may become a local file name inside its folder: not empty,
+// relative, no backslash, colon or control character, no empty, "." or ".." part. Forward
+// slashes make subfolders.
+bool NomeLocalSeguro(const QString& nome);
+// A name of something the program keeps in its own folder (the settings file, the lists, the
+// e-book files, the samples, the received books, the program and its tools, the template
+// book's album, dice strips and saved game), in any case. No book or sheet may take it.
+bool NomeDoPrograma(QStringView nome);
+// A club sheet's name: a plain safe file name of a BMP or JPEG picture, not the program's.
+bool NomeDeFolha(const QString& nome);
+
+// Every line of a list costs its outline or list box more than its bytes; this many keeps
+// a list at its byte limit within a few times that limit in memory.
+inline constexpr qsizetype LimiteLinhasLista = 65536;
+// The lines of a list file (CR LF, LF or CR) read from `origem`; none when it holds more than
+// `limite` bytes or more than `LimiteLinhasLista` lines.
+std::optional<QStringList> LeLista(QIODevice& origem, qint64 limite);
+
+// A catalogue entry's location: the text after its first ":", at most 100 characters, split
+// at its last "/" into the server folder (with that "/") and the book name.
+struct LocalLivro {
+    QString pasta;
+    QString nome;
+};
+std::optional<LocalLivro> LocalDoItem(const QString& texto);
+
+class Biblioteca : public QObject {
+    Q_OBJECT
+public:
+    Biblioteca(Jogo& jogo, QTextDocument& texto, Configuracao& campos, const QString& dirProg);
+
+    std::vector<RegistroBaixa> Baixas; // every download, in the order they started
+    CanalHttp Canal2;                  // `HttpCli2`: catalogue and books, with `Shp2`, `G2`, `Stk2`
+    CanalHttp Canal3;                  // `HttpCli3`: the club, with `Shp3`, `G3`, `Stk3`
+
+    std::vector<ItemContorno> Indice2; // the catalogue, in outline order
+    int Indice2Sel = -1;               // the selected item, -1 for none
+    bool btInfoVisivel = false;
+    int Web3Top = 1340;                // 134 showing over the catalogue; 1000 or more out of sight
+    QString Web3Endereco;              // the last address sent to the info browser; null before
+    QStringList ListaFotos;
+    int ListaFotosSel = -1;
+
+    QString BaixaArquivo(const QString& pasta, const QString& base, const QString& nome);
+    QString BaixaArquivoClub(const QString& pasta, const QString& base, const QString& nome);
+    void SpeedButton2Click();
+    void btNorvMouseDown();
+    void Indice2Click();
+    void Indice2DblClick();
+    void btInfoMouseDown();
+    void Bt6MouseDown();
+    void ListaFotosDblClick();
+    // The program is ending: the transfers stop and a book download fetches nothing more.
+    void Encerra();
+
+signals:
+    void navegaWeb3(const QString& endereco);
+    void paraWeb3();
+
+private:
+    // Fetches a list and reads its lines; none when either fails.
+    std::optional<QStringList> BaixaLista(CanalHttp& canal, const QString& pasta, const QString& base,
+                                          const QString& nome);
+    // `Server` made to end in "/", then "vorpek/" and `pasta`.
+    QString BaseVorpek(const QString& pasta = {});
+    void BaixaLivro(const LocalLivro& local, int geracao);
+    void FalhaTexto();
+
+    Jogo& jogo_;
+    QTextDocument& texto_;
+    Configuracao& campos_;
+    const QString& dirProg_;
+    int geracao_ = 0; // a newer book download, or the program's end, ends an older download
+};
+
+// What the widgets of the library show, and every download, as the play tool prints them.
+QJsonObject DespejaBiblioteca(const Biblioteca& b);

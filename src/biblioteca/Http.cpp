@@ -1,0 +1,307 @@
+// The library's HTTP/1.0 client: the request exactly as the library server expects it, the
+// reader of the response head, and one transfer on a connection of its own.
+#include "biblioteca/Http.h"
+#include "motor/ArquivoLivro.h"
+#include <QIODevice>
+#include <QTcpSocket>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const QByteArray TiposAceitos = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
+const QByteArray AgenteUsuario = "Mozilla/3.0 (compatible)";
+
+// A port written as decimal digits, 1 to 65535; 0 when it is anything else.
+int LePorta(QByteArrayView texto)
+{
+    if (texto.isEmpty() || texto.size() > 5)
+        return 0;
+    int porta = 0;
+    for (char c : texto) {
+        if (c < '0' || c > '9')
+            return 0;
+        porta = porta * 10 + (c - '0');
+    }
+    return porta <= 65535 ? porta : 0;
+}
+
+// A request line cannot carry blanks, control bytes or bytes above ASCII: those go as %XX.
+QByteArray CodificaCaminho(const QByteArray& caminho)
+{
+    QByteArray saida;
+    saida.reserve(caminho.size());
+    for (char c : caminho) {
+        const auto b = uchar(c);
+        if (b <= 0x20 || b >= 0x7F)
+            saida += '%' + QByteArray::number(b, 16).toUpper().rightJustified(2, '0');
+        else
+            saida += c;
+    }
+    return saida;
+}
+
+} // namespace
+
+EnderecoUrl DivideUrl(const QString& url)
+{
+    EnderecoUrl e;
+    QByteArray resto = ParaWindows1252(url);
+    const qsizetype esquema = resto.indexOf("://");
+    if (esquema >= 0 && !resto.left(esquema).contains('/')) {
+        if (resto.left(esquema).toLower() != "http")
+            return e;
+        resto.remove(0, esquema + 3);
+    }
+    const qsizetype barra = resto.indexOf('/');
+    QByteArray hostPorta = barra < 0 ? resto : resto.left(barra);
+    e.caminho = barra < 0 ? QByteArray("/") : CodificaCaminho(resto.mid(barra));
+    const qsizetype doisPontos = hostPorta.lastIndexOf(':');
+    if (doisPontos >= 0) {
+        e.portaEscrita = hostPorta.mid(doisPontos + 1);
+        hostPorta.truncate(doisPontos);
+        if (!e.portaEscrita.isEmpty() && !(e.porta = LePorta(e.portaEscrita)))
+            return e;
+    }
+    e.host = hostPorta;
+    e.valido = !e.host.isEmpty();
+    return e;
+}
+
+Conexao PreparaPedido(const PedidoHttp& p)
+{
+    Conexao c;
+    const EnderecoUrl u = DivideUrl(p.url);
+    if (!u.valido)
+        return c;
+    QByteArray alvo = u.caminho;
+    int porta = u.porta;
+    QByteArray host = u.host;
+    if (!p.proxy.isEmpty()) {
+        // The proxy gets the whole URL; its port is the one written in `Proxy`, else `PrPort`.
+        host = ParaWindows1252(p.proxy);
+        QByteArray portaProxy = ParaWindows1252(p.prPort);
+        const qsizetype doisPontos = host.lastIndexOf(':');
+        if (doisPontos >= 0) {
+            portaProxy = host.mid(doisPontos + 1);
+            host.truncate(doisPontos);
+        }
+        porta = LePorta(portaProxy);
+        alvo = "http://" + u.host + (u.portaEscrita.isEmpty() ? QByteArray() : ':' + u.portaEscrita) + u.caminho;
+    }
+    if (host.isEmpty() || porta == 0)
+        return c;
+    c.valida = true;
+    c.host = QString::fromLatin1(host);
+    c.porta = quint16(porta);
+    c.pedido = "GET " + alvo + " HTTP/1.0\r\n"
+               "Accept: " + TiposAceitos + "\r\n"
+               "User-Agent: " + AgenteUsuario + "\r\n"
+               "Host: " + u.host + "\r\n";
+    if (!p.login.isEmpty())
+        c.pedido += "Authorization: Basic " + ParaWindows1252(p.login + u':' + p.senha).toBase64() + "\r\n";
+    c.pedido += "\r\n";
+    return c;
+}
+
+// ---- Response head -----------------------------------------------------------------------
+
+qsizetype LeitorResposta::Alimenta(const char* dados, qsizetype tamanho)
+{
+    qsizetype usados = 0;
+    while (usados < tamanho && estado_ == Estado::Cabecalho) {
+        const char* inicio = dados + usados;
+        const auto* fim = static_cast<const char*>(std::memchr(inicio, '\n', size_t(tamanho - usados)));
+        const qsizetype n = fim ? fim - inicio + 1 : tamanho - usados;
+        usados += n;
+        lidos_ += n;
+        if (lidos_ > LimiteCabecalho) {
+            estado_ = Estado::Recusada;
+            break;
+        }
+        linha_.append(inicio, fim ? n - 1 : n);
+        if (!fim)
+            break;
+        if (linha_.endsWith('\r'))
+            linha_.chop(1);
+        if (!LeLinha(linha_))
+            estado_ = Estado::Recusada;
+        linha_.clear();
+    }
+    return usados;
+}
+
+// One line of the head; false when the response is refused.
+bool LeitorResposta::LeLinha(QByteArrayView linha)
+{
+    const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    if (status_ == 0) {
+        // "HTTP/" major "." minor, a blank, three digits, then a blank and a reason or nothing.
+        if (!linha.startsWith("HTTP/"))
+            return false;
+        qsizetype i = 5;
+        for (int parte = 0; parte < 2; ++parte) {
+            const qsizetype inicio = i;
+            while (i < linha.size() && digito(linha[i]))
+                ++i;
+            if (i == inicio || i >= linha.size() || linha[i] != (parte == 0 ? '.' : ' '))
+                return false;
+            ++i;
+        }
+        if (linha.size() < i + 3 || !digito(linha[i]) || !digito(linha[i + 1]) || !digito(linha[i + 2]) ||
+            linha[i] == '0' || (linha.size() > i + 3 && linha[i + 3] != ' '))
+            return false;
+        status_ = (linha[i] - '0') * 100 + (linha[i + 1] - '0') * 10 + (linha[i + 2] - '0');
+        return status_ < 400;
+    }
+    if (linha.isEmpty()) {
+        estado_ = Estado::Corpo;
+        return true;
+    }
+    const qsizetype doisPontos = linha.indexOf(':');
+    if (doisPontos < 0 || declarado_ >= 0 ||
+        linha.first(doisPontos).trimmed().compare("Content-Length", Qt::CaseInsensitive) != 0)
+        return true;
+    const QByteArrayView valor = linha.sliced(doisPontos + 1).trimmed();
+    bool ok = !valor.isEmpty() && valor.size() <= 18;
+    for (char c : valor)
+        ok = ok && digito(c);
+    if (ok)
+        declarado_ = valor.toLongLong();
+    return true;
+}
+
+// ---- One transfer ------------------------------------------------------------------------
+
+TransferenciaHttp::TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, qint64 limite,
+                                     std::chrono::milliseconds semProgresso, QObject* pai)
+    : QObject(pai), conexao_(PreparaPedido(pedido)), destino_(destino), limite_(limite)
+{
+    quieto_.setSingleShot(true);
+    quieto_.setInterval(semProgresso);
+    connect(&quieto_, &QTimer::timeout, this, [this] { Encerra(FimTransferencia::SemProgresso); });
+}
+
+TransferenciaHttp::~TransferenciaHttp() = default;
+
+void TransferenciaHttp::Inicia()
+{
+    if (!conexao_.valida) {
+        Encerra(FimTransferencia::Falhou);
+        return;
+    }
+    socket_ = new QTcpSocket(this);
+    connect(socket_, &QTcpSocket::connected, this, [this] {
+        quieto_.start();
+        socket_->write(conexao_.pedido);
+    });
+    connect(socket_, &QTcpSocket::bytesWritten, this, [this] { quieto_.start(); });
+    connect(socket_, &QTcpSocket::readyRead, this, &TransferenciaHttp::Le);
+    connect(socket_, &QTcpSocket::disconnected, this, &TransferenciaHttp::FimDaConexao);
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError erro) {
+        // The server closing is how a response ends; anything else fails the request.
+        if (erro == QAbstractSocket::RemoteHostClosedError)
+            FimDaConexao();
+        else
+            Encerra(FimTransferencia::Falhou);
+    });
+    quieto_.start(); // the name lookup and the connection count as quiet time too
+    socket_->connectToHost(conexao_.host, conexao_.porta);
+}
+
+void TransferenciaHttp::Aborta()
+{
+    Encerra(FimTransferencia::Falhou);
+}
+
+void TransferenciaHttp::Le()
+{
+    char pedaco[64 * 1024];
+    while (!Terminada() && socket_->bytesAvailable() > 0) {
+        const qint64 n = socket_->read(pedaco, sizeof pedaco);
+        if (n <= 0)
+            return;
+        quieto_.start();
+        if (!Recebe(pedaco, n))
+            return;
+    }
+}
+
+bool TransferenciaHttp::Recebe(const char* dados, qsizetype tamanho)
+{
+    qsizetype usados = 0;
+    if (leitor_.estado() == LeitorResposta::Estado::Cabecalho) {
+        usados = leitor_.Alimenta(dados, tamanho);
+        if (leitor_.estado() == LeitorResposta::Estado::Corpo) {
+            // A declared length over the limit is refused before its body is read.
+            if (Declarado() > limite_) {
+                Encerra(FimTransferencia::Excedida);
+                return false;
+            }
+            if (TerminaSeCompleto())
+                return false;
+        }
+    }
+    if (leitor_.estado() == LeitorResposta::Estado::Recusada) {
+        Encerra(FimTransferencia::Falhou); // an error status or a bad head: the body is not read
+        return false;
+    }
+    return usados == tamanho || GravaCorpo(dados + usados, tamanho - usados);
+}
+
+bool TransferenciaHttp::GravaCorpo(const char* dados, qsizetype tamanho)
+{
+    // Bytes past the declared length belong to no body.
+    if (Declarado() >= 0)
+        tamanho = qsizetype(std::min<qint64>(tamanho, Declarado() - recebidos_));
+    if (recebidos_ + tamanho > limite_) {
+        Encerra(FimTransferencia::Excedida);
+        return false;
+    }
+    if (recebidos_ == 0)
+        emit DocBegin();
+    recebidos_ += tamanho;
+    if (destino_->write(dados, tamanho) != tamanho) {
+        Encerra(FimTransferencia::FalhaGravacao);
+        return false;
+    }
+    emit DocData();
+    return !Terminada() && !TerminaSeCompleto();
+}
+
+// A body whose declared length has arrived is whole: the server need not close.
+bool TransferenciaHttp::TerminaSeCompleto()
+{
+    if (Terminada() || Declarado() < 0 || recebidos_ < Declarado())
+        return false;
+    Encerra(FimTransferencia::Completa);
+    return true;
+}
+
+void TransferenciaHttp::FimDaConexao()
+{
+    if (Terminada())
+        return;
+    Le(); // what the socket still holds arrived before the close
+    if (Terminada())
+        return;
+    // A body shorter than the length the response declared came over a broken connection.
+    const bool corpo = leitor_.estado() == LeitorResposta::Estado::Corpo;
+    Encerra(corpo && (Declarado() < 0 || recebidos_ >= Declarado()) ? FimTransferencia::Completa
+                                                                    : FimTransferencia::Falhou);
+}
+
+void TransferenciaHttp::Encerra(FimTransferencia fim)
+{
+    if (Terminada())
+        return;
+    fim_ = fim;
+    quieto_.stop();
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+    }
+    if (recebidos_ > 0)
+        emit DocEnd();
+    emit terminou();
+}

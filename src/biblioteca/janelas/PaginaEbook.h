@@ -1,0 +1,45 @@
+// The instruction e-book page 'Ebook': the index outline and the browser `Web2`.
+#pragma once
+#include "biblioteca/IndiceEbook.h"
+#include <QUrl>
+#include <QWidget>
+
+class BarraMedidor;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class Navegador;
+
+class PaginaEbook : public QWidget {
+    Q_OBJECT
+public:
+    PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina);
+
+    // Replaces the index by an outline.
+    void MostraIndice(const Contorno& contorno);
+    void IndiceClick();
+    void SpeedButton1Click();
+    // Navigates `Web2`; the browser is created when the page is first shown.
+    void Navega(const QString& endereco);
+    void Para();
+    QUrl Endereco() const { return endereco_; }
+
+    QLabel* Image12; // the heading, a drag surface
+    QTreeWidget* Indice;
+    QPushButton* SpeedButton1;
+    QLabel* Shp1;
+    BarraMedidor* G1;
+    Navegador* Web2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent*) override;
+
+private:
+    void CriaWeb2();
+    void Luz(QColor cor);
+
+    QLineEdit* server_;
+    QString dirProg_;
+    QUrl endereco_;
+};

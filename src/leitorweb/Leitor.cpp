@@ -1,0 +1,316 @@
+// The web reader's answers.
+#include "leitorweb/Leitor.h"
+#include "leitorweb/Paginas.h"
+#include "leitorweb/Partida.h"
+#include "leitorweb/Selo.h"
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <xxhash.h>
+
+const QString ErroNaoEncontrado = QStringLiteral("Não encontrei esta página na biblioteca.");
+const QString ErroPedido = QStringLiteral("Pedido inválido.");
+
+namespace {
+
+const QString ErroEstado = QStringLiteral("O estado do jogo enviado está danificado ou não é deste servidor.");
+const QString ErroLivroMudou = QStringLiteral("Este livro mudou desde que o jogo começou: comece de novo.");
+const QString ErroJogoSalvo = QStringLiteral("Este arquivo não é um jogo salvo do Quelar.");
+const QString ErroMetodo = QStringLiteral("Método não permitido.");
+
+// The browser's own files, compiled in.
+const struct {
+    const char* nome;
+    const char* tipo;
+} Recursos[] = {{"leitor.js", "text/javascript; charset=utf-8"}, {"leitor.css", "text/css; charset=utf-8"}};
+
+QByteArray TipoDoArquivo(const QString& nome)
+{
+    const QString ext = nome.section(u'.', -1).toLower();
+    const std::pair<const char*, const char*> tipos[] = {
+        {"wav", "audio/wav"},  {"mp3", "audio/mpeg"}, {"ogg", "audio/ogg"},  {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"}, {"bmp", "image/bmp"},  {"png", "image/png"},  {"gif", "image/gif"},
+        {"htm", "text/html; charset=windows-1252"},   {"html", "text/html; charset=windows-1252"},
+        {"txt", "text/plain; charset=windows-1252"}};
+    for (const auto& [e, tipo] : tipos)
+        if (ext == QLatin1String(e))
+            return tipo;
+    return "application/octet-stream";
+}
+
+QJsonObject DeFonte(const Fonte& f)
+{
+    return {{"nome", f.nome}, {"px", f.AlturaPixels()}, {"cor", CorCss(f.cor)}, {"negrito", f.negrito},
+            {"italico", f.italico}};
+}
+
+// The in-page browser's address as the page's frame loads it: a web address as it stands
+// ("http://" added to a bare host), a book's own file through the reader.
+QString EnderecoDoQuadro(const QString& endereco, const LivroDoAcervo& livro)
+{
+    if (endereco.startsWith(QLatin1String("http://")) || endereco.startsWith(QLatin1String("https://")))
+        return endereco;
+    if (livro.arquivos.contains(endereco))
+        return QStringLiteral("/ler/") + CaminhoUrl(livro.local) + QStringLiteral("?arquivo=") + CaminhoUrl(endereco);
+    return QStringLiteral("http://") + endereco;
+}
+
+} // namespace
+
+Resposta RespostaDeErro(int status, const QString& mensagem)
+{
+    Resposta r;
+    r.status = status;
+    r.corpo = PaginaErro(status, mensagem);
+    return r;
+}
+
+Leitor::Leitor(OpcoesLeitor opcoes)
+    : opcoes_(std::move(opcoes)), acervo_(opcoes_.biblioteca), paginas_(opcoes_.memoriaPaginas)
+{
+}
+
+QByteArray ChaveDosPixels(const QImage& figura)
+{
+    // Every process must name a picture alike, so no per-process seeded hash (qHash); XXH3 reads
+    // a megabyte in a few tens of microseconds, and 128 bits leave no room for two pictures
+    // to meet by chance. Only what the picture shows is read: its format, its colour table, and
+    // each line's pixels without the padding after them, which nothing sets.
+    XXH3_state_t* estado = XXH3_createState();
+    XXH3_128bits_reset(estado);
+    const QImage::Format formato = figura.format();
+    XXH3_128bits_update(estado, &formato, sizeof formato);
+    const QList<QRgb> cores = figura.colorTable();
+    XXH3_128bits_update(estado, cores.constData(), size_t(cores.size()) * sizeof(QRgb));
+    const size_t usados = (size_t(figura.width()) * size_t(figura.depth()) + 7) / 8;
+    if (usados == size_t(figura.bytesPerLine()))
+        XXH3_128bits_update(estado, figura.constBits(), size_t(figura.sizeInBytes()));
+    else
+        for (int y = 0; y < figura.height(); ++y)
+            XXH3_128bits_update(estado, figura.constScanLine(y), usados);
+    const XXH128_hash_t h = XXH3_128bits_digest(estado);
+    XXH3_freeState(estado);
+    return QByteArray::number(qulonglong(h.high64), 36) + '-' + QByteArray::number(qulonglong(h.low64), 36) + '-' +
+           QByteArray::number(figura.width()) + 'x' + QByteArray::number(figura.height());
+}
+
+QByteArray Leitor::Png(const QImage& figura)
+{
+    const QByteArray chave = ChaveDosPixels(figura);
+    {
+        QMutexLocker trava(&travaPng_);
+        if (const auto it = pngs_.constFind(chave); it != pngs_.constEnd())
+            return *it;
+    }
+    QByteArray png;
+    QBuffer saida(&png);
+    saida.open(QIODevice::WriteOnly);
+    // Quick compression: a page's picture is made when a reader first meets it.
+    figura.save(&saida, "PNG", 80);
+    QMutexLocker trava(&travaPng_);
+    if (pngs_.size() >= 128)
+        pngs_.clear();
+    pngs_.insert(chave, png);
+    return png;
+}
+
+Resposta Leitor::Atende(const Pedido& p)
+{
+    if (p.metodo != "GET" && p.metodo != "HEAD" && p.metodo != "POST") {
+        Resposta r = RespostaDeErro(405, ErroMetodo);
+        r.cabecalhos.emplaceBack("Allow", "GET, HEAD, POST");
+        return r;
+    }
+    if (p.caminho.isEmpty() && p.metodo != "POST") {
+        Resposta r;
+        r.corpo = PaginaIndice(acervo_.Catalogo());
+        return r;
+    }
+    if (p.caminho.startsWith(QLatin1String("_quelar/")) && p.metodo != "POST") {
+        for (const auto& recurso : Recursos)
+            if (p.caminho.mid(8) == QLatin1String(recurso.nome)) {
+                QFile arquivo(QStringLiteral(":/web/") + QLatin1String(recurso.nome));
+                arquivo.open(QIODevice::ReadOnly);
+                Resposta r;
+                r.tipo = recurso.tipo;
+                r.corpo = arquivo.readAll();
+                r.cabecalhos.emplaceBack("Cache-Control", "public, max-age=3600");
+                return r;
+            }
+    }
+    const std::optional<LivroDoAcervo> livro = acervo_.Livro(p.caminho);
+    if (!livro)
+        return RespostaDeErro(404, ErroNaoEncontrado);
+    return Livro(p, *livro);
+}
+
+Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
+{
+    if (p.metodo == "POST")
+        return Joga(p, livro);
+    if (p.campos.contains(QStringLiteral("arquivo")))
+        return ArquivoDoLivro(livro, QString::fromUtf8(p.campos.value(QStringLiteral("arquivo"))));
+    if (p.campos.contains(QStringLiteral("tela")))
+        return TelaDoJogo(p, livro);
+    return PaginaDoLivro(livro);
+}
+
+Resposta Leitor::ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome)
+{
+    const std::optional<QString> caminho = acervo_.Arquivo(livro, nome);
+    QFile arquivo(caminho.value_or(QString()));
+    if (!caminho || !arquivo.open(QIODevice::ReadOnly))
+        return RespostaDeErro(404, ErroNaoEncontrado);
+    Resposta r;
+    r.tipo = TipoDoArquivo(nome);
+    r.corpo = arquivo.readAll();
+    // A book's own web page runs nothing and reaches nothing of ours.
+    if (r.tipo.startsWith("text/html"))
+        r.cabecalhos.emplaceBack("Content-Security-Policy", "sandbox; default-src 'self'; img-src 'self' data:");
+    r.cabecalhos.emplaceBack("Cache-Control", "public, max-age=300");
+    return r;
+}
+
+Resposta Leitor::TelaDoJogo(const Pedido& p, const LivroDoAcervo& livro)
+{
+    const QByteArray chave = p.campos.value(QStringLiteral("tela"));
+    QByteArray png;
+    {
+        QMutexLocker trava(&travaPng_);
+        png = pngs_.value(chave);
+    }
+    if (png.isEmpty()) {
+        // Not drawn by this process: the game's state draws it again. A state that does not
+        // open costs no game.
+        const std::optional<EstadoWeb> estado = AbreEstado(p, livro);
+        if (!estado)
+            return RespostaDeErro(404, ErroNaoEncontrado);
+        Partida partida(livro, &memoria_);
+        if (!partida.Pronta() || !partida.Retoma(*estado, &paginas_) || ChaveDosPixels(partida.jogo.Telao.imagem) != chave)
+            return RespostaDeErro(404, ErroNaoEncontrado);
+        png = Png(partida.jogo.Telao.imagem);
+    }
+    Resposta r;
+    r.tipo = "image/png";
+    r.corpo = png;
+    // Named by its pixels, the picture never changes: nginx and the browser may keep it.
+    r.cabecalhos.emplaceBack("Cache-Control", "public, max-age=31536000, immutable");
+    return r;
+}
+
+std::optional<EstadoWeb> Leitor::AbreEstado(const Pedido& p, const LivroDoAcervo& livro) const
+{
+    const std::optional<QByteArray> aberto = AbreSelo(QString::fromLatin1(p.campos.value(QStringLiteral("estado"))), opcoes_.chave);
+    std::optional<EstadoWeb> lido = aberto ? LeEstado(*aberto) : std::nullopt;
+    if (lido && lido->local != livro.local)
+        return std::nullopt;
+    return lido;
+}
+
+Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro)
+{
+    Partida partida(livro, &memoria_);
+    if (!partida.Pronta())
+        return RespostaDeErro(500, partida.jogo.LabTit.texto.trimmed());
+    Resposta r;
+    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64());
+    return r;
+}
+
+Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
+{
+    const QString acao = QString::fromUtf8(p.campos.value(QStringLiteral("acao")));
+    int escolha = 0;
+    if (acao.startsWith(QLatin1String("escolha:"))) {
+        bool ok = false;
+        escolha = acao.mid(8).toInt(&ok);
+        if (!ok || escolha < 1 || escolha > 4)
+            return RespostaDeErro(400, ErroPedido);
+    } else if (!QStringList{"abrir", "mostra", "muda", "grava", "recupera"}.contains(acao)) {
+        return RespostaDeErro(400, ErroPedido);
+    }
+
+    Partida partida(livro, &memoria_);
+    if (!partida.Pronta())
+        return RespostaDeErro(500, partida.jogo.LabTit.texto.trimmed());
+    const QByteArray impressao = acervo_.Impressao(livro);
+    EstadoWeb estado{livro.local, impressao, {}, {}};
+    if (acao == QLatin1String("abrir")) {
+        partida.Abre(opcoes_.semente.value_or(QRandomGenerator::system()->generate64()));
+    } else {
+        const std::optional<EstadoWeb> lido = AbreEstado(p, livro);
+        if (!lido)
+            return RespostaDeErro(400, ErroEstado);
+        if (lido->impressao != impressao)
+            return RespostaDeErro(409, ErroLivroMudou);
+        estado = *lido;
+        if (!partida.Retoma(estado, &paginas_))
+            return RespostaDeErro(400, ErroEstado);
+    }
+
+    Jogo& jogo = partida.jogo;
+    if (acao == QLatin1String("grava")) {
+        Resposta r;
+        r.tipo = "application/octet-stream";
+        r.corpo = jogo.JogoSalvo();
+        r.cabecalhos.emplaceBack("Content-Disposition", "attachment; filename=\"jogo.rec\"");
+        return r;
+    }
+    if (acao == QLatin1String("recupera")) {
+        const QByteArray arquivo = p.campos.value(QStringLiteral("arquivo"));
+        bool lido = false;
+        partida.Protege([&] { lido = jogo.RecuperaJogo(arquivo); });
+        if (!lido)
+            return RespostaDeErro(400, ErroJogoSalvo);
+    } else if (escolha > 0) {
+        partida.Protege([&] { jogo.AcClick(escolha); });
+    } else if (acao == QLatin1String("muda") && jogo.MudaHabilitado) {
+        partida.Protege([&] { jogo.MudaClick(); });
+    }
+
+    // Everything the page shows; the screen's picture only when it may have changed.
+    const MundoWeb& mundo = partida.mundo;
+    const bool tudo = acao != QLatin1String("muda") && escolha == 0;
+    QJsonObject o;
+    const QString selado = Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave);
+    o["estado"] = selado;
+    // The picture goes apart, at an address named by its pixels: a picture seen before comes
+    // from nginx's or the browser's cache, and any process draws a new one again from the state.
+    if (tudo || mundo.apresentou)
+        o["tela"] = QStringLiteral("/ler/%1?tela=%2&estado=%3")
+                        .arg(CaminhoUrl(livro.local), QString::fromLatin1(ChaveDosPixels(jogo.Telao.imagem)), selado);
+    o["pagina"] = jogo.PaginaMostrada < 0 ? QJsonValue(QString()) : QJsonValue(jogo.PaginaMostrada);
+    o["texto"] = QJsonArray::fromStringList(TextoDaPagina(jogo));
+    QJsonArray escolhas;
+    for (int k = 1; k <= 4; ++k)
+        if (jogo.Acoes[k].visivel)
+            escolhas.append(QJsonObject{{"k", k}, {"legenda", jogo.Acoes[k].legenda}, {"fonte", DeFonte(jogo.Acoes[k].fonte)}});
+    o["escolhas"] = escolhas;
+    o["painel"] = ParaJson(VistaDoPainel(jogo, mundo.xAtaque, mundo.xDefesa));
+    o["linhaDoTempo"] = mundo.linhaDoTempo;
+    o["esperaFinal"] = mundo.EsperaFinal();
+    // The portrait and the dice strips go only to a page that lacks these ones.
+    const QByteArray retrato = Png(jogo.Foto), ataque = Png(jogo.MatDadAt), defesa = Png(jogo.MatDadDf);
+    const QString figuras = QString::fromLatin1(
+        QCryptographicHash::hash(retrato + ataque + defesa, QCryptographicHash::Md5).toHex().left(16));
+    o["figurasId"] = figuras;
+    if (tudo || p.campos.value(QStringLiteral("figuras")) != figuras.toLatin1())
+        o["figuras"] = QJsonObject{{"retrato", QString::fromLatin1(retrato.toBase64())},
+                                   {"ataque", QString::fromLatin1(ataque.toBase64())},
+                                   {"defesa", QString::fromLatin1(defesa.toBase64())}};
+    o["web"] = QJsonObject{{"visivel", jogo.Wb1Top == 0 && !mundo.endereco.isEmpty()},
+                           {"endereco", mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
+                           {"x", jogo.Web1.x()}, {"y", jogo.Web1.y()}, {"largura", jogo.Web1.width()},
+                           {"altura", jogo.Web1.height()}};
+    const Variaveis& v = jogo.Vars;
+    o["variaveis"] = QJsonArray{v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado};
+    o["erro"] = partida.erro.isEmpty() ? QJsonValue() : QJsonValue(partida.erro);
+    Resposta r;
+    r.tipo = "application/json";
+    r.corpo = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
+    return r;
+}

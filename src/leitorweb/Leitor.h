@@ -1,0 +1,71 @@
+// The web reader: answers every request below "/ler/" from the library's catalogue and books.
+// It keeps no reader's game between requests: the game travels sealed with each request, so
+// any process holding the same key answers any request of any game.
+#pragma once
+#include "leitorweb/Acervo.h"
+#include "leitorweb/MemoriaWeb.h"
+#include "leitorweb/Partida.h"
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+
+// A request as the HTTP glue hands it over: the path below "/ler/" already percent-decoded,
+// the query's and the body's fields together (a multipart body's file among them).
+struct Pedido {
+    QByteArray metodo; // "GET", "HEAD" or "POST"
+    QString caminho;   // below "/ler/", "" for the index
+    QHash<QString, QByteArray> campos;
+};
+
+struct Resposta {
+    int status = 200;
+    QByteArray tipo = "text/html; charset=utf-8";
+    QByteArray corpo;
+    QList<std::pair<QByteArray, QByteArray>> cabecalhos;
+};
+
+struct OpcoesLeitor {
+    QString biblioteca;               // the library folder
+    QByteArray chave;                 // seals the games' state
+    std::optional<uint64_t> semente; // every new game draws from this seed (tests); else at random
+    qint64 memoriaPaginas = 48 << 20; // bytes of pages presented again kept; 0 keeps none
+};
+
+// The most a request body may carry: a game's state and a saved game are far smaller.
+inline constexpr int MaximoCorpo = 64 * 1024;
+
+class Leitor {
+public:
+    explicit Leitor(OpcoesLeitor opcoes);
+    Resposta Atende(const Pedido& pedido);
+
+    // A picture as a PNG, encoded once per distinct picture.
+    QByteArray Png(const QImage& figura);
+
+private:
+    Resposta Livro(const Pedido& pedido, const LivroDoAcervo& livro);
+    Resposta Joga(const Pedido& pedido, const LivroDoAcervo& livro);
+    Resposta PaginaDoLivro(const LivroDoAcervo& livro);
+    Resposta ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome);
+    // The screen's picture named by `tela`, drawn again from `estado` when this process lacks it.
+    Resposta TelaDoJogo(const Pedido& pedido, const LivroDoAcervo& livro);
+    std::optional<EstadoWeb> AbreEstado(const Pedido& pedido, const LivroDoAcervo& livro) const;
+
+    OpcoesLeitor opcoes_;
+    Acervo acervo_;
+    MemoriaWeb memoria_;
+    MemoriaPaginas paginas_;
+    QMutex travaPng_;
+    QHash<QByteArray, QByteArray> pngs_; // by a hash of the pixels
+};
+
+// Fixed texts of the reader's pages and answers, the HTTP glue's refusals among them.
+extern const QString ErroNaoEncontrado;
+extern const QString ErroPedido;
+Resposta RespostaDeErro(int status, const QString& mensagem);
+// A picture's name by its pixels and size.
+QByteArray ChaveDosPixels(const QImage& figura);

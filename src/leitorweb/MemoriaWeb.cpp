@@ -1,0 +1,64 @@
+// Decoded pictures shared by the web reader's games.
+#include "leitorweb/MemoriaWeb.h"
+#include <QDateTime>
+#include <QFileInfo>
+
+QImage MemoriaWeb::Lembra(const QString& chave, const std::function<QImage()>& le)
+{
+    // The key is the reading rule, ":" and the file's path; its size and time tell a changed file.
+    const QFileInfo info(chave.mid(chave.indexOf(u':') + 1));
+    const qint64 tamanho = info.size();
+    const qint64 mudou = info.lastModified().toMSecsSinceEpoch();
+    {
+        QMutexLocker trava(&trava_);
+        const auto it = figuras_.constFind(chave);
+        if (it != figuras_.constEnd() && it->tamanho == tamanho && it->mudou == mudou)
+            return it->figura;
+    }
+    // Decoded outside the lock: two threads may both decode a new picture, none waits for another.
+    QImage figura = le(); // a failure is not kept: the engine reports it each time
+    // A JPEG comes in 24 bits and a background is drawn in 32: converted once here, the
+    // background's own conversion at every page costs nothing. The pixels are the same.
+    if (figura.format() == QImage::Format_RGB888)
+        figura = figura.convertToFormat(QImage::Format_RGB32);
+    QMutexLocker trava(&trava_);
+    if (figuras_.size() >= maximo_)
+        figuras_.clear();
+    figuras_.insert(chave, {figura, tamanho, mudou});
+    return figura;
+}
+
+qint64 PaginaRefeita::Bytes() const
+{
+    // Counted whole even where pixels are shared: the bound errs on the safe side.
+    qint64 n = dados.size();
+    for (const QImage* f : {&telao, &buf, &aber, &painel, &foto, &dadoAt, &dadoDf, &matDadAt, &matDadDf, &galeria, &folha})
+        n += f->sizeInBytes();
+    return n;
+}
+
+std::shared_ptr<const PaginaRefeita> MemoriaPaginas::Acha(const QByteArray& chave)
+{
+    QMutexLocker trava(&trava_);
+    const auto it = porChave_.constFind(chave);
+    if (it == porChave_.constEnd())
+        return nullptr;
+    ordem_.splice(ordem_.begin(), ordem_, *it);
+    return ordem_.front().second;
+}
+
+void MemoriaPaginas::Guarda(const QByteArray& chave, std::shared_ptr<const PaginaRefeita> pagina)
+{
+    const qint64 bytes = pagina->Bytes();
+    QMutexLocker trava(&trava_);
+    if (porChave_.contains(chave) || bytes > maximo_)
+        return;
+    ordem_.emplace_front(chave, std::move(pagina));
+    porChave_.insert(chave, ordem_.begin());
+    bytes_ += bytes;
+    while (bytes_ > maximo_) {
+        bytes_ -= ordem_.back().second->Bytes();
+        porChave_.remove(ordem_.back().first);
+        ordem_.pop_back();
+    }
+}

@@ -1,0 +1,92 @@
+// The web reader's seam to the world: records what the browser must play and show, and keeps
+// the random draws in a small generator whose whole state travels with the game.
+#pragma once
+#include "motor/Mundo.h"
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class Jogo;
+
+// A colour of the panel, blue-green-red; written for CSS only when it goes out.
+struct CorDoPainel {
+    uint32_t bgr;
+    bool operator==(const CorDoPainel&) const = default;
+};
+// What the panel shows, one value per key in a fixed order, so that a frame of an animation
+// lists only what changed. Plain values: a fight compares hundreds of frames.
+using Vista = std::vector<std::variant<int, bool, QString, CorDoPainel>>;
+Vista VistaDoPainel(const Jogo& jogo, int xAtaque, int xDefesa);
+QJsonObject ParaJson(const Vista& v);
+// A colour value (blue-green-red) as CSS writes it.
+QString CorCss(uint32_t bgr);
+
+// A tag that changed a picture outliving its page, with what it drew with (the background's
+// colours, the character whose album cell it filled), so a rebuilt game draws it again.
+struct TagDeFigura {
+    QString nome;
+    QChar oper;
+    QString valor;
+    uint32_t pincel = 0, caneta = 0;
+    int pers = 1;
+    // The tag as a line of tags, or nothing when it is none of those tags.
+    std::optional<QString> Linha() const;
+};
+// The most picture tags a game carries; a tag that covers an earlier one's picture replaces it.
+inline constexpr int MaximoTagsDeFigura = 32;
+
+class MundoWeb : public Mundo {
+public:
+    explicit MundoWeb(uint64_t semente = 0) : gerador(semente) {}
+    void Liga(const Jogo* jogo) { jogo_ = jogo; }
+
+    void TocaArquivo(int jogador, const QString& nome, const QString& caminho) override;
+    void FechaJogador(int jogador) override;
+    bool Tocando(int jogador) override;
+    void NavegaWeb(const QString& endereco) override;
+    void ParaNavegadores() override;
+    void Repinta() override;
+    void Pausa(int ms) override;
+    void MostraCursor(bool) override {}
+    void MostraAba(int) override {}
+    void AbortaDownload() override {}
+    void ParaHttpLivro() override {}
+    int Sorteia(int n) override;
+    void AntesDaPagina() override;
+    void PaginaAchada() override;
+    void FiguraPosta() override;
+
+    // While quiet the world records nothing: the game is being rebuilt, not played.
+    bool calado = true;
+    // The game is rebuilt: from here on what it asks of the world is this request's answer.
+    void Comeca();
+    int EsperaFinal() const { return pendente_; } // pauses after the last frame
+    // Called at the start of each page presentation while not quiet; the game's data then.
+    std::function<QByteArray()> retrata;
+
+    // Travels with the game.
+    uint64_t gerador;
+    QStringList tocando{QString(), QString(), QString()}; // by player; empty when closed
+    QString endereco;                                     // the in-page browser's last address
+    int xAtaque = 0, xDefesa = 0;                         // where each die's strip shows
+    QList<TagDeFigura> figuras;                            // in the order they ran
+
+    // What this request played: frames with the milliseconds to wait before each.
+    QJsonArray linhaDoTempo;
+    QByteArray antesDaPagina; // the data before the last page this request presented, if any
+    bool apresentou = false;
+
+private:
+    void Registra(QJsonObject evento);
+    void AcompanhaDados();
+
+    const Jogo* jogo_ = nullptr;
+    Vista vista_; // the panel as the last frame left it
+    QByteArray candidato_;
+    int pendente_ = 0; // ms waited since the last frame
+};

@@ -1,0 +1,22 @@
+// The reader's HTML pages. Every book text, caption and name is escaped where it goes in.
+#pragma once
+#include "biblioteca/IndiceEbook.h"
+#include "leitorweb/Acervo.h"
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+QString EscapaHtml(const QString& texto);
+// A location or file name as a URL path, each part percent-encoded in UTF-8.
+QString CaminhoUrl(const QString& caminho);
+// The policy every page is sent with: our own script and styles, pictures from us or inline,
+// in-page web pages only in sandboxed frames.
+inline constexpr const char* PoliticaSeguranca =
+    "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; media-src 'self'; "
+    "connect-src 'self'; frame-src 'self' http: https:; base-uri 'none'; form-action 'self'; "
+    "frame-ancestors 'none'";
+
+QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo);
+// `abertura` is the opening picture as a PNG in base64.
+QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura);
+QByteArray PaginaErro(int status, const QString& mensagem);

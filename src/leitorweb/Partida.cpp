@@ -1,0 +1,234 @@
+// One game of one request.
+#include "leitorweb/Partida.h"
+#include "arquivos/PastaJogo.h"
+#include "tags/Tags.h"
+#include "motor/Erro.h"
+#include "motor/LeituraLivro.h"
+#include "leitorweb/Retrato.h"
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QIODevice>
+
+namespace {
+
+// Bumped whenever the state's bytes change meaning, so an older state is refused, not misread.
+constexpr quint8 VersaoEstado = 2;
+
+} // namespace
+
+QByteArray EscreveEstado(const EstadoWeb& e)
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << VersaoEstado << e.local << e.impressao << e.antes << e.agora;
+    return bytes;
+}
+
+std::optional<EstadoWeb> LeEstado(const QByteArray& bytes)
+{
+    QDataStream s(bytes);
+    s.setVersion(QDataStream::Qt_6_4);
+    quint8 versao = 0;
+    EstadoWeb e;
+    s >> versao;
+    if (versao != VersaoEstado)
+        return std::nullopt;
+    s >> e.local >> e.impressao >> e.antes >> e.agora;
+    if (s.status() != QDataStream::Ok || !s.atEnd() || e.agora.isEmpty())
+        return std::nullopt;
+    return e;
+}
+
+namespace {
+
+// Each thread keeps the books it played, read and with their opening lines run, so a request
+// neither reads nor lays out the book's text again; a changed file is read again.
+constexpr int LivrosPorLinha = 4;
+thread_local QHash<QString, LivroAberto> livrosDaLinha;
+
+LivroAberto AbertoNaLinha(const QString& caminho)
+{
+    const QFileInfo info(caminho);
+    const qint64 tamanho = info.size(), mudou = info.lastModified().toMSecsSinceEpoch();
+    const auto it = livrosDaLinha.constFind(caminho);
+    if (it != livrosDaLinha.constEnd() && it->tamanho == tamanho && it->mudou == mudou && it->inicio)
+        return *it;
+    return {tamanho, mudou, std::make_shared<QTextDocument>(), {}, {}};
+}
+
+} // namespace
+
+Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(AbertoNaLinha(livro.pasta + livro.texto))
+{
+    jogo.memoria = memoria;
+    mundo.Liga(&jogo);
+    mundo.retrata = [this] { return Retrata(jogo, mundo); };
+    if (aberto_.inicio) {
+        jogo.DirJogo = aberto_.dirJogo;
+        Veste(*aberto_.inicio);
+        pronta_ = Restaura(aberto_.inicio->dados, jogo, mundo) && jogo.Abook.pagina == Aba::Inicio;
+        return;
+    }
+    const QString caminho = livro.pasta + livro.texto;
+    CarregaPasta(jogo, *documento, caminho, livro.pasta);
+    Protege([this] { jogo.btRodarMouseDown(); });
+    pronta_ = jogo.Abook.pagina == Aba::Inicio;
+    if (!pronta_ || !erro.isEmpty())
+        return;
+    if (livrosDaLinha.size() >= LivrosPorLinha)
+        livrosDaLinha.clear();
+    livrosDaLinha.insert(caminho, {aberto_.tamanho, aberto_.mudou, documento, jogo.DirJogo,
+                                   std::make_shared<const PaginaRefeita>(Fotografa())});
+}
+
+void Partida::Protege(const std::function<void()>& acao)
+{
+    try {
+        acao();
+    } catch (const ErroRelatado& e) {
+        erro = e.texto();
+    }
+}
+
+void Partida::Abre(uint64_t semente)
+{
+    mundo.gerador = semente;
+    mundo.Comeca();
+    Protege([this] { jogo.AberClick(); });
+}
+
+bool Partida::Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas)
+{
+    if (!RefazPagina(estado, paginas))
+        return false;
+    // Then the data as the reader left it; the portrait follows the character, the gauges
+    // stay as they were.
+    if (!Restaura(estado.agora, jogo, mundo))
+        return false;
+    Protege([this] { jogo.MostraPers(); });
+    Restaura(estado.agora, jogo, mundo);
+    erro.clear();
+    mundo.Comeca();
+    return true;
+}
+
+namespace {
+
+// The rebuilt page's name: the book and the data its presentation began from.
+QByteArray ChaveDaPagina(const EstadoWeb& e)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(e.local.toUtf8());
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(e.impressao);
+    h.addData(e.antes);
+    return h.result();
+}
+
+} // namespace
+
+bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
+{
+    const QByteArray chave = paginas && !estado.antes.isEmpty() ? ChaveDaPagina(estado) : QByteArray();
+    if (!chave.isEmpty())
+        if (const std::shared_ptr<const PaginaRefeita> pagina = paginas->Acha(chave)) {
+            Veste(*pagina);
+            return Restaura(pagina->dados, jogo, mundo);
+        }
+    // The header lines give the pictures the book set before its first page (the album and
+    // dice strips of the folder came with the book); their data is replaced below.
+    Protege([this] {
+        jogo.RodaCabecalhos();
+        jogo.MostraDados();
+        jogo.MostraPers();
+    });
+    if (estado.antes.isEmpty())
+        return true;
+    // The page on screen presented again from the data it was presented with: the same
+    // background, drawing and draws, so the same pixels.
+    if (!Restaura(estado.antes, jogo, mundo))
+        return false;
+    RepoeFiguras();
+    // The tags ran with their own colours and character; the data goes back as it was.
+    Restaura(estado.antes, jogo, mundo);
+    Protege([this] { jogo.MostraPagina(); });
+    if (!chave.isEmpty())
+        paginas->Guarda(chave, std::make_shared<const PaginaRefeita>(Fotografa()));
+    return true;
+}
+
+PaginaRefeita Partida::Fotografa() const
+{
+    const Jogo& j = jogo;
+    return {Retrata(j, mundo), j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel, j.Foto,
+            j.DadoAt, j.DadoDf, j.MatDadAt, j.MatDadDf, j.Galeria, j.Folha};
+}
+
+void Partida::Veste(const PaginaRefeita& p)
+{
+    Jogo& j = jogo;
+    j.Telao.imagem = p.telao;
+    j.Buf.imagem = p.buf;
+    j.Aber.imagem = p.aber;
+    j.Painel = p.painel;
+    j.Foto = p.foto;
+    j.DadoAt = p.dadoAt;
+    j.DadoDf = p.dadoDf;
+    j.MatDadAt = p.matDadAt;
+    j.MatDadDf = p.matDadDf;
+    j.Galeria = p.galeria;
+    j.Folha = p.folha;
+}
+
+void Partida::RepoeFiguras()
+{
+    // Earlier pages' bodies set pictures the page on screen may show without setting them
+    // again (its background, the portrait, the dice strips): their tags run again, in order.
+    const QList<TagDeFigura> tags = std::exchange(mundo.figuras, {});
+    for (const TagDeFigura& t : tags) {
+        jogo.Buf.corPincel = t.pincel;
+        jogo.Buf.corCaneta = t.caneta;
+        jogo.Estado.PersAtual = uint8_t(t.pers);
+        Protege([&] { jogo.RodaTags(*t.Linha()); });
+    }
+}
+
+EstadoWeb Partida::Estado(const EstadoWeb& anterior) const
+{
+    EstadoWeb e = anterior;
+    if (mundo.apresentou)
+        e.antes = mundo.antesDaPagina;
+    e.agora = Retrata(jogo, mundo);
+    return e;
+}
+
+QStringList TextoDaPagina(const Jogo& jogo)
+{
+    QStringList linhas;
+    if (jogo.PaginaMostrada < 0)
+        return linhas;
+    const TextoLivro& t = jogo.Texto;
+    const TextoLivro::Busca busca = t.AchaPagina(jogo.PaginaMostrada, jogo.Estado.LinhaPaginas);
+    if (!busca.achou)
+        return linhas;
+    for (int i = busca.linha + 1; i < t.NumLinhas(); ++i) {
+        const QString linha = t.LeLinha(i);
+        const TipoCorpo tipo = ClassificaCorpo(linha);
+        if (tipo == TipoCorpo::FimDePagina || tipo == TipoCorpo::Escolha)
+            break;
+        if (tipo != TipoCorpo::Texto)
+            continue;
+        QString semTags;
+        int pos = 0;
+        for (const TagLida& tag : TagsDoTexto(linha)) {
+            semTags += linha.mid(pos, tag.abre - 1 - pos);
+            pos = tag.proxima - 1;
+        }
+        linhas << semTags + linha.mid(pos);
+    }
+    return linhas;
+}

@@ -1,0 +1,67 @@
+// One game of one request: made from the book, brought to where the sealed state says the reader
+// stands, played one step, and sealed again. Nothing of it outlives the request.
+#pragma once
+#include "motor/Jogo.h"
+#include "leitorweb/Acervo.h"
+#include "leitorweb/MemoriaWeb.h"
+#include "leitorweb/MundoWeb.h"
+#include <QTextDocument>
+#include <memory>
+#include <optional>
+
+// What the browser carries between requests, sealed: the book and its text's fingerprint, the
+// game's data before the page on screen was presented (so it can be drawn again, pixel for
+// pixel) and the data now.
+struct EstadoWeb {
+    QString local;
+    QByteArray impressao;
+    QByteArray antes; // empty before any page
+    QByteArray agora;
+};
+QByteArray EscreveEstado(const EstadoWeb& e);
+std::optional<EstadoWeb> LeEstado(const QByteArray& bytes);
+
+// A book as one thread last read it: its text, and the game as its opening lines left it.
+struct LivroAberto {
+    qint64 tamanho = -1, mudou = 0;
+    std::shared_ptr<QTextDocument> documento;
+    QString dirJogo;
+    std::shared_ptr<const PaginaRefeita> inicio; // empty until a game of it was made
+};
+
+class Partida {
+    const LivroAberto aberto_; // first: the text below is its document
+
+public:
+    // The book loaded and its opening lines run, as the run button does; `LabTit` tells why
+    // when the text is no standard one (then `Pronta` is false).
+    Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria);
+    bool Pronta() const { return pronta_; }
+
+    // A new game: the opening picture clicked.
+    void Abre(uint64_t semente);
+    // Back to where the state stands; false when its data do not read. With `paginas`, a page
+    // presented again is kept there, and taken from there instead of being presented again.
+    bool Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas = nullptr);
+    // The state after what was played.
+    EstadoWeb Estado(const EstadoWeb& anterior) const;
+
+    // Runs a handler as the window does: an error report ends it and is kept to be shown.
+    void Protege(const std::function<void()>& acao);
+
+    std::shared_ptr<QTextDocument> documento = aberto_.documento;
+    TextoLivro texto{documento.get()};
+    MundoWeb mundo;
+    Jogo jogo{texto, mundo};
+    QString erro; // the last error report, empty when none
+
+private:
+    bool RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas);
+    void RepoeFiguras();
+    PaginaRefeita Fotografa() const;
+    void Veste(const PaginaRefeita& pagina);
+    bool pronta_ = false;
+};
+
+// The page on screen as text: its text lines without tags, from its marker to its choices.
+QStringList TextoDaPagina(const Jogo& jogo);

@@ -1,0 +1,77 @@
+// Book text files: Windows-1252 on disk, lines in the editor's document.
+#include "motor/ArquivoLivro.h"
+#include "motor/Erro.h"
+#include <QFile>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTextDocument>
+
+// One converter each, made once: opening one costs far more than converting a chat message.
+// The code page is single-byte, so no state is carried from one call to the next.
+QString DeWindows1252(const QByteArray& bytes)
+{
+    thread_local QStringDecoder decodificador("windows-1252");
+    decodificador.resetState();
+    return decodificador.decode(bytes);
+}
+
+QByteArray ParaWindows1252(const QString& texto)
+{
+    thread_local QStringEncoder codificador("windows-1252");
+    codificador.resetState();
+    return codificador.encode(texto);
+}
+
+QStringList DivideLinhas(const QString& texto)
+{
+    QStringList linhas;
+    qsizetype inicio = 0;
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        linhas << texto.mid(inicio, i - inicio);
+        if (c == u'\r' && i + 1 < n && texto[i + 1] == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < n)
+        linhas << texto.mid(inicio);
+    return linhas;
+}
+
+void PoeLinhas(QTextDocument& documento, const QStringList& linhas)
+{
+    documento.setPlainText(linhas.join(u'\n'));
+}
+
+bool CarregaLivro(const QString& caminho, QTextDocument& documento)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return false;
+    PoeLinhas(documento, DivideLinhas(DeWindows1252(arquivo.readAll())));
+    return true;
+}
+
+void GravaLivro(const QString& caminho, const QTextDocument& documento)
+{
+    QStringList linhas;
+    if (!documento.isEmpty())
+        for (QTextBlock b = documento.firstBlock(); b.isValid(); b = b.next())
+            linhas << b.text();
+    GravaLinhas(caminho, linhas);
+}
+
+void GravaLinhas(const QString& caminho, const QStringList& linhas)
+{
+    QString texto;
+    for (const QString& linha : linhas)
+        texto += linha + QStringLiteral("\r\n");
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(ParaWindows1252(texto)) < 0 || !arquivo.commit())
+        throw ErroCriarArquivo(caminho);
+}

@@ -1,0 +1,230 @@
+// Dice and fights: rolling the three-faced dice, fight exchanges and dice tests.
+#include "motor/Jogo.h"
+#include <algorithm>
+
+namespace {
+
+constexpr int PausaLuta = 350;   // ms between the moments of an exchange
+constexpr int PausaRevide = 2000; // a `Pausa` value: 400 ms before the other side's roll
+
+// In two-dice mode `DadoRola` picks the die that turns; one-die mode always turns `DadoDf`.
+bool GiraAtaque(const EstadoJogo& e)
+{
+    return e.ModoLuta == 2 && e.DadoRola == 0;
+}
+
+// The pointer comes back however the exchange ends, an error report from a bad page included.
+class CursorEscondido {
+public:
+    explicit CursorEscondido(Mundo& mundo) : mundo_(mundo) { mundo_.MostraCursor(false); }
+    ~CursorEscondido() { mundo_.MostraCursor(true); }
+    CursorEscondido(const CursorEscondido&) = delete;
+    CursorEscondido& operator=(const CursorEscondido&) = delete;
+
+private:
+    Mundo& mundo_;
+};
+
+// The roll at the heart of each half of an exchange and of a test, between two pauses.
+void RolaEntrePausas(Jogo& j, int base, bool umDado)
+{
+    j.mundo.Repinta();
+    j.mundo.Pausa(PausaLuta);
+    j.Estado.Giros = uint8_t(j.ContaGiros(12, base));
+    j.RolaDado();
+    if (umDado)
+        j.LabDf.texto.clear();
+    j.mundo.Repinta();
+    j.mundo.Pausa(PausaLuta);
+}
+
+// A strike back: the other side rolls next, after a longer pause.
+void Revida(Jogo& j, const QString& som, const QString& palavra, bool umDado, uint8_t vez)
+{
+    j.TocaSom(som);
+    if (umDado)
+        j.LabDf.texto = palavra;
+    j.mundo.Repinta();
+    j.mundo.Pausa(PausaLuta);
+    j.Estado.Pausa = PausaRevide;
+    j.PausaPasso();
+    j.Estado.VezOgro = vez;
+}
+
+} // namespace
+
+void Jogo::MostraDados()
+{
+    if (!ensaio) {
+        DadoDf = MatDadDf.copy(48 * Estado.FaceDf, 0, 48, 35);
+        DadoAt = MatDadAt.copy(48 * Estado.FaceAt, 0, 48, 35);
+    }
+    mundo.Repinta();
+}
+
+void Jogo::PausaPasso()
+{
+    mundo.Pausa(Estado.Pausa / 5);
+}
+
+int Jogo::ContaGiros(int faixa, int base)
+{
+    EstadoJogo& e = Estado;
+    int r = uint8_t(Sorteio(faixa) + base);
+    // The luck help steers the opponent's (or a test's) roll to face 0, the power help the
+    // player's roll to face 1; each works with a chance of (current + 1) / maximum.
+    const Medidor* ajuda = nullptr;
+    int face = 0, alvo = 0;
+    if (e.VezOgro == 255 && e.SorteAjuda == 1) {
+        ajuda = &Sorte;
+        face = e.FaceDf;
+    } else if (e.VezOgro == 0 && e.PoderAjuda == 1) {
+        ajuda = &Poder;
+        face = e.FaceAt;
+        alvo = 1;
+    }
+    if (!ajuda || (face + r) % 3 == alvo)
+        return r;
+    if (Sorteio(ajuda->maximo) > ajuda->valor)
+        return r;
+    while ((face + r) % 3 != alvo)
+        ++r;
+    return r;
+}
+
+void Jogo::RolaDado()
+{
+    EstadoJogo& e = Estado;
+    const bool ataque = GiraAtaque(e);
+    QImage& dado = ataque ? DadoAt : DadoDf;
+    const QImage& faixa = ataque ? MatDadAt : MatDadDf;
+    uint8_t& face = ataque ? e.FaceAt : e.FaceDf;
+    // The pause grows with each face change, so the die slows down as it comes to rest.
+    const int giros = e.Giros;
+    while (e.Giros > 0) {
+        for (int desloca = 0; desloca < 48; desloca += 2) {
+            if (!ensaio)
+                dado = faixa.copy(48 * face + desloca, 0, 48, 35);
+            mundo.Repinta();
+            e.Pausa = uint16_t(giros + 11 - e.Giros);
+            PausaPasso();
+        }
+        face = (face + 1) % 3;
+        --e.Giros;
+    }
+    MostraDados();
+}
+
+void Jogo::Luta()
+{
+    CursorEscondido cursor(mundo);
+    // `VezOgro` says who rolls next; each half of the exchange sets it before handing over.
+    while (Estado.VezOgro == 255 ? AtaqueOgro() : AtaqueJogador()) {
+    }
+}
+
+bool Jogo::AtaqueJogador()
+{
+    EstadoJogo& e = Estado;
+    const bool umDado = e.ModoLuta != 2;
+    e.DadoRola = 0;
+    LabAt.cor = CorLegendaVez;
+    LabDf.cor = CorLegendaEspera;
+    if (umDado)
+        LabDf.texto = e.PalavrasLuta[7];
+    RolaEntrePausas(*this, 5, umDado);
+    if (umDado)
+        e.FaceAt = e.FaceDf; // the single die's result is the attack's result
+
+    switch (e.FaceAt) {
+    case 1: { // the player hits
+        TocaSom(e.SonsLuta[1]);
+        if (umDado)
+            LabDf.texto = e.PalavrasLuta[3];
+        mundo.Repinta();
+        const int ogro = e.NumAtivo.Num2;
+        if (e.OgroNumerado && ogro >= 1 && ogro <= 20) {
+            uint8_t& forca = e.ForcaOgro[ogro];
+            const int64_t resta = int64_t(forca) - e.Dano; // a book may set any damage
+            if (resta > 0) {
+                forca = uint8_t(resta);
+                Ogro.DefineValor(forca);
+                return false; // the fight goes on with the next click
+            }
+            forca = 0;
+            Ogro.visivel = false;
+        }
+        e.LinhaBusca = e.LinhaPaginas;
+        e.Pagina = e.NumAtivo.Num1;
+        MostraPagina();
+        return false;
+    }
+    case 2: // the opponent parries
+        if (umDado)
+            LabDf.texto = e.PalavrasLuta[5];
+        TocaSom(e.SonsLuta[3]);
+        mundo.Repinta();
+        return false;
+    default: // face 0: the opponent strikes back
+        Revida(*this, e.SonsLuta[3], e.PalavrasLuta[1], umDado, 255);
+        return true;
+    }
+}
+
+bool Jogo::AtaqueOgro()
+{
+    EstadoJogo& e = Estado;
+    const bool umDado = e.ModoLuta != 2;
+    if (umDado)
+        LabDf.texto = e.PalavrasLuta[8];
+    e.DadoRola = 1;
+    if (!umDado)
+        LabDf.cor = CorLegendaVez;
+    LabAt.cor = CorLegendaEspera;
+    RolaEntrePausas(*this, 3, umDado);
+
+    switch (e.FaceDf) {
+    case 1: { // the player is hit
+        TocaSom(e.SonsLuta[2]);
+        if (umDado)
+            LabDf.texto = e.PalavrasLuta[4];
+        Forca.DefineValor(int(std::clamp<int64_t>(int64_t(Forca.valor) - e.Dano, 0, Forca.maximo)));
+        Vars.ForcaAtual = Forca.valor;
+        mundo.Repinta();
+        if (Forca.valor > 0)
+            return true; // the opponent attacks again
+        const int c = e.PersAtual;
+        e.LinhaBusca = e.LinhaPaginas;
+        e.Pagina = e.ModoMorte != '=' && c >= 1 && c <= 8 ? 900 + 10 * c : 999;
+        MostraPagina();
+        return false;
+    }
+    case 2: // the player parries
+        if (umDado)
+            LabDf.texto = e.PalavrasLuta[6];
+        TocaSom(e.SonsLuta[4]);
+        mundo.Repinta();
+        return false;
+    default: // face 0: the player strikes back
+        Revida(*this, e.SonsLuta[4], e.PalavrasLuta[2], umDado, 0);
+        return true;
+    }
+}
+
+void Jogo::TesteDado()
+{
+    EstadoJogo& e = Estado;
+    const bool umDado = e.ModoLuta != 2;
+    if (umDado)
+        LabDf.texto = QStringLiteral("<=>");
+    // A test rolls as the opponent does, so only the luck help can steer it.
+    const uint8_t vez = e.VezOgro;
+    e.VezOgro = 255;
+    RolaEntrePausas(*this, 5, umDado);
+    e.VezOgro = vez;
+    TocaSom(e.SonsLuta[3]);
+    e.LinhaBusca = e.LinhaPaginas;
+    const int face = GiraAtaque(e) ? e.FaceAt : e.FaceDf;
+    e.Pagina = face == 0 ? e.NumAtivo.Num1 : face == 1 ? e.NumAtivo.Num2 : e.NumAtivo.Num3;
+    MostraPagina();
+}

@@ -1,0 +1,112 @@
+// The game's data at program start, and the small helpers every part of it shares.
+#include "motor/Jogo.h"
+#include "motor/Numeros.h"
+#include "arte/Padroes.h"
+#include <QtMath>
+#include <cmath>
+#include <cstdlib>
+
+int Fonte::AlturaPixels() const
+{
+    // The line advance uses the height's absolute value, so a negative size still moves down;
+    // worked out in 64 bits, since a book may ask for any size.
+    return Satura(std::llabs(std::llround(double(pontos) * 96 / 72.0)));
+}
+
+QFont Fonte::ParaQFont() const
+{
+    QFont f(nome);
+    f.setPixelSize(std::max(1, AlturaPixels()));
+    f.setBold(negrito);
+    f.setItalic(italico);
+    f.setKerning(false);
+    return f;
+}
+
+namespace {
+
+QImage Branca(int largura, int altura, QColor cor = Qt::white)
+{
+    QImage img(largura, altura, QImage::Format_RGB32);
+    img.fill(cor);
+    return img;
+}
+
+Rotulo RotuloInicial(const QString& texto, uint32_t cor, bool visivel = true)
+{
+    return Rotulo{texto, visivel, cor};
+}
+
+constexpr uint32_t Marrom = 0x000080; // dark red in blue-green-red order
+constexpr uint32_t Branco = 0xFFFFFF;
+
+} // namespace
+
+Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
+{
+    // One white screen shared by every game until each draws on its own: the web reader makes
+    // a game per request.
+    static const QImage telaBranca = Branca(LarguraTela, AlturaTela);
+    Telao.imagem = telaBranca;
+    Buf.imagem = telaBranca;
+    FonteTela = Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000};
+    for (int k = 1; k <= 4; ++k)
+        Acoes[k].fonte = Fonte{QStringLiteral("Times New Roman"), 13, 0x800000, true};
+
+    Aber = Figura{Branca(266, 81, Qt::black), QPoint(250, 160)};
+    Painel = Branca(139, 425, QColor(40, 40, 48));
+    Foto = Branca(37, 46);
+    DadoAt = Branca(48, 35);
+    DadoDf = Branca(48, 35);
+    MatDadAt = FaixaDadoPadrao();
+    MatDadDf = FaixaDadoPadrao();
+    Galeria = AlbumPadrao();
+    Folha = FolhaPadrao();
+
+    LabTit = RotuloInicial(QStringLiteral("JOGO "), Branco);
+    LabPag = RotuloInicial(QStringLiteral("Página: 0"), 0x000000);
+    LabPer = RotuloInicial(Estado.NomesPers[1], 0x800000);
+    LabDf = RotuloInicial(QStringLiteral(">>>"), Marrom);
+    LabAt = RotuloInicial(QStringLiteral("Dado de ataque"), Branco, false);
+    LbnOgro = RotuloInicial(QStringLiteral("Ogro da cara feia"), Marrom, false);
+    LbfOgro = RotuloInicial(QStringLiteral("Força:"), Marrom, false);
+    Lb2 = RotuloInicial(QStringLiteral("Força:"), Marrom);
+    Lb3 = RotuloInicial(QStringLiteral("Poder:"), Marrom);
+    Lb4 = RotuloInicial(QStringLiteral("Sorte:"), Marrom);
+
+    const FichaPers& primeiro = Estado.Pers[1];
+    for (int i = 0; i < 3; ++i) {
+        Medidor& m = MedidorDe(i);
+        m.maximo = primeiro.Campo(2 * i + 1);
+        m.valor = primeiro.Campo(2 * i);
+        m.LarguraPeloMaximo();
+    }
+    Ogro.largura = 70;
+    Ogro.visivel = false;
+}
+
+Medidor& Jogo::MedidorDe(int i)
+{
+    return i == 0 ? Forca : i == 1 ? Poder : Sorte;
+}
+
+void Jogo::AtualizaVariaveis()
+{
+    Vars.ForcaMax = Forca.maximo;
+    Vars.ForcaAtual = Forca.valor;
+    Vars.PoderMax = Poder.maximo;
+    Vars.PoderAtual = Poder.valor;
+    Vars.SorteMax = Sorte.maximo;
+    Vars.SorteAtual = Sorte.valor;
+}
+
+void Jogo::MudaAba(Aba aba)
+{
+    Abook.pagina = aba;
+    mundo.MostraAba(int(aba));
+}
+
+int Jogo::Sorteio(int n)
+{
+    return n > 0 ? mundo.Sorteia(n) : 0;
+}

@@ -1,0 +1,249 @@
+// The game: the state record, the screen pictures and the controls' data, and every
+// operation of the book runtime and the markup interpreter. Widgets only show this data.
+#pragma once
+#include "motor/EstadoJogo.h"
+#include "motor/Mundo.h"
+#include "motor/TextoLivro.h"
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QPoint>
+#include <QRawFont>
+#include <QRect>
+#include <array>
+#include <functional>
+#include <optional>
+
+// A font as the books set it: name, size in points, colour value, bold, italic.
+struct Fonte {
+    QString nome;
+    int pontos = 8;
+    uint32_t cor = 0;
+    bool negrito = false;
+    bool italico = false;
+
+    // Pixel height at the screen's 96 pixels per inch.
+    int AlturaPixels() const;
+    QFont ParaQFont() const;
+    bool operator==(const Fonte&) const = default;
+};
+
+struct Rotulo {
+    QString texto;
+    bool visivel = true;
+    uint32_t cor = 0;
+};
+
+// A choice button `Ac`k with its label `Acao`k.
+struct Escolha {
+    QString legenda;
+    bool visivel = false;
+    Fonte fonte;
+};
+
+// A picture with its canvas's fill (brush) and outline (pen) colours.
+struct Quadro {
+    QImage imagem;
+    uint32_t corPincel = 0xFFFFFF;
+    uint32_t corCaneta = 0x000000;
+};
+
+// A picture placed on a notebook page.
+struct Figura {
+    QImage imagem;
+    QPoint pos;
+};
+
+// The notebook's pages, by index.
+enum class Aba : int { Inicio = 0, Jogo = 1, Extra = 2, Ebook = 3, Splash = 4, Edicao = 5, Fotos = 6, Workshop = 7 };
+
+// What the variables window shows; it never reads the game state itself.
+struct Variaveis {
+    int ForcaMax = 0, ForcaAtual = 0, PoderMax = 0, PoderAtual = 0, SorteMax = 0, SorteAtual = 0;
+    int Sorteado = 0;
+};
+
+// The workbench's rehearsal of a book: the screen pictures are measured but not painted, and
+// each picture file is read once for every game that shares it. The program never sets it.
+struct Ensaio {
+    QHash<QString, QImage> figuras; // by reading rule and path
+    QHash<QString, QString> falhas; // the error text of a picture that could not be read
+    // Why the picture at `caminho` could not be read, by either rule; empty if it could.
+    QString FalhaDe(const QString& caminho) const;
+};
+
+// Decoded pictures kept across games by a program that plays many of them (the web reader,
+// whose threads share it). The key is the reading rule, ":" and the path.
+class MemoriaFiguras {
+public:
+    virtual ~MemoriaFiguras() = default;
+    virtual QImage Lembra(const QString& chave, const std::function<QImage()>& le) = 0;
+};
+
+inline constexpr int LarguraTela = 640;
+inline constexpr int AlturaTela = 425;
+inline constexpr int TopoEscolhas = 345;
+// Page colour of the shipped skin: red 148, green 162, blue 181.
+inline constexpr uint32_t CorPaginaPadrao = 0xB5A294;
+
+class Jogo {
+public:
+    Jogo(TextoLivro& texto, Mundo& mundo);
+
+    // --- Data the widgets show --------------------------------------------------------
+    EstadoJogo Estado;
+    QString DirJogo;
+    bool BaixandoJogo = false;
+    uint32_t CorPagina = CorPaginaPadrao;
+
+    Quadro Telao; // the screen picture, with the page-text font below
+    Fonte FonteTela;
+    Quadro Buf; // the page background
+    Figura Aber;
+    QPoint Image2{5, 385};
+    QImage Painel;
+    QImage Foto;
+    QImage DadoAt, DadoDf;
+    bool DadoAtVisivel = false, DadoDfVisivel = true;
+    QImage MatDadAt, MatDadDf;
+    QImage Galeria;
+    QImage Folha; // the photo sheet the album takes its portraits from
+
+    Rotulo LabTit, LabPag, LabPer, LabDf, LabAt, LbnOgro, LbfOgro, Lb2, Lb3, Lb4;
+    Medidor Forca, Poder, Sorte, Ogro;
+    std::array<Escolha, 5> Acoes; // 1 to 4
+    bool MudaHabilitado = true;
+
+    struct {
+        Aba pagina = Aba::Splash;
+        uint32_t cor = CorPaginaPadrao;
+    } Abook;
+    int Wb1Top = 1000; // 0 shown over the text area, 1000 out of sight
+    QRect Web1{0, 0, 640, 345};
+
+    Variaveis Vars;
+
+    // The page whose body the last presentation drew; -1 before any.
+    int PaginaMostrada = -1;
+    // Set while the workbench checks or play-tests the book; see `Ensaio`.
+    Ensaio* ensaio = nullptr;
+    // Set by the web reader; without it every picture is read from its file.
+    MemoriaFiguras* memoria = nullptr;
+
+    // Interpreter state
+    QString NomeTag, ValorTag;
+    QChar OperTag;
+    int Espacos = 0;
+
+    // --- Handlers ------------------------------------------------------------------------
+    void btRodarMouseDown();
+    void TesJogMouseDown();
+    void AberClick();
+    void AcClick(int k);
+    void btVerMouseDown(int linhaCursor);
+    void btVerMouseUp();
+    void MudaClick();
+    void btGrvClick();
+    void btRecClick();
+    // The saved game "jogo.rec" as bytes, and a load of such bytes as `btRecClick` does it;
+    // false when the file was refused or its numbers did not all read.
+    QByteArray JogoSalvo() const;
+    bool RecuperaJogo(const QByteArray& dados);
+
+    // --- Runtime operations --------------------------------------------------------------
+    // The opening lines from `LinhaBusca` on, and the header lines from `LinhaBusca` on;
+    // each leaves `LinhaBusca` on the line after them, or on the line whose tag failed.
+    void RodaAberturas();
+    void RodaCabecalhos();
+    void MostraPagina();
+    // The page's background (`Buf`) put on the screen.
+    void PoeFundo();
+    // The body line at `LinhaVarre`, by its kind; false when the page ends there.
+    bool LinhaDoCorpo();
+    void MostraDados();
+    void MostraPers();
+    void Luta();
+    void TesteDado();
+    void RolaDado();
+    int ContaGiros(int faixa, int base);
+    void PausaPasso();
+
+    // --- Markup interpreter --------------------------------------------------------------
+    void ExecutaTag();
+    // Runs every tag of `linha`; text outside tags is ignored.
+    void RodaTags(const QString& linha);
+    void DesenhaLinha();
+    int MedeLinha();
+    void TocaSom(const QString& nome);
+    void AplicaMarcas();
+
+    // The gauge for "frc", "pdr", "srt" and the like, by character index 0, 1, 2.
+    Medidor& MedidorDe(int i);
+    void AtualizaVariaveis(); // all six gauge values
+    void MudaAba(Aba aba);
+    // Loads a picture by the picture-file rule: "bmp" as a bitmap, anything else as JPEG.
+    QImage CarregaPorRegra(const QString& nome) const;
+    // Loads a picture choosing the format by the file's extension.
+    QImage CarregaPorExtensao(const QString& nome) const;
+
+    TextoLivro& Texto;
+    Mundo& mundo;
+
+private:
+    friend struct TabelaTags;
+    void RodaLivro();
+    void MontaEscolhas();
+    void LeEscolha(int k);
+    int Sorteio(int n);
+    bool SaltoAleatorio(const QString& marcador);
+
+    // Tag effects
+    void TagFonte();
+    void TagEstilo();
+    void TagAln();
+    void TagMgl();
+    void TagMgt();
+    void TagEtl();
+    void TagBkg();
+    void TagCls();
+    void TagFnd();
+    void TagAbr();
+    void TagPan();
+    void TagNrv();
+    void TagMedidor(int i);
+    void TagPrs();
+    void TagPts();
+    void TagStd();
+    void TagVdd();
+    void TagFaixaDado(QImage& faixa);
+    void TagDf();
+    void TagDfs();
+    void TagSom();
+    void TagWeb();
+    void TagSlp();
+
+    // Fight exchanges: each half returns whether the exchange goes on (`VezOgro` says with whom).
+    bool AtaqueJogador();
+    bool AtaqueOgro();
+    // Copies the live gauges and place into the current character's record.
+    void GuardaPers();
+    // Captions of the dice: white for the die whose turn it is, dark red (blue-green-red) otherwise.
+    static constexpr uint32_t CorLegendaVez = 0xFFFFFF;
+    static constexpr uint32_t CorLegendaEspera = 0x000080;
+
+    Fonte* FonteDoOperador();
+    void PreencheRetangulo(Quadro& q, const QRect& r);
+    // Reads a picture once per rehearsal (`chave` names the reading rule and the path).
+    QImage Lembrada(const QString& chave, const std::function<QImage()>& le) const;
+    const QFontMetrics& Metricas();
+    // The advance of one character in the page-text font.
+    int Avanco(QChar c);
+
+    QFont fonteQt_;
+    std::optional<QFontMetrics> metricas_;
+    QRawFont fonteCrua_; // fonteQt_'s glyphs, for drawing a line's characters in one call
+    Fonte fonteMedida_;
+    std::array<int, 256> avancos_; // by character code, -1 until measured
+    bool emAcao_ = false;
+};

@@ -1,0 +1,109 @@
+// The seam for tests and the play tool: records what the game asked of the world.
+#include "motor/MundoGravador.h"
+
+MundoGravador::MundoGravador() : gerador_(std::random_device{}()) {}
+
+void MundoGravador::DefineSorteios(std::vector<int> valores)
+{
+    roteiro_ = std::move(valores);
+    proximo_ = 0;
+    usaRoteiro_ = true;
+}
+
+void MundoGravador::DefineSemente(uint32_t semente)
+{
+    gerador_.seed(semente);
+    usaRoteiro_ = false;
+}
+
+void MundoGravador::Recomeca()
+{
+    sons.clear();
+    tocando = QStringList{QString(), QString(), QString()};
+    navegacoes.clear();
+    paradasNavegador = 0;
+    pausasMs = 0;
+    pausas.clear();
+    repinturas = 0;
+    abortos = 0;
+    paradasHttp = 0;
+    cursorVisivel = true;
+    cursorEscondido = 0;
+    abas.clear();
+}
+
+void MundoGravador::TocaArquivo(int jogador, const QString& nome, const QString&)
+{
+    sons.push_back({jogador, true, nome});
+    tocando[jogador] = nome;
+}
+
+void MundoGravador::FechaJogador(int jogador)
+{
+    sons.push_back({jogador, false, tocando[jogador]});
+    tocando[jogador].clear();
+}
+
+bool MundoGravador::Tocando(int jogador)
+{
+    // A sound counts as playing from its start until its player is closed.
+    return !tocando[jogador].isEmpty();
+}
+
+void MundoGravador::NavegaWeb(const QString& endereco)
+{
+    navegacoes << endereco;
+}
+
+void MundoGravador::ParaNavegadores()
+{
+    ++paradasNavegador;
+}
+
+void MundoGravador::Repinta()
+{
+    ++repinturas;
+}
+
+void MundoGravador::Pausa(int ms)
+{
+    pausas.push_back(ms);
+    pausasMs += ms;
+}
+
+void MundoGravador::MostraCursor(bool visivel)
+{
+    if (!visivel)
+        ++cursorEscondido;
+    cursorVisivel = visivel;
+}
+
+void MundoGravador::MostraAba(int indice)
+{
+    abas.push_back(indice);
+}
+
+void MundoGravador::AbortaDownload()
+{
+    ++abortos;
+}
+
+void MundoGravador::ParaHttpLivro()
+{
+    ++paradasHttp;
+}
+
+int MundoGravador::Sorteia(int n)
+{
+    ++sorteios;
+    if (!usaRoteiro_)
+        return std::uniform_int_distribution<int>(0, n - 1)(gerador_);
+    if (proximo_ >= roteiro_.size())
+        throw SorteiosEsgotados("a lista de sorteios acabou no sorteio " + std::to_string(sorteios) + " (de 0 a " +
+                                std::to_string(n - 1) + ")");
+    const int v = roteiro_[proximo_++];
+    if (v < 0 || v >= n)
+        throw SorteiosEsgotados("o sorteio " + std::to_string(sorteios) + " pede um numero de 0 a " +
+                                std::to_string(n - 1) + ", mas a lista da " + std::to_string(v));
+    return v;
+}

@@ -1,0 +1,112 @@
+// The eight characters on the panel, the switch between them and the saved game.
+#include "motor/ArquivoLivro.h"
+#include "motor/Erro.h"
+#include "motor/Jogo.h"
+#include "motor/Numeros.h"
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace {
+
+const QString ArquivoSalvo = QStringLiteral("jogo.rec");
+
+} // namespace
+
+void Jogo::MostraPers()
+{
+    const int c = Estado.PersAtual;
+    LabPer.texto = Estado.NomesPers[c];
+    if (!ensaio)
+        Foto = Galeria.copy(37 * (c - 1), 0, 37, 46);
+    mundo.Repinta();
+    const FichaPers& ficha = Estado.Pers[c];
+    for (int i = 0; i < 3; ++i) {
+        Medidor& m = MedidorDe(i);
+        // A loaded file may hold a negative maximum, which no gauge can take.
+        m.maximo = std::max(0, ficha.Campo(2 * i + 1));
+        m.LarguraPeloMaximo();
+        m.DefineValor(ficha.Campo(2 * i));
+    }
+    AtualizaVariaveis();
+}
+
+void Jogo::GuardaPers()
+{
+    FichaPers& ficha = Estado.Pers[Estado.PersAtual];
+    for (int i = 0; i < 3; ++i) {
+        ficha.Campo(2 * i) = MedidorDe(i).valor;
+        ficha.Campo(2 * i + 1) = MedidorDe(i).maximo;
+    }
+    ficha.LinhaSalva = Estado.LinhaBusca;
+    ficha.PaginaSalva = Estado.Pagina;
+}
+
+void Jogo::MudaClick()
+{
+    GuardaPers();
+    Estado.PersAtual = uint8_t(Estado.PersAtual % 8 + 1);
+    MostraPers();
+    const FichaPers& ficha = Estado.Pers[Estado.PersAtual];
+    Estado.LinhaBusca = ficha.LinhaSalva;
+    Estado.Pagina = ficha.PaginaSalva;
+    MostraPagina();
+}
+
+QByteArray Jogo::JogoSalvo() const
+{
+    QByteArray dados = QByteArray::number(Estado.PersAtual) + "\r\n";
+    for (int c = 1; c <= 8; ++c)
+        for (int i = 0; i < FichaPers::NumCampos; ++i)
+            dados += QByteArray::number(Estado.Pers[c].Campo(i)) + "\r\n";
+    return dados;
+}
+
+void Jogo::btGrvClick()
+{
+    mundo.FechaJogador(1);
+    mundo.FechaJogador(2);
+    const QByteArray dados = JogoSalvo();
+    // Written beside the old file and renamed over it only when complete, so a failed
+    // save leaves the previous saved game as it was.
+    const QString caminho = DirJogo + ArquivoSalvo;
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit())
+        throw ErroCriarArquivo(caminho);
+}
+
+void Jogo::btRecClick()
+{
+    mundo.FechaJogador(1);
+    mundo.FechaJogador(2);
+    QFile arquivo(DirJogo + ArquivoSalvo);
+    if (arquivo.open(QIODevice::ReadOnly))
+        RecuperaJogo(arquivo.readAll());
+}
+
+bool Jogo::RecuperaJogo(const QByteArray& dados)
+{
+    bool lido = false;
+    // One protected block: any failure ends the load silently, keeping what was assigned.
+    try {
+        const QStringList linhas = DivideLinhas(DeWindows1252(dados));
+        // A missing line reads as an empty one, which is no number.
+        auto numero = [&](int i) { return StrToInt(linhas.value(i)); };
+        // The character number is kept in 8 bits; one outside 1 to 8 rejects the whole
+        // file before anything is assigned, so no record is ever read out of range.
+        const uint8_t atual = uint8_t(numero(0));
+        if (atual < 1 || atual > 8)
+            return false;
+        Estado.PersAtual = atual;
+        for (int i = 0; i < 8 * FichaPers::NumCampos; ++i)
+            Estado.Pers[1 + i / FichaPers::NumCampos].Campo(i % FichaPers::NumCampos) = numero(i + 1);
+        lido = true;
+        MostraPers();
+        Estado.LinhaBusca = Estado.LinhaPaginas;
+        Estado.Pagina = Estado.Pers[Estado.PersAtual].PaginaSalva;
+        MostraPagina();
+    } catch (const ErroRelatado&) {
+        // A missing or damaged saved game is not reported.
+    }
+    return lido;
+}

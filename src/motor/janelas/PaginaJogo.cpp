@@ -1,0 +1,190 @@
+// The game page 'Jogo' and the opening page 'Inicio': widgets that show the game's data
+// and pass clicks on; they hold no game state of their own.
+#include "motor/janelas/PaginaJogo.h"
+#include "motor/Jogo.h"
+#include "motor/Numeros.h"
+#include "controles/Controles.h"
+#include "controles/Navegador.h"
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+const QColor Marinho(0, 0, 128);
+const QColor Marrom(128, 0, 0);
+const QString Arial = QStringLiteral("Arial");
+
+// A small raised slate button with a navy rim, sunk while pressed.
+const QString EstiloEscolha = QStringLiteral(
+    "QPushButton { border: 1px solid rgb(0, 0, 96); border-radius: 4px;"
+    " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(236, 240, 246), stop:1 rgb(164, 178, 200)); }"
+    "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 rgb(190, 202, 222)); }"
+    "QPushButton:pressed { background: rgb(120, 136, 164); }");
+
+QLabel* NovaFigura(QWidget* pai, QRect lugar)
+{
+    auto* f = new QLabel(pai);
+    f->setGeometry(lugar);
+    return f;
+}
+
+void MostraRotulo(QLabel* widget, const Rotulo& r)
+{
+    widget->setText(r.texto);
+    widget->setVisible(r.visivel);
+}
+
+void MostraCor(QLabel* widget, uint32_t cor)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, ParaQColor(cor));
+    widget->setPalette(pal);
+}
+
+} // namespace
+
+PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
+{
+    // The character panel: a black strip at the left with the panel picture on it.
+    auto* painel = new QWidget(this);
+    painel->setGeometry(0, 0, 140, 425);
+    painel->setAutoFillBackground(true);
+    QPalette preto = painel->palette();
+    preto.setColor(QPalette::Window, Qt::black);
+    painel->setPalette(preto);
+    Painel = NovaFigura(painel, QRect(0, 0, 139, 425));
+    Foto = NovaFigura(painel, QRect(12, 8, 37, 46));
+    LabPer = NovoRotulo(painel, {}, QRect(55, 9, 78, 47), Arial, 12, true, Marinho);
+    LabPer->setWordWrap(true);
+    LabPag = NovoRotulo(painel, {}, QRect(10, 64, 76, 15), Arial, 12, true, Qt::black);
+    Muda = new QPushButton(painel);
+    Muda->setGeometry(110, 62, 18, 17);
+    Muda->setIcon(QPixmap::fromImage(figuraMuda));
+    Muda->setIconSize(figuraMuda.size());
+    Muda->setFlat(true);
+    Muda->setToolTip(QStringLiteral("Próximo personagem"));
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignTop;
+    Lb2 = NovoRotulo(painel, {}, QRect(5, 109, 50, 14), Arial, 11, true, Marrom, direita);
+    Lb3 = NovoRotulo(painel, {}, QRect(5, 123, 50, 14), Arial, 11, true, Marrom, direita);
+    Lb4 = NovoRotulo(painel, {}, QRect(5, 138, 50, 14), Arial, 11, true, Marrom, direita);
+    Forca = new BarraMedidor(painel, QPoint(58, 113), 7);
+    Poder = new BarraMedidor(painel, QPoint(58, 128), 7);
+    Sorte = new BarraMedidor(painel, QPoint(58, 143), 7);
+    LbnOgro = NovoRotulo(painel, {}, QRect(5, 195, 123, 14), Arial, 11, true, Marrom, direita);
+    QFont sublinhada = LbnOgro->font();
+    sublinhada.setUnderline(true);
+    LbnOgro->setFont(sublinhada);
+    LbfOgro = NovoRotulo(painel, {}, QRect(5, 210, 50, 14), Arial, 11, true, Marrom, direita);
+    Ogro = new BarraMedidor(painel, QPoint(58, 215), 7);
+    LabAt = NovoRotulo(painel, {}, QRect(5, 279, 71, 32), Arial, 11, true, Qt::white, direita);
+    LabAt->setWordWrap(true);
+    DadoAt = NovaFigura(painel, QRect(81, 280, 48, 35));
+    LabDf = NovoRotulo(painel, {}, QRect(5, 324, 71, 32), Arial, 11, true, Marrom, direita);
+    LabDf->setWordWrap(true);
+    DadoDf = NovaFigura(painel, QRect(81, 326, 48, 35));
+    QFont pequena(Arial);
+    pequena.setPixelSize(9);
+    pequena.setBold(true);
+    btRec = new QPushButton(QStringLiteral("REC"), painel);
+    btRec->setGeometry(9, 396, 38, 16);
+    btRec->setFont(pequena);
+    btGrv = new QPushButton(QStringLiteral("GRV"), painel);
+    btGrv->setGeometry(51, 396, 38, 16);
+    btGrv->setFont(pequena);
+
+    Telao = NovaFigura(this, QRect(140, 0, 640, 425));
+    Telao->setScaledContents(true);
+
+    const QPoint botoes[5] = {{}, {165, 360}, {165, 390}, {465, 360}, {465, 390}};
+    for (int k = 1; k <= 4; ++k) {
+        Ac[k] = new QPushButton(this);
+        Ac[k]->setGeometry(QRect(botoes[k], QSize(25, 21)));
+        Ac[k]->setStyleSheet(EstiloEscolha);
+        Ac[k]->setCursor(Qt::PointingHandCursor);
+        Ac[k]->hide();
+        Acao[k] = NovoRotulo(this, {}, QRect(botoes[k] + QPoint(30, 0), QSize(260, 24)), QStringLiteral("Times New Roman"),
+                             17, true, Marinho);
+        connect(Ac[k], &QPushButton::clicked, this, [this, k] { emit escolha(k); });
+    }
+
+    Wb1 = new QWidget(this);
+    Wb1->setGeometry(140, 1000, 640, 345);
+
+    connect(Muda, &QPushButton::clicked, this, &PaginaJogo::muda);
+    connect(btGrv, &QPushButton::clicked, this, &PaginaJogo::grava);
+    connect(btRec, &QPushButton::clicked, this, &PaginaJogo::recupera);
+}
+
+Navegador* PaginaJogo::Web1()
+{
+    if (!web1_) {
+        web1_ = new Navegador(Wb1);
+        web1_->setGeometry(0, 0, 640, 345);
+        web1_->show();
+    }
+    return web1_;
+}
+
+void PaginaJogo::Atualiza(const Jogo& jogo)
+{
+    MostraImagem(Painel, jogo.Painel);
+    MostraImagem(Telao, jogo.Telao.imagem);
+    MostraImagem(Foto, jogo.Foto);
+    MostraRotulo(LabPer, jogo.LabPer);
+    MostraRotulo(LabPag, jogo.LabPag);
+    MostraRotulo(Lb2, jogo.Lb2);
+    MostraRotulo(Lb3, jogo.Lb3);
+    MostraRotulo(Lb4, jogo.Lb4);
+    MostraRotulo(LbnOgro, jogo.LbnOgro);
+    MostraRotulo(LbfOgro, jogo.LbfOgro);
+    MostraRotulo(LabAt, jogo.LabAt);
+    MostraRotulo(LabDf, jogo.LabDf);
+    MostraCor(LabAt, jogo.LabAt.cor);
+    MostraCor(LabDf, jogo.LabDf.cor);
+    Forca->Mostra(jogo.Forca);
+    Poder->Mostra(jogo.Poder);
+    Sorte->Mostra(jogo.Sorte);
+    Ogro->Mostra(jogo.Ogro);
+    MostraImagem(DadoAt, jogo.DadoAt);
+    DadoAt->setVisible(jogo.DadoAtVisivel);
+    MostraImagem(DadoDf, jogo.DadoDf);
+    DadoDf->setVisible(jogo.DadoDfVisivel);
+    Muda->setEnabled(jogo.MudaHabilitado);
+    for (int k = 1; k <= 4; ++k) {
+        const Escolha& e = jogo.Acoes[k];
+        Ac[k]->setVisible(e.visivel);
+        Acao[k]->setText(e.legenda);
+        QFont f = e.fonte.ParaQFont();
+        Acao[k]->setFont(f);
+        MostraCor(Acao[k], e.fonte.cor);
+    }
+    Wb1->move(140, jogo.Wb1Top);
+    if (web1_)
+        web1_->setGeometry(jogo.Web1);
+}
+
+PaginaInicio::PaginaInicio(QWidget* pai, const QImage& distintivo) : QWidget(pai)
+{
+    Aber = new QLabel(this);
+    Aber->installEventFilter(this);
+    Image2 = new QLabel(this);
+    Image2->setPixmap(QPixmap::fromImage(distintivo));
+    Image2->setAttribute(Qt::WA_TranslucentBackground);
+    Image2->resize(86, 37);
+}
+
+bool PaginaInicio::eventFilter(QObject* alvo, QEvent* evento)
+{
+    // A click is a press and a release on the picture.
+    if (alvo == Aber && evento->type() == QEvent::MouseButtonRelease &&
+        Aber->rect().contains(static_cast<QMouseEvent*>(evento)->position().toPoint()))
+        emit abre();
+    return false;
+}
+
+void PaginaInicio::Atualiza(const Jogo& jogo)
+{
+    MostraImagem(Aber, jogo.Aber.imagem);
+    Aber->setGeometry(QRect(jogo.Aber.pos, jogo.Aber.imagem.size()));
+    Image2->move(jogo.Image2);
+}

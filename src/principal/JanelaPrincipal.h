@@ -1,0 +1,145 @@
+// The main window: borderless, shaped from its skin, with the notebook of eight pages.
+// It owns the book text, the game and the seam, and turns clicks into the game's handlers.
+#pragma once
+#include "arquivos/Configuracao.h"
+#include "biblioteca/Biblioteca.h"
+#include "biblioteca/IndiceEbook.h"
+#include "motor/Jogo.h"
+#include "motor/TextoLivro.h"
+#include "principal/MundoQt.h"
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class Arrasto;
+class BotaoImagem;
+class PaginaChat;
+class PaginaEbook;
+class PaginaEditor;
+class PaginaFotos;
+class PaginaInicio;
+class PaginaJogo;
+class PaginaPrincipal;
+class QLabel;
+class QLineEdit;
+class QStackedWidget;
+class QTextDocument;
+class SalaChat;
+class TForm2;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // `dirProg` is the program's folder, ending in a separator; empty means the executable's.
+    explicit TForm1(const QString& dirProg = {}, QWidget* pai = nullptr);
+    ~TForm1() override;
+
+    const QString DirProg;
+    const QImage Imp; // the skin
+    MundoQt mundo;
+    // The book's text: the editor page shows it, the game and the library read it.
+    std::unique_ptr<QTextDocument> documento;
+    std::unique_ptr<TextoLivro> livro;
+    std::unique_ptr<Jogo> jogo;
+    // The variables window, made on its first use: most sessions never open it.
+    TForm2* Form2();
+    // The six settings boxes' values; the boxes show them and write what is typed back.
+    Configuracao Campos;
+    std::unique_ptr<Biblioteca> biblioteca;
+
+    QStackedWidget* Abook;
+    PaginaPrincipal* Principal;
+    // The pages not shown at start are made on their first use, through these: making them with
+    // the window cost the start most of its time. The notebook keeps each one's place with an
+    // empty page until then.
+    PaginaInicio* Inicio();
+    PaginaJogo* PagJogo();
+    PaginaEditor* Editor();
+    PaginaEbook* Ebook();
+    PaginaFotos* Fotos();
+    PaginaChat* Workshop();
+    std::unique_ptr<SalaChat> chat;
+    BotaoImagem *btEdic, *btGraf, *btInstr, *btPrinc, *btWork, *BtMin, *btFim;
+    QLabel* ImpFundo;
+    QLabel* Image7;
+
+    // The general error report; a message box unless a test replaces it.
+    std::function<void(const QString&)> relataErro;
+
+    // Runs a handler: a reported failure ends it and shows its text; the window redraws after.
+    // A handler asked for while another runs is ignored, unless that one waits for a download.
+    void Protege(const std::function<void()>& acao);
+    // Shows the game's data in every widget.
+    void Redesenha();
+    void MostraPagina(Aba aba);
+
+    // Navigation and the main page's buttons.
+    void btPrincMouseDown();
+    void btInstrMouseDown();
+    void btEdicMouseDown();
+    void btGrafMouseDown();
+    void btWorkMouseDown();
+    void btFimMouseUp();
+    void btNovoMouseDown();
+    void btLoadMouseDown();
+    void btSaveMouseDown();
+    void SpeedButton3Click();
+    void AbortaDownload();
+    // The file the load dialog returns; a test may replace the dialog.
+    std::function<QString()> escolheLivro;
+
+    // The application's name where the desktop shows it: "Quelar".
+    static void TituloDaAplicacao();
+    // The region of the skin's pixels that are not magenta, row by row.
+    static QRegion Contorno(const QImage& pele);
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void MontaBarra();
+    void MontaPaginas();
+    // Puts a page made on its first use in the place kept for it, shown if that place was.
+    void ColocaPagina(Aba aba, QWidget* pagina);
+    void Liga();
+    // Mirrors a settings box and its value both ways.
+    void LigaCaixa(QLineEdit* caixa, QString Configuracao::*campo);
+    // The folder the editor page shows above the text: the book's, where its files must be.
+    void MostraPastaNoEditor(const QString& pasta);
+    // Runs `acao` through `Protege` on every `sinal` of `emissor`.
+    template <typename Emissor, typename Sinal>
+    void AoSinal(Emissor* emissor, Sinal sinal, std::function<void()> acao)
+    {
+        connect(emissor, sinal, this, [this, acao] { Protege(acao); });
+    }
+    // Opens the e-book's first page and shows its index, once the window has been activated.
+    void PreparaEbook();
+    void LigaBiblioteca();
+    void RedesenhaBiblioteca();
+    void AtivaJanela();
+    void CarregaConfig();
+    void GravaConfig();
+    // Each settings box with the value it shows.
+    std::vector<std::pair<QLineEdit*, QString Configuracao::*>> CaixasCampos() const;
+    void MostraCampos();
+    QString Titulo() const;
+
+    Arrasto* arrasto_;
+    PaginaInicio* inicio_ = nullptr;
+    PaginaJogo* pagJogo_ = nullptr;
+    PaginaEditor* editor_ = nullptr;
+    PaginaEbook* ebook_ = nullptr;
+    PaginaFotos* fotos_ = nullptr;
+    PaginaChat* workshop_ = nullptr;
+    QString pastaEditor_;
+    // The e-book's index, read at the first activation.
+    ::Contorno indiceEbook_;
+    TForm2* form2_ = nullptr;
+    bool ativada_ = false;
+    bool appAtiva_ = false;
+    bool emHandler_ = false;
+    int cursorEscondido_ = 0;
+};

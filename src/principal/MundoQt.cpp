@@ -1,0 +1,102 @@
+// The seam's real side: sound players, browsers, repaint, pauses, pointer and notebook.
+#include "principal/MundoQt.h"
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+#include "controles/Navegador.h"
+#include "controles/Som.h"
+#include <chrono>
+
+MundoQt::MundoQt() : gerador_(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+
+MundoQt::~MundoQt() = default;
+
+Som* MundoQt::Jogador(int jogador)
+{
+    if (!toca_[jogador])
+        toca_[jogador] = NovoSom();
+    return toca_[jogador].get();
+}
+
+void MundoQt::TocaArquivo(int jogador, const QString&, const QString& caminho)
+{
+    // A missing file is ignored silently; without this the player would count as playing
+    // while it still tries to load it.
+    if (!QFileInfo(caminho).isFile())
+        return;
+    if (Som* s = Jogador(jogador))
+        s->Toca(QUrl::fromLocalFile(caminho));
+}
+
+void MundoQt::FechaJogador(int jogador)
+{
+    if (toca_[jogador])
+        toca_[jogador]->Para();
+}
+
+bool MundoQt::Tocando(int jogador)
+{
+    return toca_[jogador] && toca_[jogador]->Tocando();
+}
+
+void MundoQt::NavegaWeb(const QString& endereco)
+{
+    if (!web1)
+        return;
+    QUrl url = QUrl::fromUserInput(endereco);
+    if (Navegador* v = web1())
+        v->Carrega(url);
+}
+
+void MundoQt::ParaNavegadores()
+{
+    if (web1)
+        if (Navegador* v = web1())
+            v->Para();
+    if (paraWeb2)
+        paraWeb2();
+}
+
+void MundoQt::Repinta()
+{
+    if (redesenha)
+        redesenha();
+    QCoreApplication::processEvents();
+}
+
+void MundoQt::Pausa(int ms)
+{
+    // Blocks like the program's sleep: no input is handled meanwhile.
+    if (ms > 0)
+        QThread::msleep(ulong(ms));
+}
+
+void MundoQt::MostraCursor(bool visivel)
+{
+    if (mostraCursor)
+        mostraCursor(visivel);
+}
+
+void MundoQt::MostraAba(int indice)
+{
+    if (mostraAba)
+        mostraAba(indice);
+}
+
+void MundoQt::AbortaDownload()
+{
+    if (abortaDownload)
+        abortaDownload();
+}
+
+void MundoQt::ParaHttpLivro()
+{
+    if (paraHttpLivro)
+        paraHttpLivro();
+}
+
+int MundoQt::Sorteia(int n)
+{
+    return std::uniform_int_distribution<int>(0, n - 1)(gerador_);
+}

@@ -1,0 +1,45 @@
+// The seam's real side: sound players, browsers, repaint, pauses, pointer and notebook.
+#pragma once
+#include "motor/Mundo.h"
+#include <functional>
+#include <memory>
+#include <random>
+
+class Navegador;
+class Som;
+class QWidget;
+
+class MundoQt : public Mundo {
+public:
+    MundoQt();
+    ~MundoQt() override;
+
+    // The window wires these once its widgets exist; until then the calls do nothing.
+    std::function<Navegador*()> web1;           // created on first use
+    std::function<void()> paraWeb2;                  // stops the e-book browser
+    std::function<void()> redesenha;                 // redraws the widgets from the game data
+    std::function<void(int)> mostraAba;
+    std::function<void()> abortaDownload;
+    std::function<void()> paraHttpLivro;
+    std::function<void(bool)> mostraCursor;
+
+    void TocaArquivo(int jogador, const QString& nome, const QString& caminho) override;
+    void FechaJogador(int jogador) override;
+    bool Tocando(int jogador) override;
+    void NavegaWeb(const QString& endereco) override;
+    void ParaNavegadores() override;
+    void Repinta() override;
+    void Pausa(int ms) override;
+    void MostraCursor(bool visivel) override;
+    void MostraAba(int indice) override;
+    void AbortaDownload() override;
+    void ParaHttpLivro() override;
+    int Sorteia(int n) override;
+
+private:
+    // The player, made on its first use; nothing without the sound plugin.
+    Som* Jogador(int jogador);
+
+    std::unique_ptr<Som> toca_[3];
+    std::mt19937 gerador_;
+};

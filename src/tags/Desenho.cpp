@@ -1,0 +1,150 @@
+// Text layout and drawing: one line of a page, character by character, on the screen picture.
+#include "tags/Tags.h"
+#include "motor/Jogo.h"
+#include "motor/Numeros.h"
+#include <QGlyphRun>
+#include <QPainter>
+#include <optional>
+
+const QFontMetrics& Jogo::Metricas()
+{
+    // Metrics depend on the font but not its colour; rebuild only when the font changed.
+    const Fonte& f = FonteTela;
+    const Fonte& m = fonteMedida_;
+    if (!metricas_ || f.nome != m.nome || f.pontos != m.pontos || f.negrito != m.negrito || f.italico != m.italico) {
+        fonteQt_ = f.ParaQFont();
+        metricas_.emplace(fonteQt_);
+        fonteCrua_ = QRawFont::fromFont(fonteQt_);
+        fonteMedida_ = f;
+        avancos_.fill(-1);
+    }
+    return *metricas_;
+}
+
+int Jogo::Avanco(QChar c)
+{
+    const QFontMetrics& m = Metricas();
+    // A book's characters are single bytes: their advances are remembered per font.
+    if (c.unicode() >= avancos_.size())
+        return m.horizontalAdvance(c);
+    int& avanco = avancos_[c.unicode()];
+    if (avanco < 0)
+        avanco = m.horizontalAdvance(c);
+    return avanco;
+}
+
+int Jogo::MedeLinha()
+{
+    const Fonte lembrada = FonteTela;
+    const QString& linha = Estado.LinhaAtual;
+    const int n = int(linha.size());
+    int total = 0;
+    Espacos = 0;
+    try {
+        while (Estado.PosLinha <= n) {
+            QChar c = linha[Estado.PosLinha - 1];
+            if (c == u' ')
+                ++Espacos;
+            if (c == u'<') {
+                const QStringView nome = QStringView(linha).mid(Estado.PosLinha, 3);
+                if (nome == u"bld" || nome == u"itl" || nome == u"sze" || nome == u"ndf") {
+                    ExecutaTag();
+                } else {
+                    const qsizetype fecha = linha.indexOf(u'>', Estado.PosLinha - 1);
+                    Estado.PosLinha = fecha < 0 ? n + 1 : int(fecha) + 2;
+                }
+            }
+            if (Estado.PosLinha <= n)
+                total += Avanco(linha[Estado.PosLinha - 1]);
+            ++Estado.PosLinha;
+        }
+    } catch (...) {
+        FonteTela = lembrada;
+        throw;
+    }
+    FonteTela = lembrada;
+    Estado.PosLinha = 1;
+    return total;
+}
+
+void Jogo::DesenhaLinha()
+{
+    EstadoJogo& e = Estado;
+    e.CanetaX = e.MargemEsq;
+    e.PosLinha = 1;
+    // The pen is worked out in 64 bits and kept in the int range: a book may set any margin or
+    // line spacing, and text that far off the picture is not visible either way.
+    const int64_t espacoUtil = LarguraTela - 2 * int64_t(e.MargemEsq);
+    int folga = 0;
+    switch (e.Alinha) {
+    case 1: e.CanetaX = Satura(e.CanetaX + (espacoUtil - MedeLinha()) / 2); break;
+    case 2: e.CanetaX = Satura(e.CanetaX + espacoUtil - MedeLinha()); break;
+    case 3: {
+        const int largura = MedeLinha();
+        folga = Espacos > 0 ? Satura((espacoUtil - largura) / Espacos) : 0;
+        break;
+    }
+    default: break;
+    }
+
+    const QString& linha = e.LinhaAtual;
+    // Characters are placed one by one at their own pen positions, but drawn together as one
+    // glyph run per stretch of unchanged font and colour: the same pixels, without shaping
+    // each character. A tag met mid-line may replace the picture, so the painter is closed
+    // around every tag.
+    std::optional<QPainter> pintor;
+    QList<quint32> glifos;
+    QList<QPointF> posicoes;
+    auto desenhaPendentes = [&] {
+        if (glifos.isEmpty())
+            return;
+        if (!pintor)
+            pintor.emplace(&Telao.imagem);
+        QGlyphRun corrida;
+        corrida.setRawFont(fonteCrua_);
+        corrida.setGlyphIndexes(glifos);
+        corrida.setPositions(posicoes);
+        pintor->setPen(ParaQColor(FonteTela.cor));
+        pintor->drawGlyphRun(QPointF(), corrida);
+        glifos.clear();
+        posicoes.clear();
+    };
+    // The tags are those the book checker reads in a drawn line; the character after each
+    // is always text, even another "<".
+    const QList<TagLida> tags = TagsDoTexto(linha);
+    auto proximaTag = tags.cbegin();
+    while (e.PosLinha <= linha.size()) {
+        QChar c = linha[e.PosLinha - 1];
+        if (proximaTag != tags.cend() && proximaTag->abre == e.PosLinha) {
+            ++proximaTag;
+            desenhaPendentes();
+            pintor.reset();
+            ExecutaTag();
+            c = e.PosLinha <= linha.size() ? linha[e.PosLinha - 1] : QChar(u' ');
+        }
+        const QFontMetrics& m = Metricas();
+        if (c != u' ' && !ensaio) { // transparent mode: a blank paints nothing; a rehearsal only measures
+            const QPoint base(e.CanetaX, Satura(int64_t(e.CanetaY) + m.ascent()));
+            quint32 glifo = 0;
+            int quantos = 1;
+            if (fonteCrua_.glyphIndexesForChars(&c, 1, &glifo, &quantos) && glifo != 0) {
+                glifos << glifo;
+                posicoes << base;
+            } else {
+                // Not in the font itself: the text call finds a fallback font for it.
+                desenhaPendentes();
+                if (!pintor)
+                    pintor.emplace(&Telao.imagem);
+                pintor->setFont(fonteQt_);
+                pintor->setPen(ParaQColor(FonteTela.cor));
+                pintor->drawText(base, QString(c));
+            }
+        }
+        if (e.Alinha == 3 && c == u' ')
+            e.CanetaX = Satura(int64_t(e.CanetaX) + folga);
+        e.CanetaX = Satura(int64_t(e.CanetaX) + Avanco(c));
+        ++e.PosLinha;
+    }
+    desenhaPendentes();
+    e.CanetaY = Satura(int64_t(e.CanetaY) + FonteTela.AlturaPixels() + e.Entrelinha);
+}

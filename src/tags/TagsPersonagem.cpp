@@ -1,0 +1,139 @@
+// Character, dice and combat tags.
+#include "motor/Jogo.h"
+#include "motor/Numeros.h"
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+bool EhPers(int n)
+{
+    return n >= 1 && n <= 8;
+}
+
+} // namespace
+
+void Jogo::TagMedidor(int i)
+{
+    Medidor& m = MedidorDe(i);
+    Rotulo& legenda = i == 0 ? Lb2 : i == 1 ? Lb3 : Lb4;
+    switch (OperTag.unicode()) {
+    case u'*': m.DefineMaximo(StrToInt(ValorTag)); break;
+    case u'=': m.DefineValor(StrToInt(ValorTag)); break;
+    case u'+': m.DefineValor(Satura(int64_t(m.valor) + StrToInt(ValorTag))); break;
+    case u'-': m.DefineValor(Satura(int64_t(m.valor) - StrToInt(ValorTag))); break;
+    case u'%': m.largura = StrToInt(ValorTag); break;
+    case u'#': legenda.texto = ValorTag; break;
+    case u'$':
+        // Two colour values with one separator character of any kind between them.
+        m.corFrente = LeCor(ValorTag.mid(0, 6));
+        m.corFundo = LeCor(ValorTag.mid(7, 6));
+        break;
+    case u'~':
+    case u'!':
+        if (i == 1)
+            Estado.PoderAjuda = OperTag == u'~';
+        else if (i == 2)
+            Estado.SorteAjuda = OperTag == u'~';
+        break;
+    default: break;
+    }
+    FichaPers& ficha = Estado.Pers[Estado.PersAtual];
+    ficha.Campo(2 * i) = m.valor;
+    ficha.Campo(2 * i + 1) = m.maximo;
+    static constexpr int Variaveis::*maximos[] = {&Variaveis::ForcaMax, &Variaveis::PoderMax, &Variaveis::SorteMax};
+    static constexpr int Variaveis::*atuais[] = {&Variaveis::ForcaAtual, &Variaveis::PoderAtual,
+                                                 &Variaveis::SorteAtual};
+    Vars.*maximos[i] = m.maximo;
+    Vars.*atuais[i] = m.valor;
+}
+
+void Jogo::TagPrs()
+{
+    // There are eight records: a number outside 1 to 8 keeps the current character,
+    // with "%" as with "*".
+    switch (OperTag.unicode()) {
+    case u'%': {
+        const uint8_t c = uint8_t(StrToInt(ValorTag)); // taken as a byte
+        if (EhPers(c))
+            Estado.PersAtual = c;
+        break;
+    }
+    case u'#': Estado.NomesPers[Estado.PersAtual] = ValorTag; break;
+    case u'+': MudaHabilitado = true; break;
+    case u'-': MudaHabilitado = false; break;
+    case u'*': {
+        GuardaPers(); // stored even when the number turns out bad
+        const int n = StrToInt(ValorTag);
+        if (EhPers(n))
+            Estado.PersAtual = uint8_t(n);
+        break;
+    }
+    case u'=': {
+        const QImage retrato = CarregaPorRegra(ValorTag);
+        if (!ensaio)
+            QPainter(&Galeria).drawImage(QPoint(37 * (Estado.PersAtual - 1), 0), retrato);
+        mundo.FiguraPosta();
+        break;
+    }
+    default: break;
+    }
+    MostraPers();
+}
+
+void Jogo::TagPts()
+{
+    Estado.Dano = StrToInt(ValorTag);
+}
+
+void Jogo::TagStd()
+{
+    EstadoJogo& e = Estado;
+    LabDf.visivel = DadoDfVisivel = true;
+    if (OperTag != u'1' && OperTag != u'2')
+        return;
+    e.ModoLuta = OperTag == u'1' ? 1 : 2;
+    e.VezOgro = 0;
+    e.DadoRola = 0;
+    LabAt.visivel = DadoAtVisivel = e.ModoLuta == 2;
+    LabDf.cor = CorLegendaEspera;
+    if (e.ModoLuta == 1)
+        LabDf.texto = QStringLiteral(">>>");
+    else
+        LabAt.cor = CorLegendaVez;
+}
+
+void Jogo::TagVdd()
+{
+    if (OperTag != u'+' && OperTag != u'-')
+        return;
+    const bool mostra = OperTag == u'+';
+    LabDf.visivel = DadoDfVisivel = mostra;
+    if (Estado.ModoLuta == 2)
+        LabAt.visivel = DadoAtVisivel = mostra;
+}
+
+void Jogo::TagFaixaDado(QImage& faixa)
+{
+    const QImage figura = CarregaPorRegra(ValorTag);
+    if (!ensaio)
+        QPainter(&faixa).drawImage(QPoint(0, 0), figura);
+    mundo.FiguraPosta();
+    MostraDados();
+}
+
+void Jogo::TagDf()
+{
+    const int n = NomeTag[2].unicode() - u'0'; // the table sends only "df0" to "df8"
+    if (n == 0)
+        std::fill(Estado.PalavrasLuta.begin() + 1, Estado.PalavrasLuta.end(), ValorTag);
+    else
+        Estado.PalavrasLuta[n] = ValorTag;
+}
+
+void Jogo::TagDfs()
+{
+    const int n = OperTag.unicode() - u'0';
+    if (n >= 0 && n <= 3)
+        Estado.SonsLuta[n + 1] = ValorTag;
+}

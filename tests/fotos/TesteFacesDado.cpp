@@ -1,0 +1,317 @@
+// The dice-face editor: selecting a face, painting and picking in the zoom, the whole-face
+// operations, the grid, the pointer, "Default", "Load dado" and saving a strip.
+#include "editor/janelas/PaginaEditor.h"
+#include "arte/ArteFotos.h"
+#include "fotos/Faces.h"
+#include "fotos/JanelaFotos.h"
+#include "arte/Padroes.h"
+#include "arte/Pele.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <functional>
+
+namespace {
+
+// A strip whose pixels all differ, so cell 3 differs from face 0 too.
+QImage FaixaPadronizada()
+{
+    QImage fita(192, 35, QImage::Format_RGB32);
+    for (int y = 0; y < 35; ++y)
+        for (int x = 0; x < 192; ++x)
+            fita.setPixel(x, y, qRgb(x, 7 * y, 40));
+    return fita;
+}
+
+const QColor FundoZoom(148, 162, 181);
+
+QRgb NoZoom(PaginaFotos* f, int c, int r)
+{
+    return f->Img8->grab().toImage().pixel(6 * c + 2, 6 * r + 2);
+}
+
+} // namespace
+
+TEST_F(JanelaFotos, SelecionarFaceMoveOMarcadorEMostraOZoom)
+{
+    jogo->MatDadAt = FaixaPadronizada();
+    const struct {
+        ImagemFotos* PaginaFotos::*fita;
+        int x, face;
+        bool ataque;
+    } casos[] = {
+        {&PaginaFotos::MatDadAt, 150, 0, true}, // the fourth cell selects face 0
+        {&PaginaFotos::MatDadDf, 100, 2, false},
+        {&PaginaFotos::MatDadAt, 50, 1, true},
+    };
+    for (const auto& c : casos) {
+        Pressiona(f->Galeria);
+        Pressiona(f->*c.fita, QPoint(c.x, 20));
+        EXPECT_TRUE(MostraZoom());
+        EXPECT_EQ(f->FaceSel, c.face);
+        EXPECT_EQ(f->FitaSel, c.ataque ? Fita::Ataque : Fita::Defesa);
+        EXPECT_EQ(f->Img7->pos(), QPoint(48 * c.face + 588, 77));
+        EXPECT_EQ(f->Img7->pixmap().toImage(), (c.ataque ? StCima() : StBaixo()).convertToFormat(QImage::Format_RGB32));
+        const QImage& fita = c.ataque ? jogo->MatDadAt : jogo->MatDadDf;
+        for (QPoint p : {QPoint(0, 0), QPoint(47, 34), QPoint(20, 17)})
+            EXPECT_EQ(NoZoom(f, p.x(), p.y()), fita.pixel(48 * c.face + p.x(), p.y()));
+    }
+    EXPECT_FALSE(f->Gdado->isEnabled());
+}
+
+TEST_F(JanelaFotos, PintarNaFace0PintaACelula3EShiftPegaATinta)
+{
+    Pressiona(f->Image9, QPoint(10, 20));
+    const QColor tinta = PaletaEspectro().pixelColor(10, 20);
+    EXPECT_EQ(f->Tinta, tinta);
+    EXPECT_EQ(f->Fink->grab().toImage().pixelColor(20, 6), tinta);
+
+    jogo->MatDadDf = FaixaPadronizada();
+    Pressiona(f->MatDadDf, QPoint(5, 5));
+    Pressiona(f->Img8, QPoint(6 * 5 + 3, 6 * 4 + 3));
+    EXPECT_TRUE(f->Gdado->isEnabled());
+    EXPECT_EQ(jogo->MatDadDf.pixelColor(5, 4), tinta);
+    EXPECT_EQ(jogo->MatDadDf.pixelColor(144 + 5, 4), tinta);
+    EXPECT_EQ(f->Img8->grab().toImage().pixelColor(6 * 5 + 5, 6 * 4 + 5), tinta);
+
+    // Face 1: cell 3 is left alone.
+    Pressiona(f->MatDadDf, QPoint(60, 5));
+    Pressiona(f->Img8, QPoint(6 * 6, 6 * 6));
+    EXPECT_EQ(jogo->MatDadDf.pixelColor(48 + 6, 6), tinta);
+    EXPECT_EQ(jogo->MatDadDf.pixel(144 + 6, 6), FaixaPadronizada().pixel(144 + 6, 6));
+
+    // The game's next roll shows the edit without saving.
+    jogo->Estado.FaceDf = 1;
+    jogo->MostraDados();
+    EXPECT_EQ(jogo->DadoDf.pixelColor(6, 6), tinta);
+
+    // With Shift the press picks the ink and changes nothing else.
+    f->Gdado->setEnabled(false);
+    const QImage antes = jogo->MatDadDf;
+    Pressiona(f->Img8, QPoint(6 * 10, 6 * 11), Qt::ShiftModifier);
+    EXPECT_EQ(f->Tinta, QColor(jogo->MatDadDf.pixel(48 + 10, 11)));
+    EXPECT_EQ(jogo->MatDadDf, antes);
+    EXPECT_FALSE(f->Gdado->isEnabled());
+}
+
+TEST_F(JanelaFotos, OperacoesDeFaceNaFace0ENaFace1)
+{
+    using Regra = std::function<QRgb(const QImage& antes, int c, int r, QRgb tinta)>;
+    const struct {
+        const char* nome;
+        BotaoImagem* PaginaFotos::*botao;
+        bool shift;
+        Regra regra;
+    } casos[] = {
+        {"cls", &PaginaFotos::Bd2, false, [](const QImage&, int, int, QRgb t) { return t; }},
+        {"neg", &PaginaFotos::Bd8, false,
+         [](const QImage& a, int c, int r, QRgb) { return a.pixel(c, r) ^ 0x00FFFFFFu; }},
+        {"esquerda", &PaginaFotos::Bd4, false,
+         [](const QImage& a, int c, int r, QRgb t) { return c < 47 ? a.pixel(c + 1, r) : t; }},
+        {"direita", &PaginaFotos::Bd4, true,
+         [](const QImage& a, int c, int r, QRgb t) { return c > 0 ? a.pixel(c - 1, r) : t; }},
+        {"baixo", &PaginaFotos::Bd5, false,
+         [](const QImage& a, int c, int r, QRgb t) { return r > 0 ? a.pixel(c, r - 1) : t; }},
+        {"cima", &PaginaFotos::Bd5, true,
+         [](const QImage& a, int c, int r, QRgb t) { return r < 34 ? a.pixel(c, r + 1) : t; }},
+        {"espelho", &PaginaFotos::Bd6, false, [](const QImage& a, int c, int r, QRgb) { return a.pixel(47 - c, r); }},
+        {"espelho vertical", &PaginaFotos::Bd6, true,
+         [](const QImage& a, int c, int r, QRgb) { return a.pixel(c, 34 - r); }},
+    };
+    Pressiona(f->Image9, QPoint(30, 5));
+    const QRgb tinta = f->Tinta.rgb();
+    const QImage original = FaixaPadronizada();
+    for (const auto& caso : casos)
+        for (int face : {0, 1}) {
+            SCOPED_TRACE(std::string(caso.nome) + " face " + std::to_string(face));
+            jogo->MatDadAt = original;
+            Pressiona(f->MatDadAt, QPoint(48 * face + 3, 3));
+            f->Gdado->setEnabled(false);
+            Pressiona(f->*caso.botao, QPoint(2, 2), caso.shift ? Qt::ShiftModifier : Qt::NoModifier);
+            EXPECT_TRUE(f->Gdado->isEnabled());
+            const QImage antes = original.copy(48 * face, 0, 48, 35);
+            const QImage celula3 = original.copy(144, 0, 48, 35);
+            for (int r = 0; r < 35; ++r)
+                for (int c = 0; c < 48; ++c) {
+                    const QRgb nova = caso.regra(antes, c, r, tinta);
+                    ASSERT_EQ(jogo->MatDadAt.pixel(48 * face + c, r), nova) << c << "," << r;
+                    // Cell 3 follows face 0; the negative inverts cell 3's own pixels.
+                    const QRgb esperada3 = face == 1                           ? celula3.pixel(c, r)
+                                         : caso.botao == &PaginaFotos::Bd8 ? caso.regra(celula3, c, r, tinta)
+                                                                               : nova;
+                    ASSERT_EQ(jogo->MatDadAt.pixel(144 + c, r), esperada3) << c << "," << r;
+                }
+            EXPECT_EQ(jogo->MatDadAt.copy(96, 0, 48, 35), original.copy(96, 0, 48, 35)); // face 2 is never the target
+            EXPECT_EQ(NoZoom(f, 0, 0), jogo->MatDadAt.pixel(48 * face, 0));
+        }
+}
+
+TEST_F(JanelaFotos, DeslocarDuasVezesParaCadaLadoPerdeDuasColunas)
+{
+    jogo->MatDadDf = FaixaPadronizada();
+    Pressiona(f->Image9, QPoint(48, 38));
+    Pressiona(f->MatDadDf, QPoint(60, 3));
+    for (Qt::KeyboardModifiers teclas : {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ShiftModifier})
+        Pressiona(f->Bd4, QPoint(2, 2), teclas);
+    for (int r = 0; r < 35; ++r)
+        for (int c = 0; c < 48; ++c)
+            ASSERT_EQ(jogo->MatDadDf.pixel(48 + c, r), c < 2 ? f->Tinta.rgb() : FaixaPadronizada().pixel(48 + c, r));
+}
+
+TEST_F(JanelaFotos, OopsVoltaAFaceComoEstavaAoSerSelecionada)
+{
+    // Before any selection there is nothing to restore.
+    const QImage inicial = jogo->MatDadDf;
+    Pressiona(f->Bd3);
+    EXPECT_EQ(jogo->MatDadDf, inicial);
+
+    jogo->MatDadAt = FaixaPadronizada();
+    Pressiona(f->MatDadAt, QPoint(100, 3));
+    Pressiona(f->Img8, QPoint(7, 7));
+    Pressiona(f->Bd8);
+    Pressiona(f->Bd6);
+    EXPECT_NE(jogo->MatDadAt, FaixaPadronizada());
+    for (int vez = 0; vez < 2; ++vez) {
+        Pressiona(f->Bd3);
+        EXPECT_EQ(jogo->MatDadAt, FaixaPadronizada());
+        EXPECT_EQ(NoZoom(f, 1, 1), FaixaPadronizada().pixel(96 + 1, 1));
+    }
+}
+
+TEST_F(JanelaFotos, GradeDeUmPixelNaCorDoFundoEPonteiro)
+{
+    jogo->MatDadDf = FaixaPadronizada();
+    Pressiona(f->MatDadDf, QPoint(3, 3));
+    Pressiona(f->Bd1);
+    EXPECT_EQ(f->TamCelula, 5);
+    EXPECT_FALSE(f->Gdado->isEnabled());
+    QImage zoom = f->Img8->grab().toImage();
+    EXPECT_EQ(zoom.pixelColor(5, 2), FundoZoom);
+    EXPECT_EQ(zoom.pixelColor(2, 5), FundoZoom);
+    EXPECT_EQ(zoom.pixel(4, 4), jogo->MatDadDf.pixel(0, 0));
+    // Painting keeps the grid.
+    Pressiona(f->Img8, QPoint(6 * 3 + 1, 6 * 2 + 1));
+    zoom = f->Img8->grab().toImage();
+    EXPECT_EQ(zoom.pixelColor(6 * 3 + 4, 6 * 2 + 4), f->Tinta);
+    EXPECT_EQ(zoom.pixelColor(6 * 3 + 5, 6 * 2 + 2), FundoZoom);
+    Pressiona(f->Bd1);
+    EXPECT_EQ(f->Img8->grab().toImage().pixel(5, 2), jogo->MatDadDf.pixel(0, 0));
+
+    EXPECT_EQ(f->Img8->cursor().shape(), Qt::ArrowCursor);
+    Pressiona(f->Bd7);
+    EXPECT_EQ(f->Img8->cursor().shape(), Qt::CrossCursor);
+    Pressiona(f->Bd7);
+    EXPECT_EQ(f->Img8->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(JanelaFotos, DefaultVoltaAFaixaSelecionadaAoPadrao)
+{
+    jogo->MatDadAt = FaixaPadronizada();
+    jogo->MatDadDf = FaixaPadronizada();
+    Pressiona(f->MatDadAt, QPoint(3, 3));
+    Pressiona(f->Galeria);
+    Pressiona(f->Bt10);
+    EXPECT_TRUE(MostraZoom());
+    EXPECT_EQ(jogo->MatDadAt, FaixaDadoPadrao());
+    EXPECT_EQ(jogo->MatDadDf, FaixaPadronizada());
+    EXPECT_FALSE(f->Gdado->isEnabled());
+    EXPECT_EQ(NoZoom(f, 20, 20), FaixaDadoPadrao().pixel(20, 20));
+}
+
+TEST_F(JanelaFotos, LoadDadoEsticaAFiguraSobreAFaixa)
+{
+    // Blue on the left, red on the right.
+    QImage metades(96, 70, QImage::Format_RGB32);
+    metades.fill(Qt::red);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 48; ++x)
+            metades.setPixel(x, y, qRgb(0, 0, 255));
+    ASSERT_TRUE(metades.save(Caminho(QStringLiteral("metades.bmp")), "BMP"));
+    ASSERT_TRUE(metades.save(Caminho(QStringLiteral("metades.dib")), "BMP"));
+    ASSERT_TRUE(metades.save(Caminho(QStringLiteral("metades.jpg")), "JPG", 100));
+    ASSERT_TRUE(metades.save(Caminho(QStringLiteral("metades.JPG")), "JPG", 100));
+    ASSERT_TRUE(FaixaPadronizada().save(Caminho(QStringLiteral("faixa.bmp")), "BMP"));
+    Escreve(QStringLiteral("ruim.jpg"), "nada");
+
+    enum Efeito { Estica, Nada, Erro };
+    const struct {
+        const char* nome;
+        Efeito efeito;
+        bool trocaFolha;
+    } casos[] = {
+        {"metades.bmp", Estica, false}, {"metades.dib", Estica, false}, {"metades.jpg", Estica, true},
+        {"metades.JPG", Nada, false},   {"ruim.jpg", Erro, false},      {"", Nada, false},
+    };
+    Pressiona(f->MatDadDf, QPoint(3, 3));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        jogo->MatDadDf = FaixaPadronizada();
+        jogo->Folha = FolhaPadrao();
+        erros.clear();
+        titulos.clear();
+        escolhido = *c.nome ? Caminho(QString::fromLatin1(c.nome)) : QString();
+        Pressiona(f->Galeria);
+        Pressiona(f->Bt11);
+        EXPECT_TRUE(MostraZoom());
+        EXPECT_EQ(titulos, QStringList{QStringLiteral("Arquivo de dados")});
+        EXPECT_EQ(erros.size(), c.efeito == Erro ? 1 : 0);
+        EXPECT_EQ(jogo->MatDadDf.size(), QSize(192, 35));
+        if (c.efeito == Estica) {
+            EXPECT_NEAR(jogo->MatDadDf.pixelColor(10, 10).blue(), 255, 8);
+            EXPECT_NEAR(jogo->MatDadDf.pixelColor(180, 30).red(), 255, 8);
+            EXPECT_NEAR(jogo->MatDadDf.pixelColor(180, 30).blue(), 0, 8);
+        } else {
+            EXPECT_EQ(jogo->MatDadDf, FaixaPadronizada());
+        }
+        EXPECT_EQ(jogo->Folha.size(), c.trocaFolha ? QSize(96, 70) : QSize(296, 138));
+        EXPECT_EQ(NoZoom(f, 10, 10), jogo->MatDadDf.pixel(10, 10));
+    }
+    // A strip of the right size comes in exactly; Gdado is never touched by loading.
+    jogo->MatDadDf = FaixaDadoPadrao();
+    escolhido = Caminho(QStringLiteral("faixa.bmp"));
+    Pressiona(f->Bt11);
+    EXPECT_EQ(jogo->MatDadDf, FaixaPadronizada());
+    EXPECT_FALSE(f->Gdado->isEnabled());
+}
+
+TEST_F(JanelaFotos, GdadoGravaAFaixaSelecionadaComONomeDigitado)
+{
+    jogo->MatDadAt = FaixaPadronizada();
+    Pressiona(f->MatDadAt, QPoint(3, 3));
+    EXPECT_EQ(f->Edit1->text(), QStringLiteral("dado"));
+    for (const char* nome : {"dado", "dadoa"}) {
+        f->Edit1->setText(QString::fromLatin1(nome));
+        Pressiona(f->Bd8);
+        ASSERT_TRUE(f->Gdado->isEnabled());
+        Pressiona(f->Galeria);
+        f->Gdado->click();
+        EXPECT_TRUE(MostraZoom());
+        EXPECT_FALSE(f->Gdado->isEnabled());
+        const QString caminho = Caminho(QString::fromLatin1(nome) + QStringLiteral(".bmp"));
+        EXPECT_EQ(BitsPorPixel(caminho), 24);
+        EXPECT_EQ(QImage(caminho).convertToFormat(QImage::Format_RGB32), jogo->MatDadAt);
+    }
+    EXPECT_TRUE(erros.isEmpty());
+
+    Pressiona(f->Bd8);
+    jogo->DirJogo = QStringLiteral("/nao/existe/");
+    f->Gdado->click();
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Cannot create file /nao/existe/dadoa.bmp")});
+    EXPECT_TRUE(f->Gdado->isEnabled());
+}
+
+TEST(FacesDado, LoadDadoEsticaSemMisturarCores)
+{
+    QImage figura(3, 2, QImage::Format_RGB32);
+    const QRgb cores[2][3] = {{qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0)},
+                              {qRgb(255, 255, 0), qRgb(0, 0, 0), qRgb(255, 255, 255)}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            figura.setPixel(x, y, cores[y][x]);
+    QImage fita = FaixaDadoPadrao();
+    EsticaNaFita(fita, figura);
+    // Every pixel is the picture's pixel under it: 64 columns and 17 or 18 rows each.
+    for (int y = 0; y < 35; ++y)
+        for (int x = 0; x < 192; ++x)
+            ASSERT_EQ(fita.pixel(x, y) & 0xFFFFFF, cores[y * 2 / 35][x * 3 / 192] & 0xFFFFFF) << x << "," << y;
+}

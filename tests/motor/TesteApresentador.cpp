@@ -1,0 +1,364 @@
+// The page presenter: running a book, presenting pages, setting up and following choices, the preview.
+#include "motor/FixtureLivro.h"
+#include <gtest/gtest.h>
+
+using fixture_livro::Livro;
+
+namespace {
+
+// Presents page `pagina` searched from line 0; the text of the error report, if any.
+std::optional<QString> Apresenta(Livro& l, int pagina)
+{
+    l.jogo.Estado.Pagina = pagina;
+    l.jogo.Estado.LinhaBusca = 0;
+    return Livro::Relato([&] { l.jogo.MostraPagina(); });
+}
+
+} // namespace
+
+TEST(Apresentador, RodarSemTextoOuForaDoPadraoFicaNoInicio)
+{
+    const struct {
+        QStringList linhas;
+        const char* titulo;
+    } casos[] = {
+        {{}, "Não há texto para executar!!! "},
+        {{"@000", "x", "@FIM "}, "Texto não é padrão VORPEK!!! "},
+    };
+    for (const auto& c : casos) {
+        Livro l(c.linhas);
+        l.jogo.Estado.LinhaBusca = 7;
+        l.jogo.Estado.Pagina = 8;
+        l.jogo.Estado.ForcaOgro[1] = 0;
+        l.jogo.BaixandoJogo = true; // a book download is aborted first in any case
+        l.jogo.btRodarMouseDown();
+        EXPECT_EQ(l.mundo.abortos, 1);
+        EXPECT_EQ(l.jogo.LabTit.texto, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(l.jogo.Abook.pagina, Aba::Splash);
+        EXPECT_EQ(l.jogo.Estado.LinhaBusca, 7);
+        EXPECT_EQ(l.jogo.Estado.Pagina, 8);
+        EXPECT_EQ(l.jogo.Estado.ForcaOgro[1], 0);
+    }
+}
+
+TEST(Apresentador, LinhasDeAberturaEDeCabecalho)
+{
+    const struct {
+        QStringList inicio; // followed by "@000", "zero", "@FIM"
+        int margemEsq, margemSup, entrelinha, linhaBusca, linhaPaginas;
+    } casos[] = {
+        // No opening or header line: the opening page at once, page 0 on the click.
+        {{}, 10, 10, 0, 0, 0},
+        // An empty first line: no opening line runs, and "/@" after it is no header line.
+        {{"", "/@<mgl=30>", "/*<mgt=20>"}, 10, 10, 0, 0, 1},
+        // An empty line ends the opening lines; header lines may have empty lines between them.
+        {{"/@<mgl=30>", "", "/*<mgt=20>", "", "", "/*<etl=3>"}, 30, 20, 3, 1, 6},
+    };
+    for (const auto& c : casos) {
+        Livro l(c.inicio + QStringList{"@000", "zero", "@FIM"});
+        l.jogo.btRodarMouseDown();
+        EXPECT_EQ(l.jogo.Abook.pagina, Aba::Inicio);
+        EXPECT_EQ(l.jogo.Estado.LinhaBusca, c.linhaBusca);
+        EXPECT_EQ(l.jogo.Estado.MargemEsq, c.margemEsq);
+        l.jogo.AberClick();
+        EXPECT_EQ(l.jogo.Abook.pagina, Aba::Jogo);
+        EXPECT_EQ(l.jogo.Estado.MargemSup, c.margemSup);
+        EXPECT_EQ(l.jogo.Estado.Entrelinha, c.entrelinha);
+        EXPECT_EQ(l.jogo.Estado.LinhaPaginas, c.linhaPaginas);
+        EXPECT_EQ(l.jogo.Estado.LinhaVarre, c.inicio.size() + 2); // page 0 drawn up to the end marker
+        EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: 0"));
+    }
+}
+
+TEST(Apresentador, LinhaDeEscolha)
+{
+    const struct {
+        const char* linha;
+        const char* legenda;
+        int destino, num1, num2, num3;
+        const char* erro; // nullptr when the line converts
+    } casos[] = {
+        {"/Fim :999", "Fim ", 999, 11, 0, 33, nullptr},
+        {"/Ir :12,5,7", "Ir ", 12, 11, 5, 7, nullptr},
+        {"/Ir :12, 5,7", "Ir ", 12, 11, 5, 7, nullptr},
+        {"/Ir : -12", "Ir ", -12, 11, 0, 33, nullptr},
+        {"/Ir :12 ,5,7", "Ir ", 77, 11, 0, 33, "'12 ' is not a valid integer value"},
+        {"/Ir :12,5", "Ir ", 77, 11, 0, 33, ""},
+        {"/Ir :12,5,7 ", "Ir ", 77, 11, 0, 33, "'7 ' is not a valid integer value"},
+        {"/Ir 12", "", 77, 11, 0, 33, "'/Ir 12' is not a valid integer value"},
+        {"%Lutar :20", "Lutar ", LutaAnonima, 20, 0, 33, nullptr},
+        {"%Lutar :20,0,5", "Lutar ", LutaAnonima, 20, 0, 5, nullptr},
+        {"%Lutar :20,3,5", "Lutar ", LutaNumerada, 20, 3, 5, nullptr},
+        {"?Sorte :30,31,32", "Sorte ", TesteDeDado, 30, 31, 32, nullptr},
+    };
+    for (const auto& c : casos) {
+        Livro l({"@000", "texto", QString::fromUtf8(c.linha), "", "@FIM"});
+        l.jogo.Estado.DestAcao[1] = 77;
+        l.jogo.Estado.NumAcao[1] = {11, 22, 33};
+        const std::optional<QString> erro = Apresenta(l, 0);
+        SCOPED_TRACE(c.linha);
+        EXPECT_EQ(l.jogo.Acoes[1].legenda, QString::fromUtf8(c.legenda));
+        EXPECT_TRUE(l.jogo.Acoes[1].visivel);
+        EXPECT_EQ(l.jogo.Estado.DestAcao[1], c.destino);
+        EXPECT_EQ(l.jogo.Estado.NumAcao[1].Num1, c.num1);
+        EXPECT_EQ(l.jogo.Estado.NumAcao[1].Num2, c.num2);
+        EXPECT_EQ(l.jogo.Estado.NumAcao[1].Num3, c.num3);
+        EXPECT_EQ(erro.has_value(), c.erro != nullptr);
+        if (c.erro && *c.erro) {
+            EXPECT_EQ(erro.value_or(QString()), QString::fromUtf8(c.erro));
+        }
+    }
+}
+
+TEST(Apresentador, BlocoDeEscolhas)
+{
+    const struct {
+        QStringList bloco; // after "@000" and one text line, followed by "", "@001", "um", "@FIM"
+        QStringList legendas; // of the visible choices 1, 2, ...
+        std::array<int, 4> destinos;
+    } casos[] = {
+        {{"/A :1", "/B :2"}, {"A ", "B "}, {1, 2, 0, 0}},
+        {{"/A :1", "/B :2", "/C :3", "/D :4", "/E :5", "/F :6"}, {"A ", "B ", "C ", "D "}, {1, 2, 3, 4}},
+        {{"/A :1", "@001"}, {"A "}, {1, 0, 0, 0}},
+        {{"/A :1", "/B :2", "?Sorte :30,31,32"}, {"A ", "B ", "Sorte "}, {1, 2, TesteDeDado, 0}},
+        {{"%A :1", "?B :2,3,4", "/C :3"}, {"A ", "B ", "C "}, {LutaAnonima, TesteDeDado, 3, 0}},
+        // After the first line any kind character other than "%" and "?" acts as "/".
+        {{"/A :1", "xB :2", "*C :3"}, {"A ", "B ", "C "}, {1, 2, 3, 0}},
+    };
+    for (const auto& c : casos) {
+        Livro l(QStringList{"@000", "texto"} + c.bloco + QStringList{"", "@001", "um", "@FIM"});
+        ASSERT_FALSE(Apresenta(l, 0));
+        for (int k = 1; k <= 4; ++k) {
+            SCOPED_TRACE(c.bloco.join(u'|').toStdString() + " choice " + std::to_string(k));
+            const bool visivel = k <= c.legendas.size();
+            EXPECT_EQ(l.jogo.Acoes[k].visivel, visivel);
+            EXPECT_EQ(l.jogo.Acoes[k].legenda, visivel ? c.legendas[k - 1] : QString());
+            EXPECT_EQ(l.jogo.Estado.DestAcao[k], c.destinos[k - 1]);
+        }
+    }
+}
+
+TEST(Apresentador, ErroNaEscolhaDeixaAPaginaComoEstava)
+{
+    Livro l({"/*<ndf=arial><sze=14><ink=000000>", "@000", "linha um", "/A :1", "/B :2 ,3,4", "/C :3", "", "@FIM"});
+    l.jogo.btRodarMouseDown();
+    EXPECT_EQ(Livro::Relato([&] { l.jogo.AberClick(); }), QStringLiteral("'2 ' is not a valid integer value"));
+    EXPECT_TRUE(l.jogo.Acoes[1].visivel);
+    EXPECT_TRUE(l.jogo.Acoes[2].visivel); // already visible, with the value it had before
+    EXPECT_EQ(l.jogo.Estado.DestAcao[2], 0);
+    EXPECT_FALSE(l.jogo.Acoes[3].visivel);
+    EXPECT_EQ(l.jogo.Abook.pagina, Aba::Inicio); // the click's handler ended at the error
+    // The text line above the bad choice is drawn.
+    EXPECT_GT(fixture_livro::Diferentes(l.jogo.Telao.imagem, QRect(10, 10, 100, 19), 0xFFFFFF), 20);
+}
+
+TEST(Apresentador, OponenteNumerado)
+{
+    Livro l({"@000", "Um ogro!", "%Lutar :20,3,5", "/Fugir :1", "", "@001", "Longe.", "/Voltar :0", "", "@FIM"});
+    l.Comeca();
+    EXPECT_EQ(l.jogo.Estado.ForcaOgro[3], 5);
+    EXPECT_EQ(l.jogo.Ogro.maximo, 5);
+    EXPECT_EQ(l.jogo.Ogro.valor, 5);
+    EXPECT_TRUE(l.jogo.Ogro.visivel && l.jogo.LbnOgro.visivel && l.jogo.LbfOgro.visivel);
+
+    l.jogo.Estado.ForcaOgro[3] = 3; // two hits of one point
+    l.jogo.AcClick(2);
+    EXPECT_FALSE(l.jogo.Ogro.visivel || l.jogo.LbnOgro.visivel || l.jogo.LbfOgro.visivel);
+    l.jogo.AcClick(1);
+    EXPECT_EQ(l.jogo.Ogro.valor, 3);
+    EXPECT_EQ(l.jogo.Ogro.maximo, 5);
+
+    l.jogo.Estado.ForcaOgro[3] = 0; // defeated: the choice is withdrawn
+    ASSERT_FALSE(Apresenta(l, 0));
+    EXPECT_FALSE(l.jogo.Acoes[1].visivel);
+    EXPECT_EQ(l.jogo.Acoes[1].legenda, QString());
+    EXPECT_FALSE(l.jogo.Ogro.visivel);
+    EXPECT_TRUE(l.jogo.Acoes[2].visivel);
+
+    l.jogo.btRodarMouseDown(); // a new run meets every opponent afresh
+    for (int o = 1; o <= 20; ++o)
+        EXPECT_EQ(l.jogo.Estado.ForcaOgro[o], 255);
+}
+
+TEST(Apresentador, SaltoAleatorio)
+{
+    const struct {
+        const char* marcador;
+        std::vector<int> sorteios;
+        int pagina, sorteados;
+    } casos[] = {
+        {"@010 rnd=1,0,25", {0}, 25, 1},
+        {"@010 rnd#1,0,25", {0}, 10, 1},
+        {"@010 rnd<3,1,25", {0}, 25, 1},
+        {"@010 rnd<3,1,25", {1}, 10, 1},
+        {"@010 rnd>3,1,25", {2}, 25, 1},
+        {"@010 rnd>3,1,25", {1}, 10, 1},
+        {"@010 rnd#3,1,25", {2}, 25, 1},
+        {"@010 rnd=0,0,25", {}, 25, 0},        // N = 0: the draw is 0, none is made
+        {"@010 rnd=6,3", {3}, 0, 1},           // a missing number counts as 0
+        {"@010 *+ rnd=2,1,25", {1}, 25, 1},    // found wherever it stands
+        {"@010 rnd=1,0,30", {0, 1}, 40, 2},    // page 30 jumps again
+        {"@010 rnd=1,0,30", {0, 0}, 30, 2},    //
+        {"@010 rnd=1,0,2,5", {0}, 165, 1},     // the third number runs to the end: "," counts as 44 - 48
+        {"@010 rnd=1,0,999", {0}, 999, 1},     // a page that does not exist: nothing is presented
+    };
+    for (const auto& c : casos) {
+        Livro l({QString::fromUtf8(c.marcador), "dez", "@025", "vinte e cinco", "@030 rnd=2,1,40", "trinta", "@040",
+                 "quarenta", "@000", "zero", "@165", "@FIM"});
+        l.mundo.DefineSorteios(c.sorteios);
+        ASSERT_FALSE(Apresenta(l, 10));
+        SCOPED_TRACE(c.marcador);
+        EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
+        EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: %1").arg(c.pagina));
+        EXPECT_EQ(l.mundo.sorteios, c.sorteados);
+        if (!c.sorteios.empty()) {
+            EXPECT_EQ(l.jogo.Vars.Sorteado, c.sorteios.back());
+        }
+    }
+}
+
+TEST(Apresentador, SaltosSemFimTerminamComRelatoDaPagina)
+{
+    const struct {
+        QStringList linhas;
+        int escolha; // on page 0: 1 goes to page 4, 2 to page 5
+        int pagina;  // whose jump would be the 1,001st
+    } casos[] = {
+        {{"@005 rnd=1,0,5", "cinco", "@FIM"}, 2, 5},
+        {{"@005 rnd=0,0,6", "cinco", "@006 rnd=0,0,5", "seis", "@FIM"}, 2, 5},
+        {{"@004 rnd=0,0,5", "@005 rnd=0,0,6", "cinco", "@006 rnd=0,0,5", "seis", "@FIM"}, 1, 6},
+    };
+    for (const auto& c : casos) {
+        Livro l(QStringList{"@000", "zero", "/Quatro :4", "/Cinco :5"} + c.linhas);
+        l.mundo.DefineSemente(1);
+        l.Comeca();
+        const QImage zero = l.jogo.Telao.imagem.copy();
+        SCOPED_TRACE(c.linhas.join(u'|').toStdString());
+        EXPECT_EQ(Livro::Relato([&] { l.jogo.AcClick(c.escolha); }),
+                  QStringLiteral("Salto aleatório sem fim na página %1: mais de 1000 saltos seguidos!!! ").arg(c.pagina));
+        // As after any error report: the last page shown stays, its choices still work.
+        EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
+        EXPECT_EQ(l.jogo.Telao.imagem, zero);
+        EXPECT_TRUE(l.jogo.Acoes[1].visivel);
+    }
+
+    // A thousand jumps in a row are still a chain that ends.
+    for (int saltos : {1000, 1001}) {
+        Livro l({"@005 rnd=2,0,5", "cinco", "@FIM"});
+        std::vector<int> sorteios(size_t(saltos), 0);
+        sorteios.push_back(1);
+        l.mundo.DefineSorteios(sorteios);
+        EXPECT_EQ(Apresenta(l, 5).has_value(), saltos > 1000) << saltos;
+        EXPECT_EQ(l.mundo.sorteios, std::min(saltos, 1000) + 1);
+    }
+}
+
+TEST(Apresentador, PaginaInexistenteDeixaATelaEAsEscolhas)
+{
+    Livro l(ModeloNovoJogo());
+    l.Comeca();
+    const QImage antes = l.jogo.Telao.imagem.copy();
+    l.jogo.Ogro.visivel = true;
+    ASSERT_FALSE(Apresenta(l, 500));
+    EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: 500"));
+    EXPECT_FALSE(l.jogo.Ogro.visivel);
+    EXPECT_EQ(l.jogo.Telao.imagem, antes);
+    EXPECT_TRUE(l.jogo.Acoes[1].visivel);
+    EXPECT_EQ(l.jogo.Acoes[1].legenda, QStringLiteral("Fim "));
+    EXPECT_EQ(l.jogo.Estado.DestAcao[1], 999);
+}
+
+TEST(Apresentador, LinhasDoCorpoPorTipo)
+{
+    const int h = Fonte{QStringLiteral("MS Sans Serif"), 8}.AlturaPixels();
+    const struct {
+        QStringList corpo; // after "@000"; the text ends with "@001", "@FIM"
+        int linhasDesenhadas;
+        int margemEsq;
+        bool erro;
+        int linhaVarre;
+    } casos[] = {
+        {{"* comentário", "a", "", "b"}, 3, 10, false, 5},
+        {{"a", "/*<mgl=50>", "b"}, 2, 50, false, 4},
+        {{"a", "/*", "b"}, 1, 10, true, 2},        // exactly "/*" is a choice line, and a bad one
+        {{"a", "/@<mgl=50>", "b"}, 1, 10, true, 2}, // so is "/@"
+        {{"a", "@002", "b"}, 1, 10, false, 2},      // a page without choices
+    };
+    for (const auto& c : casos) {
+        Livro l(QStringList{"@000"} + c.corpo + QStringList{"@001", "@FIM"});
+        const bool erro = Apresenta(l, 0).has_value();
+        SCOPED_TRACE(c.corpo.join(u'|').toStdString());
+        EXPECT_EQ(erro, c.erro);
+        EXPECT_EQ(l.jogo.Estado.CanetaY, 10 + c.linhasDesenhadas * h);
+        EXPECT_EQ(l.jogo.Estado.MargemEsq, c.margemEsq);
+        EXPECT_EQ(l.jogo.Estado.LinhaVarre, c.linhaVarre);
+    }
+}
+
+TEST(Apresentador, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
+{
+    Livro l(ModeloNovoJogo());
+    l.Comeca();
+    EXPECT_EQ(l.jogo.Estado.LinhaPaginas, 3);
+    l.jogo.AcClick(1);
+    EXPECT_EQ(l.jogo.Estado.Pagina, 999);
+    EXPECT_EQ(l.jogo.Estado.LinhaVarre, 12); // on the empty line that ended the choices
+    EXPECT_EQ(l.jogo.Acoes[1].legenda, QStringLiteral("Voltar ao início "));
+    l.jogo.Estado.NumAcao[1] = {4, 5, 6};
+    l.jogo.Estado.LinhaBusca = 12;
+    l.jogo.AcClick(1);
+    EXPECT_EQ(l.jogo.Estado.Pagina, 0);
+    EXPECT_EQ(l.jogo.Estado.LinhaBusca, 3);
+    EXPECT_EQ(l.jogo.Estado.NumAtivo.Num1, 4);
+    EXPECT_EQ(l.jogo.Estado.NumAtivo.Num2, 5);
+    EXPECT_EQ(l.jogo.Estado.NumAtivo.Num3, 6);
+    EXPECT_EQ(l.jogo.Acoes[1].legenda, QStringLiteral("Fim "));
+    EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: 0"));
+}
+
+TEST(Apresentador, PreviaDaPaginaSobOCursor)
+{
+    const QStringList livro{"/@<bkg=000000>", "/*<sze=14>", "@015", "quinze", "/A :0", "",
+                            "@000", "zero", "@1x5", "ruim", "@FIM", "depois"};
+    const struct {
+        QStringList linhas;
+        int cursor;
+        bool mostra;
+        int pagina, linhaBusca;
+        const char* erro;
+    } casos[] = {
+        {livro, 3, true, 15, 2, nullptr},
+        {livro, 2, true, 15, 2, nullptr},
+        {livro, 1, true, 0, 0, nullptr}, // above the first marker: page 0 from line 0
+        {livro, 11, false, 99, 10, nullptr},
+        {livro, 10, false, 99, 10, nullptr},
+        {livro, 9, false, 99, 8, "'1x5' is not a valid integer value"},
+        {{"@015", "quinze", "@000", "zero", "@FIM"}, 1, true, 0, 0, nullptr}, // a marker on line 0 counts as none
+    };
+    for (const auto& c : casos) {
+        Livro l(c.linhas);
+        l.jogo.Estado.Pagina = 99;
+        const std::optional<QString> erro = Livro::Relato([&] { l.jogo.btVerMouseDown(c.cursor); });
+        SCOPED_TRACE(c.cursor);
+        EXPECT_EQ(erro.value_or(QStringLiteral("none")), QString::fromUtf8(c.erro ? c.erro : "none"));
+        EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
+        EXPECT_EQ(l.jogo.Estado.LinhaBusca, c.linhaBusca);
+        EXPECT_EQ(l.jogo.Abook.pagina, c.mostra ? Aba::Jogo : Aba::Splash);
+        EXPECT_EQ(l.mundo.cursorVisivel, !c.mostra);
+        if (c.mostra) {
+            EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: %1").arg(c.pagina));
+        } else {
+            EXPECT_TRUE(l.mundo.abas.empty());
+        }
+    }
+
+    // No opening or header line is run; the release gives the notebook its own colour back.
+    Livro l(livro);
+    l.jogo.Abook.cor = 0x123456;
+    l.jogo.btVerMouseDown(3);
+    EXPECT_EQ(l.jogo.FonteTela.pontos, 8);
+    l.jogo.btVerMouseUp();
+    EXPECT_EQ(l.jogo.Abook.cor, l.jogo.CorPagina);
+    EXPECT_EQ(l.jogo.Abook.pagina, Aba::Edicao);
+    EXPECT_TRUE(l.mundo.cursorVisivel);
+}

@@ -1,0 +1,348 @@
+// Dice and fights: exchanges, opponents, death pages, helps, dice tests and the animation's pauses.
+#include "motor/FixtureLivro.h"
+#include "motor/Erro.h"
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using fixture_livro::Livro;
+
+namespace {
+
+// Choice 1 fights an unnamed opponent, choice 2 numbered opponent 1 of strength 3,
+// choice 3 is a dice test.
+QStringList LivroDeLuta(const QString& cabecalho, const QString& marcador = QStringLiteral("@000"))
+{
+    return {cabecalho,
+            marcador,
+            "Lute!",
+            "%Lutar :10",
+            "%Ogro :10,1,3",
+            "?Teste :40,41,42",
+            "",
+            "@010",
+            "Venceu.",
+            "/Volta :0",
+            "",
+            "@040",
+            "@041",
+            "@042",
+            "@950",
+            "Morreu o medico.",
+            "@999",
+            "Morreu.",
+            "@FIM"};
+}
+
+int Conta(const std::vector<int>& pausas, int ms)
+{
+    return int(std::count(pausas.begin(), pausas.end(), ms));
+}
+
+struct Troca {
+    const char* nome;
+    std::vector<int> sorteios; // from faces 0: 2 gives the player's roll face 1, 0 face 2, 1 face 0
+    int pagina;
+    int vezOgro;
+    int forca;
+    QStringList sons;
+    const char* palavra; // what one-die mode leaves in `LabDf`
+    bool ogroRolaPorUltimo;
+    int pausas350, pausas400;
+};
+
+const Troca Trocas[] = {
+    {"JogadorAcerta", {2}, 10, 0, 6, {"morre.wav"}, "Bati", false, 2, 0},
+    {"OgroDefende", {0}, 0, 0, 6, {"defende.wav"}, "Defendeu", false, 2, 0},
+    {"OgroRevidaJogadorDefende", {1, 2}, 0, 255, 6, {"defende.wav", "defendo.wav"}, "Defendi", true, 5, 1},
+    // Hit once (face 1), then the opponent attacks again and the player parries.
+    {"OgroAcertaEAtacaDeNovo", {1, 1, 1}, 0, 255, 5, {"defende.wav", "morro.wav", "defendo.wav"}, "Defendi", true, 7,
+     1},
+    {"JogadorRevidaEAcerta", {1, 0, 2}, 10, 0, 6, {"defende.wav", "defendo.wav", "morre.wav"}, "Bati", false, 8, 2},
+};
+
+class TrocaDeLuta : public ::testing::TestWithParam<int> {};
+
+TEST_P(TrocaDeLuta, CadaRamoEmCadaModo)
+{
+    const int modo = GetParam();
+    for (const Troca& t : Trocas) {
+        SCOPED_TRACE(t.nome);
+        Livro l(LivroDeLuta(QStringLiteral("/*<std%1>").arg(modo)));
+        l.Comeca();
+        l.mundo.DefineSorteios(t.sorteios);
+        l.jogo.AcClick(1);
+
+        const EstadoJogo& e = l.jogo.Estado;
+        EXPECT_EQ(e.Pagina, t.pagina);
+        EXPECT_EQ(e.VezOgro, t.vezOgro);
+        EXPECT_EQ(l.jogo.Forca.valor, t.forca);
+        EXPECT_EQ(l.jogo.Vars.ForcaAtual, t.forca);
+        EXPECT_EQ(l.SonsTocados(), t.sons);
+        EXPECT_EQ(l.mundo.sorteios, int(t.sorteios.size()));
+        EXPECT_EQ(Conta(l.mundo.pausas, 350), t.pausas350);
+        EXPECT_EQ(Conta(l.mundo.pausas, 400), t.pausas400);
+        EXPECT_EQ(l.mundo.cursorEscondido, 1);
+        EXPECT_TRUE(l.mundo.cursorVisivel);
+        if (modo == 1) {
+            EXPECT_EQ(l.jogo.LabDf.texto, QString::fromUtf8(t.palavra));
+            EXPECT_EQ(l.jogo.LabDf.cor, 0x000080u);
+            if (!t.ogroRolaPorUltimo) {
+                EXPECT_EQ(e.FaceAt, e.FaceDf); // the single die's result is the attack's
+            }
+        } else {
+            EXPECT_EQ(l.jogo.LabDf.texto, QStringLiteral(">>>"));
+            EXPECT_EQ(l.jogo.LabDf.cor, t.ogroRolaPorUltimo ? 0xFFFFFFu : 0x000080u);
+            EXPECT_EQ(l.jogo.LabAt.cor, t.ogroRolaPorUltimo ? 0x000080u : 0xFFFFFFu);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, TrocaDeLuta, ::testing::Values(1, 2),
+                         [](const auto& info) { return info.param == 1 ? "UmDado" : "DoisDados"; });
+
+TEST(Luta, OgroNumeradoCaiNoTerceiroGolpeESomeDaPagina)
+{
+    Livro l(LivroDeLuta("/*<std1>"));
+    l.Comeca();
+    Jogo& j = l.jogo;
+    EXPECT_TRUE(j.Ogro.visivel);
+    EXPECT_EQ(j.Ogro.valor, 3);
+    // Each draw makes the player's roll end on face 1 (a hit) from where the last one left the die.
+    l.mundo.DefineSorteios({2, 1, 1});
+    for (int restante : {2, 1}) {
+        j.AcClick(2);
+        EXPECT_EQ(j.Ogro.valor, restante);
+        EXPECT_EQ(j.Estado.ForcaOgro[1], restante);
+        EXPECT_EQ(j.Estado.Pagina, 0);
+        EXPECT_EQ(j.Estado.VezOgro, 0);
+    }
+    j.AcClick(2);
+    EXPECT_EQ(j.Estado.ForcaOgro[1], 0);
+    EXPECT_FALSE(j.Ogro.visivel);
+    EXPECT_EQ(j.Estado.Pagina, 10);
+
+    j.AcClick(1); // back to page 0
+    EXPECT_EQ(j.Estado.Pagina, 0);
+    EXPECT_TRUE(j.Acoes[1].visivel);
+    EXPECT_FALSE(j.Acoes[2].visivel);
+    EXPECT_TRUE(j.Acoes[2].legenda.isEmpty());
+}
+
+TEST(Luta, PaginaDeMortePorModo)
+{
+    struct Caso {
+        const char* marcador;
+        int pers;
+        int pagina;
+    };
+    const Caso casos[] = {{"@000 ?=", 5, 999}, {"@000 ?+", 5, 950}, {"@000 ?+", 9, 999}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.marcador + std::to_string(c.pers));
+        Livro l(LivroDeLuta("/*<std1><prs%5><frc=1>", c.marcador));
+        l.Comeca();
+        // A number outside 1 to 8 cannot come from a book; it is put here to check the fallback.
+        l.jogo.Estado.PersAtual = uint8_t(c.pers);
+        l.mundo.DefineSorteios({1, 1}); // the opponent strikes back and hits
+        l.jogo.AcClick(1);
+        EXPECT_EQ(l.jogo.Forca.valor, 0);
+        EXPECT_EQ(l.jogo.Vars.ForcaAtual, 0);
+        EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
+        EXPECT_EQ(l.jogo.Estado.LinhaBusca, l.jogo.Estado.LinhaPaginas);
+        EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: %1").arg(c.pagina));
+    }
+}
+
+TEST(Luta, CursorVoltaQuandoAPaginaFalha)
+{
+    Livro l({"@000", "%Lutar :10", "", "@010", "/Volta :x", "", "@FIM"});
+    l.Comeca();
+    l.mundo.DefineSorteios({2});
+    EXPECT_THROW(l.jogo.AcClick(1), ErroRelatado);
+    EXPECT_EQ(l.mundo.cursorEscondido, 1);
+    EXPECT_TRUE(l.mundo.cursorVisivel);
+}
+
+// Clicks that reach the game while an exchange animates start nothing.
+TEST(Luta, CliqueDuranteATrocaEIgnorado)
+{
+    struct MundoQueClica : MundoGravador {
+        Jogo* jogo = nullptr;
+        void Pausa(int ms) override
+        {
+            MundoGravador::Pausa(ms);
+            jogo->AcClick(1);
+        }
+    };
+    QTextDocument documento;
+    PoeLinhas(documento, LivroDeLuta("/*<std1>"));
+    TextoLivro texto(&documento);
+    MundoQueClica mundo;
+    Jogo jogo(texto, mundo);
+    mundo.jogo = &jogo;
+    jogo.btRodarMouseDown();
+    jogo.AberClick();
+    mundo.DefineSorteios({0});
+    jogo.AcClick(1);
+    EXPECT_EQ(mundo.sorteios, 1);
+    EXPECT_EQ(mundo.cursorEscondido, 1);
+}
+
+TEST(ContaGiros, AjudasDaSorteEDoPoder)
+{
+    struct Caso {
+        const char* nome;
+        uint8_t vezOgro;
+        bool sorte, poder;
+        int valor, maximo; // of the helping gauge
+        uint8_t face;      // both dice's faces
+        std::vector<int> sorteios;
+        int base;
+        int giros;
+        int sorteiosUsados;
+    };
+    const Caso casos[] = {
+        {"SemAjuda", 255, false, false, 0, 0, 0, {1}, 3, 4, 1},
+        {"SorteCheiaLevaAFace0", 255, true, false, 10, 10, 0, {1, 9}, 3, 6, 2},
+        {"SorteZeroDeDezFalha", 255, true, false, 0, 10, 0, {1, 1}, 3, 4, 2},
+        {"SorteZeroDeDezUmaVezEmDez", 255, true, false, 0, 10, 0, {1, 0}, 3, 6, 2},
+        {"SorteMaximaZeroSempreAjuda", 255, true, false, 0, 0, 0, {1}, 3, 6, 1},
+        {"JaNaFace0NaoSorteiaDeNovo", 255, true, false, 10, 10, 0, {0}, 3, 3, 1},
+        {"SorteNaoAjudaOJogador", 0, true, false, 10, 10, 0, {1}, 5, 6, 1},
+        {"PoderCheioLevaAFace1", 0, false, true, 3, 3, 0, {0, 2}, 5, 7, 2},
+        {"PoderFracoFalha", 0, false, true, 1, 3, 0, {0, 2}, 5, 5, 2},
+        {"PoderContaComFaceAt", 0, false, true, 3, 3, 2, {0}, 5, 5, 1},
+        {"PoderNaoAjudaOOgro", 255, false, true, 3, 3, 0, {0}, 5, 5, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Livro l({"@000", "@FIM"});
+        Jogo& j = l.jogo;
+        j.Estado.VezOgro = c.vezOgro;
+        j.Estado.SorteAjuda = c.sorte;
+        j.Estado.PoderAjuda = c.poder;
+        j.Estado.FaceAt = j.Estado.FaceDf = c.face;
+        Medidor& m = c.poder ? j.Poder : j.Sorte;
+        m.maximo = c.maximo;
+        m.valor = c.valor;
+        l.mundo.DefineSorteios(c.sorteios);
+        EXPECT_EQ(j.ContaGiros(12, c.base), c.giros);
+        EXPECT_EQ(l.mundo.sorteios, c.sorteiosUsados);
+    }
+}
+
+TEST(TesteDado, SorteCheiaLevaTodoTesteAFace0)
+{
+    for (int sorteio = 0; sorteio < 12; ++sorteio) {
+        SCOPED_TRACE(sorteio);
+        Livro l(LivroDeLuta("/*<std1><srt~><srt*10><srt=10>"));
+        l.Comeca();
+        l.mundo.DefineSorteios({sorteio, 0});
+        l.jogo.AcClick(3);
+        EXPECT_EQ(l.jogo.Estado.Pagina, 40);
+    }
+}
+
+TEST(TesteDado, FaceDecideAPaginaNosDoisModos)
+{
+    struct Caso {
+        int modo;
+        uint8_t dadoRola, faceAt, faceDf;
+        int sorteio; // r = sorteio + 5 face changes
+        int pagina;
+        uint8_t faceAtFinal, faceDfFinal;
+    };
+    const Caso casos[] = {
+        {1, 0, 0, 2, 0, 41, 0, 1}, // FaceDf 2 and 5 changes end on face 1
+        {1, 0, 0, 0, 1, 40, 0, 0},
+        {2, 0, 0, 2, 2, 41, 1, 2}, // the attack die turns
+        {2, 1, 1, 0, 0, 42, 1, 2}, // the defence die turns
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.modo) + "/" + std::to_string(c.dadoRola));
+        Livro l(LivroDeLuta(QStringLiteral("/*<std%1>").arg(c.modo)));
+        l.Comeca();
+        EstadoJogo& e = l.jogo.Estado;
+        e.DadoRola = c.dadoRola;
+        e.FaceAt = c.faceAt;
+        e.FaceDf = c.faceDf;
+        l.mundo.DefineSorteios({c.sorteio});
+        l.jogo.AcClick(3);
+        EXPECT_EQ(e.Pagina, c.pagina);
+        EXPECT_EQ(e.FaceAt, c.faceAtFinal);
+        EXPECT_EQ(e.FaceDf, c.faceDfFinal);
+        EXPECT_EQ(e.VezOgro, 0);
+        EXPECT_EQ(e.LinhaBusca, e.LinhaPaginas);
+        EXPECT_EQ(l.SonsTocados(), QStringList{"defende.wav"});
+        EXPECT_EQ(Conta(l.mundo.pausas, 350), 2);
+        EXPECT_EQ(l.mundo.cursorEscondido, 0);
+        EXPECT_EQ(l.jogo.LabDf.texto, c.modo == 1 ? QString() : QStringLiteral(">>>"));
+    }
+}
+
+TEST(RolaDado, DezesseisGirosPausam1272msEm384Passos)
+{
+    Livro l({"@000", "@FIM"});
+    Jogo& j = l.jogo;
+    j.Estado.Giros = 16;
+    j.Estado.FaceDf = 0;
+    j.RolaDado();
+    EXPECT_EQ(l.mundo.pausas.size(), 384u);
+    EXPECT_EQ(l.mundo.pausasMs, 1272);
+    EXPECT_EQ(l.mundo.pausas.front(), 2); // it starts fast and slows down
+    EXPECT_EQ(l.mundo.pausas.back(), 5);
+    EXPECT_EQ(j.Estado.Giros, 0);
+    EXPECT_EQ(j.Estado.FaceDf, 1);
+    EXPECT_EQ(j.DadoDf, j.MatDadDf.copy(48, 0, 48, 35));
+}
+
+TEST(RolaDado, DoisDadosGiraODadoDeAtaque)
+{
+    Livro l({"@000", "@FIM"});
+    Jogo& j = l.jogo;
+    j.Estado.ModoLuta = 2;
+    j.Estado.DadoRola = 0;
+    j.Estado.FaceAt = 0;
+    j.Estado.FaceDf = 2;
+    j.Estado.Giros = 4;
+    j.RolaDado();
+    EXPECT_EQ(j.Estado.FaceAt, 1);
+    EXPECT_EQ(j.Estado.FaceDf, 2);
+    EXPECT_EQ(j.DadoAt, j.MatDadAt.copy(48, 0, 48, 35));
+    EXPECT_EQ(j.DadoDf, j.MatDadDf.copy(96, 0, 48, 35));
+}
+
+// The play tool runs the same fight from its command line and prints the state.
+TEST(RoteiroLuta, NumeradoPeloRoteiro)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QFile livro(pasta.filePath("livro.txt"));
+    ASSERT_TRUE(livro.open(QIODevice::WriteOnly));
+    livro.write(ParaWindows1252(LivroDeLuta("/*<std1>").join("\r\n") + "\r\n"));
+    livro.close();
+
+    QProcess roteiro;
+    roteiro.start(QStringLiteral(QUELAR_ROTEIRO), {livro.fileName(), "--sorteios", "2,1,1", "rodar", "abrir",
+                                                    "escolha:2", "escolha:2", "escolha:2", "grava"});
+    ASSERT_TRUE(roteiro.waitForFinished(30000));
+    ASSERT_EQ(roteiro.exitCode(), 0) << roteiro.readAllStandardError().constData();
+    const QJsonObject saida = QJsonDocument::fromJson(roteiro.readAllStandardOutput()).object();
+    EXPECT_EQ(saida["Pagina"].toInt(), 10);
+    EXPECT_EQ(saida["ForcaOgro"].toArray()[0].toInt(), 0);
+    EXPECT_EQ(saida["sorteios"].toInt(), 3);
+    // Rolls of 7, 6 and 6 face changes, each between two pauses of 350 ms.
+    EXPECT_EQ(saida["pausas_ms"].toInt(), 6 * 350 + 408 + 336 + 336);
+    EXPECT_EQ(saida["variaveis"].toObject()["Label4"].toString(), QStringLiteral("6"));
+    EXPECT_TRUE(saida["erro"].isNull());
+    QFile salvo(pasta.filePath("jogo.rec"));
+    ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(salvo.readAll().count("\r\n"), 65);
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+// The main window: outline, dragging, navigation, settings, book folders, the editor page
+// and the e-book index, driven with simulated presses, moves, releases and keys.
+#include "chat/Rede.h"
+#include "chat/SalaChat.h"
+#include "chat/janelas/PaginaChat.h"
+#include "editor/janelas/PaginaEditor.h"
+#include "biblioteca/janelas/PaginaEbook.h"
+#include "fotos/janelas/PaginaFotos.h"
+#include "motor/Erro.h"
+#include "arte/Padroes.h"
+#include "motor/janelas/PaginaJogo.h"
+#include "motor/janelas/JanelaVariaveis.h"
+#include "controles/Controles.h"
+#include "controles/Navegador.h"
+#include "arte/Pele.h"
+#include "principal/PaginaPrincipal.h"
+#include "principal/JanelaPrincipal.h"
+#include <QApplication>
+#include <QBitmap>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <algorithm>
+#include <typeinfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Janela : ::testing::Test {
+    QTemporaryDir dir;
+    QString DirProg() const { return dir.path() + QLatin1Char('/'); }
+    std::unique_ptr<TForm1> form;
+    QStringList erros;
+
+    void Abre()
+    {
+        form = std::make_unique<TForm1>(DirProg());
+        form->relataErro = [this](const QString& t) { erros << t; };
+        // The Workshop page connects to the chat: never to the network from a test.
+        form->chat->Host = QStringLiteral("127.0.0.1");
+        form->chat->Porta = PortaFechada();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void Escreve(const QString& nome, const QByteArray& bytes)
+    {
+        QFile f(dir.filePath(nome));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    void PoeTexto(const QString& texto) { form->Editor()->Texto->setPlainText(texto); }
+    int Pagina() const { return form->Abook->currentIndex(); }
+    QString Titulo() const { return form->Principal->LabTit->text(); }
+    static void Pressiona(QWidget* w, QPoint p = QPoint(2, 2)) { QTest::mousePress(w, Qt::LeftButton, {}, p); }
+    static void Clica(QWidget* w, QPoint p = QPoint(2, 2)) { QTest::mouseClick(w, Qt::LeftButton, {}, p); }
+};
+
+// A display without a window manager: the window is shown but never activated.
+struct SemAtivacao : QObject {
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowActivate; }
+};
+
+} // namespace
+
+TEST_F(Janela, ContornoCortaOMagentaEMantemOResto)
+{
+    Abre();
+    const QRegion contorno = form->mask();
+    EXPECT_FALSE(contorno.contains(QPoint(789, 0)));   // the corner beside the tab
+    EXPECT_FALSE(contorno.contains(QPoint(0, 240)));   // the one-pixel frame
+    EXPECT_TRUE(contorno.contains(QPoint(400, 300)));
+    // Every pixel but the magenta ones, no more and no less (the bitmap's set pixels are those of
+    // the colour given).
+    const QImage pele = PeleJanela();
+    const QRegion magenta(QBitmap::fromImage(pele.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskOutColor)));
+    EXPECT_TRUE((contorno ^ (QRegion(pele.rect()) - magenta)).isEmpty());
+    EXPECT_EQ(form->size(), QSize(790, 483));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Editor de Quelar"));
+    // The skin gives the page colour at its pixel (6, 5).
+    EXPECT_EQ(form->jogo->CorPagina, 0xB5A294u);
+}
+
+TEST_F(Janela, ArrastarPeloLogoMoveAJanelaAteSoltar)
+{
+    Abre();
+    const QPoint antes = form->pos();
+    QTest::mousePress(form->Image7, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(form->Image7, QPoint(15, 12));
+    EXPECT_EQ(form->pos(), antes + QPoint(10, 7));
+    QTest::mouseRelease(form->Image7, Qt::LeftButton, {}, QPoint(15, 12));
+    const QPoint depois = form->pos();
+    QTest::mouseMove(form->Image7, QPoint(30, 30));
+    EXPECT_EQ(form->pos(), depois);
+}
+
+TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
+{
+    Abre();
+    EXPECT_EQ(Pagina(), 4);
+    // Only the main page is made with the window; every other keeps its place with an empty page.
+    for (int i = 0; i < form->Abook->count(); ++i) {
+        const QWidget* pagina = form->Abook->widget(i);
+        EXPECT_EQ(i == 4, typeid(*pagina) != typeid(QWidget)) << i;
+    }
+    Pressiona(form->btGraf);
+    EXPECT_EQ(Pagina(), 4);
+    EXPECT_EQ(Titulo(), QStringLiteral("Não há jogo em edição!!! "));
+    PoeTexto(QStringLiteral("qualquer coisa"));
+    Pressiona(form->btGraf);
+    EXPECT_EQ(Pagina(), 6);
+    EXPECT_EQ(form->Abook->currentWidget(), form->Fotos());
+    EXPECT_EQ(form->Abook->count(), 8);
+
+    form->jogo->Abook.cor = 0x0000FF; // a book painted the notebook red
+    Pressiona(form->btWork);
+    EXPECT_EQ(Pagina(), 7);
+    EXPECT_EQ(form->jogo->Abook.cor, 0x0000FFu);
+    Pressiona(form->btPrinc);
+    EXPECT_EQ(Pagina(), 4);
+    EXPECT_EQ(form->jogo->Abook.cor, form->jogo->CorPagina);
+    Pressiona(form->btInstr);
+    EXPECT_EQ(Pagina(), 3);
+    // Each page made on its first use takes its own place.
+    const std::pair<Aba, QWidget*> paginas[] = {{Aba::Inicio, form->Inicio()}, {Aba::Jogo, form->PagJogo()},
+                                                {Aba::Ebook, form->Ebook()},   {Aba::Edicao, form->Editor()},
+                                                {Aba::Fotos, form->Fotos()},   {Aba::Workshop, form->Workshop()}};
+    for (const auto& [aba, pagina] : paginas)
+        EXPECT_EQ(form->Abook->indexOf(pagina), int(aba));
+    EXPECT_EQ(form->Abook->count(), 8);
+}
+
+TEST_F(Janela, EditorRecusaTextoVazioOuForaDoPadrao)
+{
+    Abre();
+    const struct {
+        const char* texto;
+        int pagina;
+        const char* titulo;
+    } casos[] = {
+        {"", 4, "Não há texto para edição!!! "},
+        {"@000\n@FIM\nx\ny\nz", 4, "Texto não é padrão VORPEK!!! "},
+        {"@000\n@fim", 4, "Texto não é padrão VORPEK!!! "},
+        {"@000\n@FIM\n", 5, "JOGO "},
+    };
+    for (const auto& c : casos) {
+        form->jogo->LabTit.texto = QStringLiteral("JOGO ");
+        form->Redesenha();
+        PoeTexto(QString::fromUtf8(c.texto));
+        Pressiona(form->btEdic);
+        EXPECT_EQ(Pagina(), c.pagina) << c.texto;
+        EXPECT_EQ(Titulo(), QString::fromUtf8(c.titulo)) << c.texto;
+    }
+}
+
+TEST_F(Janela, ConfiguracaoLidaNaCriacaoEGravadaAoFechar)
+{
+    Escreve(QStringLiteral("vorpek.ini"), "srv.exemplo/\r\nproxy\r\n3128\r\nNina\r\n");
+    Abre();
+    EXPECT_EQ(form->Principal->Server->text(), QStringLiteral("srv.exemplo/"));
+    EXPECT_EQ(form->Principal->PrPort->text(), QStringLiteral("3128"));
+    EXPECT_EQ(form->Workshop()->Nick->text(), QStringLiteral("Nina"));
+    EXPECT_EQ(form->Principal->Login->text(), QString());
+    QTest::keyClicks(form->Principal->Senha, QStringLiteral("segredo"));
+    EXPECT_EQ(form->Campos.Senha, QStringLiteral("segredo")); // what is typed is the value
+    form->Campos.Proxy = QStringLiteral("outro");                // and what operations set is shown
+    form->Redesenha();
+    EXPECT_EQ(form->Principal->Proxy->text(), QStringLiteral("outro"));
+    form->Campos.Proxy = QStringLiteral("proxy");
+    form.reset();
+    QFile f(dir.filePath(QStringLiteral("vorpek.ini")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("srv.exemplo/\r\nproxy\r\n3128\r\nNina\r\n\r\nsegredo\r\n"));
+}
+
+TEST_F(Janela, CarregarPastaComESemFiguras)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("livros"));
+    Escreve(QStringLiteral("livros/dragao.txt"), "@000\r\nOi\r\n@FIM\r\n");
+    QImage album(296, 46, QImage::Format_RGB32);
+    album.fill(Qt::green);
+    album.save(dir.filePath(QStringLiteral("livros/pers.bmp")), "BMP");
+    Abre();
+    QString escolhido = dir.filePath(QStringLiteral("livros/dragao.txt"));
+    form->escolheLivro = [&] { return escolhido; };
+    Pressiona(form->Principal->btLoad);
+    EXPECT_EQ(Titulo(), QStringLiteral("dragao "));
+    EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(dir.filePath(QStringLiteral("livros")) + QLatin1Char('/')));
+    EXPECT_EQ(form->Editor()->Label7->text(), form->jogo->DirJogo);
+    EXPECT_EQ(form->jogo->Galeria.pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(form->jogo->MatDadDf, FaixaDadoPadrao());
+
+    escolhido.clear(); // a cancelled dialog changes nothing
+    Pressiona(form->Principal->btLoad);
+    EXPECT_EQ(Titulo(), QStringLiteral("dragao "));
+
+    Pressiona(form->Principal->btNovo);
+    EXPECT_EQ(Titulo(), QStringLiteral("Jogo "));
+    EXPECT_EQ(form->jogo->DirJogo, DirProg());
+    EXPECT_EQ(form->jogo->Galeria, AlbumPadrao());
+    EXPECT_EQ(form->livro->NumLinhas(), 14);
+}
+
+TEST_F(Janela, GravarEscreveNaPastaDoJogoComONomeDoTitulo)
+{
+    Abre();
+    Pressiona(form->Principal->btNovo);
+    Pressiona(form->Editor()->btSave);
+    QFile f(dir.filePath(QStringLiteral("Jogo.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("/@<bkg=000000><nrv=0,0>\r\n"));
+    EXPECT_TRUE(erros.isEmpty());
+
+    form->jogo->DirJogo = QStringLiteral("/nao/existe/");
+    Pressiona(form->Editor()->btSave);
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].startsWith(QStringLiteral("Cannot create file /nao/existe/Jogo.txt")));
+}
+
+TEST_F(Janela, MenuInserirCoresEProcurar)
+{
+    Abre();
+    PaginaEditor* ed = form->Editor();
+    PoeTexto(QStringLiteral("Fim fim Fim"));
+    ed->Lb1->setCurrentRow(16);
+    emit ed->Lb1->itemClicked(ed->Lb1->item(16));
+    EXPECT_EQ(ed->Edit2->text(), QStringLiteral("<frc+1>"));
+    QTextCursor c = ed->Texto->textCursor();
+    c.setPosition(3);
+    ed->Texto->setTextCursor(c);
+    Pressiona(ed->btIns);
+    EXPECT_EQ(ed->Texto->toPlainText(), QStringLiteral("Fim<frc+1> fim Fim"));
+
+    // The swatches: a white strip on top, then pure red as the first swatch.
+    Pressiona(ed->Image6, QPoint(1, 1));
+    EXPECT_EQ(ed->Edit2->text(), QStringLiteral("FFFFFF"));
+    Pressiona(ed->Image6, QPoint(1, 3));
+    EXPECT_EQ(ed->Edit2->text(), QStringLiteral("0000FF"));
+    EXPECT_EQ(ed->Shape1->palette().color(QPalette::Window), QColor(Qt::red));
+
+    ed->AcharTexto->setText(QStringLiteral("Fim"));
+    c.setPosition(ed->Texto->toPlainText().size()); // the caret alone does not count
+    ed->Texto->setTextCursor(c);
+    const int esperados[] = {0, 15, 15};
+    for (int inicio : esperados) {
+        ed->AchaProximo();
+        EXPECT_EQ(ed->Texto->textCursor().selectionStart(), inicio);
+    }
+}
+
+TEST_F(Janela, IndiceDoEbookCarregadoNaAtivacao)
+{
+    Escreve(QStringLiteral("indice.txt"), "Comece aqui:0000.htm\r\nTags\r\n Cores:0003.htm\r\n   Fundo\r\n");
+    Abre();
+    QTreeWidget* indice = form->Ebook()->Indice;
+    ASSERT_EQ(indice->topLevelItemCount(), 2);
+    EXPECT_EQ(indice->topLevelItem(1)->child(0)->text(0), QStringLiteral("Cores:0003.htm"));
+    EXPECT_EQ(erros, QStringList{QStringLiteral("File load error")});
+    EXPECT_EQ(form->Ebook()->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
+}
+
+TEST_F(Janela, RodarOModeloEClicarAteOFim)
+{
+    Abre();
+    Pressiona(form->Principal->btNovo);
+    Pressiona(form->Principal->btRodar);
+    EXPECT_EQ(Pagina(), 0);
+    Clica(form->Inicio()->Aber, QPoint(5, 5));
+    EXPECT_EQ(Pagina(), 1);
+    EXPECT_EQ(form->PagJogo()->Acao[1]->text(), QStringLiteral("Fim "));
+    EXPECT_TRUE(form->PagJogo()->Ac[1]->isVisibleTo(form->PagJogo()));
+    Clica(form->PagJogo()->Ac[1]);
+    EXPECT_EQ(form->PagJogo()->Acao[1]->text(), QStringLiteral("Voltar ao início ")); // the blank before ":" stays
+    EXPECT_EQ(form->PagJogo()->Telao->pixmap().toImage().pixelColor(300, 200), QColor(192, 192, 192));
+}
+
+TEST_F(Janela, ErroDeUmaTagApareceNoRelatorioEOProgramaSegue)
+{
+    Abre();
+    PoeTexto(QStringLiteral("/*<sze=abc>\n@000\nOi\n@FIM"));
+    Pressiona(form->Principal->btRodar);
+    Clica(form->Inicio()->Aber, QPoint(5, 5));
+    EXPECT_EQ(erros, QStringList{QStringLiteral("'abc' is not a valid integer value")});
+    EXPECT_EQ(Pagina(), 0); // the click ended before the game page was shown
+}
+
+TEST_F(Janela, CliqueDuranteOutroTratamentoEIgnorado)
+{
+    Abre();
+    bool dentro = false, depois = false;
+    form->Protege([&] { form->Protege([&] { dentro = true; }); });
+    form->Protege([&] { depois = true; });
+    EXPECT_FALSE(dentro);
+    EXPECT_TRUE(depois);
+    // A reported failure frees the window for the next click as well.
+    form->Protege([] { throw ErroRelatado(QStringLiteral("x")); });
+    form->Protege([&] { dentro = true; });
+    EXPECT_TRUE(dentro);
+}
+
+TEST_F(Janela, BotaoDeVariaveisAlternaAJanela)
+{
+    Abre();
+    const QWidgetList janelas = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(janelas.begin(), janelas.end(), [](QWidget* w) { return dynamic_cast<TForm2*>(w); }))
+        << "made on first use";
+    EXPECT_FALSE(form->Form2()->isVisible());
+    Clica(form->Editor()->SpeedButton3);
+    EXPECT_TRUE(form->Form2()->isVisible());
+    Clica(form->Editor()->SpeedButton3);
+    EXPECT_FALSE(form->Form2()->isVisible());
+}
+
+TEST_F(Janela, BotaoVoltaASoltoQuemQuerQueRecebaOSoltar)
+{
+    Abre();
+    const QImage solto = QPixmap::fromImage(BtUp()).toImage();
+    const auto pressiona = [this](QWidget* botao) {
+        QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, botao->mapTo(form.get(), QPoint(2, 2)));
+    };
+
+    // "Carregar": the file dialog opens under the pointer and takes the release.
+    QTimer::singleShot(0, [] {
+        QWidget* dialogo = QApplication::activeModalWidget();
+        ASSERT_NE(dialogo, nullptr);
+        QTest::mouseRelease(dialogo->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        dialogo->close();
+    });
+    pressiona(form->Principal->btLoad);
+    EXPECT_EQ(form->Principal->btLoad->pixmap().toImage(), solto);
+
+    // "Instruções" on its first use: the browser created meanwhile takes the release.
+    pressiona(form->btInstr);
+    ASSERT_NE(form->Ebook()->Web2, nullptr);
+    QTest::mouseRelease(form->Ebook()->Web2->Vista(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(form->btInstr->pixmap().toImage(), solto);
+    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton); // the pointer's button is up again for what follows
+}
+
+TEST_F(Janela, SemAtivacaoOsPassosDaAtivacaoCorremAoMostrarUmaVez)
+{
+    Escreve(QStringLiteral("indice.txt"), "Comece aqui:0000.htm\r\n");
+    SemAtivacao semAtivacao;
+    form = std::make_unique<TForm1>(DirProg());
+    form->installEventFilter(&semAtivacao);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Ebook()->Indice->topLevelItemCount() == 1; }));
+    EXPECT_EQ(form->Ebook()->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
+
+    // An activation that comes later runs them no more: a loaded book's album stays.
+    form->removeEventFilter(&semAtivacao);
+    form->jogo->Galeria.fill(Qt::green);
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &ativa);
+    EXPECT_EQ(form->jogo->Galeria.pixelColor(0, 0), QColor(Qt::green));
+}
