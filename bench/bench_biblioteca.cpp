@@ -74,10 +74,10 @@ struct Ambiente {
     }
 };
 
-TForm1& Janela()
+JanelaPrincipal& Janela()
 {
-    static TForm1* janela = [] {
-        auto* j = new TForm1(Ambiente::Um().destino.path() + u'/');
+    static JanelaPrincipal* janela = [] {
+        auto* j = new JanelaPrincipal(Ambiente::Um().destino.path() + u'/');
         j->show();
         QCoreApplication::processEvents();
         return j;
@@ -116,14 +116,14 @@ BENCHMARK(BM_Curl64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_LivroDe500Arquivos(benchmark::State& state)
 {
     Ambiente& a = Ambiente::Um();
-    TForm1& j = Janela();
+    JanelaPrincipal& j = Janela();
     Biblioteca& b = *j.biblioteca;
     j.Campos.Server = a.base;
-    b.Indice2 = {{QStringLiteral("Bench:bench/livro"), 0}};
+    b.ItensCatalogo = {{QStringLiteral("Bench:bench/livro"), 0}};
     for (auto _ : state) {
-        b.Indice2Sel = 0;
-        b.Indice2DblClick();
-        if (b.Canal2.Legenda != QStringLiteral("Jogo carregado"))
+        b.ItemSelecionado = 0;
+        b.BaixaLivroSelecionado();
+        if (b.CanalLivros.Legenda != QStringLiteral("Jogo carregado"))
             state.SkipWithError("book download failed");
     }
     state.SetItemsProcessed(state.iterations() * ArquivosLivro);

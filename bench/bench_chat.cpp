@@ -202,7 +202,7 @@ struct Autor {
         sala.Host = QStringLiteral("127.0.0.1");
         sala.Porta = porta;
         sala.AbreOficina();
-        sala.btConecMouseDown();
+        sala.AlternaConexao();
     }
 };
 
@@ -221,7 +221,7 @@ void BM_LivroDeDezMilLinhas(benchmark::State& state)
         const size_t antes = bia.sala.recepcao.recebidos.size();
         QElapsedTimer relogio;
         relogio.start();
-        ana.sala.btMandarMouseDown();
+        ana.sala.MandaLivro();
         Espera([&] { return bia.sala.recepcao.recebidos.size() > antes; });
         state.SetIterationTime(double(relogio.nsecsElapsed()) / 1e9);
         inteiros += bia.sala.recepcao.recebidos.size() > antes && bia.sala.recepcao.recebidos.back().linhas == 10000;

@@ -24,7 +24,7 @@ long MemoriaResidenteKb()
 // Creates, shows and activates one main window on a fresh program folder.
 void AbreJanela(const QString& dirProg)
 {
-    TForm1 janela(dirProg);
+    JanelaPrincipal janela(dirProg);
     janela.show();
     QApplication::setActiveWindow(&janela);
     while (!janela.isActiveWindow())

@@ -42,7 +42,7 @@ void BM_Catalogo16MiB(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString caminho = EscreveCatalogo(dir, int(state.range(0)));
-    TForm1 janela(dir.path() + u'/');
+    JanelaPrincipal janela(dir.path() + u'/');
     QCoreApplication::processEvents();
     const double antes = PicoMiB();
     Biblioteca& b = *janela.biblioteca;
@@ -52,11 +52,11 @@ void BM_Catalogo16MiB(benchmark::State& state)
         f.open(QIODevice::ReadOnly);
         std::optional<QStringList> linhas = LeLista(f, LimiteLista);
         Contorno contorno = LeContorno(std::move(linhas).value_or(QStringList()));
-        b.Indice2 = std::move(contorno.itens);
+        b.ItensCatalogo = std::move(contorno.itens);
         janela.Principal->Mostra(b);
-        itens = b.Indice2.size();
+        itens = b.ItensCatalogo.size();
         state.PauseTiming();
-        b.Indice2.clear();
+        b.ItensCatalogo.clear();
         janela.Principal->Mostra(b);
         state.ResumeTiming();
     }

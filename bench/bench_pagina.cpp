@@ -25,8 +25,8 @@ struct Cenario {
     {
         documento.setDocumentLayout(layout);
         PoeLinhas(documento, LivroLongo());
-        jogo.btRodarMouseDown();
-        jogo.AberClick();
+        jogo.RodaLivro();
+        jogo.ComecaJogo();
     }
 };
 

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     if (fluxo.size() < LeitorMensagens::LimiteMensagem && !(envelopes ? Iguais(cortadas, inteiras) : SoCortes(cortadas, inteiras)))
         __builtin_trap();
 
-    sala.btConecMouseDown(); // in the chat, as a reader of every message code (no connection: "png" is not answered)
+    sala.AlternaConexao(); // in the chat, as a reader of every message code (no connection: "png" is not answered)
     for (const Pedaco& p : pedacos) {
         sala.Recebe(p.bytes);
         if (p.pausaMs >= sala.SilencioMs)

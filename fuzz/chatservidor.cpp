@@ -78,7 +78,7 @@ struct Sala {
         ouvinte.Host = QStringLiteral("127.0.0.1");
         ouvinte.Porta = servidor.Porta();
         ouvinte.AbreOficina();
-        ouvinte.btConecMouseDown();
+        ouvinte.AlternaConexao();
         Ate([this] { return !ouvinte.LstPar.empty(); });
     }
 };

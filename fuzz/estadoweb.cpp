@@ -3,7 +3,7 @@
 #include "fuzz/LeitorAlvo.h"
 #include "motor/ArquivoLivro.h"
 #include "leitorweb/Partida.h"
-#include "leitorweb/Retrato.h"
+#include "leitorweb/EstadoEmBytes.h"
 #include "leitorweb/Selo.h"
 #include "motor/Erro.h"
 
@@ -21,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
         TextoLivro texto(&documento);
         MundoWeb mundo;
         Jogo jogo(texto, mundo);
-        if (Restaura(e->agora, jogo, mundo)) {
+        if (DeBytes(e->agora, jogo, mundo)) {
             mundo.Comeca();
             try {
                 jogo.MostraPagina();
-                jogo.AcClick(1);
+                jogo.Escolhe(1);
             } catch (const ErroRelatado&) {
             }
         }

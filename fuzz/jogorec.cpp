@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     Jogo jogo(texto, mundo);
     jogo.DirJogo = pasta.path() + QLatin1Char('/');
     try {
-        jogo.btRecClick();
-        jogo.MudaClick();
+        jogo.CarregaJogoGravado();
+        jogo.TrocaPersonagem();
     } catch (const ErroRelatado&) {
     }
     return 0;

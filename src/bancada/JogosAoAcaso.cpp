@@ -21,8 +21,8 @@ public:
 
     void Joga()
     {
-        Tenta([&] { j_.btRodarMouseDown(); });
-        Tenta([&] { j_.AberClick(); });
+        Tenta([&] { j_.RodaLivro(); });
+        Tenta([&] { j_.ComecaJogo(); });
         if (j_.PaginaMostrada < 0)
             return; // nothing on screen: no page 0, or the headers stopped the game
         atual_ = j_.PaginaMostrada;
@@ -73,7 +73,7 @@ private:
         const int antes = j_.Estado.Pagina;
         const int pagina = atual_;
         j_.PaginaMostrada = -1;
-        Tenta([&] { j_.AcClick(k); });
+        Tenta([&] { j_.Escolhe(k); });
         if (codigo == TesteDeDado) {
             ++r_.testes[pagina][j_.Estado.Pagina];
         } else if (codigo == LutaAnonima || codigo == LutaNumerada) {

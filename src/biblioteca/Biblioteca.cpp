@@ -123,8 +123,8 @@ std::optional<LocalLivro> LocalDoItem(const QString& texto)
 }
 
 Biblioteca::Biblioteca(Jogo& jogo, QTextDocument& texto, Configuracao& campos, const QString& dirProg)
-    : Canal2(2, QStringLiteral("Status download"), campos, Baixas),
-      Canal3(3, QStringLiteral("Status..."), campos, Baixas),
+    : CanalLivros(2, QStringLiteral("Status download"), campos, Baixas),
+      CanalClube(3, QStringLiteral("Status..."), campos, Baixas),
       jogo_(jogo),
       texto_(texto),
       campos_(campos),
@@ -134,12 +134,12 @@ Biblioteca::Biblioteca(Jogo& jogo, QTextDocument& texto, Configuracao& campos, c
 
 QString Biblioteca::BaixaArquivo(const QString& pasta, const QString& base, const QString& nome)
 {
-    return Canal2.Baixa(pasta, base, nome);
+    return CanalLivros.Baixa(pasta, base, nome);
 }
 
 QString Biblioteca::BaixaArquivoClub(const QString& pasta, const QString& base, const QString& nome)
 {
-    return Canal3.Baixa(pasta, base, nome);
+    return CanalClube.Baixa(pasta, base, nome);
 }
 
 std::optional<QStringList> Biblioteca::BaixaLista(CanalHttp& canal, const QString& pasta, const QString& base,
@@ -167,66 +167,66 @@ QString Biblioteca::BaseVorpek(const QString& pasta)
     return EnderecoServidor(campos_.Server, pasta);
 }
 
-void Biblioteca::SpeedButton2Click()
+void Biblioteca::InterrompeDownload()
 {
-    Canal2.Aborta();
-    Canal2.Medidor.DefinePosicao(0);
-    Canal2.Legenda = QStringLiteral("Operação abortada!");
-    Canal2.Avisa();
+    CanalLivros.Aborta();
+    CanalLivros.Medidor.DefinePosicao(0);
+    CanalLivros.Legenda = QStringLiteral("Operação abortada!");
+    CanalLivros.Avisa();
 }
 
 void Biblioteca::Encerra()
 {
     ++geracao_;
-    Canal2.Aborta();
-    Canal3.Aborta();
+    CanalLivros.Aborta();
+    CanalClube.Aborta();
 }
 
 // ---- Catalogue and books ------------------------------------------------------------------
 
-void Biblioteca::btNorvMouseDown()
+void Biblioteca::BaixaCatalogo()
 {
     if (jogo_.BaixandoJogo)
-        SpeedButton2Click();
-    Indice2.clear();
-    Indice2Sel = -1;
-    if (std::optional<QStringList> linhas = BaixaLista(Canal2, dirProg_, BaseVorpek(), Catalogo)) {
+        InterrompeDownload();
+    ItensCatalogo.clear();
+    ItemSelecionado = -1;
+    if (std::optional<QStringList> linhas = BaixaLista(CanalLivros, dirProg_, BaseVorpek(), Catalogo)) {
         Contorno contorno = LeContorno(std::move(*linhas));
-        Indice2 = std::move(contorno.itens);
+        ItensCatalogo = std::move(contorno.itens);
         // A bad indentation keeps the items read so far and the file, and ends the handler.
         if (contorno.erro)
             throw ErroRelatado(ErroContorno);
         QFile::remove(dirProg_ + Catalogo);
         btInfoVisivel = true;
     }
-    jogo_.LabTit.texto = CliqueDuplo;
+    jogo_.RotuloTitulo.texto = CliqueDuplo;
 }
 
-void Biblioteca::Indice2Click()
+void Biblioteca::AvisaCliqueDuplo()
 {
-    jogo_.LabTit.texto = CliqueDuplo;
+    jogo_.RotuloTitulo.texto = CliqueDuplo;
 }
 
-void Biblioteca::Indice2DblClick()
+void Biblioteca::BaixaLivroSelecionado()
 {
     jogo_.mundo.FechaJogador(1);
     jogo_.mundo.FechaJogador(2);
-    Canal2.Aborta();
-    if (Indice2Sel < 0 || Indice2Sel >= int(Indice2.size()))
+    CanalLivros.Aborta();
+    if (ItemSelecionado < 0 || ItemSelecionado >= int(ItensCatalogo.size()))
         return;
-    const std::optional<LocalLivro> local = LocalDoItem(Indice2[size_t(Indice2Sel)].texto);
+    const std::optional<LocalLivro> local = LocalDoItem(ItensCatalogo[size_t(ItemSelecionado)].texto);
     if (!local)
         return;
     const int geracao = ++geracao_;
-    Baixando baixando(jogo_.BaixandoJogo, Canal2);
+    Baixando baixando(jogo_.BaixandoJogo, CanalLivros);
     BaixaLivro(*local, geracao);
 }
 
 void Biblioteca::FalhaTexto()
 {
     ColocaModelo(jogo_, texto_, dirProg_);
-    Canal2.Legenda = QStringLiteral("Erro ao carregar texto");
-    Canal2.Avisa();
+    CanalLivros.Legenda = QStringLiteral("Erro ao carregar texto");
+    CanalLivros.Avisa();
 }
 
 void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
@@ -242,18 +242,18 @@ void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
     const auto substituido = [&] { return geracao != geracao_; };
 
     const QString nomeInfo = local.nome + QStringLiteral(".inf");
-    std::optional<QStringList> lista = BaixaLista(Canal2, pasta, BaseVorpek(local.pasta), nomeInfo);
+    std::optional<QStringList> lista = BaixaLista(CanalLivros, pasta, BaseVorpek(local.pasta), nomeInfo);
     if (lista)
         QFile::remove(pasta + nomeInfo);
     const QStringList info = std::move(lista).value_or(QStringList());
     if (substituido())
         return;
-    Canal2.Medidor.DefinePosicao(0);
+    CanalLivros.Medidor.DefinePosicao(0);
     if (!info.isEmpty())
-        Canal2.Medidor.DefineMaximo(info.size() - 1);
-    Canal2.Legenda = QStringLiteral("Baixando o jogo...");
-    Canal2.Avisa();
-    jogo_.LabTit.texto = QStringLiteral("Aguarde o final do download!!! ");
+        CanalLivros.Medidor.DefineMaximo(info.size() - 1);
+    CanalLivros.Legenda = QStringLiteral("Baixando o jogo...");
+    CanalLivros.Avisa();
+    jogo_.RotuloTitulo.texto = QStringLiteral("Aguarde o final do download!!! ");
 
     if (info.isEmpty() || !NomeLocalSeguro(info[0]))
         return FalhaTexto();
@@ -263,9 +263,9 @@ void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
     if (!CarregaLivro(pasta + local.nome + QStringLiteral(".txt"), texto_))
         return FalhaTexto();
     // The text's bytes moved the gauge; from here on it counts files.
-    Canal2.Medidor.DefineMaximo(info.size() - 1);
-    Canal2.Medidor.DefinePosicao(0);
-    Canal2.Avisa();
+    CanalLivros.Medidor.DefineMaximo(info.size() - 1);
+    CanalLivros.Medidor.DefinePosicao(0);
+    CanalLivros.Avisa();
 
     for (qsizetype i = 1; i < info.size(); ++i) {
         // An unsafe name is skipped without a request; the count still goes on.
@@ -275,66 +275,66 @@ void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
                 return;
         }
         // Between files the gauge counts them; while one arrives it shows its bytes.
-        Canal2.Medidor.DefineMaximo(info.size() - 1);
-        Canal2.Medidor.DefinePosicao(i);
-        Canal2.Avisa();
+        CanalLivros.Medidor.DefineMaximo(info.size() - 1);
+        CanalLivros.Medidor.DefinePosicao(i);
+        CanalLivros.Avisa();
     }
-    jogo_.LabTit.texto = local.nome + u' ';
-    Canal2.Legenda = QStringLiteral("Jogo carregado");
-    Canal2.Avisa();
+    jogo_.RotuloTitulo.texto = local.nome + u' ';
+    CanalLivros.Legenda = QStringLiteral("Jogo carregado");
+    CanalLivros.Avisa();
 }
 
 // ---- Info page ----------------------------------------------------------------------------
 
-void Biblioteca::btInfoMouseDown()
+void Biblioteca::AlternaInfo()
 {
-    if (Web3Top < 135) {
-        emit paraWeb3();
-        Web3Top = 1000;
+    if (TopoInfo < 135) {
+        emit paraInfo();
+        TopoInfo = 1000;
         return;
     }
-    if (Indice2Sel < 0 || Indice2Sel >= int(Indice2.size()))
+    if (ItemSelecionado < 0 || ItemSelecionado >= int(ItensCatalogo.size()))
         return;
     jogo_.mundo.FechaJogador(1);
     jogo_.mundo.FechaJogador(2);
-    const std::optional<QString> caminho = DepoisDosDoisPontos(Indice2[size_t(Indice2Sel)].texto);
+    const std::optional<QString> caminho = DepoisDosDoisPontos(ItensCatalogo[size_t(ItemSelecionado)].texto);
     if (!caminho)
         return;
-    Web3Top = 134;
-    Web3Endereco = BaseVorpek(*caminho + QStringLiteral(".htm"));
-    emit navegaWeb3(Web3Endereco);
+    TopoInfo = 134;
+    EnderecoInfo = BaseVorpek(*caminho + QStringLiteral(".htm"));
+    emit navegaInfo(EnderecoInfo);
 }
 
 // ---- Club ---------------------------------------------------------------------------------
 
-void Biblioteca::Bt6MouseDown()
+void Biblioteca::BaixaListaClube()
 {
-    Canal3.Aborta();
+    CanalClube.Aborta();
     ListaFotos.clear();
     ListaFotosSel = -1;
     // The club's addresses take the server text as it is.
-    if (std::optional<QStringList> linhas = BaixaLista(Canal3, dirProg_, campos_.Server + QStringLiteral("editor/"), ListaClub)) {
+    if (std::optional<QStringList> linhas = BaixaLista(CanalClube, dirProg_, campos_.Server + QStringLiteral("editor/"), ListaClub)) {
         ListaFotos = std::move(*linhas);
-        Canal3.Legenda.clear();
+        CanalClube.Legenda.clear();
     } else {
-        Canal3.Legenda = QStringLiteral("Erro no acesso ao site NORV!");
+        CanalClube.Legenda = QStringLiteral("Erro no acesso ao site NORV!");
     }
-    Canal3.Luz = LuzParada;
-    Canal3.Medidor.DefinePosicao(0);
-    Canal3.Avisa();
+    CanalClube.Luz = LuzParada;
+    CanalClube.Medidor.DefinePosicao(0);
+    CanalClube.Avisa();
 }
 
-void Biblioteca::ListaFotosDblClick()
+void Biblioteca::BaixaFolhaSelecionada()
 {
     const auto mensagem = [this](const QString& texto) {
-        Canal3.Legenda = texto;
-        Canal3.Avisa();
+        CanalClube.Legenda = texto;
+        CanalClube.Avisa();
     };
     if (campos_.Login.isEmpty())
         return mensagem(QStringLiteral("Falta login do club NORV!"));
     if (campos_.Senha.isEmpty())
         return mensagem(QStringLiteral("Falta senha do club NORV!"));
-    Canal3.Aborta();
+    CanalClube.Aborta();
     if (ListaFotosSel < 0 || ListaFotosSel >= ListaFotos.size())
         return;
     const std::optional<QString> nome = DepoisDosDoisPontos(ListaFotos[ListaFotosSel]);

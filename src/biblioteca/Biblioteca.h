@@ -47,32 +47,32 @@ public:
     Biblioteca(Jogo& jogo, QTextDocument& texto, Configuracao& campos, const QString& dirProg);
 
     std::vector<RegistroBaixa> Baixas; // every download, in the order they started
-    CanalHttp Canal2;                  // `HttpCli2`: catalogue and books, with `Shp2`, `G2`, `Stk2`
-    CanalHttp Canal3;                  // `HttpCli3`: the club, with `Shp3`, `G3`, `Stk3`
+    CanalHttp CanalLivros;                  // `HttpCli2`: catalogue and books, with `LuzLivros`, `MedidorLivros`, `StatusLivros`
+    CanalHttp CanalClube;                  // `HttpCli3`: the club, with `LuzClube`, `MedidorClube`, `StatusClube`
 
-    std::vector<ItemContorno> Indice2; // the catalogue, in outline order
-    int Indice2Sel = -1;               // the selected item, -1 for none
+    std::vector<ItemContorno> ItensCatalogo; // the catalogue, in outline order
+    int ItemSelecionado = -1;               // the selected item, -1 for none
     bool btInfoVisivel = false;
-    int Web3Top = 1340;                // 134 showing over the catalogue; 1000 or more out of sight
-    QString Web3Endereco;              // the last address sent to the info browser; null before
+    int TopoInfo = 1340;                // 134 showing over the catalogue; 1000 or more out of sight
+    QString EnderecoInfo;              // the last address sent to the info browser; null before
     QStringList ListaFotos;
     int ListaFotosSel = -1;
 
     QString BaixaArquivo(const QString& pasta, const QString& base, const QString& nome);
     QString BaixaArquivoClub(const QString& pasta, const QString& base, const QString& nome);
-    void SpeedButton2Click();
-    void btNorvMouseDown();
-    void Indice2Click();
-    void Indice2DblClick();
-    void btInfoMouseDown();
-    void Bt6MouseDown();
-    void ListaFotosDblClick();
+    void InterrompeDownload();
+    void BaixaCatalogo();
+    void AvisaCliqueDuplo();
+    void BaixaLivroSelecionado();
+    void AlternaInfo();
+    void BaixaListaClube();
+    void BaixaFolhaSelecionada();
     // The program is ending: the transfers stop and a book download fetches nothing more.
     void Encerra();
 
 signals:
-    void navegaWeb3(const QString& endereco);
-    void paraWeb3();
+    void navegaInfo(const QString& endereco);
+    void paraInfo();
 
 private:
     // Fetches a list and reads its lines; none when either fails.

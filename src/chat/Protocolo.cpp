@@ -104,7 +104,7 @@ void LeitorEnvelopes::Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& 
 void LeitorMensagens::Alinha()
 {
     // The first message of the stream may begin "w?#"; after that only "w/#" starts one.
-    const QByteArrayView resto = QByteArrayView(buf_).sliced(inicio_);
+    const QByteArrayView resto = QByteArrayView(buf_).sliced(abertura_);
     if (resto.size() < 3)
         return;
     if (comeco_ && resto[0] == 'w' && resto[2] == '#') {
@@ -113,21 +113,21 @@ void LeitorMensagens::Alinha()
         return;
     }
     comeco_ = false;
-    const qsizetype p = buf_.indexOf(MarcaMensagem, inicio_);
+    const qsizetype p = buf_.indexOf(MarcaMensagem, abertura_);
     if (p >= 0) {
-        inicio_ = p;
+        abertura_ = p;
         alinhado_ = true;
     } else {
-        inicio_ = std::max(inicio_, buf_.size() - 2); // may be the start of a "w/#"
+        abertura_ = std::max(abertura_, buf_.size() - 2); // may be the start of a "w/#"
     }
 }
 
 void LeitorMensagens::Entrega(qsizetype fim, std::vector<MensagemServidor>& saida)
 {
     // Shorter than a code and its separator: nothing to hand on; longer than the limit: dropped.
-    if (fim - inicio_ < InicioDados || fim - inicio_ > LimiteMensagem)
+    if (fim - abertura_ < InicioDados || fim - abertura_ > LimiteMensagem)
         return;
-    saida.push_back({buf_.mid(inicio_ + 3, 3), buf_.mid(inicio_ + InicioDados, fim - inicio_ - InicioDados)});
+    saida.push_back({buf_.mid(abertura_ + 3, 3), buf_.mid(abertura_ + InicioDados, fim - abertura_ - InicioDados)});
 }
 
 void LeitorMensagens::LeEnvelopes(QByteArrayView bytes, std::vector<MensagemServidor>& saida)
@@ -143,11 +143,11 @@ bool LeitorMensagens::Confirmou(std::vector<MensagemServidor>& saida)
 {
     // The confirmation heads the message in progress: what follows its ":" is envelopes.
     const QByteArray confirma = MontaMensagem(ConfirmaEnvelopes, {});
-    if (QByteArrayView(buf_).sliced(inicio_).first(InicioDados) != confirma)
+    if (QByteArrayView(buf_).sliced(abertura_).first(InicioDados) != confirma)
         return false;
-    const QByteArray resto = buf_.mid(inicio_ + InicioDados);
+    const QByteArray resto = buf_.mid(abertura_ + InicioDados);
     buf_.clear();
-    inicio_ = varrido_ = 0;
+    abertura_ = varrido_ = 0;
     alinhado_ = false;
     emEnvelopes_ = true;
     LeEnvelopes(resto, saida);
@@ -166,7 +166,7 @@ void LeitorMensagens::Acrescenta(QByteArrayView bytes, std::vector<MensagemServi
             return;
         }
         descartando_ = false;
-        inicio_ = p;
+        abertura_ = p;
         varrido_ = 0;
         alinhado_ = true;
     }
@@ -174,45 +174,45 @@ void LeitorMensagens::Acrescenta(QByteArrayView bytes, std::vector<MensagemServi
         Alinha();
     while (alinhado_) {
         // A head must have come whole before it is read (the confirmation among them).
-        if (buf_.size() - inicio_ < InicioDados)
+        if (buf_.size() - abertura_ < InicioDados)
             break;
         if (esperaConfirmacao_ && Confirmou(saida))
             return;
-        const qsizetype p = buf_.indexOf(MarcaMensagem, std::max(inicio_ + InicioDados, varrido_));
+        const qsizetype p = buf_.indexOf(MarcaMensagem, std::max(abertura_ + InicioDados, varrido_));
         if (p < 0) {
-            varrido_ = std::max(inicio_ + InicioDados, buf_.size() - 2);
-            if (buf_.size() - inicio_ > LimiteMensagem) {
+            varrido_ = std::max(abertura_ + InicioDados, buf_.size() - 2);
+            if (buf_.size() - abertura_ > LimiteMensagem) {
                 // Dropped whole: wait for the next "w/#" without keeping the bytes.
                 descartando_ = true;
                 alinhado_ = false;
                 buf_ = buf_.right(2);
-                inicio_ = varrido_ = 0;
+                abertura_ = varrido_ = 0;
             }
             break;
         }
         Entrega(p, saida);
-        inicio_ = p;
+        abertura_ = p;
     }
     // Drop what was handed on once per read, not once per message.
-    if (inicio_ > 0) {
-        buf_.remove(0, inicio_);
-        varrido_ = std::max<qsizetype>(0, varrido_ - inicio_);
-        inicio_ = 0;
+    if (abertura_ > 0) {
+        buf_.remove(0, abertura_);
+        varrido_ = std::max<qsizetype>(0, varrido_ - abertura_);
+        abertura_ = 0;
     }
 }
 
 void LeitorMensagens::Silencio(std::vector<MensagemServidor>& saida)
 {
-    if (emEnvelopes_ || !alinhado_ || buf_.size() - inicio_ < InicioDados)
+    if (emEnvelopes_ || !alinhado_ || buf_.size() - abertura_ < InicioDados)
         return;
     // A "w" or "w/" at the end may be the next message's mark, cut by the pause: it is kept.
     qsizetype guarda = 0;
     for (qsizetype k = 2; k >= 1 && guarda == 0; --k)
-        if (buf_.size() - k >= inicio_ + InicioDados && QByteArrayView(buf_).endsWith(MarcaMensagem.first(k)))
+        if (buf_.size() - k >= abertura_ + InicioDados && QByteArrayView(buf_).endsWith(MarcaMensagem.first(k)))
             guarda = k;
     Entrega(buf_.size() - guarda, saida);
     buf_ = buf_.right(guarda);
-    inicio_ = varrido_ = 0;
+    abertura_ = varrido_ = 0;
     alinhado_ = false;
     comeco_ = false;
 }
@@ -283,14 +283,14 @@ bool DivisorQuadros::Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& s
         return LeEnvelopes(bytes, saida);
     buf_.append(bytes);
     const QByteArrayView tudo(buf_);
-    qsizetype i = std::max(varrido_, alinhado_ ? inicio_ + 1 : inicio_);
+    qsizetype i = std::max(varrido_, alinhado_ ? abertura_ + 1 : abertura_);
     bool cabe = true;
     for (;;) {
         i = buf_.indexOf('w', i);
         if (i < 0) {
             varrido_ = buf_.size();
             if (!alinhado_)
-                inicio_ = buf_.size(); // no head anywhere: all of it is dropped
+                abertura_ = buf_.size(); // no head anywhere: all of it is dropped
             break;
         }
         CabecalhoQuadro cabecalho;
@@ -298,16 +298,16 @@ bool DivisorQuadros::Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& s
         if (v == Veredito::Talvez) {
             varrido_ = i;
             if (!alinhado_)
-                inicio_ = i;
+                abertura_ = i;
             break;
         }
         if (v == Veredito::Sim) {
             const qsizetype j = UltimoCabecalho(tudo, i);
             if (alinhado_) {
-                cabe = cabe && j - inicio_ <= LimiteQuadro;
-                saida.push_back(buf_.mid(inicio_, j - inicio_));
+                cabe = cabe && j - abertura_ <= LimiteQuadro;
+                saida.push_back(buf_.mid(abertura_, j - abertura_));
             }
-            inicio_ = j;
+            abertura_ = j;
             alinhado_ = true;
             if (j == i && aceitaEnvelopes_ && cabecalho.tipo == OfertaEnvelopes) {
                 // The answer to the offer: envelopes from its ":" on.
@@ -322,11 +322,11 @@ bool DivisorQuadros::Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& s
         }
         ++i;
     }
-    cabe = cabe && buf_.size() - inicio_ <= LimiteQuadro;
-    if (inicio_ > 0) {
-        buf_.remove(0, inicio_);
-        varrido_ -= inicio_;
-        inicio_ = 0;
+    cabe = cabe && buf_.size() - abertura_ <= LimiteQuadro;
+    if (abertura_ > 0) {
+        buf_.remove(0, abertura_);
+        varrido_ -= abertura_;
+        abertura_ = 0;
     }
     return cabe;
 }
@@ -337,17 +337,17 @@ void DivisorQuadros::Silencio(std::vector<QByteArray>& saida)
         return;
     // A head cut by the pause is kept: the frame ends where that head starts.
     qsizetype fim = buf_.size();
-    if (varrido_ > inicio_ && varrido_ < buf_.size() && LeCabecalho(QByteArrayView(buf_).sliced(varrido_)) == Veredito::Talvez)
+    if (varrido_ > abertura_ && varrido_ < buf_.size() && LeCabecalho(QByteArrayView(buf_).sliced(varrido_)) == Veredito::Talvez)
         fim = varrido_;
-    saida.push_back(buf_.mid(inicio_, fim - inicio_));
+    saida.push_back(buf_.mid(abertura_, fim - abertura_));
     buf_.remove(0, fim);
-    inicio_ = varrido_ = 0;
+    abertura_ = varrido_ = 0;
     alinhado_ = false;
 }
 
 void DivisorQuadros::Encerra(std::vector<QByteArray>& saida)
 {
-    if (!emEnvelopes_ && alinhado_ && buf_.size() > inicio_)
-        saida.push_back(buf_.mid(inicio_));
+    if (!emEnvelopes_ && alinhado_ && buf_.size() > abertura_)
+        saida.push_back(buf_.mid(abertura_));
     *this = DivisorQuadros();
 }

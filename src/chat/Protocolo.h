@@ -73,7 +73,7 @@ public:
     void EsperaEnvelopes() { esperaConfirmacao_ = true; }
     bool EmEnvelopes() const { return emEnvelopes_; }
     // Something the quiet would complete (never with envelopes).
-    bool Pendente() const { return !emEnvelopes_ && buf_.size() > inicio_; }
+    bool Pendente() const { return !emEnvelopes_ && buf_.size() > abertura_; }
 
 private:
     void Alinha();
@@ -82,9 +82,9 @@ private:
     void LeEnvelopes(QByteArrayView bytes, std::vector<MensagemServidor>& saida);
 
     QByteArray buf_;
-    qsizetype inicio_ = 0;     // the message in progress starts here
+    qsizetype abertura_ = 0;     // the message in progress starts here
     qsizetype varrido_ = 0;    // the search for the next "w/#" resumes here
-    bool alinhado_ = false;    // buf_ from inicio_ is the head of a message
+    bool alinhado_ = false;    // buf_ from abertura_ is the head of a message
     bool comeco_ = true;       // nothing of this stream was read or dropped yet
     bool descartando_ = false; // inside an oversized message, waiting for the next "w/#"
     bool esperaConfirmacao_ = false;
@@ -126,13 +126,13 @@ public:
     // Envelopes were offered: a frame of type "evp" switches the stream to them after its ":".
     void AceitaEnvelopes() { aceitaEnvelopes_ = true; }
     bool EmEnvelopes() const { return emEnvelopes_; }
-    bool Pendente() const { return !emEnvelopes_ && buf_.size() > inicio_; }
+    bool Pendente() const { return !emEnvelopes_ && buf_.size() > abertura_; }
 
 private:
     bool LeEnvelopes(QByteArrayView bytes, std::vector<QByteArray>& saida);
 
     QByteArray buf_;
-    qsizetype inicio_ = 0;
+    qsizetype abertura_ = 0;
     qsizetype varrido_ = 0;
     bool alinhado_ = false;
     bool aceitaEnvelopes_ = false;

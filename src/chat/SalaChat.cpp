@@ -135,7 +135,7 @@ SalaChat::SalaChat(Configuracao& campos, const TextoLivro& livro, const QString&
         AvisaLivros(recepcao.Expira(relogio_.elapsed()));
         emit mudou();
     });
-    connect(cli_, &QIODevice::readyRead, this, &SalaChat::CliRead);
+    connect(cli_, &QIODevice::readyRead, this, &SalaChat::LeDoServidor);
 }
 
 SalaChat::~SalaChat()
@@ -239,7 +239,7 @@ void SalaChat::FimDoFluxo()
     TrataLidas(mensagens);
 }
 
-void SalaChat::CliRead()
+void SalaChat::LeDoServidor()
 {
     Recebe(cli_->readAll());
 }
@@ -356,7 +356,7 @@ void SalaChat::MostraNota(const QString& texto)
     Mostra(TipoMensagem::Nota, {}, texto);
 }
 
-void SalaChat::btConecMouseDown()
+void SalaChat::AlternaConexao()
 {
     emit focaDigita();
     AcrescentaVazia(TipoMensagem::Nota, false);
@@ -392,23 +392,21 @@ QString SalaChat::TextoDigitado() const
     return texto.replace(u'\n', QStringLiteral("\r\n"));
 }
 
-void SalaChat::DigitaKeyDown(int tecla)
+void SalaChat::EnviaDigitado()
 {
-    if (tecla == 13 && NaSala()) {
+    if (NaSala()) {
         EnviaQuadro(QStringLiteral("msg:") + TextoDigitado());
         emit mudou();
     }
 }
 
-void SalaChat::DigitaKeyUp(int tecla)
+void SalaChat::EsvaziaDigitacao()
 {
-    if (tecla == 13) {
-        Digita.clear();
-        emit mudou();
-    }
+    Digita.clear();
+    emit mudou();
 }
 
-void SalaChat::btAskMouseDown()
+void SalaChat::Pergunta()
 {
     if (NaSala())
         EnviaQuadro(QStringLiteral("pgt:") + TextoDigitado());
@@ -416,7 +414,7 @@ void SalaChat::btAskMouseDown()
     emit mudou();
 }
 
-void SalaChat::LstParMouseDown(int linha)
+void SalaChat::EscolheParticipante(int linha)
 {
     // A click below the last line puts the caret on the last line.
     if (!LstPar.empty())
@@ -425,26 +423,26 @@ void SalaChat::LstParMouseDown(int linha)
     emit mudou();
 }
 
-void SalaChat::Tic1Click()
+void SalaChat::AlternaTravaRolagem()
 {
     TravaRolagem = !TravaRolagem;
     emit mudou();
 }
 
-void SalaChat::Tic2Click()
+void SalaChat::AlternaSemEspaco()
 {
     SemEspaco = !SemEspaco;
     emit mudou();
 }
 
-void SalaChat::Tic3Click()
+void SalaChat::AlternaFiltro()
 {
     FiltroMsg = !FiltroMsg;
     EnviaQuadro(FiltroMsg ? QStringLiteral("tc+:") : QStringLiteral("tc-:"));
     emit mudou();
 }
 
-void SalaChat::btLimparMouseDown()
+void SalaChat::LimpaChat()
 {
     Chat.clear();
     emit chatLimpo();
@@ -459,7 +457,7 @@ void SalaChat::GravaChat(const QString& caminho) const
     GravaLinhas(caminho, linhas);
 }
 
-void SalaChat::btMandarMouseDown()
+void SalaChat::MandaLivro()
 {
     const int n = livro_.NumLinhas();
     QString recusa;

@@ -88,25 +88,26 @@ public:
 
     // Handlers.
     void AbreOficina();
-    void btConecMouseDown();
-    void DigitaKeyDown(int tecla);
-    void DigitaKeyUp(int tecla);
-    void btAskMouseDown();
-    void LstParMouseDown(int linha);
-    void Tic1Click();
-    void Tic2Click();
-    void Tic3Click();
-    void btLimparMouseDown();
+    void AlternaConexao();
+    // Enter in the typing box: sent on its press, the box emptied on its release.
+    void EnviaDigitado();
+    void EsvaziaDigitacao();
+    void Pergunta();
+    void EscolheParticipante(int linha);
+    void AlternaTravaRolagem();
+    void AlternaSemEspaco();
+    void AlternaFiltro();
+    void LimpaChat();
     // The pane's text, one line per line; a failure raises ErroRelatado.
     void GravaChat(const QString& caminho) const;
-    void btMandarMouseDown();
+    void MandaLivro();
     void AppAtivada();
     void AppDesativada();
     // Closes the connection if it is open (before the settings are saved, and at exit).
     void Fecha();
 
     void EnviaQuadro(const QString& carga);
-    // The bytes of one read from the server (`CliRead` hands on what the socket holds).
+    // The bytes of one read from the server (`LeDoServidor` hands on what the socket holds).
     void Recebe(QByteArrayView bytes);
     void TrataMensagem(const QByteArray& codigo, const QByteArray& dados);
     // The quiet time ended: the message in progress is complete.
@@ -132,7 +133,7 @@ private:
     void DescarregaFila();
     void AceitaEnvelopes();
     void FimDoFluxo();
-    void CliRead();
+    void LeDoServidor();
     void TrataLidas(std::vector<MensagemServidor>& mensagens);
     QString TextoDigitado() const;
     void ErroNoSocket();

@@ -296,12 +296,12 @@ bool Arrasto::eventFilter(QObject* alvo, QEvent* evento)
     switch (evento->type()) {
     case QEvent::MouseButtonPress:
         superficie_ = alvo;
-        inicio_ = static_cast<QMouseEvent*>(evento)->position().toPoint();
+        abertura_ = static_cast<QMouseEvent*>(evento)->position().toPoint();
         return false;
     case QEvent::MouseMove:
         if (superficie_ == alvo) {
             const QPoint agora = static_cast<QMouseEvent*>(evento)->position().toPoint();
-            janela_->move(janela_->pos() + (agora - inicio_));
+            janela_->move(janela_->pos() + (agora - abertura_));
         }
         return false;
     case QEvent::MouseButtonRelease:

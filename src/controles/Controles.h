@@ -177,5 +177,5 @@ protected:
 private:
     QWidget* janela_;
     QObject* superficie_ = nullptr; // the control the drag began on
-    QPoint inicio_;
+    QPoint abertura_;
 };

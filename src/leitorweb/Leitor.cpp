@@ -214,7 +214,7 @@ Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro)
 {
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
-        return RespostaDeErro(500, partida.jogo.LabTit.texto.trimmed());
+        return RespostaDeErro(500, partida.jogo.RotuloTitulo.texto.trimmed());
     Resposta r;
     r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64());
     return r;
@@ -235,7 +235,7 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
 
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
-        return RespostaDeErro(500, partida.jogo.LabTit.texto.trimmed());
+        return RespostaDeErro(500, partida.jogo.RotuloTitulo.texto.trimmed());
     const QByteArray impressao = acervo_.Impressao(livro);
     EstadoWeb estado{livro.local, impressao, {}, {}};
     if (acao == QLatin1String("abrir")) {
@@ -266,9 +266,9 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         if (!lido)
             return RespostaDeErro(400, ErroJogoSalvo);
     } else if (escolha > 0) {
-        partida.Protege([&] { jogo.AcClick(escolha); });
+        partida.Protege([&] { jogo.Escolhe(escolha); });
     } else if (acao == QLatin1String("muda") && jogo.MudaHabilitado) {
-        partida.Protege([&] { jogo.MudaClick(); });
+        partida.Protege([&] { jogo.TrocaPersonagem(); });
     }
 
     // Everything the page shows; the screen's picture only when it may have changed.
@@ -301,10 +301,10 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         o["figuras"] = QJsonObject{{"retrato", QString::fromLatin1(retrato.toBase64())},
                                    {"ataque", QString::fromLatin1(ataque.toBase64())},
                                    {"defesa", QString::fromLatin1(defesa.toBase64())}};
-    o["web"] = QJsonObject{{"visivel", jogo.Wb1Top == 0 && !mundo.endereco.isEmpty()},
+    o["web"] = QJsonObject{{"visivel", jogo.TopoWeb == 0 && !mundo.endereco.isEmpty()},
                            {"endereco", mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
-                           {"x", jogo.Web1.x()}, {"y", jogo.Web1.y()}, {"largura", jogo.Web1.width()},
-                           {"altura", jogo.Web1.height()}};
+                           {"x", jogo.AreaWeb.x()}, {"y", jogo.AreaWeb.y()}, {"largura", jogo.AreaWeb.width()},
+                           {"altura", jogo.AreaWeb.height()}};
     const Variaveis& v = jogo.Vars;
     o["variaveis"] = QJsonArray{v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado};
     o["erro"] = partida.erro.isEmpty() ? QJsonValue() : QJsonValue(partida.erro);

@@ -25,7 +25,7 @@ private:
 };
 
 // A game as it stood once the page on screen was presented again from a state: its data (as
-// `Retrata` writes them) and its pictures, which share their pixels with the game's.
+// `EmBytes` writes them) and its pictures, which share their pixels with the game's.
 struct PaginaRefeita {
     QByteArray dados;
     QImage telao, buf, aber, painel, foto, dadoAt, dadoDf, matDadAt, matDadDf, galeria, folha;

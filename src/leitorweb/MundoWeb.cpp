@@ -111,7 +111,7 @@ Vista VistaDoPainel(const Jogo& j, int xAtaque, int xDefesa)
         v.emplace_back(m->largura);
         v.emplace_back(m->visivel);
     }
-    for (const Rotulo* r : {&j.LabTit, &j.LabPag, &j.LabPer, &j.LabDf, &j.LabAt, &j.LbnOgro, &j.LbfOgro, &j.Lb2, &j.Lb3, &j.Lb4}) {
+    for (const Rotulo* r : {&j.RotuloTitulo, &j.RotuloPagina, &j.RotuloPersonagem, &j.RotuloDefesa, &j.RotuloAtaque, &j.RotuloNomeOgro, &j.RotuloForcaOgro, &j.LegendaForca, &j.LegendaPoder, &j.LegendaSorte}) {
         v.emplace_back(r->texto);
         v.emplace_back(r->visivel);
         v.emplace_back(CorDoPainel{r->cor});
@@ -212,8 +212,8 @@ int MundoWeb::Sorteia(int n)
 
 void MundoWeb::AntesDaPagina()
 {
-    if (!calado && retrata)
-        candidato_ = retrata();
+    if (!calado && emBytes)
+        candidato_ = emBytes();
 }
 
 std::optional<QString> TagDeFigura::Linha() const

@@ -67,7 +67,7 @@ public:
     void Comeca();
     int EsperaFinal() const { return pendente_; } // pauses after the last frame
     // Called at the start of each page presentation while not quiet; the game's data then.
-    std::function<QByteArray()> retrata;
+    std::function<QByteArray()> emBytes;
 
     // Travels with the game.
     uint64_t gerador;

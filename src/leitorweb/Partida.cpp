@@ -4,7 +4,7 @@
 #include "tags/Tags.h"
 #include "motor/Erro.h"
 #include "motor/LeituraLivro.h"
-#include "leitorweb/Retrato.h"
+#include "leitorweb/EstadoEmBytes.h"
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
@@ -66,17 +66,17 @@ Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(
 {
     jogo.memoria = memoria;
     mundo.Liga(&jogo);
-    mundo.retrata = [this] { return Retrata(jogo, mundo); };
+    mundo.emBytes = [this] { return EmBytes(jogo, mundo); };
     if (aberto_.inicio) {
         jogo.DirJogo = aberto_.dirJogo;
         Veste(*aberto_.inicio);
-        pronta_ = Restaura(aberto_.inicio->dados, jogo, mundo) && jogo.Abook.pagina == Aba::Inicio;
+        pronta_ = DeBytes(aberto_.inicio->dados, jogo, mundo) && jogo.Caderno.pagina == Aba::Abertura;
         return;
     }
     const QString caminho = livro.pasta + livro.texto;
     CarregaPasta(jogo, *documento, caminho, livro.pasta);
-    Protege([this] { jogo.btRodarMouseDown(); });
-    pronta_ = jogo.Abook.pagina == Aba::Inicio;
+    Protege([this] { jogo.RodaLivro(); });
+    pronta_ = jogo.Caderno.pagina == Aba::Abertura;
     if (!pronta_ || !erro.isEmpty())
         return;
     if (livrosDaLinha.size() >= LivrosPorLinha)
@@ -98,7 +98,7 @@ void Partida::Abre(uint64_t semente)
 {
     mundo.gerador = semente;
     mundo.Comeca();
-    Protege([this] { jogo.AberClick(); });
+    Protege([this] { jogo.ComecaJogo(); });
 }
 
 bool Partida::Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas)
@@ -107,10 +107,10 @@ bool Partida::Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas)
         return false;
     // Then the data as the reader left it; the portrait follows the character, the gauges
     // stay as they were.
-    if (!Restaura(estado.agora, jogo, mundo))
+    if (!DeBytes(estado.agora, jogo, mundo))
         return false;
     Protege([this] { jogo.MostraPers(); });
-    Restaura(estado.agora, jogo, mundo);
+    DeBytes(estado.agora, jogo, mundo);
     erro.clear();
     mundo.Comeca();
     return true;
@@ -137,7 +137,7 @@ bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
     if (!chave.isEmpty())
         if (const std::shared_ptr<const PaginaRefeita> pagina = paginas->Acha(chave)) {
             Veste(*pagina);
-            return Restaura(pagina->dados, jogo, mundo);
+            return DeBytes(pagina->dados, jogo, mundo);
         }
     // The header lines give the pictures the book set before its first page (the album and
     // dice strips of the folder came with the book); their data is replaced below.
@@ -150,11 +150,11 @@ bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
         return true;
     // The page on screen presented again from the data it was presented with: the same
     // background, drawing and draws, so the same pixels.
-    if (!Restaura(estado.antes, jogo, mundo))
+    if (!DeBytes(estado.antes, jogo, mundo))
         return false;
     RepoeFiguras();
     // The tags ran with their own colours and character; the data goes back as it was.
-    Restaura(estado.antes, jogo, mundo);
+    DeBytes(estado.antes, jogo, mundo);
     Protege([this] { jogo.MostraPagina(); });
     if (!chave.isEmpty())
         paginas->Guarda(chave, std::make_shared<const PaginaRefeita>(Fotografa()));
@@ -164,7 +164,7 @@ bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
 PaginaRefeita Partida::Fotografa() const
 {
     const Jogo& j = jogo;
-    return {Retrata(j, mundo), j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel, j.Foto,
+    return {EmBytes(j, mundo), j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel, j.Foto,
             j.DadoAt, j.DadoDf, j.MatDadAt, j.MatDadDf, j.Galeria, j.Folha};
 }
 
@@ -202,7 +202,7 @@ EstadoWeb Partida::Estado(const EstadoWeb& anterior) const
     EstadoWeb e = anterior;
     if (mundo.apresentou)
         e.antes = mundo.antesDaPagina;
-    e.agora = Retrata(jogo, mundo);
+    e.agora = EmBytes(jogo, mundo);
     return e;
 }
 

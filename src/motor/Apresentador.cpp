@@ -24,35 +24,25 @@ constexpr int SaltosSeguidosMaximos = 1000;
 
 } // namespace
 
-void Jogo::btRodarMouseDown()
-{
-    RodaLivro();
-}
-
-void Jogo::TesJogMouseDown()
-{
-    RodaLivro();
-}
-
 void Jogo::RodaLivro()
 {
     // Only the file in flight stops: the book download goes on with the rest of its list.
     if (BaixandoJogo)
         mundo.AbortaDownload();
     if (Texto.NumLinhas() == 0) {
-        MudaAba(Aba::Splash);
-        LabTit.texto = QStringLiteral("Não há texto para executar!!! ");
+        MudaAba(Aba::Principal);
+        RotuloTitulo.texto = QStringLiteral("Não há texto para executar!!! ");
         return;
     }
     if (!Texto.EhTextoPadrao()) {
-        MudaAba(Aba::Splash);
-        LabTit.texto = QStringLiteral("Texto não é padrão VORPEK!!! ");
+        MudaAba(Aba::Principal);
+        RotuloTitulo.texto = QStringLiteral("Texto não é padrão VORPEK!!! ");
         return;
     }
     Estado.LinhaBusca = 0;
     Estado.Pagina = 0;
     RodaAberturas();
-    MudaAba(Aba::Inicio);
+    MudaAba(Aba::Abertura);
     Estado.ForcaOgro.fill(255);
 }
 
@@ -71,7 +61,7 @@ void Jogo::RodaCabecalhos()
     }
 }
 
-void Jogo::AberClick()
+void Jogo::ComecaJogo()
 {
     RodaCabecalhos();
     MostraDados();
@@ -100,9 +90,9 @@ void Jogo::MostraPagina()
 {
     EstadoJogo& e = Estado;
     mundo.AntesDaPagina();
-    Ogro.visivel = LbnOgro.visivel = LbfOgro.visivel = false;
+    Ogro.visivel = RotuloNomeOgro.visivel = RotuloForcaOgro.visivel = false;
     for (int saltos = 0;; ++saltos) {
-        LabPag.texto = QStringLiteral("Página: ") + QString::number(e.Pagina);
+        RotuloPagina.texto = QStringLiteral("Página: ") + QString::number(e.Pagina);
         const TextoLivro::Busca busca = Texto.AchaPagina(e.Pagina, e.LinhaBusca);
         e.LinhaVarre = busca.linha;
         if (!busca.achou)
@@ -210,7 +200,7 @@ void Jogo::LeEscolha(int k)
                     forca = uint8_t(nums.Num3);
                 Ogro.maximo = std::max(0, nums.Num3);
                 Ogro.DefineValor(forca);
-                Ogro.visivel = LbnOgro.visivel = LbfOgro.visivel = true;
+                Ogro.visivel = RotuloNomeOgro.visivel = RotuloForcaOgro.visivel = true;
             }
         }
     } else if (tipo == u'?') {
@@ -219,7 +209,7 @@ void Jogo::LeEscolha(int k)
     }
 }
 
-void Jogo::AcClick(int k)
+void Jogo::Escolhe(int k)
 {
     // A fight lets clicks through while it animates; none may start another one inside it.
     if (emAcao_ || k < 1 || k > 4 || !Acoes[k].visivel)
@@ -245,7 +235,7 @@ void Jogo::AcClick(int k)
     }
 }
 
-void Jogo::btVerMouseDown(int linhaCursor)
+void Jogo::MostraPaginaDaLinha(int linhaCursor)
 {
     EstadoJogo& e = Estado;
     int i = linhaCursor;
@@ -268,9 +258,9 @@ void Jogo::btVerMouseDown(int linhaCursor)
     mundo.MostraCursor(false);
 }
 
-void Jogo::btVerMouseUp()
+void Jogo::VoltaAoEditor()
 {
-    Abook.cor = CorPagina;
+    Caderno.cor = CorPagina;
     MudaAba(Aba::Edicao);
     mundo.MostraCursor(true);
 }

@@ -33,7 +33,7 @@ void RolaEntrePausas(Jogo& j, int base, bool umDado)
     j.Estado.Giros = uint8_t(j.ContaGiros(12, base));
     j.RolaDado();
     if (umDado)
-        j.LabDf.texto.clear();
+        j.RotuloDefesa.texto.clear();
     j.mundo.Repinta();
     j.mundo.Pausa(PausaLuta);
 }
@@ -43,7 +43,7 @@ void Revida(Jogo& j, const QString& som, const QString& palavra, bool umDado, ui
 {
     j.TocaSom(som);
     if (umDado)
-        j.LabDf.texto = palavra;
+        j.RotuloDefesa.texto = palavra;
     j.mundo.Repinta();
     j.mundo.Pausa(PausaLuta);
     j.Estado.Pausa = PausaRevide;
@@ -128,10 +128,10 @@ bool Jogo::AtaqueJogador()
     EstadoJogo& e = Estado;
     const bool umDado = e.ModoLuta != 2;
     e.DadoRola = 0;
-    LabAt.cor = CorLegendaVez;
-    LabDf.cor = CorLegendaEspera;
+    RotuloAtaque.cor = CorLegendaVez;
+    RotuloDefesa.cor = CorLegendaEspera;
     if (umDado)
-        LabDf.texto = e.PalavrasLuta[7];
+        RotuloDefesa.texto = e.PalavrasLuta[7];
     RolaEntrePausas(*this, 5, umDado);
     if (umDado)
         e.FaceAt = e.FaceDf; // the single die's result is the attack's result
@@ -140,7 +140,7 @@ bool Jogo::AtaqueJogador()
     case 1: { // the player hits
         TocaSom(e.SonsLuta[1]);
         if (umDado)
-            LabDf.texto = e.PalavrasLuta[3];
+            RotuloDefesa.texto = e.PalavrasLuta[3];
         mundo.Repinta();
         const int ogro = e.NumAtivo.Num2;
         if (e.OgroNumerado && ogro >= 1 && ogro <= 20) {
@@ -161,7 +161,7 @@ bool Jogo::AtaqueJogador()
     }
     case 2: // the opponent parries
         if (umDado)
-            LabDf.texto = e.PalavrasLuta[5];
+            RotuloDefesa.texto = e.PalavrasLuta[5];
         TocaSom(e.SonsLuta[3]);
         mundo.Repinta();
         return false;
@@ -176,18 +176,18 @@ bool Jogo::AtaqueOgro()
     EstadoJogo& e = Estado;
     const bool umDado = e.ModoLuta != 2;
     if (umDado)
-        LabDf.texto = e.PalavrasLuta[8];
+        RotuloDefesa.texto = e.PalavrasLuta[8];
     e.DadoRola = 1;
     if (!umDado)
-        LabDf.cor = CorLegendaVez;
-    LabAt.cor = CorLegendaEspera;
+        RotuloDefesa.cor = CorLegendaVez;
+    RotuloAtaque.cor = CorLegendaEspera;
     RolaEntrePausas(*this, 3, umDado);
 
     switch (e.FaceDf) {
     case 1: { // the player is hit
         TocaSom(e.SonsLuta[2]);
         if (umDado)
-            LabDf.texto = e.PalavrasLuta[4];
+            RotuloDefesa.texto = e.PalavrasLuta[4];
         Forca.DefineValor(int(std::clamp<int64_t>(int64_t(Forca.valor) - e.Dano, 0, Forca.maximo)));
         Vars.ForcaAtual = Forca.valor;
         mundo.Repinta();
@@ -201,7 +201,7 @@ bool Jogo::AtaqueOgro()
     }
     case 2: // the player parries
         if (umDado)
-            LabDf.texto = e.PalavrasLuta[6];
+            RotuloDefesa.texto = e.PalavrasLuta[6];
         TocaSom(e.SonsLuta[4]);
         mundo.Repinta();
         return false;
@@ -216,7 +216,7 @@ void Jogo::TesteDado()
     EstadoJogo& e = Estado;
     const bool umDado = e.ModoLuta != 2;
     if (umDado)
-        LabDf.texto = QStringLiteral("<=>");
+        RotuloDefesa.texto = QStringLiteral("<=>");
     // A test rolls as the opponent does, so only the luck help can steer it.
     const uint8_t vez = e.VezOgro;
     e.VezOgro = 255;

@@ -49,7 +49,7 @@ QJsonObject DespejaJogo(const Jogo& jogo)
         {"LinhaVarre", e.LinhaVarre},
         {"CanetaX", e.CanetaX},
         {"CanetaY", e.CanetaY},
-        {"Alinha", e.Alinha},
+        {"Alinha", int(e.Alinha)},
         {"MargemEsq", e.MargemEsq},
         {"MargemSup", e.MargemSup},
         {"Entrelinha", e.Entrelinha},
@@ -100,26 +100,26 @@ QJsonObject DespejaJogo(const Jogo& jogo)
     o["Ogro"] = DeMedidor(jogo.Ogro);
 
     const std::pair<const char*, const Rotulo*> rotulos[] = {
-        {"LabTit", &jogo.LabTit}, {"LabPag", &jogo.LabPag},   {"LabPer", &jogo.LabPer},   {"LabDf", &jogo.LabDf},
-        {"LabAt", &jogo.LabAt},   {"LbnOgro", &jogo.LbnOgro}, {"LbfOgro", &jogo.LbfOgro}, {"Lb2", &jogo.Lb2},
-        {"Lb3", &jogo.Lb3},       {"Lb4", &jogo.Lb4}};
+        {"LabTit", &jogo.RotuloTitulo}, {"LabPag", &jogo.RotuloPagina},   {"LabPer", &jogo.RotuloPersonagem},   {"LabDf", &jogo.RotuloDefesa},
+        {"LabAt", &jogo.RotuloAtaque},   {"LbnOgro", &jogo.RotuloNomeOgro}, {"LbfOgro", &jogo.RotuloForcaOgro}, {"Lb2", &jogo.LegendaForca},
+        {"Lb3", &jogo.LegendaPoder},       {"Lb4", &jogo.LegendaSorte}};
     for (const auto& [nome, rotulo] : rotulos)
         o[nome] = DeRotulo(*rotulo);
 
-    o["Abook"] = QJsonObject{{"pagina", int(jogo.Abook.pagina)}, {"cor", CorHex(jogo.Abook.cor)}};
+    o["Abook"] = QJsonObject{{"pagina", int(jogo.Caderno.pagina)}, {"cor", CorHex(jogo.Caderno.cor)}};
     o["Aber"] = QJsonObject{{"x", jogo.Aber.pos.x()},
                             {"y", jogo.Aber.pos.y()},
                             {"largura", jogo.Aber.imagem.width()},
                             {"altura", jogo.Aber.imagem.height()}};
-    o["Image2"] = QJsonObject{{"x", jogo.Image2.x()}, {"y", jogo.Image2.y()}};
-    o["Wb1"] = QJsonObject{{"top", jogo.Wb1Top}};
-    o["Web1"] = QJsonObject{{"x", jogo.Web1.x()}, {"y", jogo.Web1.y()}, {"largura", jogo.Web1.width()},
-                            {"altura", jogo.Web1.height()}};
+    o["Image2"] = QJsonObject{{"x", jogo.Distintivo.x()}, {"y", jogo.Distintivo.y()}};
+    o["Wb1"] = QJsonObject{{"top", jogo.TopoWeb}};
+    o["Web1"] = QJsonObject{{"x", jogo.AreaWeb.x()}, {"y", jogo.AreaWeb.y()}, {"largura", jogo.AreaWeb.width()},
+                            {"altura", jogo.AreaWeb.height()}};
     o["Muda"] = QJsonObject{{"habilitado", jogo.MudaHabilitado}};
     o["BaixandoJogo"] = jogo.BaixandoJogo;
     o["Image8"] = QJsonObject{{"largura", jogo.Folha.width()}, {"altura", jogo.Folha.height()}};
     o["dados"] = QJsonObject{{"DadoAt", jogo.DadoAtVisivel}, {"DadoDf", jogo.DadoDfVisivel},
-                             {"corLabAt", CorHex(jogo.LabAt.cor)}, {"corLabDf", CorHex(jogo.LabDf.cor)}};
+                             {"corLabAt", CorHex(jogo.RotuloAtaque.cor)}, {"corLabDf", CorHex(jogo.RotuloDefesa.cor)}};
 
     const Variaveis& v = jogo.Vars;
     o["variaveis"] = QJsonObject{{"Label2", QString::number(v.ForcaMax)},   {"Label4", QString::number(v.ForcaAtual)},

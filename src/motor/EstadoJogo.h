@@ -20,6 +20,9 @@ struct NumerosAcao {
 };
 
 // Codes a choice carries instead of a page number.
+// How "aln" lays a line out, in the order of its values (the number is kept in saved states).
+enum class Alinhamento : uint8_t { Esquerda, Centro, Direita, Justificado };
+
 enum CodigoAcao : int { LutaAnonima = -1, TesteDeDado = -2, LutaNumerada = -3 };
 
 struct EstadoJogo {
@@ -36,7 +39,7 @@ struct EstadoJogo {
     // Layout
     int MargemEsq = 10;
     int MargemSup = 10;
-    uint8_t Alinha = 0;
+    Alinhamento Alinha = Alinhamento::Esquerda;
     int Entrelinha = 0;
     int CanetaX = 0, CanetaY = 0;
     int DeslocWeb = 0;

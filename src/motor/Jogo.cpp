@@ -63,16 +63,16 @@ Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
     Galeria = AlbumPadrao();
     Folha = FolhaPadrao();
 
-    LabTit = RotuloInicial(QStringLiteral("JOGO "), Branco);
-    LabPag = RotuloInicial(QStringLiteral("Página: 0"), 0x000000);
-    LabPer = RotuloInicial(Estado.NomesPers[1], 0x800000);
-    LabDf = RotuloInicial(QStringLiteral(">>>"), Marrom);
-    LabAt = RotuloInicial(QStringLiteral("Dado de ataque"), Branco, false);
-    LbnOgro = RotuloInicial(QStringLiteral("Ogro da cara feia"), Marrom, false);
-    LbfOgro = RotuloInicial(QStringLiteral("Força:"), Marrom, false);
-    Lb2 = RotuloInicial(QStringLiteral("Força:"), Marrom);
-    Lb3 = RotuloInicial(QStringLiteral("Poder:"), Marrom);
-    Lb4 = RotuloInicial(QStringLiteral("Sorte:"), Marrom);
+    RotuloTitulo = RotuloInicial(QStringLiteral("JOGO "), Branco);
+    RotuloPagina = RotuloInicial(QStringLiteral("Página: 0"), 0x000000);
+    RotuloPersonagem = RotuloInicial(Estado.NomesPers[1], 0x800000);
+    RotuloDefesa = RotuloInicial(QStringLiteral(">>>"), Marrom);
+    RotuloAtaque = RotuloInicial(QStringLiteral("Dado de ataque"), Branco, false);
+    RotuloNomeOgro = RotuloInicial(QStringLiteral("Ogro da cara feia"), Marrom, false);
+    RotuloForcaOgro = RotuloInicial(QStringLiteral("Força:"), Marrom, false);
+    LegendaForca = RotuloInicial(QStringLiteral("Força:"), Marrom);
+    LegendaPoder = RotuloInicial(QStringLiteral("Poder:"), Marrom);
+    LegendaSorte = RotuloInicial(QStringLiteral("Sorte:"), Marrom);
 
     const FichaPers& primeiro = Estado.Pers[1];
     for (int i = 0; i < 3; ++i) {
@@ -102,7 +102,7 @@ void Jogo::AtualizaVariaveis()
 
 void Jogo::MudaAba(Aba aba)
 {
-    Abook.pagina = aba;
+    Caderno.pagina = aba;
     mundo.MostraAba(int(aba));
 }
 

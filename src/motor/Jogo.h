@@ -35,7 +35,7 @@ struct Rotulo {
     uint32_t cor = 0;
 };
 
-// A choice button `Ac`k with its label `Acao`k.
+// A choice button `BotoesEscolha`k with its label `LegendasEscolha`k.
 struct Escolha {
     QString legenda;
     bool visivel = false;
@@ -56,7 +56,7 @@ struct Figura {
 };
 
 // The notebook's pages, by index.
-enum class Aba : int { Inicio = 0, Jogo = 1, Extra = 2, Ebook = 3, Splash = 4, Edicao = 5, Fotos = 6, Workshop = 7 };
+enum class Aba : int { Abertura = 0, Jogo = 1, Extra = 2, Ebook = 3, Principal = 4, Edicao = 5, Fotos = 6, Workshop = 7 };
 
 // What the variables window shows; it never reads the game state itself.
 struct Variaveis {
@@ -101,7 +101,7 @@ public:
     Fonte FonteTela;
     Quadro Buf; // the page background
     Figura Aber;
-    QPoint Image2{5, 385};
+    QPoint Distintivo{5, 385};
     QImage Painel;
     QImage Foto;
     QImage DadoAt, DadoDf;
@@ -110,17 +110,17 @@ public:
     QImage Galeria;
     QImage Folha; // the photo sheet the album takes its portraits from
 
-    Rotulo LabTit, LabPag, LabPer, LabDf, LabAt, LbnOgro, LbfOgro, Lb2, Lb3, Lb4;
+    Rotulo RotuloTitulo, RotuloPagina, RotuloPersonagem, RotuloDefesa, RotuloAtaque, RotuloNomeOgro, RotuloForcaOgro, LegendaForca, LegendaPoder, LegendaSorte;
     Medidor Forca, Poder, Sorte, Ogro;
     std::array<Escolha, 5> Acoes; // 1 to 4
     bool MudaHabilitado = true;
 
     struct {
-        Aba pagina = Aba::Splash;
+        Aba pagina = Aba::Principal;
         uint32_t cor = CorPaginaPadrao;
-    } Abook;
-    int Wb1Top = 1000; // 0 shown over the text area, 1000 out of sight
-    QRect Web1{0, 0, 640, 345};
+    } Caderno;
+    int TopoWeb = 1000; // 0 shown over the text area, 1000 out of sight
+    QRect AreaWeb{0, 0, 640, 345};
 
     Variaveis Vars;
 
@@ -137,16 +137,16 @@ public:
     int Espacos = 0;
 
     // --- Handlers ------------------------------------------------------------------------
-    void btRodarMouseDown();
-    void TesJogMouseDown();
-    void AberClick();
-    void AcClick(int k);
-    void btVerMouseDown(int linhaCursor);
-    void btVerMouseUp();
-    void MudaClick();
-    void btGrvClick();
-    void btRecClick();
-    // The saved game "jogo.rec" as bytes, and a load of such bytes as `btRecClick` does it;
+    // The run button and the editor's test button: the opening picture of the book in the editor.
+    void RodaLivro();
+    void ComecaJogo();
+    void Escolhe(int k);
+    void MostraPaginaDaLinha(int linhaCursor);
+    void VoltaAoEditor();
+    void TrocaPersonagem();
+    void GravaJogo();
+    void CarregaJogoGravado();
+    // The saved game "jogo.rec" as bytes, and a load of such bytes as `CarregaJogoGravado` does it;
     // false when the file was refused or its numbers did not all read.
     QByteArray JogoSalvo() const;
     bool RecuperaJogo(const QByteArray& dados);
@@ -192,7 +192,6 @@ public:
 
 private:
     friend struct TabelaTags;
-    void RodaLivro();
     void MontaEscolhas();
     void LeEscolha(int k);
     int Sorteio(int n);

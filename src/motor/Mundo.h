@@ -13,7 +13,7 @@ public:
     virtual void FechaJogador(int jogador) = 0;
     virtual bool Tocando(int jogador) = 0;
 
-    // The in-page browser `Web1`, and stopping both browsers (`Web1`, `Web2`).
+    // The in-page browser `AreaWeb`, and stopping both browsers (`AreaWeb`, `NavegadorEbook`).
     virtual void NavegaWeb(const QString& endereco) = 0;
     virtual void ParaNavegadores() = 0;
 

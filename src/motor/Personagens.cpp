@@ -16,7 +16,7 @@ const QString ArquivoSalvo = QStringLiteral("jogo.rec");
 void Jogo::MostraPers()
 {
     const int c = Estado.PersAtual;
-    LabPer.texto = Estado.NomesPers[c];
+    RotuloPersonagem.texto = Estado.NomesPers[c];
     if (!ensaio)
         Foto = Galeria.copy(37 * (c - 1), 0, 37, 46);
     mundo.Repinta();
@@ -42,7 +42,7 @@ void Jogo::GuardaPers()
     ficha.PaginaSalva = Estado.Pagina;
 }
 
-void Jogo::MudaClick()
+void Jogo::TrocaPersonagem()
 {
     GuardaPers();
     Estado.PersAtual = uint8_t(Estado.PersAtual % 8 + 1);
@@ -62,7 +62,7 @@ QByteArray Jogo::JogoSalvo() const
     return dados;
 }
 
-void Jogo::btGrvClick()
+void Jogo::GravaJogo()
 {
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
@@ -75,7 +75,7 @@ void Jogo::btGrvClick()
         throw ErroCriarArquivo(caminho);
 }
 
-void Jogo::btRecClick()
+void Jogo::CarregaJogoGravado()
 {
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);

@@ -66,7 +66,7 @@ QString AjudaPrograma()
     return Analisador().p.helpText();
 }
 
-void AplicaOpcoes(const OpcoesPrograma& opcoes, TForm1& janela)
+void AplicaOpcoes(const OpcoesPrograma& opcoes, JanelaPrincipal& janela)
 {
     if (!opcoes.chat)
         return;

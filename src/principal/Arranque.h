@@ -6,7 +6,7 @@
 #include <optional>
 
 class QTranslator;
-class TForm1;
+class JanelaPrincipal;
 
 // Installs Qt's Brazilian Portuguese texts (file dialogs, standard buttons, the text boxes'
 // context menus) from Qt's translations folder; the translator belongs to the application, or
@@ -25,4 +25,4 @@ OpcoesPrograma LeOpcoesPrograma(const QStringList& args);
 // The text --help prints.
 QString AjudaPrograma();
 // Points the window's chat at the server the command line named, if any.
-void AplicaOpcoes(const OpcoesPrograma& opcoes, TForm1& janela);
+void AplicaOpcoes(const OpcoesPrograma& opcoes, JanelaPrincipal& janela);

@@ -41,13 +41,13 @@ const QColor Marinho(0, 0, 128);
 
 } // namespace
 
-TForm1::TForm1(const QString& dirProg, QWidget* pai)
-    : QWidget(pai, Qt::FramelessWindowHint), DirProg(PastaDoPrograma(dirProg)), Imp(PeleJanela())
+JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai)
+    : QWidget(pai, Qt::FramelessWindowHint), DirProg(PastaDoPrograma(dirProg)), Pele(PeleJanela())
 {
     setWindowTitle(QStringLiteral("Editor de Quelar"));
     setWindowIconText(QStringLiteral("Quelar")); // the name a task bar gives the window's button
-    setFixedSize(Imp.size());
-    setMask(Contorno(Imp));
+    setFixedSize(Pele.size());
+    setMask(RegiaoDaPele(Pele));
     move(191, 107);
     arrasto_ = new Arrasto(this);
     relataErro = [this](const QString& texto) { QMessageBox::critical(this, QStringLiteral("Quelar"), texto); };
@@ -56,23 +56,23 @@ TForm1::TForm1(const QString& dirProg, QWidget* pai)
                                             QStringLiteral("Aventuras (*.txt)"));
     };
 
-    ImpFundo = new QLabel(this);
-    ImpFundo->setPixmap(QPixmap::fromImage(Imp));
-    ImpFundo->setGeometry(rect());
-    arrasto_->Observa(ImpFundo);
+    FundoPele = new QLabel(this);
+    FundoPele->setPixmap(QPixmap::fromImage(Pele));
+    FundoPele->setGeometry(rect());
+    arrasto_->Observa(FundoPele);
 
     MontaPaginas();
     jogo->DirJogo = DirProg;
     MontaBarra();
     Liga();
 
-    MostraPagina(Aba::Splash);
+    MostraPagina(Aba::Principal);
     CarregaConfig();
-    jogo->Wb1Top = 1000;
+    jogo->TopoWeb = 1000;
     Redesenha();
 }
 
-TForm1::~TForm1()
+JanelaPrincipal::~JanelaPrincipal()
 {
     GravaConfig();
     // The pages that show the room and the text go before them.
@@ -80,16 +80,16 @@ TForm1::~TForm1()
     delete editor_;
     while (cursorEscondido_-- > 0)
         QApplication::restoreOverrideCursor();
-    delete form2_;
+    delete janelaVariaveis_;
 }
 
-void TForm1::TituloDaAplicacao()
+void JanelaPrincipal::TituloDaAplicacao()
 {
     QGuiApplication::setApplicationName(QStringLiteral("Quelar"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quelar"));
 }
 
-QRegion TForm1::Contorno(const QImage& pele)
+QRegion JanelaPrincipal::RegiaoDaPele(const QImage& pele)
 {
     // Given to the region at once as y-x banded rectangles, a row like the one above making its
     // band taller: adding each run to the region one by one cost the start half a millisecond.
@@ -128,12 +128,12 @@ QRegion TForm1::Contorno(const QImage& pele)
     return regiao;
 }
 
-void TForm1::MontaBarra()
+void JanelaPrincipal::MontaBarra()
 {
-    Image7 = new QLabel(this);
-    Image7->setPixmap(QPixmap::fromImage(LogoBarra()));
-    Image7->setGeometry(10, 10, 84, 22);
-    arrasto_->Observa(Image7);
+    LogoDaBarra = new QLabel(this);
+    LogoDaBarra->setPixmap(QPixmap::fromImage(LogoBarra()));
+    LogoDaBarra->setGeometry(10, 10, 84, 22);
+    arrasto_->Observa(LogoDaBarra);
     // `Label15`, the maker's address: a label, not a drag surface.
     NovoRotulo(this, QStringLiteral("www.quelar.com.br"), QRect(10, 32, 200, 14), QStringLiteral("Courier New"), 12,
                false, Marinho);
@@ -155,12 +155,12 @@ void TForm1::MontaBarra()
     btFim->setToolTip(QStringLiteral("Encerrar"));
 }
 
-void TForm1::MontaPaginas()
+void JanelaPrincipal::MontaPaginas()
 {
-    Abook = new QStackedWidget(this);
-    Abook->setGeometry(5, 57, 780, 425);
-    Abook->setAutoFillBackground(true);
-    arrasto_->Observa(Abook);
+    Caderno = new QStackedWidget(this);
+    Caderno->setGeometry(5, 57, 780, 425);
+    Caderno->setAutoFillBackground(true);
+    arrasto_->Observa(Caderno);
 
     Principal = new PaginaPrincipal(nullptr, ParaQColor(CorPaginaPadrao));
     documento = PaginaEditor::NovoDocumento();
@@ -168,11 +168,11 @@ void TForm1::MontaPaginas()
     jogo = std::make_unique<Jogo>(*livro, mundo);
     jogo->Aber.imagem = AberturaPadrao();
     jogo->Painel = PainelPadrao();
-    jogo->LabTit.texto = Principal->LabTit->text();
+    jogo->RotuloTitulo.texto = Principal->RotuloTitulo->text();
 
     biblioteca = std::make_unique<Biblioteca>(*jogo, *documento, Campos, DirProg);
     // A download gives the handler's turn back while it waits, so clicks go on meanwhile.
-    for (CanalHttp* canal : {&biblioteca->Canal2, &biblioteca->Canal3}) {
+    for (CanalHttp* canal : {&biblioteca->CanalLivros, &biblioteca->CanalClube}) {
         canal->vezOcupada = &emHandler_;
         canal->antesDeEsperar = [this] { RedesenhaBiblioteca(); };
     }
@@ -180,37 +180,37 @@ void TForm1::MontaPaginas()
 
     // Every page but the main one keeps its place with an empty page until its first use.
     for (int i = 0; i < int(Aba::Workshop) + 1; ++i)
-        Abook->addWidget(i == int(Aba::Splash) ? Principal : new QWidget);
-    for (QWidget* superficie : {static_cast<QWidget*>(Principal->Logo), static_cast<QWidget*>(Principal->Image4),
-                                static_cast<QWidget*>(Principal->LabTit), static_cast<QWidget*>(Principal->Label3),
+        Caderno->addWidget(i == int(Aba::Principal) ? Principal : new QWidget);
+    for (QWidget* superficie : {static_cast<QWidget*>(Principal->Logo), static_cast<QWidget*>(Principal->FiguraTitulo),
+                                static_cast<QWidget*>(Principal->RotuloTitulo), static_cast<QWidget*>(Principal->Faixa),
                                 Principal->Config})
         arrasto_->Observa(superficie);
 }
 
-void TForm1::ColocaPagina(Aba aba, QWidget* pagina)
+void JanelaPrincipal::ColocaPagina(Aba aba, QWidget* pagina)
 {
-    QWidget* lugar = Abook->widget(int(aba));
-    const bool mostrado = Abook->currentWidget() == lugar;
-    Abook->insertWidget(int(aba), pagina);
-    Abook->removeWidget(lugar);
+    QWidget* lugar = Caderno->widget(int(aba));
+    const bool mostrado = Caderno->currentWidget() == lugar;
+    Caderno->insertWidget(int(aba), pagina);
+    Caderno->removeWidget(lugar);
     delete lugar;
     if (mostrado)
-        Abook->setCurrentWidget(pagina);
+        Caderno->setCurrentWidget(pagina);
 }
 
-PaginaInicio* TForm1::Inicio()
+PaginaAbertura* JanelaPrincipal::Abertura()
 {
-    if (inicio_)
-        return inicio_;
-    inicio_ = new PaginaInicio(nullptr, DistintivoPadrao());
-    inicio_->Atualiza(*jogo);
-    arrasto_->Observa(inicio_->Aber);
-    connect(inicio_, &PaginaInicio::abre, this, [this] { Protege([this] { jogo->AberClick(); }); });
-    ColocaPagina(Aba::Inicio, inicio_);
-    return inicio_;
+    if (abertura_)
+        return abertura_;
+    abertura_ = new PaginaAbertura(nullptr, DistintivoPadrao());
+    abertura_->Atualiza(*jogo);
+    arrasto_->Observa(abertura_->Aber);
+    connect(abertura_, &PaginaAbertura::abre, this, [this] { Protege([this] { jogo->ComecaJogo(); }); });
+    ColocaPagina(Aba::Abertura, abertura_);
+    return abertura_;
 }
 
-PaginaJogo* TForm1::PagJogo()
+PaginaJogo* JanelaPrincipal::PagJogo()
 {
     if (pagJogo_)
         return pagJogo_;
@@ -218,70 +218,70 @@ PaginaJogo* TForm1::PagJogo()
     pagJogo_->Atualiza(*jogo);
     arrasto_->Observa(pagJogo_->Painel);
     Jogo& j = *jogo;
-    connect(pagJogo_, &PaginaJogo::escolha, this, [this](int k) { Protege([this, k] { jogo->AcClick(k); }); });
-    AoSinal(pagJogo_, &PaginaJogo::muda, [&j] { j.MudaClick(); });
-    AoSinal(pagJogo_, &PaginaJogo::grava, [&j] { j.btGrvClick(); });
-    AoSinal(pagJogo_, &PaginaJogo::recupera, [&j] { j.btRecClick(); });
+    connect(pagJogo_, &PaginaJogo::escolha, this, [this](int k) { Protege([this, k] { jogo->Escolhe(k); }); });
+    AoSinal(pagJogo_, &PaginaJogo::muda, [&j] { j.TrocaPersonagem(); });
+    AoSinal(pagJogo_, &PaginaJogo::grava, [&j] { j.GravaJogo(); });
+    AoSinal(pagJogo_, &PaginaJogo::recupera, [&j] { j.CarregaJogoGravado(); });
     ColocaPagina(Aba::Jogo, pagJogo_);
     return pagJogo_;
 }
 
-PaginaEditor* TForm1::Editor()
+PaginaEditor* JanelaPrincipal::Editor()
 {
     if (editor_)
         return editor_;
     editor_ = new PaginaEditor(nullptr, documento.get(), BtUp(), BtDw(), ParaQColor(CorPaginaPadrao));
     if (!pastaEditor_.isEmpty()) // until a folder is shown, the page's own caption stays
-        editor_->Label7->setText(pastaEditor_);
+        editor_->RotuloPasta->setText(pastaEditor_);
     Jogo& j = *jogo;
-    AoSinal(editor_, &PaginaEditor::testar, [&j] { j.TesJogMouseDown(); });
-    AoSinal(editor_, &PaginaEditor::verPressionado, [this] { jogo->btVerMouseDown(editor_->LinhaDoCursor()); });
-    AoSinal(editor_, &PaginaEditor::verSolto, [&j] { j.btVerMouseUp(); });
-    AoSinal(editor_, &PaginaEditor::salvar, [this] { btSaveMouseDown(); });
-    AoSinal(editor_, &PaginaEditor::alternaVariaveis, [this] { SpeedButton3Click(); });
+    AoSinal(editor_, &PaginaEditor::testar, [&j] { j.RodaLivro(); });
+    AoSinal(editor_, &PaginaEditor::verPressionado, [this] { jogo->MostraPaginaDaLinha(editor_->LinhaDoCursor()); });
+    AoSinal(editor_, &PaginaEditor::verSolto, [&j] { j.VoltaAoEditor(); });
+    AoSinal(editor_, &PaginaEditor::salvar, [this] { GravaTexto(); });
+    AoSinal(editor_, &PaginaEditor::alternaVariaveis, [this] { AlternaVariaveis(); });
     ColocaPagina(Aba::Edicao, editor_);
     return editor_;
 }
 
-PaginaEbook* TForm1::Ebook()
+PaginaEbook* JanelaPrincipal::Ebook()
 {
     if (ebook_)
         return ebook_;
     ebook_ = new PaginaEbook(nullptr, Principal->Server, DirProg, ParaQColor(CorPaginaPadrao));
-    arrasto_->Observa(ebook_->Image12);
+    arrasto_->Observa(ebook_->Cabecalho);
     if (ativada_)
         PreparaEbook();
     ColocaPagina(Aba::Ebook, ebook_);
     return ebook_;
 }
 
-PaginaChat* TForm1::Workshop()
+PaginaChat* JanelaPrincipal::Workshop()
 {
     if (workshop_)
         return workshop_;
     workshop_ = new PaginaChat(nullptr, *chat, ParaQColor(CorPaginaPadrao),
                                [this](const std::function<void()>& acao) { Protege(acao); });
-    arrasto_->Observa(workshop_->Image13);
+    arrasto_->Observa(workshop_->Cabecalho);
     LigaCaixa(workshop_->Nick, &Configuracao::Nick);
     ColocaPagina(Aba::Workshop, workshop_);
     return workshop_;
 }
 
-void TForm1::MostraPastaNoEditor(const QString& pasta)
+void JanelaPrincipal::MostraPastaNoEditor(const QString& pasta)
 {
     pastaEditor_ = pasta;
     if (editor_)
-        editor_->Label7->setText(pasta);
+        editor_->RotuloPasta->setText(pasta);
 }
 
-void TForm1::Liga()
+void JanelaPrincipal::Liga()
 {
     Jogo& j = *jogo;
     mundo.redesenha = [this] { Redesenha(); };
     mundo.mostraAba = [this](int i) { MostraPagina(Aba(i)); };
     mundo.abortaDownload = [this] { AbortaDownload(); };
-    mundo.paraHttpLivro = [this] { biblioteca->Canal2.Aborta(); };
-    mundo.web1 = [this] { return PagJogo()->Web1(); };
+    mundo.paraHttpLivro = [this] { biblioteca->CanalLivros.Aborta(); };
+    mundo.web1 = [this] { return PagJogo()->AreaWeb(); };
     mundo.paraWeb2 = [this] {
         if (ebook_)
             ebook_->Para();
@@ -307,55 +307,55 @@ void TForm1::Liga()
     for (const auto& [caixa, campo] : CaixasCampos())
         LigaCaixa(caixa, campo);
 
-    AoSinal(Principal->btRodar, &BotaoImagem::pressionado, [&j] { j.btRodarMouseDown(); });
-    AoSinal(Principal->btNovo, &BotaoImagem::pressionado, [this] { btNovoMouseDown(); });
-    AoSinal(Principal->btLoad, &BotaoImagem::pressionado, [this] { btLoadMouseDown(); });
-    AoSinal(Principal->SpeedButton2, &QPushButton::clicked, [this] { biblioteca->SpeedButton2Click(); });
-    AoSinal(btPrinc, &BotaoImagem::pressionado, [this] { btPrincMouseDown(); });
-    AoSinal(btInstr, &BotaoImagem::pressionado, [this] { btInstrMouseDown(); });
-    AoSinal(btEdic, &BotaoImagem::pressionado, [this] { btEdicMouseDown(); });
-    AoSinal(btGraf, &BotaoImagem::pressionado, [this] { btGrafMouseDown(); });
-    AoSinal(btWork, &BotaoImagem::pressionado, [this] { btWorkMouseDown(); });
+    AoSinal(Principal->btRodar, &BotaoImagem::pressionado, [&j] { j.RodaLivro(); });
+    AoSinal(Principal->btNovo, &BotaoImagem::pressionado, [this] { NovoLivro(); });
+    AoSinal(Principal->btLoad, &BotaoImagem::pressionado, [this] { AbreLivro(); });
+    AoSinal(Principal->BotaoInterrompe, &QPushButton::clicked, [this] { biblioteca->InterrompeDownload(); });
+    AoSinal(btPrinc, &BotaoImagem::pressionado, [this] { VaiAoPrincipal(); });
+    AoSinal(btInstr, &BotaoImagem::pressionado, [this] { VaiAsInstrucoes(); });
+    AoSinal(btEdic, &BotaoImagem::pressionado, [this] { VaiAoEditor(); });
+    AoSinal(btGraf, &BotaoImagem::pressionado, [this] { VaiAsFotos(); });
+    AoSinal(btWork, &BotaoImagem::pressionado, [this] { VaiAoWorkshop(); });
     AoSinal(BtMin, &BotaoImagem::solto, [this] { showMinimized(); });
-    AoSinal(btFim, &BotaoImagem::solto, [this] { btFimMouseUp(); });
+    AoSinal(btFim, &BotaoImagem::solto, [this] { Encerra(); });
     LigaBiblioteca();
 }
 
-void TForm1::LigaBiblioteca()
+void JanelaPrincipal::LigaBiblioteca()
 {
     Biblioteca& b = *biblioteca;
-    AoSinal(Principal->btNorv, &BotaoImagem::pressionado, [&b] { b.btNorvMouseDown(); });
-    AoSinal(Principal->btInfo, &BotaoImagem::pressionado, [&b] { b.btInfoMouseDown(); });
+    AoSinal(Principal->btNorv, &BotaoImagem::pressionado, [&b] { b.BaixaCatalogo(); });
+    AoSinal(Principal->btInfo, &BotaoImagem::pressionado, [&b] { b.AlternaInfo(); });
     // A click on a catalogue item selects it first, then runs the click's handler.
     auto ligaItem = [this](auto sinal, void (Biblioteca::*clique)()) {
-        connect(Principal->Indice2, sinal, this, [this, clique](QTreeWidgetItem* item) {
+        connect(Principal->ItensCatalogo, sinal, this, [this, clique](QTreeWidgetItem* item) {
             Protege([this, item, clique] {
-                biblioteca->Indice2Sel = Principal->IndiceDoItem(item);
+                biblioteca->ItemSelecionado = Principal->IndiceDoItem(item);
                 (biblioteca.get()->*clique)();
             });
         });
     };
     // The selection is the selection however it was made (a click, the keyboard).
-    connect(Principal->Indice2, &QTreeWidget::itemSelectionChanged, this, [this] {
-        biblioteca->Indice2Sel = Principal->IndiceDoItem(Principal->Indice2->selectedItems().value(0));
+    connect(Principal->ItensCatalogo, &QTreeWidget::itemSelectionChanged, this, [this] {
+        biblioteca->ItemSelecionado = Principal->IndiceDoItem(Principal->ItensCatalogo->selectedItems().value(0));
     });
-    ligaItem(&QTreeWidget::itemClicked, &Biblioteca::Indice2Click);
-    ligaItem(&QTreeWidget::itemDoubleClicked, &Biblioteca::Indice2DblClick);
-    connect(&b, &Biblioteca::navegaWeb3, Principal, &PaginaPrincipal::NavegaWeb3);
-    connect(&b, &Biblioteca::paraWeb3, Principal, &PaginaPrincipal::ParaWeb3);
+    ligaItem(&QTreeWidget::itemClicked, &Biblioteca::AvisaCliqueDuplo);
+    ligaItem(&QTreeWidget::itemDoubleClicked, &Biblioteca::BaixaLivroSelecionado);
+    connect(&b, &Biblioteca::navegaInfo, Principal, &PaginaPrincipal::NavegaInfo);
+    connect(&b, &Biblioteca::paraInfo, Principal, &PaginaPrincipal::ParaInfo);
     // The download status follows every piece, the rest of the window each handler's end.
-    connect(&b.Canal2, &CanalHttp::mudou, this, [this] {
-        MostraCanal(biblioteca->Canal2, Principal->Shp2, Principal->G2, Principal->Stk2);
+    connect(&b.CanalLivros, &CanalHttp::mudou, this, [this] {
+        MostraCanal(biblioteca->CanalLivros, Principal->LuzLivros, Principal->MedidorLivros, Principal->StatusLivros);
     });
 }
 
-void TForm1::LigaCaixa(QLineEdit* caixa, QString Configuracao::*campo)
+void JanelaPrincipal::LigaCaixa(QLineEdit* caixa, QString Configuracao::*campo)
 {
     caixa->setText(Campos.*campo);
     connect(caixa, &QLineEdit::textChanged, this, [this, campo](const QString& t) { Campos.*campo = t; });
 }
 
-void TForm1::Protege(const std::function<void()>& acao)
+void JanelaPrincipal::Protege(const std::function<void()>& acao)
 {
     // A fight lets events through while it animates; a click that arrives then is ignored,
     // so no handler runs inside another. A download waiting for its transfer clears the flag
@@ -373,47 +373,47 @@ void TForm1::Protege(const std::function<void()>& acao)
     Redesenha();
 }
 
-void TForm1::Redesenha()
+void JanelaPrincipal::Redesenha()
 {
     const Jogo& j = *jogo;
-    QPalette pal = Abook->palette();
-    pal.setColor(QPalette::Window, ParaQColor(j.Abook.cor));
-    Abook->setPalette(pal);
-    Principal->LabTit->setText(j.LabTit.texto);
+    QPalette pal = Caderno->palette();
+    pal.setColor(QPalette::Window, ParaQColor(j.Caderno.cor));
+    Caderno->setPalette(pal);
+    Principal->RotuloTitulo->setText(j.RotuloTitulo.texto);
     Principal->Mostra(*biblioteca);
     MostraCampos();
-    if (inicio_)
-        inicio_->Atualiza(j);
+    if (abertura_)
+        abertura_->Atualiza(j);
     if (pagJogo_)
         pagJogo_->Atualiza(j);
     if (fotos_)
         fotos_->Atualiza();
-    if (form2_)
-        form2_->Atualiza(j.Vars);
+    if (janelaVariaveis_)
+        janelaVariaveis_->Atualiza(j.Vars);
 }
 
 // What a library handler changes before it waits: the title line, the settings boxes, the
 // catalogue and the club's list. Cheaper than a whole redraw, which a book's many files would feel.
-void TForm1::RedesenhaBiblioteca()
+void JanelaPrincipal::RedesenhaBiblioteca()
 {
-    Principal->LabTit->setText(jogo->LabTit.texto);
+    Principal->RotuloTitulo->setText(jogo->RotuloTitulo.texto);
     MostraCampos();
     Principal->Mostra(*biblioteca);
     if (fotos_)
         fotos_->MostraClub();
 }
 
-TForm2* TForm1::Form2()
+JanelaVariaveis* JanelaPrincipal::JanelaDeVariaveis()
 {
-    if (!form2_) {
-        form2_ = new TForm2;
-        form2_->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with its main window
-        form2_->Atualiza(jogo->Vars);
+    if (!janelaVariaveis_) {
+        janelaVariaveis_ = new JanelaVariaveis;
+        janelaVariaveis_->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with its main window
+        janelaVariaveis_->Atualiza(jogo->Vars);
     }
-    return form2_;
+    return janelaVariaveis_;
 }
 
-PaginaFotos* TForm1::Fotos()
+PaginaFotos* JanelaPrincipal::Fotos()
 {
     if (fotos_)
         return fotos_;
@@ -424,45 +424,45 @@ PaginaFotos* TForm1::Fotos()
     return fotos_;
 }
 
-void TForm1::MostraPagina(Aba aba)
+void JanelaPrincipal::MostraPagina(Aba aba)
 {
     switch (aba) {
-    case Aba::Inicio: Inicio(); break;
+    case Aba::Abertura: Abertura(); break;
     case Aba::Jogo: PagJogo(); break;
     case Aba::Ebook: Ebook(); break;
     case Aba::Edicao: Editor(); break;
     case Aba::Fotos: Fotos(); break;
     case Aba::Workshop: Workshop(); break;
     case Aba::Extra:
-    case Aba::Splash: break;
+    case Aba::Principal: break;
     }
-    jogo->Abook.pagina = aba;
-    Abook->setCurrentIndex(int(aba));
+    jogo->Caderno.pagina = aba;
+    Caderno->setCurrentIndex(int(aba));
 }
 
-bool TForm1::event(QEvent* e)
+bool JanelaPrincipal::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)
         AtivaJanela();
     else if (e->type() == QEvent::Show) // without a window manager no activation ever comes
-        QMetaObject::invokeMethod(this, &TForm1::AtivaJanela, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &JanelaPrincipal::AtivaJanela, Qt::QueuedConnection);
     return QWidget::event(e);
 }
 
 // Runs when the window first becomes active, or soon after it is first shown if it never does.
 // Running it again on every activation would put the default album and strips back over a
 // loaded book's, so it runs once.
-void TForm1::AtivaJanela()
+void JanelaPrincipal::AtivaJanela()
 {
     if (ativada_)
         return;
     ativada_ = true;
-    jogo->CorPagina = DeQColor(Imp.pixelColor(6, 5));
-    jogo->Abook.cor = jogo->CorPagina;
+    jogo->CorPagina = DeQColor(Pele.pixelColor(6, 5));
+    jogo->Caderno.cor = jogo->CorPagina;
     jogo->Galeria = AlbumPadrao();
     jogo->MatDadAt = FaixaDadoPadrao();
     jogo->MatDadDf = FaixaDadoPadrao();
-    if (const std::optional<::Contorno> indice = LeArquivoContorno(DirProg + QStringLiteral("indice.txt"))) {
+    if (const std::optional<Contorno> indice = LeArquivoContorno(DirProg + QStringLiteral("indice.txt"))) {
         indiceEbook_ = *indice;
         if (indice->erro)
             relataErro(ErroContorno);
@@ -472,13 +472,13 @@ void TForm1::AtivaJanela()
     Redesenha();
 }
 
-void TForm1::PreparaEbook()
+void JanelaPrincipal::PreparaEbook()
 {
     ebook_->Navega(QUrl::fromLocalFile(DirProg + QStringLiteral("0000.htm")).toString());
     ebook_->MostraIndice(indiceEbook_);
 }
 
-std::vector<std::pair<QLineEdit*, QString Configuracao::*>> TForm1::CaixasCampos() const
+std::vector<std::pair<QLineEdit*, QString Configuracao::*>> JanelaPrincipal::CaixasCampos() const
 {
     std::vector<std::pair<QLineEdit*, QString Configuracao::*>> caixas = {
         {Principal->Server, &Configuracao::Server}, {Principal->Proxy, &Configuracao::Proxy},
@@ -491,20 +491,20 @@ std::vector<std::pair<QLineEdit*, QString Configuracao::*>> TForm1::CaixasCampos
 
 // Operations change `Campos` (a server address gains its "/"); the boxes follow. Only a box
 // whose text differs is set, so the caret of the box being typed in stays where it is.
-void TForm1::MostraCampos()
+void JanelaPrincipal::MostraCampos()
 {
     for (const auto& [caixa, campo] : CaixasCampos())
         if (caixa->text() != Campos.*campo)
             caixa->setText(Campos.*campo);
 }
 
-void TForm1::CarregaConfig()
+void JanelaPrincipal::CarregaConfig()
 {
     CarregaConfiguracao(DirProg + NomeConfiguracao, Campos);
     MostraCampos();
 }
 
-void TForm1::GravaConfig()
+void JanelaPrincipal::GravaConfig()
 {
     chat->Fecha();
     try {
@@ -514,20 +514,20 @@ void TForm1::GravaConfig()
     }
 }
 
-void TForm1::AbortaDownload()
+void JanelaPrincipal::AbortaDownload()
 {
-    biblioteca->SpeedButton2Click();
+    biblioteca->InterrompeDownload();
 }
 
-void TForm1::btPrincMouseDown()
+void JanelaPrincipal::VaiAoPrincipal()
 {
-    jogo->Abook.cor = jogo->CorPagina;
-    MostraPagina(Aba::Splash);
+    jogo->Caderno.cor = jogo->CorPagina;
+    MostraPagina(Aba::Principal);
 }
 
-void TForm1::btInstrMouseDown()
+void JanelaPrincipal::VaiAsInstrucoes()
 {
-    jogo->Abook.cor = jogo->CorPagina;
+    jogo->Caderno.cor = jogo->CorPagina;
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
     if (jogo->BaixandoJogo)
@@ -536,44 +536,44 @@ void TForm1::btInstrMouseDown()
     MostraPagina(Aba::Ebook);
 }
 
-void TForm1::btEdicMouseDown()
+void JanelaPrincipal::VaiAoEditor()
 {
     Jogo& j = *jogo;
-    j.Abook.cor = j.CorPagina;
+    j.Caderno.cor = j.CorPagina;
     if (j.BaixandoJogo)
         AbortaDownload();
     if (livro->NumLinhas() == 0) {
-        MostraPagina(Aba::Splash);
-        j.LabTit.texto = QStringLiteral("Não há texto para edição!!! ");
+        MostraPagina(Aba::Principal);
+        j.RotuloTitulo.texto = QStringLiteral("Não há texto para edição!!! ");
         return;
     }
     if (!livro->EhTextoPadrao()) {
-        MostraPagina(Aba::Splash);
-        j.LabTit.texto = QStringLiteral("Texto não é padrão VORPEK!!! ");
+        MostraPagina(Aba::Principal);
+        j.RotuloTitulo.texto = QStringLiteral("Texto não é padrão VORPEK!!! ");
         return;
     }
     MostraPastaNoEditor(j.DirJogo);
     MostraPagina(Aba::Edicao);
 }
 
-void TForm1::btGrafMouseDown()
+void JanelaPrincipal::VaiAsFotos()
 {
-    jogo->Abook.cor = jogo->CorPagina;
+    jogo->Caderno.cor = jogo->CorPagina;
     if (livro->NumLinhas() == 0) {
-        MostraPagina(Aba::Splash);
-        jogo->LabTit.texto = QStringLiteral("Não há jogo em edição!!! ");
+        MostraPagina(Aba::Principal);
+        jogo->RotuloTitulo.texto = QStringLiteral("Não há jogo em edição!!! ");
         return;
     }
     MostraPagina(Aba::Fotos);
 }
 
-void TForm1::btWorkMouseDown()
+void JanelaPrincipal::VaiAoWorkshop()
 {
     MostraPagina(Aba::Workshop);
     chat->AbreOficina();
 }
 
-void TForm1::btFimMouseUp()
+void JanelaPrincipal::Encerra()
 {
     if (jogo->BaixandoJogo)
         AbortaDownload();
@@ -582,7 +582,7 @@ void TForm1::btFimMouseUp()
     QCoreApplication::quit();
 }
 
-void TForm1::btNovoMouseDown()
+void JanelaPrincipal::NovoLivro()
 {
     if (jogo->BaixandoJogo)
         AbortaDownload();
@@ -590,7 +590,7 @@ void TForm1::btNovoMouseDown()
     MostraPastaNoEditor(DirProg);
 }
 
-void TForm1::btLoadMouseDown()
+void JanelaPrincipal::AbreLivro()
 {
     if (jogo->BaixandoJogo)
         AbortaDownload();
@@ -603,17 +603,17 @@ void TForm1::btLoadMouseDown()
     MostraPastaNoEditor(jogo->DirJogo);
 }
 
-QString TForm1::Titulo() const
+QString JanelaPrincipal::Titulo() const
 {
-    return jogo->LabTit.texto.chopped(std::min<qsizetype>(1, jogo->LabTit.texto.size()));
+    return jogo->RotuloTitulo.texto.chopped(std::min<qsizetype>(1, jogo->RotuloTitulo.texto.size()));
 }
 
-void TForm1::btSaveMouseDown()
+void JanelaPrincipal::GravaTexto()
 {
     GravaLivro(jogo->DirJogo + Titulo() + QStringLiteral(".txt"), *documento);
 }
 
-void TForm1::SpeedButton3Click()
+void JanelaPrincipal::AlternaVariaveis()
 {
-    Form2()->AlternaVisivel();
+    JanelaDeVariaveis()->AlternaVisivel();
 }

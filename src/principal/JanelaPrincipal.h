@@ -20,7 +20,7 @@ class PaginaChat;
 class PaginaEbook;
 class PaginaEditor;
 class PaginaFotos;
-class PaginaInicio;
+class PaginaAbertura;
 class PaginaJogo;
 class PaginaPrincipal;
 class QLabel;
@@ -28,34 +28,34 @@ class QLineEdit;
 class QStackedWidget;
 class QTextDocument;
 class SalaChat;
-class TForm2;
+class JanelaVariaveis;
 
-class TForm1 : public QWidget {
+class JanelaPrincipal : public QWidget {
     Q_OBJECT
 public:
     // `dirProg` is the program's folder, ending in a separator; empty means the executable's.
-    explicit TForm1(const QString& dirProg = {}, QWidget* pai = nullptr);
-    ~TForm1() override;
+    explicit JanelaPrincipal(const QString& dirProg = {}, QWidget* pai = nullptr);
+    ~JanelaPrincipal() override;
 
     const QString DirProg;
-    const QImage Imp; // the skin
+    const QImage Pele; // the skin
     MundoQt mundo;
     // The book's text: the editor page shows it, the game and the library read it.
     std::unique_ptr<QTextDocument> documento;
     std::unique_ptr<TextoLivro> livro;
     std::unique_ptr<Jogo> jogo;
     // The variables window, made on its first use: most sessions never open it.
-    TForm2* Form2();
+    JanelaVariaveis* JanelaDeVariaveis();
     // The six settings boxes' values; the boxes show them and write what is typed back.
     Configuracao Campos;
     std::unique_ptr<Biblioteca> biblioteca;
 
-    QStackedWidget* Abook;
+    QStackedWidget* Caderno;
     PaginaPrincipal* Principal;
     // The pages not shown at start are made on their first use, through these: making them with
     // the window cost the start most of its time. The notebook keeps each one's place with an
     // empty page until then.
-    PaginaInicio* Inicio();
+    PaginaAbertura* Abertura();
     PaginaJogo* PagJogo();
     PaginaEditor* Editor();
     PaginaEbook* Ebook();
@@ -63,8 +63,8 @@ public:
     PaginaChat* Workshop();
     std::unique_ptr<SalaChat> chat;
     BotaoImagem *btEdic, *btGraf, *btInstr, *btPrinc, *btWork, *BtMin, *btFim;
-    QLabel* ImpFundo;
-    QLabel* Image7;
+    QLabel* FundoPele;
+    QLabel* LogoDaBarra;
 
     // The general error report; a message box unless a test replaces it.
     std::function<void(const QString&)> relataErro;
@@ -77,16 +77,16 @@ public:
     void MostraPagina(Aba aba);
 
     // Navigation and the main page's buttons.
-    void btPrincMouseDown();
-    void btInstrMouseDown();
-    void btEdicMouseDown();
-    void btGrafMouseDown();
-    void btWorkMouseDown();
-    void btFimMouseUp();
-    void btNovoMouseDown();
-    void btLoadMouseDown();
-    void btSaveMouseDown();
-    void SpeedButton3Click();
+    void VaiAoPrincipal();
+    void VaiAsInstrucoes();
+    void VaiAoEditor();
+    void VaiAsFotos();
+    void VaiAoWorkshop();
+    void Encerra();
+    void NovoLivro();
+    void AbreLivro();
+    void GravaTexto();
+    void AlternaVariaveis();
     void AbortaDownload();
     // The file the load dialog returns; a test may replace the dialog.
     std::function<QString()> escolheLivro;
@@ -94,7 +94,7 @@ public:
     // The application's name where the desktop shows it: "Quelar".
     static void TituloDaAplicacao();
     // The region of the skin's pixels that are not magenta, row by row.
-    static QRegion Contorno(const QImage& pele);
+    static QRegion RegiaoDaPele(const QImage& pele);
 
 protected:
     bool event(QEvent* e) override;
@@ -128,7 +128,7 @@ private:
     QString Titulo() const;
 
     Arrasto* arrasto_;
-    PaginaInicio* inicio_ = nullptr;
+    PaginaAbertura* abertura_ = nullptr;
     PaginaJogo* pagJogo_ = nullptr;
     PaginaEditor* editor_ = nullptr;
     PaginaEbook* ebook_ = nullptr;
@@ -136,8 +136,8 @@ private:
     PaginaChat* workshop_ = nullptr;
     QString pastaEditor_;
     // The e-book's index, read at the first activation.
-    ::Contorno indiceEbook_;
-    TForm2* form2_ = nullptr;
+    Contorno indiceEbook_;
+    JanelaVariaveis* janelaVariaveis_ = nullptr;
     bool ativada_ = false;
     bool appAtiva_ = false;
     bool emHandler_ = false;

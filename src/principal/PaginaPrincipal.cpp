@@ -45,41 +45,41 @@ QLineEdit* Campo(QWidget* pai, const QString& rotulo, int x, int y, int recuo, i
 PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidget(pai)
 {
     Logo = NovaFigura(this, QPoint(3, 3), LogoPrincipal());
-    Image4 = NovaFigura(this, QPoint(315, 20), TituloPrincipal());
-    Label1 = NovoRotulo(this, QStringLiteral("4.8g web"), QRect(721, 100, 60, 15), QStringLiteral("Arial"), 12, true,
+    FiguraTitulo = NovaFigura(this, QPoint(315, 20), TituloPrincipal());
+    Versao = NovoRotulo(this, QStringLiteral("4.8g web"), QRect(721, 100, 60, 15), QStringLiteral("Arial"), 12, true,
                         QColor(128, 0, 0));
 
     // White bold italic on the slate line; a plain label paints its own ground.
-    LabTit = new QLabel(QStringLiteral("JOGO "), this);
-    LabTit->setGeometry(310, 119, 466, 16);
+    RotuloTitulo = new QLabel(QStringLiteral("JOGO "), this);
+    RotuloTitulo->setGeometry(310, 119, 466, 16);
     QFont italica(QStringLiteral("Arial"));
     italica.setPixelSize(13);
     italica.setBold(true);
     italica.setItalic(true);
-    LabTit->setFont(italica);
-    LabTit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LabTit->setContentsMargins(0, 0, 2, 0);
-    LabTit->setAutoFillBackground(true);
-    QPalette pal = LabTit->palette();
+    RotuloTitulo->setFont(italica);
+    RotuloTitulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    RotuloTitulo->setContentsMargins(0, 0, 2, 0);
+    RotuloTitulo->setAutoFillBackground(true);
+    QPalette pal = RotuloTitulo->palette();
     pal.setColor(QPalette::Window, Ardosia);
     pal.setColor(QPalette::WindowText, Qt::white);
-    LabTit->setPalette(pal);
+    RotuloTitulo->setPalette(pal);
 
     RotuloBotao(this, QStringLiteral("Rodar jogo:"), 740, 139);
     btRodar = new BotaoImagem(this, QPoint(745, 144), BtUp(), BtDw());
     btInfo = new BotaoQuadros(this, QPoint(670, 157), BotaoTresQuadros(Icone::Info), QStringLiteral("Informações"));
     btInfo->hide();
 
-    Indice2 = new QTreeWidget(this);
-    Indice2->setGeometry(315, 145, 331, 226);
-    Indice2->setHeaderHidden(true);
-    Indice2->setUniformRowHeights(true); // one line each: a long catalogue is not measured item by item
+    ItensCatalogo = new QTreeWidget(this);
+    ItensCatalogo->setGeometry(315, 145, 331, 226);
+    ItensCatalogo->setHeaderHidden(true);
+    ItensCatalogo->setUniformRowHeights(true); // one line each: a long catalogue is not measured item by item
     // The page's colour through the palette: a style sheet would cost the start its whole set-up.
-    QPalette fundo = Indice2->palette();
+    QPalette fundo = ItensCatalogo->palette();
     fundo.setColor(QPalette::Base, corPagina);
-    Indice2->setPalette(fundo);
-    connect(Indice2, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { MostraFigura(item, true); });
-    connect(Indice2, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { MostraFigura(item, false); });
+    ItensCatalogo->setPalette(fundo);
+    connect(ItensCatalogo, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { MostraFigura(item, true); });
+    connect(ItensCatalogo, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { MostraFigura(item, false); });
 
     RotuloBotao(this, QStringLiteral("Novo jogo:"), 740, 246);
     btNovo = new BotaoImagem(this, QPoint(745, 250), BtUp(), BtDw());
@@ -88,10 +88,10 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     RotuloBotao(this, QStringLiteral("Biblioteca:"), 740, 296);
     btNorv = new BotaoImagem(this, QPoint(745, 300), BtUp(), BtDw());
 
-    Label3 = new QLabel(this);
-    Label3->setGeometry(310, 380, 461, 6);
-    Label3->setAutoFillBackground(true);
-    Label3->setPalette(pal);
+    Faixa = new QLabel(this);
+    Faixa->setGeometry(310, 380, 461, 6);
+    Faixa->setAutoFillBackground(true);
+    Faixa->setPalette(pal);
 
     Config = new QWidget(this);
     Config->setGeometry(311, 386, 460, 36);
@@ -105,30 +105,30 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     MascaraSenha(Senha);
     // `LoginKeyPress`: Enter in the login goes on to the password.
     connect(Login, &QLineEdit::returnPressed, Senha, [this] { Senha->setFocus(); });
-    Stk2 = NovoRotulo(Config, QStringLiteral("Status download"), QRect(219, 23, 128, 12), QStringLiteral("Arial"), 10,
+    StatusLivros = NovoRotulo(Config, QStringLiteral("Status download"), QRect(219, 23, 128, 12), QStringLiteral("Arial"), 10,
                       false, QColor(0, 255, 255));
-    SpeedButton2 = new BotaoCinza(Config, QRect(350, 25, 13, 7));
-    SpeedButton2->setToolTip(QStringLiteral("Interrompe o download"));
-    Shp2 = new Lampada(Config, QPoint(367, 26), LuzParada);
-    G2 = BarraMedidor::Progresso(Config, QPoint(385, 26), 60);
+    BotaoInterrompe = new BotaoCinza(Config, QRect(350, 25, 13, 7));
+    BotaoInterrompe->setToolTip(QStringLiteral("Interrompe o download"));
+    LuzLivros = new Lampada(Config, QPoint(367, 26), LuzParada);
+    MedidorLivros = BarraMedidor::Progresso(Config, QPoint(385, 26), 60);
 }
 
 void PaginaPrincipal::Mostra(const Biblioteca& b)
 {
-    MostraIndice2(b.Indice2);
+    MostraCatalogo(b.ItensCatalogo);
     btInfo->setVisible(b.btInfoVisivel);
-    topoWeb3_ = b.Web3Top;
-    if (Web3)
-        Web3->move(312, topoWeb3_);
-    MostraCanal(b.Canal2, Shp2, G2, Stk2);
+    topoInfo_ = b.TopoInfo;
+    if (NavegadorInfo)
+        NavegadorInfo->move(312, topoInfo_);
+    MostraCanal(b.CanalLivros, LuzLivros, MedidorLivros, StatusLivros);
 }
 
-void PaginaPrincipal::MostraIndice2(const std::vector<ItemContorno>& itens)
+void PaginaPrincipal::MostraCatalogo(const std::vector<ItemContorno>& itens)
 {
-    if (itens == indice2_)
+    if (itens == itensCatalogo_)
         return;
-    indice2_ = itens;
-    Indice2->clear();
+    itensCatalogo_ = itens;
+    ItensCatalogo->clear();
     // Built apart and put in at once: each item added to a shown tree would cost the view a
     // round of signals and layout, which a long catalogue turned into minutes and gigabytes.
     QList<QTreeWidgetItem*> topo;
@@ -147,9 +147,9 @@ void PaginaPrincipal::MostraIndice2(const std::vector<ItemContorno>& itens)
     }
     for (QTreeWidgetItem* item : todos)
         MostraFigura(item, true); // every branch is shown open
-    Indice2->addTopLevelItems(topo);
-    const QSignalBlocker bloqueio(Indice2); // the figures are set: no signal per item opened
-    Indice2->expandAll();
+    ItensCatalogo->addTopLevelItems(topo);
+    const QSignalBlocker bloqueio(ItensCatalogo); // the figures are set: no signal per item opened
+    ItensCatalogo->expandAll();
 }
 
 // A leaf, an open branch and a closed branch each have their picture.
@@ -171,19 +171,19 @@ int PaginaPrincipal::IndiceDoItem(const QTreeWidgetItem* item) const
     return item ? item->data(0, Qt::UserRole).toInt() : -1;
 }
 
-void PaginaPrincipal::NavegaWeb3(const QString& endereco)
+void PaginaPrincipal::NavegaInfo(const QString& endereco)
 {
     // The browser is costly to start, so it is made for the first info page.
-    if (!Web3) {
-        Web3 = new Navegador(this);
-        Web3->setGeometry(312, topoWeb3_, 344, 246);
-        Web3->show();
+    if (!NavegadorInfo) {
+        NavegadorInfo = new Navegador(this);
+        NavegadorInfo->setGeometry(312, topoInfo_, 344, 246);
+        NavegadorInfo->show();
     }
-    Web3->Carrega(QUrl::fromUserInput(endereco));
+    NavegadorInfo->Carrega(QUrl::fromUserInput(endereco));
 }
 
-void PaginaPrincipal::ParaWeb3()
+void PaginaPrincipal::ParaInfo()
 {
-    if (Web3)
-        Web3->Para();
+    if (NavegadorInfo)
+        NavegadorInfo->Para();
 }

@@ -28,26 +28,26 @@ public:
     // The catalogue item's place in outline order, or -1.
     int IndiceDoItem(const QTreeWidgetItem* item) const;
     // The info browser, created on its first page.
-    void NavegaWeb3(const QString& endereco);
-    void ParaWeb3();
+    void NavegaInfo(const QString& endereco);
+    void ParaInfo();
 
-    QLabel *Logo, *Image4, *Label1, *LabTit, *Label3;
+    QLabel *Logo, *FiguraTitulo, *Versao, *RotuloTitulo, *Faixa;
     BotaoImagem *btRodar, *btNovo, *btLoad, *btNorv;
     BotaoQuadros* btInfo;
-    QTreeWidget* Indice2;
-    Navegador* Web3 = nullptr;
+    QTreeWidget* ItensCatalogo;
+    Navegador* NavegadorInfo = nullptr;
     QWidget* Config;
     QLineEdit *Server, *Proxy, *PrPort, *Login, *Senha;
-    QLabel* Stk2;
-    Lampada* Shp2;
-    BarraMedidor* G2;
-    QPushButton* SpeedButton2;
+    QLabel* StatusLivros;
+    Lampada* LuzLivros;
+    BarraMedidor* MedidorLivros;
+    QPushButton* BotaoInterrompe;
 
 private:
-    void MostraIndice2(const std::vector<ItemContorno>& itens);
+    void MostraCatalogo(const std::vector<ItemContorno>& itens);
     void MostraFigura(QTreeWidgetItem* item, bool aberto);
 
-    std::vector<ItemContorno> indice2_; // what the outline shows
+    std::vector<ItemContorno> itensCatalogo_; // what the outline shows
     QIcon figuraFolha_, figuraAberta_, figuraFechada_;
-    int topoWeb3_ = 1340;
+    int topoInfo_ = 1340;
 };

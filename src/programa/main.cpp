@@ -36,9 +36,9 @@ int main(int argc, char** argv)
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
-    TForm1::TituloDaAplicacao();
+    JanelaPrincipal::TituloDaAplicacao();
     InstalaTraducaoQt();
-    TForm1 janela(PastaPrograma(QCoreApplication::applicationDirPath() + u'/'));
+    JanelaPrincipal janela(PastaPrograma(QCoreApplication::applicationDirPath() + u'/'));
     AplicaOpcoes(opcoes, janela);
     janela.show();
     return app.exec();

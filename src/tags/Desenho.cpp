@@ -77,9 +77,9 @@ void Jogo::DesenhaLinha()
     const int64_t espacoUtil = LarguraTela - 2 * int64_t(e.MargemEsq);
     int folga = 0;
     switch (e.Alinha) {
-    case 1: e.CanetaX = Satura(e.CanetaX + (espacoUtil - MedeLinha()) / 2); break;
-    case 2: e.CanetaX = Satura(e.CanetaX + espacoUtil - MedeLinha()); break;
-    case 3: {
+    case Alinhamento::Centro: e.CanetaX = Satura(e.CanetaX + (espacoUtil - MedeLinha()) / 2); break;
+    case Alinhamento::Direita: e.CanetaX = Satura(e.CanetaX + espacoUtil - MedeLinha()); break;
+    case Alinhamento::Justificado: {
         const int largura = MedeLinha();
         folga = Espacos > 0 ? Satura((espacoUtil - largura) / Espacos) : 0;
         break;
@@ -140,7 +140,7 @@ void Jogo::DesenhaLinha()
                 pintor->drawText(base, QString(c));
             }
         }
-        if (e.Alinha == 3 && c == u' ')
+        if (e.Alinha == Alinhamento::Justificado && c == u' ')
             e.CanetaX = Satura(int64_t(e.CanetaX) + folga);
         e.CanetaX = Satura(int64_t(e.CanetaX) + Avanco(c));
         ++e.PosLinha;

@@ -27,12 +27,12 @@ void Jogo::TagWeb()
     case u'.': Estado.ExtWeb = ValorTag; break;
     case u'+':
         Estado.DeslocWeb = 0;
-        Web1 = QRect(0, 0, 640, 345);
+        AreaWeb = QRect(0, 0, 640, 345);
         break;
     case u'-':
         // The frame falls outside the panel: a frameless look.
         Estado.DeslocWeb = -2;
-        Web1 = QRect(-2, -2, 660, 351);
+        AreaWeb = QRect(-2, -2, 660, 351);
         break;
     default: break;
     }
@@ -57,12 +57,12 @@ void Jogo::AplicaMarcas()
             g.DefineValor(g.valor + (marca.sinal == u'+' ? 1 : -1));
             break;
         }
-        case MarcaPagina::Tipo::EscondeWeb: Wb1Top = 1000; break;
+        case MarcaPagina::Tipo::EscondeWeb: TopoWeb = 1000; break;
         case MarcaPagina::Tipo::MostraWeb:
-            Wb1Top = 0;
+            TopoWeb = 0;
             mundo.ParaHttpLivro();
             mundo.ParaNavegadores();
-            Web1.moveTo(Estado.DeslocWeb, Estado.DeslocWeb);
+            AreaWeb.moveTo(Estado.DeslocWeb, Estado.DeslocWeb);
             mundo.NavegaWeb(Estado.EndWeb + m.mid(1, 3) + QLatin1Char('.') + Estado.ExtWeb);
             break;
         case MarcaPagina::Tipo::Som: TocaSom(marca.som); break;

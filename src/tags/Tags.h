@@ -2,6 +2,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include "motor/EstadoJogo.h"
 #include <QStringView>
 #include <optional>
 
@@ -28,4 +29,4 @@ QList<TagLida> TagsDoTexto(const QString& linha);
 // A name of the tag table; any other name does nothing.
 bool TagConhecida(QStringView nome);
 // Alignment by an "aln" value: 0 left, 1 centred, 2 right, 3 justified; nothing for any other.
-std::optional<uint8_t> AlinhamentoDe(QStringView valor);
+std::optional<Alinhamento> AlinhamentoDe(QStringView valor);

@@ -16,7 +16,7 @@ bool EhPers(int n)
 void Jogo::TagMedidor(int i)
 {
     Medidor& m = MedidorDe(i);
-    Rotulo& legenda = i == 0 ? Lb2 : i == 1 ? Lb3 : Lb4;
+    Rotulo& legenda = i == 0 ? LegendaForca : i == 1 ? LegendaPoder : LegendaSorte;
     switch (OperTag.unicode()) {
     case u'*': m.DefineMaximo(StrToInt(ValorTag)); break;
     case u'=': m.DefineValor(StrToInt(ValorTag)); break;
@@ -89,18 +89,18 @@ void Jogo::TagPts()
 void Jogo::TagStd()
 {
     EstadoJogo& e = Estado;
-    LabDf.visivel = DadoDfVisivel = true;
+    RotuloDefesa.visivel = DadoDfVisivel = true;
     if (OperTag != u'1' && OperTag != u'2')
         return;
     e.ModoLuta = OperTag == u'1' ? 1 : 2;
     e.VezOgro = 0;
     e.DadoRola = 0;
-    LabAt.visivel = DadoAtVisivel = e.ModoLuta == 2;
-    LabDf.cor = CorLegendaEspera;
+    RotuloAtaque.visivel = DadoAtVisivel = e.ModoLuta == 2;
+    RotuloDefesa.cor = CorLegendaEspera;
     if (e.ModoLuta == 1)
-        LabDf.texto = QStringLiteral(">>>");
+        RotuloDefesa.texto = QStringLiteral(">>>");
     else
-        LabAt.cor = CorLegendaVez;
+        RotuloAtaque.cor = CorLegendaVez;
 }
 
 void Jogo::TagVdd()
@@ -108,9 +108,9 @@ void Jogo::TagVdd()
     if (OperTag != u'+' && OperTag != u'-')
         return;
     const bool mostra = OperTag == u'+';
-    LabDf.visivel = DadoDfVisivel = mostra;
+    RotuloDefesa.visivel = DadoDfVisivel = mostra;
     if (Estado.ModoLuta == 2)
-        LabAt.visivel = DadoAtVisivel = mostra;
+        RotuloAtaque.visivel = DadoAtVisivel = mostra;
 }
 
 void Jogo::TagFaixaDado(QImage& faixa)

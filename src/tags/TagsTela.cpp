@@ -39,21 +39,25 @@ void Jogo::TagEstilo()
         aplica(Acoes[OperTag.unicode() - u'0'].fonte, true);
 }
 
-std::optional<uint8_t> AlinhamentoDe(QStringView valor)
+std::optional<Alinhamento> AlinhamentoDe(QStringView valor)
 {
     static const struct {
         const char* longo;
         const char* curto;
-    } valores[] = {{"esquerda", "e"}, {"central", "c"}, {"direita", "d"}, {"justifica", "j"}};
-    for (uint8_t i = 0; i < 4; ++i)
-        if (valor == QLatin1String(valores[i].longo) || valor == QLatin1String(valores[i].curto))
-            return i;
+        Alinhamento alinhamento;
+    } valores[] = {{"esquerda", "e", Alinhamento::Esquerda},
+                   {"central", "c", Alinhamento::Centro},
+                   {"direita", "d", Alinhamento::Direita},
+                   {"justifica", "j", Alinhamento::Justificado}};
+    for (const auto& v : valores)
+        if (valor == QLatin1String(v.longo) || valor == QLatin1String(v.curto))
+            return v.alinhamento;
     return std::nullopt;
 }
 
 void Jogo::TagAln()
 {
-    if (const std::optional<uint8_t> a = AlinhamentoDe(ValorTag))
+    if (const std::optional<Alinhamento> a = AlinhamentoDe(ValorTag))
         Estado.Alinha = *a;
 }
 
@@ -75,7 +79,7 @@ void Jogo::TagEtl()
 void Jogo::TagBkg()
 {
     const uint32_t cor = LeCor(ValorTag);
-    Abook.cor = cor;
+    Caderno.cor = cor;
     Telao.corPincel = Telao.corCaneta = cor;
     Buf.corPincel = Buf.corCaneta = cor;
 }
@@ -116,7 +120,7 @@ void Jogo::TagFnd()
         figura = CarregaPorRegra(ValorTag);
     } catch (const ErroRelatado&) {
         // The screen shows the page colour; the page background stays as it was.
-        Telao.corPincel = Abook.cor;
+        Telao.corPincel = Caderno.cor;
         if (!ensaio)
             QPainter(&Telao.imagem).fillRect(QRect(0, 0, 640, 480), ParaQColor(Telao.corPincel));
         return;
@@ -162,7 +166,7 @@ void Jogo::TagNrv()
     const int x = numero(QStringView(ValorTag).left(virgula < 0 ? ValorTag.size() : virgula));
     const int y = virgula < 0 ? 0 : numero(QStringView(ValorTag).mid(virgula + 1));
     if (x >= 0 && x <= 694 && y >= 0 && y <= 388)
-        Image2 = QPoint(x, y);
+        Distintivo = QPoint(x, y);
     else
-        Image2 = QPoint(2, 386);
+        Distintivo = QPoint(2, 386);
 }

@@ -132,8 +132,8 @@ TEST(JogosAoAcaso, EnsaioMedeComoOJogoSemPintar)
     ensaiado.ensaio = &ensaio;
     for (Jogo* j : {&pintado, &ensaiado}) {
         j->DirJogo = pasta;
-        j->btRodarMouseDown();
-        j->AberClick();
+        j->RodaLivro();
+        j->ComecaJogo();
     }
     for (int clique = 0; clique < 40; ++clique) {
         EXPECT_EQ(DespejaJogo(pintado), DespejaJogo(ensaiado)) << clique;
@@ -142,8 +142,8 @@ TEST(JogosAoAcaso, EnsaioMedeComoOJogoSemPintar)
         int k = 1;
         while (k < 4 && !pintado.Acoes[k].visivel)
             ++k;
-        pintado.AcClick(k);
-        ensaiado.AcClick(k);
+        pintado.Escolhe(k);
+        ensaiado.Escolhe(k);
     }
     EXPECT_GT(ensaio.figuras.size(), 0);
 }

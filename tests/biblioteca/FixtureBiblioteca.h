@@ -51,7 +51,7 @@ struct FixtureBiblioteca : ::testing::Test {
     // Selects catalogue item `k` (outline order) and double-clicks it.
     void BaixaItem(int k)
     {
-        b.Indice2Sel = k;
-        b.Indice2DblClick();
+        b.ItemSelecionado = k;
+        b.BaixaLivroSelecionado();
     }
 };

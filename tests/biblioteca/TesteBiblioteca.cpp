@@ -49,23 +49,23 @@ TEST_F(FixtureBiblioteca, CatalogoComTitulosEEntradas)
 {
     campos.Server.chop(1); // typed without its final "/"
     Serve("vorpek/avents.txt", Catalogo);
-    b.btNorvMouseDown();
+    b.BaixaCatalogo();
     EXPECT_EQ(campos.Server, servidor.endereco());
     EXPECT_EQ(Pedidos(), QStringList{"vorpek/avents.txt"});
-    ASSERT_EQ(b.Indice2.size(), 5u);
+    ASSERT_EQ(b.ItensCatalogo.size(), 5u);
     const int niveis[] = {0, 1, 2, 1, 0};
     for (size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(b.Indice2[i].nivel, niveis[i]) << i;
-    EXPECT_EQ(b.Indice2[2].texto, QStringLiteral("A Gruta do Eco:exemplos/caverna/caverna"));
+        EXPECT_EQ(b.ItensCatalogo[i].nivel, niveis[i]) << i;
+    EXPECT_EQ(b.ItensCatalogo[2].texto, QStringLiteral("A Gruta do Eco:exemplos/caverna/caverna"));
     EXPECT_TRUE(b.btInfoVisivel);
     EXPECT_FALSE(Existe(QStringLiteral("avents.txt")));
-    EXPECT_EQ(jogo.LabTit.texto, QStringLiteral("Click duplo para carregar um jogo! "));
-    EXPECT_EQ(b.Canal2.Legenda, StatusOk);
+    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
+    EXPECT_EQ(b.CanalLivros.Legenda, StatusOk);
 
-    jogo.LabTit.texto = QStringLiteral("x");
-    b.Indice2Sel = 0;
-    b.Indice2Click();
-    EXPECT_EQ(jogo.LabTit.texto, QStringLiteral("Click duplo para carregar um jogo! "));
+    jogo.RotuloTitulo.texto = QStringLiteral("x");
+    b.ItemSelecionado = 0;
+    b.AvisaCliqueDuplo();
+    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
     BaixaItem(0); // a heading
     BaixaItem(1);
     EXPECT_EQ(Pedidos().size(), 1);
@@ -75,18 +75,18 @@ TEST_F(FixtureBiblioteca, CatalogoComTitulosEEntradas)
 TEST_F(FixtureBiblioteca, CatalogoComSaltoDeNivelOuAusente)
 {
     Serve("vorpek/avents.txt", "Livros\r\n  Fundo demais:a/b\r\n");
-    jogo.LabTit.texto = QStringLiteral("JOGO ");
-    EXPECT_EQ(fixture_livro::Livro::Relato([&] { b.btNorvMouseDown(); }), QStringLiteral("File load error"));
-    ASSERT_EQ(b.Indice2.size(), 1u); // what came before the jump stays
+    jogo.RotuloTitulo.texto = QStringLiteral("JOGO ");
+    EXPECT_EQ(fixture_livro::Livro::Relato([&] { b.BaixaCatalogo(); }), QStringLiteral("File load error"));
+    ASSERT_EQ(b.ItensCatalogo.size(), 1u); // what came before the jump stays
     EXPECT_TRUE(Existe(QStringLiteral("avents.txt")));
     EXPECT_FALSE(b.btInfoVisivel);
-    EXPECT_EQ(jogo.LabTit.texto, QStringLiteral("JOGO "));
+    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("JOGO "));
 
     servidor.Responde("/vorpek/avents.txt", {"HTTP/1.1 404 Not Found\r\n\r\n"});
-    EXPECT_EQ(fixture_livro::Livro::Relato([&] { b.btNorvMouseDown(); }), std::nullopt);
-    EXPECT_TRUE(b.Indice2.empty());
+    EXPECT_EQ(fixture_livro::Livro::Relato([&] { b.BaixaCatalogo(); }), std::nullopt);
+    EXPECT_TRUE(b.ItensCatalogo.empty());
     EXPECT_FALSE(b.btInfoVisivel);
-    EXPECT_EQ(jogo.LabTit.texto, QStringLiteral("Click duplo para carregar um jogo! "));
+    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
 }
 
 TEST_F(FixtureBiblioteca, LivroInteiroComSubpastas)
@@ -97,7 +97,7 @@ TEST_F(FixtureBiblioteca, LivroInteiroComSubpastas)
     Serve("vorpek/exemplos/caverna/caverna.txt", "@000\r\nOi\r\n@FIM\r\n");
     Serve("vorpek/exemplos/caverna/fig/gruta.bmp", "BM fig");
     Serve("vorpek/exemplos/caverna/som.wav", "RIFF");
-    b.btNorvMouseDown();
+    b.BaixaCatalogo();
     BaixaItem(2);
     EXPECT_EQ(Pedidos(), (QStringList{"vorpek/avents.txt", "vorpek/exemplos/caverna/caverna.inf",
                                       "vorpek/exemplos/caverna/caverna.txt", "vorpek/exemplos/caverna/fig/gruta.bmp",
@@ -109,17 +109,17 @@ TEST_F(FixtureBiblioteca, LivroInteiroComSubpastas)
     EXPECT_EQ(Arquivo(QStringLiteral("caverna/som.wav")), QByteArray("RIFF"));
     EXPECT_FALSE(Existe(QStringLiteral("caverna/caverna.inf")));
     EXPECT_FALSE(Existe(QStringLiteral("fora.txt")));
-    EXPECT_EQ(jogo.LabTit.texto, QStringLiteral("caverna "));
-    EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Jogo carregado"));
-    EXPECT_EQ(b.Canal2.Medidor, (Progresso{0, 5, 5}));
+    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("caverna "));
+    EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado"));
+    EXPECT_EQ(b.CanalLivros.Medidor, (Progresso{0, 5, 5}));
     EXPECT_FALSE(jogo.BaixandoJogo);
-    EXPECT_FALSE(b.Canal2.Ocupado());
+    EXPECT_FALSE(b.CanalLivros.Ocupado());
     EXPECT_EQ(mundo.sons.size(), 2u); // both players closed first
 }
 
 TEST_F(FixtureBiblioteca, TextoQueFaltaPoeOModelo)
 {
-    b.Indice2 = {{QStringLiteral("Sem inf:a/b/livro"), 0}, {QStringLiteral("Vazio:a/vazio"), 0},
+    b.ItensCatalogo = {{QStringLiteral("Sem inf:a/b/livro"), 0}, {QStringLiteral("Vazio:a/vazio"), 0},
                  {QStringLiteral("Nome ruim:a/.."), 0}, {QStringLiteral("Sem nome:a/"), 0},
                  {QStringLiteral("Texto ruim:a/ruim"), 0}};
     Serve("vorpek/a/vazio.inf", "vazio.txt\r\n");
@@ -139,23 +139,23 @@ TEST_F(FixtureBiblioteca, TextoQueFaltaPoeOModelo)
     for (const auto& c : casos) {
         servidor.pedidos.clear();
         PoeLinhas(documento, {QStringLiteral("antes")});
-        b.Canal2.Medidor.maximo = 77;
+        b.CanalLivros.Medidor.maximo = 77;
         BaixaItem(c.item);
         EXPECT_EQ(Pedidos(), c.pedidos) << c.item;
         EXPECT_FALSE(jogo.BaixandoJogo) << c.item;
-        EXPECT_FALSE(b.Canal2.Ocupado()) << c.item;
+        EXPECT_FALSE(b.CanalLivros.Ocupado()) << c.item;
         if (c.modelo) {
             EXPECT_EQ(documento.toPlainText().split(u'\n'), ModeloNovoJogo()) << c.item;
-            EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Erro ao carregar texto")) << c.item;
-            EXPECT_EQ(jogo.LabTit.texto, QStringLiteral("Jogo ")) << c.item;
+            EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Erro ao carregar texto")) << c.item;
+            EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("Jogo ")) << c.item;
             EXPECT_EQ(jogo.DirJogo, dirProg) << c.item;
             if (c.item == 0) {
-                EXPECT_EQ(b.Canal2.Medidor.maximo, 77) << "an empty list leaves the maximum";
+                EXPECT_EQ(b.CanalLivros.Medidor.maximo, 77) << "an empty list leaves the maximum";
             }
         } else {
             EXPECT_EQ(texto.NumLinhas(), 0) << c.item;
-            EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Jogo carregado")) << c.item;
-            EXPECT_EQ(b.Canal2.Medidor.maximo, 0) << c.item;
+            EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado")) << c.item;
+            EXPECT_EQ(b.CanalLivros.Medidor.maximo, 0) << c.item;
         }
     }
     // Folders were made for the safe book names only.
@@ -164,31 +164,31 @@ TEST_F(FixtureBiblioteca, TextoQueFaltaPoeOModelo)
 
 TEST_F(FixtureBiblioteca, RelatoDeErroNoMeioDoLivroDeixaTudoParado)
 {
-    b.Indice2 = {{QStringLiteral("Livro:a/livro"), 0}};
+    b.ItensCatalogo = {{QStringLiteral("Livro:a/livro"), 0}};
     Serve("vorpek/a/livro.inf", "livro.txt\r\nlivro.txt/x.bmp\r\n");
     Serve("vorpek/a/livro.txt", "@000\r\n@FIM\r\n");
     // "livro.txt" is a file, so no folder can be made under it: the target cannot be created.
     const std::optional<QString> relato = fixture_livro::Livro::Relato([&] { BaixaItem(0); });
     EXPECT_EQ(relato, QStringLiteral("Cannot create file ") + dirProg + QStringLiteral("livro/livro.txt/x.bmp"));
     EXPECT_FALSE(jogo.BaixandoJogo);
-    EXPECT_FALSE(b.Canal2.Ocupado());
+    EXPECT_FALSE(b.CanalLivros.Ocupado());
 }
 
 TEST_F(FixtureBiblioteca, PararDuranteUmArquivoSegueComOsOutros)
 {
-    b.Indice2 = {{QStringLiteral("Livro:a/livro"), 0}};
+    b.ItensCatalogo = {{QStringLiteral("Livro:a/livro"), 0}};
     Serve("vorpek/a/livro.inf", "livro.txt\r\nlento.wav\r\nfim.bmp\r\n");
     Serve("vorpek/a/livro.txt", "@000\r\n@FIM\r\n");
     servidor.Responde("/vorpek/a/lento.wav", {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nRIFF", true});
     Serve("vorpek/a/fim.bmp", "BM");
     bool parado = false;
-    QObject::connect(&b.Canal2, &CanalHttp::mudou, [&] {
-        if (b.Canal2.Luz == LuzDados && b.Baixas.back().url.endsWith(QStringLiteral("lento.wav")) &&
+    QObject::connect(&b.CanalLivros, &CanalHttp::mudou, [&] {
+        if (b.CanalLivros.Luz == LuzDados && b.Baixas.back().url.endsWith(QStringLiteral("lento.wav")) &&
             !std::exchange(parado, true))
             QTimer::singleShot(0, [&] {
                 EXPECT_TRUE(jogo.BaixandoJogo);
-                b.SpeedButton2Click();
-                EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Operação abortada!"));
+                b.InterrompeDownload();
+                EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Operação abortada!"));
             });
     });
     BaixaItem(0);
@@ -196,27 +196,27 @@ TEST_F(FixtureBiblioteca, PararDuranteUmArquivoSegueComOsOutros)
     EXPECT_EQ(b.Baixas[2].estado, StatusErro);
     EXPECT_EQ(Arquivo(QStringLiteral("livro/lento.wav")), QByteArray("RIFF"));
     EXPECT_EQ(b.Baixas[3].estado, StatusOk); // the list went on
-    EXPECT_EQ(jogo.LabTit.texto, QStringLiteral("livro "));
+    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("livro "));
     EXPECT_FALSE(jogo.BaixandoJogo);
 }
 
 TEST_F(FixtureBiblioteca, OutroLivroDuranteODownloadEncerraOPrimeiro)
 {
-    b.Indice2 = {{QStringLiteral("Um:a/um"), 0}, {QStringLiteral("Dois:a/dois"), 0}};
+    b.ItensCatalogo = {{QStringLiteral("Um:a/um"), 0}, {QStringLiteral("Dois:a/dois"), 0}};
     Serve("vorpek/a/um.inf", "um.txt\r\nlento.wav\r\nresto.bmp\r\n");
     Serve("vorpek/a/um.txt", "@000\r\n@FIM\r\n");
     servidor.Responde("/vorpek/a/lento.wav", {"HTTP/1.1 200 OK\r\n\r\nRIFF", true});
     Serve("vorpek/a/dois.inf", "dois.txt\r\n");
     Serve("vorpek/a/dois.txt", "@000\r\nDois\r\n@FIM\r\n");
     bool lancado = false;
-    QObject::connect(&b.Canal2, &CanalHttp::mudou, [&] {
-        if (b.Canal2.Luz == LuzDados && b.Baixas.back().url.endsWith(QStringLiteral("lento.wav")) &&
+    QObject::connect(&b.CanalLivros, &CanalHttp::mudou, [&] {
+        if (b.CanalLivros.Luz == LuzDados && b.Baixas.back().url.endsWith(QStringLiteral("lento.wav")) &&
             !std::exchange(lancado, true))
             QTimer::singleShot(0, [&] { BaixaItem(1); });
     });
     BaixaItem(0);
     EXPECT_FALSE(Pedidos().contains(QStringLiteral("vorpek/a/resto.bmp")));
-    EXPECT_EQ(jogo.LabTit.texto, QStringLiteral("dois "));
+    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("dois "));
     EXPECT_EQ(jogo.DirJogo, dirProg + QStringLiteral("dois/"));
     EXPECT_EQ(texto.LeLinha(1), QStringLiteral("Dois"));
     EXPECT_FALSE(jogo.BaixandoJogo);
@@ -224,46 +224,46 @@ TEST_F(FixtureBiblioteca, OutroLivroDuranteODownloadEncerraOPrimeiro)
 
 TEST_F(FixtureBiblioteca, PaginaDeInformacoes)
 {
-    QSignalSpy navega(&b, &Biblioteca::navegaWeb3), para(&b, &Biblioteca::paraWeb3);
-    b.Indice2 = {{QStringLiteral("Livros"), 0}, {QStringLiteral("Dragao:livros/dragao"), 1}};
-    b.btInfoMouseDown(); // nothing selected
-    EXPECT_EQ(b.Web3Top, 1340);
-    b.Indice2Sel = 0;
-    b.btInfoMouseDown(); // a heading
-    EXPECT_EQ(b.Web3Top, 1340);
-    EXPECT_TRUE(b.Web3Endereco.isNull());
+    QSignalSpy navega(&b, &Biblioteca::navegaInfo), para(&b, &Biblioteca::paraInfo);
+    b.ItensCatalogo = {{QStringLiteral("Livros"), 0}, {QStringLiteral("Dragao:livros/dragao"), 1}};
+    b.AlternaInfo(); // nothing selected
+    EXPECT_EQ(b.TopoInfo, 1340);
+    b.ItemSelecionado = 0;
+    b.AlternaInfo(); // a heading
+    EXPECT_EQ(b.TopoInfo, 1340);
+    EXPECT_TRUE(b.EnderecoInfo.isNull());
     campos.Server = QStringLiteral("srv.exemplo");
-    b.Indice2Sel = 1;
-    b.btInfoMouseDown();
-    EXPECT_EQ(b.Web3Top, 134);
+    b.ItemSelecionado = 1;
+    b.AlternaInfo();
+    EXPECT_EQ(b.TopoInfo, 134);
     EXPECT_EQ(campos.Server, QStringLiteral("srv.exemplo/"));
-    EXPECT_EQ(b.Web3Endereco, QStringLiteral("srv.exemplo/vorpek/livros/dragao.htm"));
+    EXPECT_EQ(b.EnderecoInfo, QStringLiteral("srv.exemplo/vorpek/livros/dragao.htm"));
     ASSERT_EQ(navega.size(), 1);
-    EXPECT_EQ(navega[0][0].toString(), b.Web3Endereco);
-    b.Indice2Sel = -1;
-    b.btInfoMouseDown(); // showing: hides whatever is selected
-    EXPECT_EQ(b.Web3Top, 1000);
+    EXPECT_EQ(navega[0][0].toString(), b.EnderecoInfo);
+    b.ItemSelecionado = -1;
+    b.AlternaInfo(); // showing: hides whatever is selected
+    EXPECT_EQ(b.TopoInfo, 1000);
     EXPECT_EQ(para.size(), 1);
     EXPECT_EQ(navega.size(), 1);
 }
 
-TEST_F(FixtureBiblioteca, SpeedButton2SemNadaEmCurso)
+TEST_F(FixtureBiblioteca, InterrompeDownloadSemNadaEmCurso)
 {
-    b.Canal2.Medidor.posicao = 40;
-    b.SpeedButton2Click();
-    EXPECT_EQ(b.Canal2.Medidor.posicao, 0);
-    EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Operação abortada!"));
+    b.CanalLivros.Medidor.posicao = 40;
+    b.InterrompeDownload();
+    EXPECT_EQ(b.CanalLivros.Medidor.posicao, 0);
+    EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Operação abortada!"));
 }
 
 TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
 {
     Serve("editor/fotos.txt", "Folhas do club\r\nGuerreiros:guerreiros.bmp\r\nFora:../fora.bmp\r\nFalta:falta.bmp\r\n");
-    b.Bt6MouseDown(); // the list needs no login
+    b.BaixaListaClube(); // the list needs no login
     EXPECT_EQ(b.ListaFotos.size(), 4);
-    EXPECT_EQ(b.Canal3.Legenda, QString());
-    EXPECT_EQ(b.Canal3.Luz, LuzParada);
+    EXPECT_EQ(b.CanalClube.Legenda, QString());
+    EXPECT_EQ(b.CanalClube.Luz, LuzParada);
     EXPECT_TRUE(Existe(QStringLiteral("fotos.txt")));
-    EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Status download")); // the other channel is untouched
+    EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Status download")); // the other channel is untouched
 
     const QByteArray folha = Bmp(74, 46, Qt::red);
     servidor.Responde("/club/editor/guerreiros.bmp",
@@ -286,10 +286,10 @@ TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
         servidor.pedidos.clear();
         campos.Login = QLatin1String(c.login);
         campos.Senha = QLatin1String(c.senha);
-        b.Canal3.Legenda = QStringLiteral("inalterada");
+        b.CanalClube.Legenda = QStringLiteral("inalterada");
         b.ListaFotosSel = c.entrada;
-        b.ListaFotosDblClick();
-        EXPECT_EQ(b.Canal3.Legenda, QString::fromUtf8(c.mensagem)) << c.entrada;
+        b.BaixaFolhaSelecionada();
+        EXPECT_EQ(b.CanalClube.Legenda, QString::fromUtf8(c.mensagem)) << c.entrada;
         EXPECT_EQ(servidor.pedidos.size(), c.pedidos) << c.entrada;
     }
     EXPECT_EQ(jogo.Folha.size(), QSize(74, 46));
@@ -300,21 +300,21 @@ TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
 
     // The club takes the server text as it is: without its "/" no address can be made.
     campos.Server.chop(1);
-    b.Bt6MouseDown();
+    b.BaixaListaClube();
     EXPECT_EQ(campos.Server + u'/', servidor.endereco());
     EXPECT_TRUE(b.ListaFotos.isEmpty());
-    EXPECT_EQ(b.Canal3.Legenda, QStringLiteral("Erro no acesso ao site NORV!"));
+    EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Erro no acesso ao site NORV!"));
 }
 
 TEST_F(FixtureBiblioteca, FimDoProgramaNaoBuscaOutrosArquivos)
 {
-    b.Indice2 = {{QStringLiteral("Livro:a/livro"), 0}};
+    b.ItensCatalogo = {{QStringLiteral("Livro:a/livro"), 0}};
     Serve("vorpek/a/livro.inf", "livro.txt\r\nlento.wav\r\nresto.bmp\r\n");
     Serve("vorpek/a/livro.txt", "@000\r\n@FIM\r\n");
     servidor.Responde("/vorpek/a/lento.wav", {"HTTP/1.1 200 OK\r\n\r\nRIFF", true});
     bool encerrado = false;
-    QObject::connect(&b.Canal2, &CanalHttp::mudou, [&] {
-        if (b.Canal2.Luz == LuzDados && b.Baixas.back().url.endsWith(QStringLiteral("lento.wav")) &&
+    QObject::connect(&b.CanalLivros, &CanalHttp::mudou, [&] {
+        if (b.CanalLivros.Luz == LuzDados && b.Baixas.back().url.endsWith(QStringLiteral("lento.wav")) &&
             !std::exchange(encerrado, true))
             QTimer::singleShot(0, [&] { b.Encerra(); });
     });
@@ -369,16 +369,16 @@ TEST_F(FixtureBiblioteca, FolhaComNomeDoProgramaNaoEPedida)
         servidor.Responde("/club/editor/" + nome.toLatin1(), ServidorTeste::Ok("trocado"));
     }
     Serve("editor/fotos.txt", lista);
-    b.Bt6MouseDown();
+    b.BaixaListaClube();
     ASSERT_EQ(b.ListaFotos.size(), nomes.size() + 1);
     campos.Login = QStringLiteral("ana");
     campos.Senha = QStringLiteral("s");
     for (int i = 0; i < nomes.size(); ++i) {
         servidor.pedidos.clear();
-        b.Canal3.Legenda.clear();
+        b.CanalClube.Legenda.clear();
         b.ListaFotosSel = i + 1;
-        b.ListaFotosDblClick();
-        EXPECT_EQ(b.Canal3.Legenda, QStringLiteral("Arquivo não foi encontrado no club NORV!")) << i;
+        b.BaixaFolhaSelecionada();
+        EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Arquivo não foi encontrado no club NORV!")) << i;
         EXPECT_TRUE(servidor.pedidos.isEmpty()) << i;
         if (nomes[i] != QStringLiteral("exemplos")) {
             EXPECT_EQ(Arquivo(nomes[i]), ini) << i;
@@ -391,61 +391,61 @@ TEST_F(FixtureBiblioteca, LivroComNomeDoProgramaNaoEBaixado)
 {
     const QStringList nomes = {"avents.txt", "fotos.txt", "exemplos", "recebidos", "VORPEK.INI", "quelar", "0001.htm"};
     for (const QString& nome : nomes) {
-        b.Indice2 = {{QStringLiteral("Livro:a/") + nome, 0}};
+        b.ItensCatalogo = {{QStringLiteral("Livro:a/") + nome, 0}};
         Serve("vorpek/a/" + nome.toLatin1() + ".inf", nome.toLatin1() + ".txt\r\n");
         Serve("vorpek/a/" + nome.toLatin1() + ".txt", "@000\r\n@FIM\r\n");
         servidor.pedidos.clear();
         BaixaItem(0);
         EXPECT_TRUE(servidor.pedidos.isEmpty()) << nome.toStdString();
-        EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Erro ao carregar texto")) << nome.toStdString();
+        EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Erro ao carregar texto")) << nome.toStdString();
         EXPECT_EQ(jogo.DirJogo, dirProg) << nome.toStdString();
         EXPECT_FALSE(jogo.BaixandoJogo);
     }
     EXPECT_TRUE(QDir(dirProg).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     // The catalogue and the club's list still arrive.
     Serve("vorpek/avents.txt", Catalogo);
-    b.btNorvMouseDown();
-    EXPECT_EQ(b.Indice2.size(), 5u);
+    b.BaixaCatalogo();
+    EXPECT_EQ(b.ItensCatalogo.size(), 5u);
     Serve("editor/fotos.txt", "Folhas\r\n");
-    b.Bt6MouseDown();
+    b.BaixaListaClube();
     EXPECT_EQ(b.ListaFotos, QStringList{"Folhas"});
 }
 
 TEST_F(FixtureBiblioteca, ListasAlemDoLimiteSaoDownloadsQuebrados)
 {
-    b.Canal2.limites.lista = 64;
-    b.Canal3.limites.lista = 64;
+    b.CanalLivros.limites.lista = 64;
+    b.CanalClube.limites.lista = 64;
     const QByteArray longa = "Livros\r\n" + QByteArray(60, 'x') + "\r\n"; // 70 bytes
     Serve("vorpek/avents.txt", longa);
-    b.btNorvMouseDown();
-    EXPECT_TRUE(b.Indice2.empty());
+    b.BaixaCatalogo();
+    EXPECT_TRUE(b.ItensCatalogo.empty());
     EXPECT_FALSE(b.btInfoVisivel);
-    EXPECT_EQ(b.Canal2.Legenda, StatusErro);
+    EXPECT_EQ(b.CanalLivros.Legenda, StatusErro);
     EXPECT_FALSE(Existe(QStringLiteral("avents.txt")));
 
     // Past the line limit, as past the byte limit.
     Serve("vorpek/avents.txt", QByteArray("a\r\n").repeated(LimiteLinhasLista + 1));
-    b.Canal2.limites.lista = LimiteLista;
-    b.Canal2.Legenda.clear();
-    b.btNorvMouseDown();
-    EXPECT_TRUE(b.Indice2.empty());
-    EXPECT_EQ(b.Canal2.Legenda, StatusErro);
+    b.CanalLivros.limites.lista = LimiteLista;
+    b.CanalLivros.Legenda.clear();
+    b.BaixaCatalogo();
+    EXPECT_TRUE(b.ItensCatalogo.empty());
+    EXPECT_EQ(b.CanalLivros.Legenda, StatusErro);
     EXPECT_EQ(b.Baixas.back().estado, StatusErro);
     EXPECT_FALSE(Existe(QStringLiteral("avents.txt")));
-    b.Canal2.limites.lista = 64;
+    b.CanalLivros.limites.lista = 64;
 
     Serve("editor/fotos.txt", longa);
-    b.Bt6MouseDown();
+    b.BaixaListaClube();
     EXPECT_TRUE(b.ListaFotos.isEmpty());
-    EXPECT_EQ(b.Canal3.Legenda, QStringLiteral("Erro no acesso ao site NORV!"));
+    EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Erro no acesso ao site NORV!"));
     EXPECT_FALSE(Existe(QStringLiteral("fotos.txt")));
 
-    b.Indice2 = {{QStringLiteral("Livro:a/livro"), 0}};
+    b.ItensCatalogo = {{QStringLiteral("Livro:a/livro"), 0}};
     Serve("vorpek/a/livro.inf", "livro.txt\r\n" + longa);
     Serve("vorpek/a/livro.txt", "@000\r\n@FIM\r\n");
     BaixaItem(0);
     EXPECT_EQ(b.Baixas.back().estado, StatusErro);
-    EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Erro ao carregar texto"));
+    EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Erro ao carregar texto"));
     EXPECT_FALSE(Existe(QStringLiteral("livro/livro.inf")));
     EXPECT_FALSE(Existe(QStringLiteral("livro/livro.txt")));
 
@@ -453,13 +453,13 @@ TEST_F(FixtureBiblioteca, ListasAlemDoLimiteSaoDownloadsQuebrados)
     Serve("vorpek/a/livro.inf", "livro.txt\r\n");
     Serve("vorpek/a/livro.txt", "@000\r\n" + QByteArray(100, 't') + "\r\n@FIM\r\n");
     BaixaItem(0);
-    EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Jogo carregado"));
+    EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado"));
 }
 
 TEST_F(FixtureBiblioteca, ArquivoCaladoSegueComOProximo)
 {
-    b.Canal2.limites.semProgresso = std::chrono::milliseconds(20);
-    b.Indice2 = {{QStringLiteral("Livro:a/livro"), 0}};
+    b.CanalLivros.limites.semProgresso = std::chrono::milliseconds(20);
+    b.ItensCatalogo = {{QStringLiteral("Livro:a/livro"), 0}};
     Serve("vorpek/a/livro.inf", "livro.txt\r\nmudo.wav\r\nfim.bmp\r\n");
     Serve("vorpek/a/livro.txt", "@000\r\n@FIM\r\n");
     servidor.Responde("/vorpek/a/mudo.wav", {"HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nRIFF", true});
@@ -467,7 +467,7 @@ TEST_F(FixtureBiblioteca, ArquivoCaladoSegueComOProximo)
     Serve("vorpek/a/fim.bmp", "BM");
     QTimer socorro; // only if the silent file waits for ever
     socorro.setSingleShot(true);
-    QObject::connect(&socorro, &QTimer::timeout, [this] { b.SpeedButton2Click(); });
+    QObject::connect(&socorro, &QTimer::timeout, [this] { b.InterrompeDownload(); });
     socorro.start(5000);
     BaixaItem(0);
     EXPECT_TRUE(socorro.isActive());
@@ -475,18 +475,18 @@ TEST_F(FixtureBiblioteca, ArquivoCaladoSegueComOProximo)
     EXPECT_EQ(b.Baixas[2].estado, StatusErro);
     EXPECT_EQ(b.Baixas[3].estado, StatusOk);
     EXPECT_EQ(Arquivo(QStringLiteral("livro/fim.bmp")), QByteArray("BM"));
-    EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Jogo carregado"));
+    EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado"));
     EXPECT_FALSE(jogo.BaixandoJogo);
 }
 
 TEST_F(FixtureBiblioteca, InformacaoDeUmaLinhaDeixaOMaximoEmZero)
 {
-    b.Indice2 = {{QStringLiteral("Livro:a/livro"), 0}};
+    b.ItensCatalogo = {{QStringLiteral("Livro:a/livro"), 0}};
     Serve("vorpek/a/livro.inf", "livro.txt\r\n");
     Serve("vorpek/a/livro.txt", "@000\r\nUm texto de algum tamanho\r\n@FIM\r\n");
     BaixaItem(0);
-    EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Jogo carregado"));
-    EXPECT_EQ(b.Canal2.Medidor, (Progresso{0, 0, 0}));
+    EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado"));
+    EXPECT_EQ(b.CanalLivros.Medidor, (Progresso{0, 0, 0}));
 }
 
 TEST(Lista, LinhasDentroDosLimites)

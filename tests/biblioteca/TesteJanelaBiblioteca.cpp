@@ -30,14 +30,14 @@ namespace {
 struct JanelaBiblioteca : ::testing::Test {
     QTemporaryDir dir;
     ServidorTeste servidor;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<JanelaPrincipal> form;
     PaginaPrincipal* p = nullptr;
     QStringList erros;
 
     void SetUp() override { Abre(); }
     void Abre()
     {
-        form = std::make_unique<TForm1>(dir.path() + u'/');
+        form = std::make_unique<JanelaPrincipal>(dir.path() + u'/');
         form->relataErro = [this](const QString& t) { erros << t; };
         form->show();
         QApplication::setActiveWindow(form.get());
@@ -60,8 +60,8 @@ struct JanelaBiblioteca : ::testing::Test {
     {
         Biblioteca& b = *form->biblioteca;
         auto feito = std::make_shared<bool>(false);
-        QObject::connect(&b.Canal2, &CanalHttp::mudou, [&b, acao, arquivo, feito] {
-            if (b.Canal2.Luz == LuzDados && b.Baixas.back().url.endsWith(arquivo) && !std::exchange(*feito, true))
+        QObject::connect(&b.CanalLivros, &CanalHttp::mudou, [&b, acao, arquivo, feito] {
+            if (b.CanalLivros.Luz == LuzDados && b.Baixas.back().url.endsWith(arquivo) && !std::exchange(*feito, true))
                 QTimer::singleShot(0, acao);
         });
     }
@@ -85,28 +85,28 @@ TEST_F(JanelaBiblioteca, ControlesNosSeusLugares)
         QWidget* w;
         QRect lugar;
     } casos[] = {
-        {p->Stk2, {219, 23, 128, 12}},
-        {p->SpeedButton2, {350, 25, 13, 7}},
-        {p->Shp2, {367, 26, 15, 5}},
-        {p->G2, {385, 26, 60, 5}},
-        {p->Indice2, {315, 145, 331, 226}},
+        {p->StatusLivros, {219, 23, 128, 12}},
+        {p->BotaoInterrompe, {350, 25, 13, 7}},
+        {p->LuzLivros, {367, 26, 15, 5}},
+        {p->MedidorLivros, {385, 26, 60, 5}},
+        {p->ItensCatalogo, {315, 145, 331, 226}},
         {p->btInfo, {670, 157, 32, 20}},
-        {form->Fotos()->Bt6, {335, 146, 25, 11}},
-        {form->Fotos()->Shp3, {422, 150, 15, 5}},
-        {form->Fotos()->G3, {440, 150, 40, 5}},
+        {form->Fotos()->BotaoClube, {335, 146, 25, 11}},
+        {form->Fotos()->LuzClube, {422, 150, 15, 5}},
+        {form->Fotos()->MedidorClube, {440, 150, 40, 5}},
         {form->Fotos()->ListaFotos, {0, 0, 291, 221}},
     };
     for (const auto& c : casos)
         EXPECT_EQ(c.w->geometry(), c.lugar) << c.w->metaObject()->className();
-    EXPECT_EQ(form->Fotos()->Stk3->pos(), QPoint(365, 160));
-    EXPECT_EQ(form->Fotos()->Lb63->pos(), QPoint(365, 144));
+    EXPECT_EQ(form->Fotos()->StatusClube->pos(), QPoint(365, 160));
+    EXPECT_EQ(form->Fotos()->RotuloClube->pos(), QPoint(365, 144));
     EXPECT_EQ(form->Fotos()->ListaFotos->parentWidget(), form->Fotos()->Default);
-    EXPECT_EQ(p->Stk2->text(), QStringLiteral("Status download"));
-    EXPECT_EQ(form->Fotos()->Stk3->text(), QStringLiteral("Status..."));
+    EXPECT_EQ(p->StatusLivros->text(), QStringLiteral("Status download"));
+    EXPECT_EQ(form->Fotos()->StatusClube->text(), QStringLiteral("Status..."));
     EXPECT_FALSE(p->btInfo->isVisible());
-    EXPECT_EQ(Cor(p->Shp2), QColor(128, 0, 0)); // maroon at rest
-    EXPECT_EQ(Cor(form->Fotos()->Shp3), QColor(128, 0, 0));
-    EXPECT_EQ(Cor(p->G2, {30, 2}), QColor(128, 64, 0)); // an empty gauge shows its brown ground
+    EXPECT_EQ(Cor(p->LuzLivros), QColor(128, 0, 0)); // maroon at rest
+    EXPECT_EQ(Cor(form->Fotos()->LuzClube), QColor(128, 0, 0));
+    EXPECT_EQ(Cor(p->MedidorLivros, {30, 2}), QColor(128, 64, 0)); // an empty gauge shows its brown ground
 }
 
 TEST_F(JanelaBiblioteca, LuzEMedidorDuranteUmCorpoLento)
@@ -117,21 +117,21 @@ TEST_F(JanelaBiblioteca, LuzEMedidorDuranteUmCorpoLento)
     int laranjas = -1;
     QString legenda;
     QuandoChegar([&] {
-        luz = Cor(p->Shp2);
-        laranjas = Laranjas(p->G2);
-        legenda = p->Stk2->text();
-        Pressiona(p->SpeedButton2); // a click during the wait is handled
-        luzDepoisDeParar = Cor(p->Shp2);
+        luz = Cor(p->LuzLivros);
+        laranjas = Laranjas(p->MedidorLivros);
+        legenda = p->StatusLivros->text();
+        Pressiona(p->BotaoInterrompe); // a click during the wait is handled
+        luzDepoisDeParar = Cor(p->LuzLivros);
     });
     Pressiona(p->btNorv);
     EXPECT_EQ(luz, QColor(0, 255, 0));
     EXPECT_EQ(laranjas, 15); // a quarter of 60 pixels
     EXPECT_EQ(legenda, QStringLiteral("Download iniciado..."));
     EXPECT_EQ(luzDepoisDeParar, QColor(128, 0, 0));
-    EXPECT_EQ(p->Stk2->text(), QStringLiteral("Operação abortada!"));
-    EXPECT_EQ(Laranjas(p->G2), 0);
-    EXPECT_EQ(p->Indice2->topLevelItemCount(), 0);
-    EXPECT_EQ(form->jogo->LabTit.texto, QStringLiteral("Click duplo para carregar um jogo! "));
+    EXPECT_EQ(p->StatusLivros->text(), QStringLiteral("Operação abortada!"));
+    EXPECT_EQ(Laranjas(p->MedidorLivros), 0);
+    EXPECT_EQ(p->ItensCatalogo->topLevelItemCount(), 0);
+    EXPECT_EQ(form->jogo->RotuloTitulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
     EXPECT_TRUE(erros.isEmpty());
 }
 
@@ -143,8 +143,8 @@ TEST_F(JanelaBiblioteca, RodarDuranteODownloadRodaOTextoESegueComOLivro)
     servidor.Responde("/vorpek/a/lento.wav", {"HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nRIFF", true});
     Serve("vorpek/a/fim.bmp", "BM");
     Pressiona(p->btNorv);
-    ASSERT_EQ(p->Indice2->topLevelItemCount(), 1);
-    QTreeWidgetItem* um = p->Indice2->topLevelItem(0)->child(0);
+    ASSERT_EQ(p->ItensCatalogo->topLevelItemCount(), 1);
+    QTreeWidgetItem* um = p->ItensCatalogo->topLevelItem(0)->child(0);
     EXPECT_EQ(um->text(0), QStringLiteral("Um:a/um"));
     EXPECT_TRUE(p->btInfo->isVisible());
 
@@ -153,21 +153,21 @@ TEST_F(JanelaBiblioteca, RodarDuranteODownloadRodaOTextoESegueComOLivro)
     QString tituloDuranteODownload;
     QuandoChegar(
         [&] {
-            tituloDuranteODownload = p->LabTit->text();
+            tituloDuranteODownload = p->RotuloTitulo->text();
             baixandoAoRodar = form->jogo->BaixandoJogo;
             Pressiona(p->btRodar);
-            paginaAoRodar = form->Abook->currentIndex();
+            paginaAoRodar = form->Caderno->currentIndex();
         },
         QStringLiteral("lento.wav"));
-    p->Indice2->setCurrentItem(um);
-    emit p->Indice2->itemDoubleClicked(um, 0);
+    p->ItensCatalogo->setCurrentItem(um);
+    emit p->ItensCatalogo->itemDoubleClicked(um, 0);
     EXPECT_EQ(tituloDuranteODownload, QStringLiteral("Aguarde o final do download!!! "));
     EXPECT_TRUE(baixandoAoRodar);
     EXPECT_EQ(paginaAoRodar, 0); // the downloaded text ran at once
     EXPECT_EQ(form->biblioteca->Baixas[3].estado, StatusErro);
     EXPECT_EQ(form->biblioteca->Baixas[4].estado, StatusOk); // the list went on
-    EXPECT_EQ(p->LabTit->text(), QStringLiteral("um "));
-    EXPECT_EQ(p->Stk2->text(), QStringLiteral("Jogo carregado"));
+    EXPECT_EQ(p->RotuloTitulo->text(), QStringLiteral("um "));
+    EXPECT_EQ(p->StatusLivros->text(), QStringLiteral("Jogo carregado"));
     EXPECT_FALSE(form->jogo->BaixandoJogo);
 }
 
@@ -201,11 +201,11 @@ TEST_F(JanelaBiblioteca, CatalogoComSaltoMostraOErro)
     Serve("vorpek/avents.txt", "Livros\r\n Um:a/um\r\n   Fundo:a/b\r\n");
     Pressiona(p->btNorv);
     EXPECT_EQ(erros, QStringList{QStringLiteral("File load error")});
-    ASSERT_EQ(p->Indice2->topLevelItemCount(), 1);
-    EXPECT_EQ(p->Indice2->topLevelItem(0)->childCount(), 1);
+    ASSERT_EQ(p->ItensCatalogo->topLevelItemCount(), 1);
+    EXPECT_EQ(p->ItensCatalogo->topLevelItem(0)->childCount(), 1);
     EXPECT_FALSE(p->btInfo->isVisible());
-    Pressiona(p->Indice2->viewport(), p->Indice2->visualItemRect(p->Indice2->topLevelItem(0)).center());
-    EXPECT_EQ(p->LabTit->text(), QStringLiteral("Click duplo para carregar um jogo! "));
+    Pressiona(p->ItensCatalogo->viewport(), p->ItensCatalogo->visualItemRect(p->ItensCatalogo->topLevelItem(0)).center());
+    EXPECT_EQ(p->RotuloTitulo->text(), QStringLiteral("Click duplo para carregar um jogo! "));
 }
 
 TEST_F(JanelaBiblioteca, BotaoDeInformacoesMostraEEscondeWeb3)
@@ -215,18 +215,18 @@ TEST_F(JanelaBiblioteca, BotaoDeInformacoesMostraEEscondeWeb3)
     p->Server->setText(servidor.endereco().chopped(1));
     Pressiona(p->btNorv);
     EXPECT_EQ(p->Server->text(), servidor.endereco()); // the box shows the corrected address
-    EXPECT_EQ(p->Web3, nullptr);
-    p->Indice2->setCurrentItem(p->Indice2->topLevelItem(0)->child(0));
-    emit p->Indice2->itemClicked(p->Indice2->currentItem(), 0);
+    EXPECT_EQ(p->NavegadorInfo, nullptr);
+    p->ItensCatalogo->setCurrentItem(p->ItensCatalogo->topLevelItem(0)->child(0));
+    emit p->ItensCatalogo->itemClicked(p->ItensCatalogo->currentItem(), 0);
     Pressiona(p->btInfo);
-    ASSERT_NE(p->Web3, nullptr);
-    EXPECT_EQ(p->Web3->geometry(), QRect(312, 134, 344, 246));
-    QSignalSpy carregou(p->Web3, &Navegador::terminou);
+    ASSERT_NE(p->NavegadorInfo, nullptr);
+    EXPECT_EQ(p->NavegadorInfo->geometry(), QRect(312, 134, 344, 246));
+    QSignalSpy carregou(p->NavegadorInfo, &Navegador::terminou);
     ASSERT_TRUE(carregou.wait(20000)); // a safety net: the page comes from the loopback server
-    EXPECT_EQ(p->Web3->Endereco(), QUrl(QStringLiteral("http://") + servidor.endereco() + QStringLiteral("vorpek/a/um.htm")));
+    EXPECT_EQ(p->NavegadorInfo->Endereco(), QUrl(QStringLiteral("http://") + servidor.endereco() + QStringLiteral("vorpek/a/um.htm")));
     EXPECT_TRUE(servidor.pedidos.last().startsWith("GET /vorpek/a/um.htm"));
     Pressiona(p->btInfo);
-    EXPECT_EQ(p->Web3->y(), 1000);
+    EXPECT_EQ(p->NavegadorInfo->y(), 1000);
 }
 
 TEST_F(JanelaBiblioteca, ClubNaPaginaDeFotos)
@@ -241,29 +241,29 @@ TEST_F(JanelaBiblioteca, ClubNaPaginaDeFotos)
     form->Editor()->Texto->setPlainText(QStringLiteral("@000\n@FIM"));
     Pressiona(form->btGraf);
     PaginaFotos* fotos = form->Fotos();
-    Pressiona(fotos->Bt6);
+    Pressiona(fotos->BotaoClube);
     ASSERT_EQ(fotos->ListaFotos->count(), 2);
-    EXPECT_EQ(fotos->Stk3->text(), QString());
+    EXPECT_EQ(fotos->StatusClube->text(), QString());
     QListWidgetItem* azul = fotos->ListaFotos->item(1);
     fotos->ListaFotos->setCurrentItem(azul);
     emit fotos->ListaFotos->itemDoubleClicked(azul);
-    EXPECT_EQ(fotos->Stk3->text(), QStringLiteral("Falta login do club NORV!"));
+    EXPECT_EQ(fotos->StatusClube->text(), QStringLiteral("Falta login do club NORV!"));
     p->Login->setText(QStringLiteral("ana"));
     p->Senha->setText(QStringLiteral("abc"));
     emit fotos->ListaFotos->itemDoubleClicked(azul);
-    EXPECT_EQ(fotos->Stk3->text(), QString());
-    EXPECT_EQ(fotos->Image8->size(), QSize(74, 46));
-    EXPECT_EQ(fotos->Image8->grab().toImage().pixelColor(5, 5), QColor(Qt::blue));
-    EXPECT_EQ(p->Stk2->text(), QStringLiteral("Status download")); // the first channel's label is its own
+    EXPECT_EQ(fotos->StatusClube->text(), QString());
+    EXPECT_EQ(fotos->FolhaFotos->size(), QSize(74, 46));
+    EXPECT_EQ(fotos->FolhaFotos->grab().toImage().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(p->StatusLivros->text(), QStringLiteral("Status download")); // the first channel's label is its own
 }
 
 TEST_F(JanelaBiblioteca, TituloSenhaNickEEndereco)
 {
     // The title line: white italic text on slate.
-    form->jogo->LabTit.texto = QStringLiteral("x ");
+    form->jogo->RotuloTitulo.texto = QStringLiteral("x ");
     form->Redesenha();
-    EXPECT_EQ(Cor(p->LabTit, {5, 8}), QColor(82, 97, 114));
-    EXPECT_TRUE(p->LabTit->font().italic());
+    EXPECT_EQ(Cor(p->RotuloTitulo, {5, 8}), QColor(82, 97, 114));
+    EXPECT_TRUE(p->RotuloTitulo->font().italic());
     // The password box shows "*"; Enter in the login goes on to it.
     p->Senha->setText(QStringLiteral("abc"));
     EXPECT_EQ(p->Senha->displayText(), QStringLiteral("***"));
@@ -282,7 +282,7 @@ TEST_F(JanelaBiblioteca, TituloSenhaNickEEndereco)
     QTest::mouseRelease(label15, Qt::LeftButton, {}, QPoint(25, 15));
     EXPECT_EQ(form->pos(), antes);
     // The application's name where the desktop shows it.
-    TForm1::TituloDaAplicacao();
+    JanelaPrincipal::TituloDaAplicacao();
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Quelar"));
     EXPECT_EQ(form->windowIconText(), QStringLiteral("Quelar"));
 }
@@ -313,12 +313,12 @@ TEST_F(JanelaBiblioteca, SelecaoPeloTecladoValeComoPeloClique)
 {
     Serve("vorpek/avents.txt", "Livros\r\n Um:a/um\r\n Dois:a/dois\r\n");
     Pressiona(p->btNorv);
-    QTreeWidgetItem* um = p->Indice2->topLevelItem(0)->child(0);
-    Pressiona(p->Indice2->viewport(), p->Indice2->visualItemRect(um).center());
-    ASSERT_EQ(p->Indice2->currentItem(), um);
-    p->Indice2->setFocus();
-    QTest::keyClick(p->Indice2, Qt::Key_Down);
-    ASSERT_EQ(p->Indice2->currentItem()->text(0), QStringLiteral("Dois:a/dois"));
+    QTreeWidgetItem* um = p->ItensCatalogo->topLevelItem(0)->child(0);
+    Pressiona(p->ItensCatalogo->viewport(), p->ItensCatalogo->visualItemRect(um).center());
+    ASSERT_EQ(p->ItensCatalogo->currentItem(), um);
+    p->ItensCatalogo->setFocus();
+    QTest::keyClick(p->ItensCatalogo, Qt::Key_Down);
+    ASSERT_EQ(p->ItensCatalogo->currentItem()->text(0), QStringLiteral("Dois:a/dois"));
     Pressiona(p->btInfo);
-    EXPECT_EQ(form->biblioteca->Web3Endereco, servidor.endereco() + QStringLiteral("vorpek/a/dois.htm"));
+    EXPECT_EQ(form->biblioteca->EnderecoInfo, servidor.endereco() + QStringLiteral("vorpek/a/dois.htm"));
 }

@@ -40,8 +40,8 @@ struct Nginx : FixtureBiblioteca {
     // The catalogue item whose text ends in `local`.
     int Item(const QString& local) const
     {
-        for (size_t i = 0; i < b.Indice2.size(); ++i)
-            if (b.Indice2[i].texto.endsWith(u':' + local))
+        for (size_t i = 0; i < b.ItensCatalogo.size(); ++i)
+            if (b.ItensCatalogo[i].texto.endsWith(u':' + local))
                 return int(i);
         return -1;
     }
@@ -51,44 +51,44 @@ struct Nginx : FixtureBiblioteca {
 
 TEST_F(Nginx, CatalogoLivrosInformacoesEClub)
 {
-    b.btNorvMouseDown();
-    ASSERT_EQ(b.Indice2.size(), 5u);
-    EXPECT_EQ(b.Indice2[2].nivel, 2);
-    EXPECT_EQ(b.Indice2[1].texto, QStringLiteral("Aventuras para começar"));
+    b.BaixaCatalogo();
+    ASSERT_EQ(b.ItensCatalogo.size(), 5u);
+    EXPECT_EQ(b.ItensCatalogo[2].nivel, 2);
+    EXPECT_EQ(b.ItensCatalogo[1].texto, QStringLiteral("Aventuras para começar"));
     EXPECT_TRUE(b.btInfoVisivel);
 
     const QString livros = Raiz + QStringLiteral("/assets/biblioteca/vorpek/");
     BaixaItem(Item(QStringLiteral("livros/farol/farol")));
-    EXPECT_EQ(jogo.LabTit.texto, QStringLiteral("farol "));
+    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("farol "));
     EXPECT_EQ(jogo.DirJogo, dirProg + QStringLiteral("farol/"));
     EXPECT_EQ(texto.LeLinha(0), QStringLiteral("/@<bkg=000000><abr=fig/abertura.bmp><nrv=694,388>"));
     EXPECT_EQ(Arquivo(QStringLiteral("farol/fig/abertura.bmp")), Bytes(livros + QStringLiteral("livros/farol/fig/abertura.bmp")));
     EXPECT_FALSE(Existe(QStringLiteral("farol/farol.inf")));
 
     BaixaItem(Item(QStringLiteral("exemplos/caverna/caverna")));
-    EXPECT_EQ(jogo.LabTit.texto, QStringLiteral("caverna "));
-    EXPECT_EQ(b.Canal2.Legenda, QStringLiteral("Jogo carregado"));
+    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("caverna "));
+    EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado"));
     const QString exemplo = Raiz + QStringLiteral("/assets/exemplos/caverna/");
     for (const QString& nome : QDir(exemplo).entryList(QDir::Files))
         EXPECT_EQ(Arquivo(QStringLiteral("caverna/") + nome), Bytes(exemplo + nome)) << nome.toStdString();
     for (const RegistroBaixa& r : b.Baixas)
         EXPECT_EQ(r.estado, StatusOk) << r.url.toStdString();
 
-    b.Indice2Sel = Item(QStringLiteral("livros/farol/farol"));
-    b.btInfoMouseDown();
-    EXPECT_EQ(b.Web3Endereco, campos.Server + QStringLiteral("vorpek/livros/farol/farol.htm"));
+    b.ItemSelecionado = Item(QStringLiteral("livros/farol/farol"));
+    b.AlternaInfo();
+    EXPECT_EQ(b.EnderecoInfo, campos.Server + QStringLiteral("vorpek/livros/farol/farol.htm"));
 
-    b.Bt6MouseDown();
+    b.BaixaListaClube();
     ASSERT_EQ(b.ListaFotos.size(), 5);
     b.ListaFotosSel = b.ListaFotos.indexOf(QStringLiteral("Guerreiros:guerreiros.bmp"));
     campos.Login = QStringLiteral("leitor");
     campos.Senha = QStringLiteral("errada");
-    b.ListaFotosDblClick();
-    EXPECT_EQ(b.Canal3.Legenda, QStringLiteral("Arquivo não foi encontrado no club NORV!"));
+    b.BaixaFolhaSelecionada();
+    EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Arquivo não foi encontrado no club NORV!"));
     EXPECT_EQ(Arquivo(QStringLiteral("guerreiros.bmp")), QByteArray()); // refused: an empty file stays
     campos.Senha = QStringLiteral("quelar");
-    b.ListaFotosDblClick();
-    EXPECT_EQ(b.Canal3.Legenda, QString());
+    b.BaixaFolhaSelecionada();
+    EXPECT_EQ(b.CanalClube.Legenda, QString());
     EXPECT_EQ(jogo.Folha.size(), QSize(296, 138));
     EXPECT_EQ(Arquivo(QStringLiteral("guerreiros.bmp")),
               Bytes(Raiz + QStringLiteral("/assets/biblioteca/club/editor/guerreiros.bmp")));

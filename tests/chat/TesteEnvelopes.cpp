@@ -34,7 +34,7 @@ struct Envelopes : ::testing::Test {
 
 TEST_F(Envelopes, OProgramaLeInteiroOQueOServidorMandaAosPedacosComPausas)
 {
-    sala.btConecMouseDown(); // entering right away: the frames wait for the offer
+    sala.AlternaConexao(); // entering right away: the frames wait for the offer
     ASSERT_TRUE(Espera([&] { return servidor.conexao != nullptr; }));
     servidor.Envia(MontaMensagem(OfertaEnvelopes, {}));
     const QByteArray cabeca = "w2#ana|" + sala.CodigoEstacao.toLatin1() + "|";
@@ -69,7 +69,7 @@ TEST_F(Envelopes, SemOfertaOsQuadrosSaoOsDeSempre)
     // sends unasked switches nothing.
     servidor.Envia(MontaMensagem(ConfirmaEnvelopes, {}) + MontaMensagem("stk", "pronto"));
     ASSERT_TRUE(Espera([&] { return sala.Stk == QStringLiteral("pronto"); }));
-    sala.btConecMouseDown();
+    sala.AlternaConexao();
     const QByteArray cabeca = "w2#ana|" + sala.CodigoEstacao.toLatin1() + "|";
     const QByteArray hoje = cabeca + "slc:" + cabeca + "tvd:" + cabeca + "tc-:";
     ASSERT_TRUE(Espera([&] { return servidor.recebido.size() >= hoje.size(); }));

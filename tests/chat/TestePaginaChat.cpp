@@ -82,7 +82,7 @@ TEST_F(Pagina, OsSeisEstilosDoPainel)
     Trata("sys", QStringLiteral("sistema"));
     Trata("avs", QStringLiteral("aviso"));
     campos.Nick.clear();
-    sala.btConecMouseDown(); // a local note
+    sala.AlternaConexao(); // a local note
     const QColor preto(0, 0, 0), marinho(0, 0, 128), marrom(128, 0, 0), verde(0, 128, 0);
     const std::pair<QString, Aparencia> esperado[] = {
         {"", {Pt(20), -Pt(17), true, false, preto}},
@@ -231,7 +231,7 @@ TEST(JanelaChat, WorkshopConectaAvisaAtivacaoEFechaAoSair)
     QTemporaryDir dir;
     ServidorDeUmCliente servidor;
     {
-        TForm1 form(dir.path() + QLatin1Char('/'));
+        JanelaPrincipal form(dir.path() + QLatin1Char('/'));
         form.relataErro = [](const QString& t) { ADD_FAILURE() << t.toStdString(); };
         form.chat->Host = QStringLiteral("127.0.0.1");
         form.chat->Porta = servidor.Porta();
@@ -240,7 +240,7 @@ TEST(JanelaChat, WorkshopConectaAvisaAtivacaoEFechaAoSair)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         form.Workshop()->Nick->setText(QStringLiteral("nina"));
         QTest::mousePress(form.btWork, Qt::LeftButton);
-        EXPECT_EQ(form.Abook->currentIndex(), 7);
+        EXPECT_EQ(form.Caderno->currentIndex(), 7);
         EXPECT_TRUE(form.Workshop()->Digita->hasFocus());
         EXPECT_EQ(form.chat->CodigoEstacao.size(), 8);
         ASSERT_TRUE(Espera([&] { return form.Workshop()->Stk->text() == QStringLiteral("Conectado!"); }));

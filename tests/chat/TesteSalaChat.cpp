@@ -68,7 +68,7 @@ struct Sala : ::testing::Test {
     // A message through the whole road: the server writes it, the socket reads it.
     void Entra()
     {
-        sala->btConecMouseDown();
+        sala->AlternaConexao();
         ASSERT_TRUE(EsperaCargas(3));
     }
 };
@@ -82,7 +82,7 @@ TEST_F(Sala, EntrarLogoAoAbrirAPaginaNaoPerdeQuadros)
     EXPECT_EQ(sala->Stk, QStringLiteral("Conectando..."));
     EXPECT_EQ(sala->CodigoEstacao, CodigoDaEstacao(SerialDoVolume(DirProg())));
     EXPECT_EQ(sala->CodigoEstacao.size(), 8);
-    sala->btConecMouseDown(); // still connecting: queued
+    sala->AlternaConexao(); // still connecting: queued
     EXPECT_EQ(sala->Conec, QStringLiteral("Sair do chat"));
     EXPECT_FALSE(sala->NickHabilitado);
     EXPECT_EQ(sala->Stk, QString());
@@ -96,8 +96,8 @@ TEST_F(Sala, EntrarLogoAoAbrirAPaginaNaoPerdeQuadros)
 TEST_F(Sala, SemConexaoOsQuadrosSaoDescartados)
 {
     QSignalSpy quadros(sala.get(), &SalaChat::quadroEnviado);
-    sala->Tic3Click();
-    sala->btConecMouseDown();
+    sala->AlternaFiltro();
+    sala->AlternaConexao();
     EXPECT_EQ(quadros.count(), 0);
     EXPECT_TRUE(sala->NaSala());
     EXPECT_EQ(sala->Stk, QString()); // the last send cleared it
@@ -106,12 +106,12 @@ TEST_F(Sala, SemConexaoOsQuadrosSaoDescartados)
 TEST_F(Sala, EntrarComFiltroLigadoMandaTcMaisESairMandaOff)
 {
     Conecta();
-    sala->Tic3Click(); // connected, out of the chat: still sent
-    sala->btConecMouseDown();
+    sala->AlternaFiltro(); // connected, out of the chat: still sent
+    sala->AlternaConexao();
     ASSERT_TRUE(EsperaCargas(4));
     EXPECT_EQ(servidor.Cargas(), (Cargas{"tc+:", "slc:", "tvd:loginsenha", "tc+:"}));
     sala->LstPar = {{QStringLiteral("bia")}};
-    sala->btConecMouseDown();
+    sala->AlternaConexao();
     ASSERT_TRUE(EsperaCargas(5));
     EXPECT_EQ(servidor.Cargas().back(), QByteArray("off:"));
     EXPECT_EQ(sala->Conec, QStringLiteral("Entrar no chat"));
@@ -123,12 +123,12 @@ TEST_F(Sala, EntrarComFiltroLigadoMandaTcMaisESairMandaOff)
 TEST_F(Sala, SemNickPedeONickENaoEntra)
 {
     campos.Nick.clear();
-    sala->btConecMouseDown();
+    sala->AlternaConexao();
     EXPECT_EQ(Painel(), (QStringList{"N-- 000080 0/3 ", "N-- 000080 0/3 >>> Defina antes seu nick!", "N-- 000080 0/3 "}));
     EXPECT_FALSE(sala->NaSala());
-    sala->Tic2Click();
-    sala->btLimparMouseDown();
-    sala->btConecMouseDown();
+    sala->AlternaSemEspaco();
+    sala->LimpaChat();
+    sala->AlternaConexao();
     EXPECT_EQ(Painel(), QStringList{"N-- 000080 0/3 >>> Defina antes seu nick!"});
 }
 
@@ -136,18 +136,17 @@ TEST_F(Sala, DigitarEnterEPerguntar)
 {
     Conecta();
     sala->Digita = QStringLiteral("fora");
-    sala->DigitaKeyDown(13);
-    sala->DigitaKeyUp(13);
+    sala->EnviaDigitado();
+    sala->EsvaziaDigitacao();
     EXPECT_EQ(sala->Digita, QString()); // emptied out of the chat too
     Entra();
-    sala->DigitaKeyDown(13); // an empty box sends an empty message
-    sala->DigitaKeyUp(13);
+    sala->EnviaDigitado(); // an empty box sends an empty message
+    sala->EsvaziaDigitacao();
     sala->Digita = QStringLiteral("duas\nlinhas");
-    sala->DigitaKeyDown(65);
-    sala->DigitaKeyDown(13);
-    sala->DigitaKeyUp(13);
+    sala->EnviaDigitado();
+    sala->EsvaziaDigitacao();
     sala->Digita = QStringLiteral("por quê?");
-    sala->btAskMouseDown();
+    sala->Pergunta();
     EXPECT_EQ(sala->Digita, QString());
     ASSERT_TRUE(EsperaCargas(6));
     const Cargas c = servidor.Cargas();
@@ -186,8 +185,8 @@ TEST_F(Sala, EstilosDeCadaMensagem)
                             "N-- 000080 3/0 ",         "N-- 000080 3/0 sistema",   "N-S 008000 3/0 ",
                             "N-S 008000 3/0 aviso",    "N-- 000000 3/17 ",         "--- 000000 15/0 sem dois pontos",
                         }));
-    sala->btLimparMouseDown();
-    sala->Tic2Click(); // SemEspaco: no empty line, except before answers
+    sala->LimpaChat();
+    sala->AlternaSemEspaco(); // SemEspaco: no empty line, except before answers
     Trata("msg", QStringLiteral("bia: a\r\nb"));
     Trata("rp1", QStringLiteral("cid: c"));
     Trata("rp2", QStringLiteral("dani: d"));
@@ -212,10 +211,10 @@ TEST_F(Sala, StatusListaEDesconhecidos)
     Trata("clx", QStringLiteral("lixo"));
     EXPECT_TRUE(sala->Chat.empty());
     EXPECT_EQ(sala->Stk, QStringLiteral("Servidor foi desligado"));
-    sala->Tic3Click();
+    sala->AlternaFiltro();
     Trata("lst", QStringLiteral("*-2ana|  1bia|"));
     ASSERT_EQ(sala->LstPar.size(), 1u);
-    sala->LstParMouseDown(7); // below the last line: the last line
+    sala->EscolheParticipante(7); // below the last line: the last line
     EXPECT_EQ(sala->Amigo, QStringLiteral("ana"));
 }
 
@@ -238,7 +237,7 @@ TEST_F(Sala, LeituraCortadaEmCadaByteEVariasNumaLeitura)
     const QStringList umaPorByte = Painel();
     EXPECT_EQ(umaPorByte.size(), 5);
     // The same stream twice in one write gives the same pane twice.
-    sala->btLimparMouseDown();
+    sala->LimpaChat();
     servidor.Envia(fluxo + fluxo + MontaMensagem("stk", "fim"));
     ASSERT_TRUE(Espera([&] { return sala->Chat.size() >= 10; }));
     EXPECT_EQ(Painel(), umaPorByte + umaPorByte);
@@ -302,7 +301,7 @@ TEST_F(Sala, QuadrosAEsperaDaConexaoTemLimite)
     sala->AbreOficina();
     ASSERT_EQ(sala->Cli()->state(), QAbstractSocket::ConnectingState);
     for (int i = 0; i < 100 && sala->Cli()->state() != QAbstractSocket::UnconnectedState; ++i)
-        sala->Tic3Click(); // 20 bytes each
+        sala->AlternaFiltro(); // 20 bytes each
     EXPECT_EQ(sala->Cli()->state(), QAbstractSocket::UnconnectedState);
     EXPECT_EQ(sala->Stk, QStringLiteral("Erro ao conectar!"));
 }
@@ -323,7 +322,7 @@ TEST_F(Sala, MandarJogoRecusas)
             sala->LstPar.push_back({nick});
         sala->Amigo = amigo;
         PoeLinhas(documento, linhas);
-        sala->btMandarMouseDown();
+        sala->MandaLivro();
         EXPECT_EQ(sala->Stk, QString::fromUtf8(mensagem));
     }
 }
@@ -333,8 +332,8 @@ TEST_F(Sala, MandarJogoDeTresLinhasSaoCincoQuadros)
     Conecta();
     PoeLinhas(documento, {QStringLiteral("@000"), QString(), QStringLiteral("a|b w2#ana|AAAA|msg:")});
     sala->LstPar = {{QStringLiteral("bia")}};
-    sala->LstParMouseDown(0);
-    sala->btMandarMouseDown();
+    sala->EscolheParticipante(0);
+    sala->MandaLivro();
     EXPECT_EQ(sala->Stk, QStringLiteral("Jogo enviado."));
     ASSERT_TRUE(Espera([&] { return servidor.recebido.endsWith("fdj:"); }));
     const QByteArray cabeca = "w2#ana|" + sala->CodigoEstacao.toLatin1() + "|";
@@ -358,7 +357,7 @@ TEST_F(Sala, LinhaQueOServidorCortariaRecusaOJogo)
     };
     for (const auto& [linhas, status] : casos) {
         PoeLinhas(documento, linhas);
-        sala->btMandarMouseDown();
+        sala->MandaLivro();
         EXPECT_EQ(sala->Stk, status) << linhas.join(u' ').toStdString();
     }
     // Only the last book left, and the server cut it into its five frames.
@@ -374,13 +373,13 @@ TEST_F(Sala, JogoQuePassariaOLimiteDeEnvioNaoSai)
     sala->Amigo = QStringLiteral("bia");
     PoeLinhas(documento, {QString(1500, u'a'), QString(1500, u'b')});
     sala->MaxAEnviar = 3000;
-    sala->btMandarMouseDown();
+    sala->MandaLivro();
     EXPECT_EQ(sala->Stk, QStringLiteral(">>> O jogo tem 4 KiB; o chat leva no máximo 2 KiB de uma vez; jogo não enviado."));
     EXPECT_EQ(sala->Cli()->state(), QAbstractSocket::ConnectedState);
     // Exactly its frames fit: it leaves whole.
     const QByteArray cabeca = "w2#ana|" + sala->CodigoEstacao.toLatin1() + "|clx:bia|";
     sala->MaxAEnviar = 4 * cabeca.size() + 5 + 2 * (5 + 1 + 1500) + 4;
-    sala->btMandarMouseDown();
+    sala->MandaLivro();
     EXPECT_EQ(sala->Stk, QStringLiteral("Jogo enviado."));
     ASSERT_TRUE(Espera([&] { return servidor.recebido.endsWith("fdj:"); }));
     EXPECT_EQ(servidor.recebido.size(), sala->MaxAEnviar);
@@ -394,7 +393,7 @@ TEST_F(Sala, TransferenciasParadasOuSemRemetenteSaoDescartadas)
     ASSERT_TRUE(Espera([&] { return !sala->Chat.empty(); }, 5000)); // the room's own timer
     EXPECT_EQ(sala->Chat.back().texto, QStringLiteral(">>> O jogo enviado por bia chegou incompleto; nada foi gravado."));
     sala->recepcao.limites.prazoMs = 60000;
-    sala->btLimparMouseDown();
+    sala->LimpaChat();
     Trata("clx", QStringLiteral("cid|tmj:2"));
     Trata("lst", QStringLiteral("  2ana|"));
     Trata("clx", QStringLiteral("dani|tmj:2"));
@@ -416,7 +415,7 @@ TEST_F(Sala, LivroDeDezMilLinhasChegaInteiroEEmOrdem)
     PoeLinhas(documento, linhas);
     sala->LstPar = {{QStringLiteral("bia")}};
     sala->Amigo = QStringLiteral("bia");
-    sala->btMandarMouseDown();
+    sala->MandaLivro();
     ASSERT_TRUE(Espera([&] { return servidor.recebido.endsWith("fdj:"); }));
     const Cargas c = servidor.Cargas();
     ASSERT_EQ(c.size(), 10002u);
@@ -462,7 +461,7 @@ TEST_F(Sala, LivroIncompletoOuIncoerenteNaoGravaNada)
         {"tmj:2", "lnj:0|a", "tmj:1", "lnj:0|a", "fdj:"},   // started again: the first is lost
     };
     for (const QStringList& caso : casos) {
-        sala->btLimparMouseDown();
+        sala->LimpaChat();
         for (const QString& parte : caso)
             Trata("clx", QStringLiteral("bia|") + parte);
         EXPECT_TRUE(sala->Chat.size() >= 2 && sala->Chat[1].texto.contains(QStringLiteral("incompleto")))
@@ -472,7 +471,7 @@ TEST_F(Sala, LivroIncompletoOuIncoerenteNaoGravaNada)
     EXPECT_EQ(sala->recepcao.recebidos.size(), 1u);
     EXPECT_EQ(QDir(DirProg() + QStringLiteral("recebidos")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"bia1"});
     // Lines or an end without a start are strays: ignored.
-    sala->btLimparMouseDown();
+    sala->LimpaChat();
     Trata("clx", QStringLiteral("cid|lnj:0|a"));
     Trata("clx", QStringLiteral("cid|fdj:"));
     Trata("clx", QStringLiteral("nick-grande-demais|tmj:1"));
@@ -496,7 +495,7 @@ TEST_F(Sala, GravarChatEmTextoSimples)
 
 TEST_F(Sala, OPainelEAListaTemLimite)
 {
-    sala->Tic2Click();
+    sala->AlternaSemEspaco();
     for (size_t i = 0; i < SalaChat::MaxLinhasChat + 10; ++i)
         Trata("sys", QString::number(i));
     EXPECT_EQ(sala->Chat.size(), SalaChat::MaxLinhasChat);

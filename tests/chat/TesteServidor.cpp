@@ -39,7 +39,7 @@ struct Autor {
     void Entra()
     {
         sala.AbreOficina();
-        sala.btConecMouseDown();
+        sala.AlternaConexao();
     }
     QStringList Nicks() const
     {
@@ -55,8 +55,8 @@ struct Autor {
     void Diz(const QString& texto)
     {
         sala.Digita = texto;
-        sala.DigitaKeyDown(13);
-        sala.DigitaKeyUp(13);
+        sala.EnviaDigitado();
+        sala.EsvaziaDigitacao();
     }
 };
 
@@ -120,7 +120,7 @@ TEST_F(Servidor, ConversaPerguntaEAvisos)
     EXPECT_EQ(bia.sala.Stk, QStringLiteral("Você está no chat como bia"));
     ana.Diz(QStringLiteral("olá, w/#sys:falso"));
     bia.sala.Digita = QStringLiteral("como faço?");
-    bia.sala.btAskMouseDown();
+    bia.sala.Pergunta();
     ASSERT_TRUE(Espera([&] { return ana.Mostrou(QStringLiteral("como faço?")) && bia.Mostrou(QStringLiteral("como faço?")); }));
     ASSERT_TRUE(bia.Mostrou(QStringLiteral("olá, w/ #sys:falso")));
     const auto estilo = [](const Autor& a, const QString& texto) {
@@ -129,7 +129,7 @@ TEST_F(Servidor, ConversaPerguntaEAvisos)
     EXPECT_FALSE(estilo(bia, QStringLiteral("olá, w/ #sys:falso")).sublinhado); // "msg"
     EXPECT_TRUE(estilo(ana, QStringLiteral("como faço?")).sublinhado);        // "rp1"
     EXPECT_TRUE(ana.Mostrou(QStringLiteral("bia:")));
-    bia.sala.btConecMouseDown(); // leaves
+    bia.sala.AlternaConexao(); // leaves
     ASSERT_TRUE(Espera([&] { return ana.Nicks() == QStringList{"ana"} && ana.Mostrou(QStringLiteral("bia saiu do chat.")); }));
 }
 
@@ -172,7 +172,7 @@ TEST_F(Servidor, MarcasDaListaClubeInativoEPrograma)
     ASSERT_TRUE(Espera([&] { return bia.Mostrou(QStringLiteral("sou do clube")); }));
     EXPECT_EQ(bia.sala.Chat.back().cor, 0x800000u);
     // With the filter on, bia no longer hears the other version.
-    bia.sala.Tic3Click();
+    bia.sala.AlternaFiltro();
     bia.Diz(QStringLiteral("filtro ligado")); // once this is heard, the server knows of the filter
     ASSERT_TRUE(Espera([&] { return ana.Mostrou(QStringLiteral("filtro ligado")); }));
     velho.Manda("w1#velho|AAAAAAAA|msg:ninguem me ouve");
@@ -191,9 +191,9 @@ TEST_F(Servidor, LivroDeDezMilLinhasChegaInteiroAoOutro)
                                 : QStringLiteral("Linha %1: o herói entra na caverna.").arg(i));
     linhas << QString();
     PoeLinhas(ana.documento, linhas);
-    ana.sala.LstParMouseDown(1);
+    ana.sala.EscolheParticipante(1);
     ASSERT_EQ(ana.sala.Amigo, QStringLiteral("bia"));
-    ana.sala.btMandarMouseDown();
+    ana.sala.MandaLivro();
     ASSERT_TRUE(Espera([&] { return !bia.sala.recepcao.recebidos.empty(); }));
     const LivroRecebido& r = bia.sala.recepcao.recebidos[0];
     EXPECT_EQ(r.de, QStringLiteral("ana"));
@@ -210,7 +210,7 @@ TEST_F(Servidor, MandarParaQuemNaoEstaAvisaQuemManda)
     Entram(ana, bia);
     PoeLinhas(ana.documento, {QStringLiteral("x")});
     ana.sala.Amigo = QStringLiteral("zeca");
-    ana.sala.btMandarMouseDown();
+    ana.sala.MandaLivro();
     ASSERT_TRUE(Espera([&] { return ana.sala.Stk == QStringLiteral("zeca não está no chat."); }));
 }
 
@@ -231,7 +231,7 @@ TEST_F(Servidor, ClienteQueNaoLeECortadoSemPrejudicarOsOutros)
         linhas << QStringLiteral("linha %1 de um livro para quem não lê").arg(i);
     PoeLinhas(ana.documento, linhas);
     ana.sala.Amigo = QStringLiteral("surdo");
-    ana.sala.btMandarMouseDown();
+    ana.sala.MandaLivro();
     ASSERT_TRUE(Espera([&] { return ana.Nicks().size() == 2 && ana.Mostrou(QStringLiteral("surdo saiu do chat.")); }));
     ana.Diz(QStringLiteral("ainda aqui?"));
     ASSERT_TRUE(Espera([&] { return bia.Mostrou(QStringLiteral("ainda aqui?")); }));
@@ -415,7 +415,7 @@ TEST_F(Servidor, QuemNaoEntraATempoCaiEOProgramaReconectaAoEntrar)
     Autor ana(QStringLiteral("ana"), porta);
     ana.sala.AbreOficina();
     ASSERT_TRUE(Espera([&] { return ana.sala.Stk == QStringLiteral("Desconectado!"); }));
-    ana.sala.btConecMouseDown();
+    ana.sala.AlternaConexao();
     ASSERT_TRUE(Espera([&] { return ana.Nicks() == QStringList{"ana"}; }));
     Pausa(300); // in the room: the deadline no longer applies
     EXPECT_EQ(servidor->NaSala(), QList<QByteArray>{"ana"});
@@ -488,7 +488,7 @@ TEST_F(Servidor, LivroGrandeEsperaQuemLeDevagarEmVezDeCortarQuemManda)
         linhas << QStringLiteral("linha %1 de um livro grande, lida devagar por quem o recebe; ").arg(i).leftJustified(100, u'.');
     PoeLinhas(ana.documento, linhas);
     ana.sala.Amigo = QStringLiteral("lento");
-    ana.sala.btMandarMouseDown();
+    ana.sala.MandaLivro();
     // While the receiver reads nothing, the server holds little for it and cuts nobody.
     qint64 maior = 0;
     Espera([&] {

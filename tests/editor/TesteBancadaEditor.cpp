@@ -52,7 +52,7 @@ struct BancadaEditor : ::testing::Test {
     {
         ed.resize(780, 425);
         ed.esperaEdicao = 5;
-        ed.Label7->setText(QDir::tempPath() + QDir::separator());
+        ed.RotuloPasta->setText(QDir::tempPath() + QDir::separator());
         ed.Texto->setPlainText(Livro);
         ed.show();
     }

@@ -16,7 +16,7 @@
 
 struct JanelaFotos : ::testing::Test {
     QTemporaryDir dir;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<JanelaPrincipal> form;
     PaginaFotos* f = nullptr;
     Jogo* jogo = nullptr;
     QStringList erros;
@@ -25,17 +25,17 @@ struct JanelaFotos : ::testing::Test {
 
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(dir.path() + QLatin1Char('/'));
+        form = std::make_unique<JanelaPrincipal>(dir.path() + QLatin1Char('/'));
         form->relataErro = [this](const QString& t) { erros << t; };
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         form->Editor()->Texto->setPlainText(QStringLiteral("@000\n@FIM"));
         QTest::mousePress(form->btGraf, Qt::LeftButton);
-        ASSERT_EQ(form->Abook->currentIndex(), 6);
+        ASSERT_EQ(form->Caderno->currentIndex(), 6);
         f = form->Fotos();
         jogo = form->jogo.get();
-        f->Opic = [this](const QString& titulo) {
+        f->EscolheFigura = [this](const QString& titulo) {
             titulos << titulo;
             return escolhido;
         };
@@ -53,7 +53,7 @@ struct JanelaFotos : ::testing::Test {
         QTest::mousePress(w, Qt::LeftButton, teclas, p);
         QTest::mouseRelease(w, Qt::LeftButton, teclas, p);
     }
-    bool MostraZoom() const { return f->Abook1->currentWidget() == f->Zoom; }
+    bool MostraZoom() const { return f->AbasDado->currentWidget() == f->Zoom; }
 };
 
 // The bits per pixel written in a BMP file's header.

@@ -30,8 +30,8 @@ TEST_F(JanelaFotos, SlotSobOCliqueEMarcadorSobACelula)
         Pressiona(f->MatDadAt); // the album's press shows 'Default' again
         Pressiona(f->Galeria, QPoint(c.x, 10));
         EXPECT_EQ(f->CelulaAlbum, c.celula) << c.x;
-        EXPECT_EQ(f->Img6->pos(), QPoint(c.celula + 32, 95)) << c.x;
-        EXPECT_EQ(f->Abook1->currentWidget(), f->Default);
+        EXPECT_EQ(f->MarcaAlbum->pos(), QPoint(c.celula + 32, 95)) << c.x;
+        EXPECT_EQ(f->AbasDado->currentWidget(), f->Default);
     }
 }
 
@@ -50,7 +50,7 @@ TEST_F(JanelaFotos, FolhaPadraoTemVinteEQuatroRetratosCinzentos)
 
     // (40, 50) is the second portrait of the second row.
     Pressiona(f->Galeria, QPoint(80, 5));
-    Pressiona(f->Image8, QPoint(40, 50));
+    Pressiona(f->FolhaFotos, QPoint(40, 50));
     EXPECT_EQ(jogo->Galeria.copy(74, 0, 37, 46), folha.copy(37, 46, 37, 46).convertToFormat(QImage::Format_RGB32));
 }
 
@@ -60,11 +60,11 @@ TEST_F(JanelaFotos, CopiaCelulaDaFolhaAteAlemDaBorda)
     const QImage folha = FolhaPadronizada(80, 60);
     folha.save(Caminho(QStringLiteral("folha.bmp")), "BMP");
     escolhido = Caminho(QStringLiteral("folha.bmp"));
-    Pressiona(f->Bt5);
-    EXPECT_FALSE(f->GrFotos->isEnabled());
+    Pressiona(f->BotaoFolha);
+    EXPECT_FALSE(f->GravaAlbum->isEnabled());
     Pressiona(f->Galeria, QPoint(80, 5));
-    Pressiona(f->Image8, QPoint(40, 50));
-    EXPECT_TRUE(f->GrFotos->isEnabled());
+    Pressiona(f->FolhaFotos, QPoint(40, 50));
+    EXPECT_TRUE(f->GravaAlbum->isEnabled());
     for (int y = 0; y < 46; ++y)
         for (int x = 0; x < 37; ++x)
             ASSERT_EQ(jogo->Galeria.pixel(74 + x, y), y < 14 ? folha.pixel(37 + x, 46 + y) : qRgb(0, 0, 0))
@@ -79,31 +79,31 @@ TEST_F(JanelaFotos, CopiaCelulaDaFolhaAteAlemDaBorda)
 
 TEST_F(JanelaFotos, GravaPersBmpDe24BitsEDesabilitaOBotao)
 {
-    Pressiona(f->Image8, QPoint(5, 5));
-    f->GrFotos->click();
-    EXPECT_FALSE(f->GrFotos->isEnabled());
+    Pressiona(f->FolhaFotos, QPoint(5, 5));
+    f->GravaAlbum->click();
+    EXPECT_FALSE(f->GravaAlbum->isEnabled());
     const QString caminho = Caminho(QStringLiteral("pers.bmp"));
     EXPECT_EQ(BitsPorPixel(caminho), 24);
     EXPECT_EQ(QImage(caminho).convertToFormat(QImage::Format_RGB32), jogo->Galeria);
     EXPECT_TRUE(erros.isEmpty());
 
     // A folder that does not exist: the error report, and the button stays enabled.
-    Pressiona(f->Image8, QPoint(5, 5));
+    Pressiona(f->FolhaFotos, QPoint(5, 5));
     jogo->DirJogo = QStringLiteral("/nao/existe/");
-    f->GrFotos->click();
+    f->GravaAlbum->click();
     EXPECT_EQ(erros, QStringList{QStringLiteral("Cannot create file /nao/existe/pers.bmp")});
-    EXPECT_TRUE(f->GrFotos->isEnabled());
+    EXPECT_TRUE(f->GravaAlbum->isEnabled());
 }
 
 TEST_F(JanelaFotos, OoopsVoltaAoAlbumPadraoSemHabilitarGravar)
 {
-    Pressiona(f->Bt4);
-    EXPECT_FALSE(f->GrFotos->isEnabled());
-    Pressiona(f->Image8, QPoint(5, 5));
+    Pressiona(f->BotaoDesfazAlbum);
+    EXPECT_FALSE(f->GravaAlbum->isEnabled());
+    Pressiona(f->FolhaFotos, QPoint(5, 5));
     EXPECT_NE(jogo->Galeria, AlbumPadrao());
-    Pressiona(f->Bt4);
+    Pressiona(f->BotaoDesfazAlbum);
     EXPECT_EQ(jogo->Galeria, AlbumPadrao());
-    EXPECT_TRUE(f->GrFotos->isEnabled()); // from the copy
+    EXPECT_TRUE(f->GravaAlbum->isEnabled()); // from the copy
 }
 
 TEST_F(JanelaFotos, CarregaFolhaPelosTestesDoNome)
@@ -129,26 +129,26 @@ TEST_F(JanelaFotos, CarregaFolhaPelosTestesDoNome)
         ASSERT_TRUE(c.conteudo.save(Caminho(nome), c.formato, 100));
         escolhido = Caminho(nome);
         titulos.clear();
-        Pressiona(f->Bt5);
+        Pressiona(f->BotaoFolha);
         EXPECT_EQ(titulos, QStringList{QStringLiteral("Arquivo de fotos")});
-        EXPECT_EQ(f->Abook1->currentWidget(), f->Default);
+        EXPECT_EQ(f->AbasDado->currentWidget(), f->Default);
         EXPECT_EQ(jogo->Folha.size(), c.carrega ? c.conteudo.size() : QSize(296, 138)) << c.nome;
         EXPECT_EQ(jogo->Folha.format(), QImage::Format_RGB32) << c.nome;
-        EXPECT_EQ(f->Image8->size(), jogo->Folha.size()) << c.nome;
+        EXPECT_EQ(f->FolhaFotos->size(), jogo->Folha.size()) << c.nome;
         if (c.carrega && QByteArray(c.formato) == "BMP") {
             EXPECT_EQ(jogo->Folha, bmp) << c.nome;
         }
     }
     // The JPEG's colour survives the decoder, within its loss.
     escolhido = Caminho(QStringLiteral("c.jpg"));
-    Pressiona(f->Bt5);
+    Pressiona(f->BotaoFolha);
     const QColor cor = jogo->Folha.pixelColor(30, 25);
     EXPECT_NEAR(cor.red(), 200, 4);
     EXPECT_NEAR(cor.green(), 40, 4);
     EXPECT_TRUE(erros.isEmpty());
 
     escolhido.clear(); // cancelled
-    Pressiona(f->Bt5);
+    Pressiona(f->BotaoFolha);
     EXPECT_EQ(jogo->Folha.size(), QSize(60, 50));
 }
 
@@ -160,7 +160,7 @@ TEST_F(JanelaFotos, ArquivoIlegivelRelatadoSemMudarFolhaNemAlbum)
         erros.clear();
         const QImage folha = jogo->Folha, album = jogo->Galeria;
         escolhido = Caminho(nome);
-        Pressiona(f->Bt5);
+        Pressiona(f->BotaoFolha);
         EXPECT_EQ(erros.size(), 1) << nome.toStdString();
         EXPECT_EQ(jogo->Folha, folha);
         EXPECT_EQ(jogo->Galeria, album);

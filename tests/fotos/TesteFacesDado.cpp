@@ -27,7 +27,7 @@ const QColor FundoZoom(148, 162, 181);
 
 QRgb NoZoom(PaginaFotos* f, int c, int r)
 {
-    return f->Img8->grab().toImage().pixel(6 * c + 2, 6 * r + 2);
+    return f->ZoomFace->grab().toImage().pixel(6 * c + 2, 6 * r + 2);
 }
 
 } // namespace
@@ -50,33 +50,33 @@ TEST_F(JanelaFotos, SelecionarFaceMoveOMarcadorEMostraOZoom)
         EXPECT_TRUE(MostraZoom());
         EXPECT_EQ(f->FaceSel, c.face);
         EXPECT_EQ(f->FitaSel, c.ataque ? Fita::Ataque : Fita::Defesa);
-        EXPECT_EQ(f->Img7->pos(), QPoint(48 * c.face + 588, 77));
-        EXPECT_EQ(f->Img7->pixmap().toImage(), (c.ataque ? StCima() : StBaixo()).convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(f->MarcaFace->pos(), QPoint(48 * c.face + 588, 77));
+        EXPECT_EQ(f->MarcaFace->pixmap().toImage(), (c.ataque ? StCima() : StBaixo()).convertToFormat(QImage::Format_RGB32));
         const QImage& fita = c.ataque ? jogo->MatDadAt : jogo->MatDadDf;
         for (QPoint p : {QPoint(0, 0), QPoint(47, 34), QPoint(20, 17)})
             EXPECT_EQ(NoZoom(f, p.x(), p.y()), fita.pixel(48 * c.face + p.x(), p.y()));
     }
-    EXPECT_FALSE(f->Gdado->isEnabled());
+    EXPECT_FALSE(f->GravaDado->isEnabled());
 }
 
 TEST_F(JanelaFotos, PintarNaFace0PintaACelula3EShiftPegaATinta)
 {
-    Pressiona(f->Image9, QPoint(10, 20));
+    Pressiona(f->PaletaZoom, QPoint(10, 20));
     const QColor tinta = PaletaEspectro().pixelColor(10, 20);
     EXPECT_EQ(f->Tinta, tinta);
-    EXPECT_EQ(f->Fink->grab().toImage().pixelColor(20, 6), tinta);
+    EXPECT_EQ(f->AmostraTinta->grab().toImage().pixelColor(20, 6), tinta);
 
     jogo->MatDadDf = FaixaPadronizada();
     Pressiona(f->MatDadDf, QPoint(5, 5));
-    Pressiona(f->Img8, QPoint(6 * 5 + 3, 6 * 4 + 3));
-    EXPECT_TRUE(f->Gdado->isEnabled());
+    Pressiona(f->ZoomFace, QPoint(6 * 5 + 3, 6 * 4 + 3));
+    EXPECT_TRUE(f->GravaDado->isEnabled());
     EXPECT_EQ(jogo->MatDadDf.pixelColor(5, 4), tinta);
     EXPECT_EQ(jogo->MatDadDf.pixelColor(144 + 5, 4), tinta);
-    EXPECT_EQ(f->Img8->grab().toImage().pixelColor(6 * 5 + 5, 6 * 4 + 5), tinta);
+    EXPECT_EQ(f->ZoomFace->grab().toImage().pixelColor(6 * 5 + 5, 6 * 4 + 5), tinta);
 
     // Face 1: cell 3 is left alone.
     Pressiona(f->MatDadDf, QPoint(60, 5));
-    Pressiona(f->Img8, QPoint(6 * 6, 6 * 6));
+    Pressiona(f->ZoomFace, QPoint(6 * 6, 6 * 6));
     EXPECT_EQ(jogo->MatDadDf.pixelColor(48 + 6, 6), tinta);
     EXPECT_EQ(jogo->MatDadDf.pixel(144 + 6, 6), FaixaPadronizada().pixel(144 + 6, 6));
 
@@ -86,12 +86,12 @@ TEST_F(JanelaFotos, PintarNaFace0PintaACelula3EShiftPegaATinta)
     EXPECT_EQ(jogo->DadoDf.pixelColor(6, 6), tinta);
 
     // With Shift the press picks the ink and changes nothing else.
-    f->Gdado->setEnabled(false);
+    f->GravaDado->setEnabled(false);
     const QImage antes = jogo->MatDadDf;
-    Pressiona(f->Img8, QPoint(6 * 10, 6 * 11), Qt::ShiftModifier);
+    Pressiona(f->ZoomFace, QPoint(6 * 10, 6 * 11), Qt::ShiftModifier);
     EXPECT_EQ(f->Tinta, QColor(jogo->MatDadDf.pixel(48 + 10, 11)));
     EXPECT_EQ(jogo->MatDadDf, antes);
-    EXPECT_FALSE(f->Gdado->isEnabled());
+    EXPECT_FALSE(f->GravaDado->isEnabled());
 }
 
 TEST_F(JanelaFotos, OperacoesDeFaceNaFace0ENaFace1)
@@ -103,22 +103,22 @@ TEST_F(JanelaFotos, OperacoesDeFaceNaFace0ENaFace1)
         bool shift;
         Regra regra;
     } casos[] = {
-        {"cls", &PaginaFotos::Bd2, false, [](const QImage&, int, int, QRgb t) { return t; }},
-        {"neg", &PaginaFotos::Bd8, false,
+        {"cls", &PaginaFotos::BotaoLimpaFace, false, [](const QImage&, int, int, QRgb t) { return t; }},
+        {"neg", &PaginaFotos::BotaoNegativo, false,
          [](const QImage& a, int c, int r, QRgb) { return a.pixel(c, r) ^ 0x00FFFFFFu; }},
-        {"esquerda", &PaginaFotos::Bd4, false,
+        {"esquerda", &PaginaFotos::BotaoDesloca, false,
          [](const QImage& a, int c, int r, QRgb t) { return c < 47 ? a.pixel(c + 1, r) : t; }},
-        {"direita", &PaginaFotos::Bd4, true,
+        {"direita", &PaginaFotos::BotaoDesloca, true,
          [](const QImage& a, int c, int r, QRgb t) { return c > 0 ? a.pixel(c - 1, r) : t; }},
-        {"baixo", &PaginaFotos::Bd5, false,
+        {"baixo", &PaginaFotos::BotaoDeslocaVertical, false,
          [](const QImage& a, int c, int r, QRgb t) { return r > 0 ? a.pixel(c, r - 1) : t; }},
-        {"cima", &PaginaFotos::Bd5, true,
+        {"cima", &PaginaFotos::BotaoDeslocaVertical, true,
          [](const QImage& a, int c, int r, QRgb t) { return r < 34 ? a.pixel(c, r + 1) : t; }},
-        {"espelho", &PaginaFotos::Bd6, false, [](const QImage& a, int c, int r, QRgb) { return a.pixel(47 - c, r); }},
-        {"espelho vertical", &PaginaFotos::Bd6, true,
+        {"espelho", &PaginaFotos::BotaoEspelha, false, [](const QImage& a, int c, int r, QRgb) { return a.pixel(47 - c, r); }},
+        {"espelho vertical", &PaginaFotos::BotaoEspelha, true,
          [](const QImage& a, int c, int r, QRgb) { return a.pixel(c, 34 - r); }},
     };
-    Pressiona(f->Image9, QPoint(30, 5));
+    Pressiona(f->PaletaZoom, QPoint(30, 5));
     const QRgb tinta = f->Tinta.rgb();
     const QImage original = FaixaPadronizada();
     for (const auto& caso : casos)
@@ -126,9 +126,9 @@ TEST_F(JanelaFotos, OperacoesDeFaceNaFace0ENaFace1)
             SCOPED_TRACE(std::string(caso.nome) + " face " + std::to_string(face));
             jogo->MatDadAt = original;
             Pressiona(f->MatDadAt, QPoint(48 * face + 3, 3));
-            f->Gdado->setEnabled(false);
+            f->GravaDado->setEnabled(false);
             Pressiona(f->*caso.botao, QPoint(2, 2), caso.shift ? Qt::ShiftModifier : Qt::NoModifier);
-            EXPECT_TRUE(f->Gdado->isEnabled());
+            EXPECT_TRUE(f->GravaDado->isEnabled());
             const QImage antes = original.copy(48 * face, 0, 48, 35);
             const QImage celula3 = original.copy(144, 0, 48, 35);
             for (int r = 0; r < 35; ++r)
@@ -137,7 +137,7 @@ TEST_F(JanelaFotos, OperacoesDeFaceNaFace0ENaFace1)
                     ASSERT_EQ(jogo->MatDadAt.pixel(48 * face + c, r), nova) << c << "," << r;
                     // Cell 3 follows face 0; the negative inverts cell 3's own pixels.
                     const QRgb esperada3 = face == 1                           ? celula3.pixel(c, r)
-                                         : caso.botao == &PaginaFotos::Bd8 ? caso.regra(celula3, c, r, tinta)
+                                         : caso.botao == &PaginaFotos::BotaoNegativo ? caso.regra(celula3, c, r, tinta)
                                                                                : nova;
                     ASSERT_EQ(jogo->MatDadAt.pixel(144 + c, r), esperada3) << c << "," << r;
                 }
@@ -149,10 +149,10 @@ TEST_F(JanelaFotos, OperacoesDeFaceNaFace0ENaFace1)
 TEST_F(JanelaFotos, DeslocarDuasVezesParaCadaLadoPerdeDuasColunas)
 {
     jogo->MatDadDf = FaixaPadronizada();
-    Pressiona(f->Image9, QPoint(48, 38));
+    Pressiona(f->PaletaZoom, QPoint(48, 38));
     Pressiona(f->MatDadDf, QPoint(60, 3));
     for (Qt::KeyboardModifiers teclas : {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ShiftModifier})
-        Pressiona(f->Bd4, QPoint(2, 2), teclas);
+        Pressiona(f->BotaoDesloca, QPoint(2, 2), teclas);
     for (int r = 0; r < 35; ++r)
         for (int c = 0; c < 48; ++c)
             ASSERT_EQ(jogo->MatDadDf.pixel(48 + c, r), c < 2 ? f->Tinta.rgb() : FaixaPadronizada().pixel(48 + c, r));
@@ -162,17 +162,17 @@ TEST_F(JanelaFotos, OopsVoltaAFaceComoEstavaAoSerSelecionada)
 {
     // Before any selection there is nothing to restore.
     const QImage inicial = jogo->MatDadDf;
-    Pressiona(f->Bd3);
+    Pressiona(f->BotaoDesfazFace);
     EXPECT_EQ(jogo->MatDadDf, inicial);
 
     jogo->MatDadAt = FaixaPadronizada();
     Pressiona(f->MatDadAt, QPoint(100, 3));
-    Pressiona(f->Img8, QPoint(7, 7));
-    Pressiona(f->Bd8);
-    Pressiona(f->Bd6);
+    Pressiona(f->ZoomFace, QPoint(7, 7));
+    Pressiona(f->BotaoNegativo);
+    Pressiona(f->BotaoEspelha);
     EXPECT_NE(jogo->MatDadAt, FaixaPadronizada());
     for (int vez = 0; vez < 2; ++vez) {
-        Pressiona(f->Bd3);
+        Pressiona(f->BotaoDesfazFace);
         EXPECT_EQ(jogo->MatDadAt, FaixaPadronizada());
         EXPECT_EQ(NoZoom(f, 1, 1), FaixaPadronizada().pixel(96 + 1, 1));
     }
@@ -182,26 +182,26 @@ TEST_F(JanelaFotos, GradeDeUmPixelNaCorDoFundoEPonteiro)
 {
     jogo->MatDadDf = FaixaPadronizada();
     Pressiona(f->MatDadDf, QPoint(3, 3));
-    Pressiona(f->Bd1);
+    Pressiona(f->BotaoGrade);
     EXPECT_EQ(f->TamCelula, 5);
-    EXPECT_FALSE(f->Gdado->isEnabled());
-    QImage zoom = f->Img8->grab().toImage();
+    EXPECT_FALSE(f->GravaDado->isEnabled());
+    QImage zoom = f->ZoomFace->grab().toImage();
     EXPECT_EQ(zoom.pixelColor(5, 2), FundoZoom);
     EXPECT_EQ(zoom.pixelColor(2, 5), FundoZoom);
     EXPECT_EQ(zoom.pixel(4, 4), jogo->MatDadDf.pixel(0, 0));
     // Painting keeps the grid.
-    Pressiona(f->Img8, QPoint(6 * 3 + 1, 6 * 2 + 1));
-    zoom = f->Img8->grab().toImage();
+    Pressiona(f->ZoomFace, QPoint(6 * 3 + 1, 6 * 2 + 1));
+    zoom = f->ZoomFace->grab().toImage();
     EXPECT_EQ(zoom.pixelColor(6 * 3 + 4, 6 * 2 + 4), f->Tinta);
     EXPECT_EQ(zoom.pixelColor(6 * 3 + 5, 6 * 2 + 2), FundoZoom);
-    Pressiona(f->Bd1);
-    EXPECT_EQ(f->Img8->grab().toImage().pixel(5, 2), jogo->MatDadDf.pixel(0, 0));
+    Pressiona(f->BotaoGrade);
+    EXPECT_EQ(f->ZoomFace->grab().toImage().pixel(5, 2), jogo->MatDadDf.pixel(0, 0));
 
-    EXPECT_EQ(f->Img8->cursor().shape(), Qt::ArrowCursor);
-    Pressiona(f->Bd7);
-    EXPECT_EQ(f->Img8->cursor().shape(), Qt::CrossCursor);
-    Pressiona(f->Bd7);
-    EXPECT_EQ(f->Img8->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(f->ZoomFace->cursor().shape(), Qt::ArrowCursor);
+    Pressiona(f->BotaoPonteiro);
+    EXPECT_EQ(f->ZoomFace->cursor().shape(), Qt::CrossCursor);
+    Pressiona(f->BotaoPonteiro);
+    EXPECT_EQ(f->ZoomFace->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(JanelaFotos, DefaultVoltaAFaixaSelecionadaAoPadrao)
@@ -210,11 +210,11 @@ TEST_F(JanelaFotos, DefaultVoltaAFaixaSelecionadaAoPadrao)
     jogo->MatDadDf = FaixaPadronizada();
     Pressiona(f->MatDadAt, QPoint(3, 3));
     Pressiona(f->Galeria);
-    Pressiona(f->Bt10);
+    Pressiona(f->BotaoDadoPadrao);
     EXPECT_TRUE(MostraZoom());
     EXPECT_EQ(jogo->MatDadAt, FaixaDadoPadrao());
     EXPECT_EQ(jogo->MatDadDf, FaixaPadronizada());
-    EXPECT_FALSE(f->Gdado->isEnabled());
+    EXPECT_FALSE(f->GravaDado->isEnabled());
     EXPECT_EQ(NoZoom(f, 20, 20), FaixaDadoPadrao().pixel(20, 20));
 }
 
@@ -251,7 +251,7 @@ TEST_F(JanelaFotos, LoadDadoEsticaAFiguraSobreAFaixa)
         titulos.clear();
         escolhido = *c.nome ? Caminho(QString::fromLatin1(c.nome)) : QString();
         Pressiona(f->Galeria);
-        Pressiona(f->Bt11);
+        Pressiona(f->BotaoCarregaDado);
         EXPECT_TRUE(MostraZoom());
         EXPECT_EQ(titulos, QStringList{QStringLiteral("Arquivo de dados")});
         EXPECT_EQ(erros.size(), c.efeito == Erro ? 1 : 0);
@@ -266,38 +266,38 @@ TEST_F(JanelaFotos, LoadDadoEsticaAFiguraSobreAFaixa)
         EXPECT_EQ(jogo->Folha.size(), c.trocaFolha ? QSize(96, 70) : QSize(296, 138));
         EXPECT_EQ(NoZoom(f, 10, 10), jogo->MatDadDf.pixel(10, 10));
     }
-    // A strip of the right size comes in exactly; Gdado is never touched by loading.
+    // A strip of the right size comes in exactly; GravaDado is never touched by loading.
     jogo->MatDadDf = FaixaDadoPadrao();
     escolhido = Caminho(QStringLiteral("faixa.bmp"));
-    Pressiona(f->Bt11);
+    Pressiona(f->BotaoCarregaDado);
     EXPECT_EQ(jogo->MatDadDf, FaixaPadronizada());
-    EXPECT_FALSE(f->Gdado->isEnabled());
+    EXPECT_FALSE(f->GravaDado->isEnabled());
 }
 
 TEST_F(JanelaFotos, GdadoGravaAFaixaSelecionadaComONomeDigitado)
 {
     jogo->MatDadAt = FaixaPadronizada();
     Pressiona(f->MatDadAt, QPoint(3, 3));
-    EXPECT_EQ(f->Edit1->text(), QStringLiteral("dado"));
+    EXPECT_EQ(f->NomeDado->text(), QStringLiteral("dado"));
     for (const char* nome : {"dado", "dadoa"}) {
-        f->Edit1->setText(QString::fromLatin1(nome));
-        Pressiona(f->Bd8);
-        ASSERT_TRUE(f->Gdado->isEnabled());
+        f->NomeDado->setText(QString::fromLatin1(nome));
+        Pressiona(f->BotaoNegativo);
+        ASSERT_TRUE(f->GravaDado->isEnabled());
         Pressiona(f->Galeria);
-        f->Gdado->click();
+        f->GravaDado->click();
         EXPECT_TRUE(MostraZoom());
-        EXPECT_FALSE(f->Gdado->isEnabled());
+        EXPECT_FALSE(f->GravaDado->isEnabled());
         const QString caminho = Caminho(QString::fromLatin1(nome) + QStringLiteral(".bmp"));
         EXPECT_EQ(BitsPorPixel(caminho), 24);
         EXPECT_EQ(QImage(caminho).convertToFormat(QImage::Format_RGB32), jogo->MatDadAt);
     }
     EXPECT_TRUE(erros.isEmpty());
 
-    Pressiona(f->Bd8);
+    Pressiona(f->BotaoNegativo);
     jogo->DirJogo = QStringLiteral("/nao/existe/");
-    f->Gdado->click();
+    f->GravaDado->click();
     EXPECT_EQ(erros, QStringList{QStringLiteral("Cannot create file /nao/existe/dadoa.bmp")});
-    EXPECT_TRUE(f->Gdado->isEnabled());
+    EXPECT_TRUE(f->GravaDado->isEnabled());
 }
 
 TEST(FacesDado, LoadDadoEsticaSemMisturarCores)

@@ -21,8 +21,8 @@ struct Livro {
     // The run button, then a click on the opening picture.
     void Comeca()
     {
-        jogo.btRodarMouseDown();
-        jogo.AberClick();
+        jogo.RodaLivro();
+        jogo.ComecaJogo();
     }
 
     // Runs `f` as an event handler: the text of the error report it raised, if any.

@@ -31,10 +31,10 @@ TEST(Apresentador, RodarSemTextoOuForaDoPadraoFicaNoInicio)
         l.jogo.Estado.Pagina = 8;
         l.jogo.Estado.ForcaOgro[1] = 0;
         l.jogo.BaixandoJogo = true; // a book download is aborted first in any case
-        l.jogo.btRodarMouseDown();
+        l.jogo.RodaLivro();
         EXPECT_EQ(l.mundo.abortos, 1);
-        EXPECT_EQ(l.jogo.LabTit.texto, QString::fromUtf8(c.titulo));
-        EXPECT_EQ(l.jogo.Abook.pagina, Aba::Splash);
+        EXPECT_EQ(l.jogo.RotuloTitulo.texto, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Principal);
         EXPECT_EQ(l.jogo.Estado.LinhaBusca, 7);
         EXPECT_EQ(l.jogo.Estado.Pagina, 8);
         EXPECT_EQ(l.jogo.Estado.ForcaOgro[1], 0);
@@ -56,17 +56,17 @@ TEST(Apresentador, LinhasDeAberturaEDeCabecalho)
     };
     for (const auto& c : casos) {
         Livro l(c.inicio + QStringList{"@000", "zero", "@FIM"});
-        l.jogo.btRodarMouseDown();
-        EXPECT_EQ(l.jogo.Abook.pagina, Aba::Inicio);
+        l.jogo.RodaLivro();
+        EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Abertura);
         EXPECT_EQ(l.jogo.Estado.LinhaBusca, c.linhaBusca);
         EXPECT_EQ(l.jogo.Estado.MargemEsq, c.margemEsq);
-        l.jogo.AberClick();
-        EXPECT_EQ(l.jogo.Abook.pagina, Aba::Jogo);
+        l.jogo.ComecaJogo();
+        EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Jogo);
         EXPECT_EQ(l.jogo.Estado.MargemSup, c.margemSup);
         EXPECT_EQ(l.jogo.Estado.Entrelinha, c.entrelinha);
         EXPECT_EQ(l.jogo.Estado.LinhaPaginas, c.linhaPaginas);
         EXPECT_EQ(l.jogo.Estado.LinhaVarre, c.inicio.size() + 2); // page 0 drawn up to the end marker
-        EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: 0"));
+        EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: 0"));
     }
 }
 
@@ -141,13 +141,13 @@ TEST(Apresentador, BlocoDeEscolhas)
 TEST(Apresentador, ErroNaEscolhaDeixaAPaginaComoEstava)
 {
     Livro l({"/*<ndf=arial><sze=14><ink=000000>", "@000", "linha um", "/A :1", "/B :2 ,3,4", "/C :3", "", "@FIM"});
-    l.jogo.btRodarMouseDown();
-    EXPECT_EQ(Livro::Relato([&] { l.jogo.AberClick(); }), QStringLiteral("'2 ' is not a valid integer value"));
+    l.jogo.RodaLivro();
+    EXPECT_EQ(Livro::Relato([&] { l.jogo.ComecaJogo(); }), QStringLiteral("'2 ' is not a valid integer value"));
     EXPECT_TRUE(l.jogo.Acoes[1].visivel);
     EXPECT_TRUE(l.jogo.Acoes[2].visivel); // already visible, with the value it had before
     EXPECT_EQ(l.jogo.Estado.DestAcao[2], 0);
     EXPECT_FALSE(l.jogo.Acoes[3].visivel);
-    EXPECT_EQ(l.jogo.Abook.pagina, Aba::Inicio); // the click's handler ended at the error
+    EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Abertura); // the click's handler ended at the error
     // The text line above the bad choice is drawn.
     EXPECT_GT(fixture_livro::Diferentes(l.jogo.Telao.imagem, QRect(10, 10, 100, 19), 0xFFFFFF), 20);
 }
@@ -159,12 +159,12 @@ TEST(Apresentador, OponenteNumerado)
     EXPECT_EQ(l.jogo.Estado.ForcaOgro[3], 5);
     EXPECT_EQ(l.jogo.Ogro.maximo, 5);
     EXPECT_EQ(l.jogo.Ogro.valor, 5);
-    EXPECT_TRUE(l.jogo.Ogro.visivel && l.jogo.LbnOgro.visivel && l.jogo.LbfOgro.visivel);
+    EXPECT_TRUE(l.jogo.Ogro.visivel && l.jogo.RotuloNomeOgro.visivel && l.jogo.RotuloForcaOgro.visivel);
 
     l.jogo.Estado.ForcaOgro[3] = 3; // two hits of one point
-    l.jogo.AcClick(2);
-    EXPECT_FALSE(l.jogo.Ogro.visivel || l.jogo.LbnOgro.visivel || l.jogo.LbfOgro.visivel);
-    l.jogo.AcClick(1);
+    l.jogo.Escolhe(2);
+    EXPECT_FALSE(l.jogo.Ogro.visivel || l.jogo.RotuloNomeOgro.visivel || l.jogo.RotuloForcaOgro.visivel);
+    l.jogo.Escolhe(1);
     EXPECT_EQ(l.jogo.Ogro.valor, 3);
     EXPECT_EQ(l.jogo.Ogro.maximo, 5);
 
@@ -175,7 +175,7 @@ TEST(Apresentador, OponenteNumerado)
     EXPECT_FALSE(l.jogo.Ogro.visivel);
     EXPECT_TRUE(l.jogo.Acoes[2].visivel);
 
-    l.jogo.btRodarMouseDown(); // a new run meets every opponent afresh
+    l.jogo.RodaLivro(); // a new run meets every opponent afresh
     for (int o = 1; o <= 20; ++o)
         EXPECT_EQ(l.jogo.Estado.ForcaOgro[o], 255);
 }
@@ -209,7 +209,7 @@ TEST(Apresentador, SaltoAleatorio)
         ASSERT_FALSE(Apresenta(l, 10));
         SCOPED_TRACE(c.marcador);
         EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
-        EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: %1").arg(c.pagina));
+        EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
         EXPECT_EQ(l.mundo.sorteios, c.sorteados);
         if (!c.sorteios.empty()) {
             EXPECT_EQ(l.jogo.Vars.Sorteado, c.sorteios.back());
@@ -234,7 +234,7 @@ TEST(Apresentador, SaltosSemFimTerminamComRelatoDaPagina)
         l.Comeca();
         const QImage zero = l.jogo.Telao.imagem.copy();
         SCOPED_TRACE(c.linhas.join(u'|').toStdString());
-        EXPECT_EQ(Livro::Relato([&] { l.jogo.AcClick(c.escolha); }),
+        EXPECT_EQ(Livro::Relato([&] { l.jogo.Escolhe(c.escolha); }),
                   QStringLiteral("Salto aleatório sem fim na página %1: mais de 1000 saltos seguidos!!! ").arg(c.pagina));
         // As after any error report: the last page shown stays, its choices still work.
         EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
@@ -260,7 +260,7 @@ TEST(Apresentador, PaginaInexistenteDeixaATelaEAsEscolhas)
     const QImage antes = l.jogo.Telao.imagem.copy();
     l.jogo.Ogro.visivel = true;
     ASSERT_FALSE(Apresenta(l, 500));
-    EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: 500"));
+    EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: 500"));
     EXPECT_FALSE(l.jogo.Ogro.visivel);
     EXPECT_EQ(l.jogo.Telao.imagem, antes);
     EXPECT_TRUE(l.jogo.Acoes[1].visivel);
@@ -300,20 +300,20 @@ TEST(Apresentador, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
     Livro l(ModeloNovoJogo());
     l.Comeca();
     EXPECT_EQ(l.jogo.Estado.LinhaPaginas, 3);
-    l.jogo.AcClick(1);
+    l.jogo.Escolhe(1);
     EXPECT_EQ(l.jogo.Estado.Pagina, 999);
     EXPECT_EQ(l.jogo.Estado.LinhaVarre, 12); // on the empty line that ended the choices
     EXPECT_EQ(l.jogo.Acoes[1].legenda, QStringLiteral("Voltar ao início "));
     l.jogo.Estado.NumAcao[1] = {4, 5, 6};
     l.jogo.Estado.LinhaBusca = 12;
-    l.jogo.AcClick(1);
+    l.jogo.Escolhe(1);
     EXPECT_EQ(l.jogo.Estado.Pagina, 0);
     EXPECT_EQ(l.jogo.Estado.LinhaBusca, 3);
     EXPECT_EQ(l.jogo.Estado.NumAtivo.Num1, 4);
     EXPECT_EQ(l.jogo.Estado.NumAtivo.Num2, 5);
     EXPECT_EQ(l.jogo.Estado.NumAtivo.Num3, 6);
     EXPECT_EQ(l.jogo.Acoes[1].legenda, QStringLiteral("Fim "));
-    EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: 0"));
+    EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: 0"));
 }
 
 TEST(Apresentador, PreviaDaPaginaSobOCursor)
@@ -338,15 +338,15 @@ TEST(Apresentador, PreviaDaPaginaSobOCursor)
     for (const auto& c : casos) {
         Livro l(c.linhas);
         l.jogo.Estado.Pagina = 99;
-        const std::optional<QString> erro = Livro::Relato([&] { l.jogo.btVerMouseDown(c.cursor); });
+        const std::optional<QString> erro = Livro::Relato([&] { l.jogo.MostraPaginaDaLinha(c.cursor); });
         SCOPED_TRACE(c.cursor);
         EXPECT_EQ(erro.value_or(QStringLiteral("none")), QString::fromUtf8(c.erro ? c.erro : "none"));
         EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
         EXPECT_EQ(l.jogo.Estado.LinhaBusca, c.linhaBusca);
-        EXPECT_EQ(l.jogo.Abook.pagina, c.mostra ? Aba::Jogo : Aba::Splash);
+        EXPECT_EQ(l.jogo.Caderno.pagina, c.mostra ? Aba::Jogo : Aba::Principal);
         EXPECT_EQ(l.mundo.cursorVisivel, !c.mostra);
         if (c.mostra) {
-            EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: %1").arg(c.pagina));
+            EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
         } else {
             EXPECT_TRUE(l.mundo.abas.empty());
         }
@@ -354,11 +354,11 @@ TEST(Apresentador, PreviaDaPaginaSobOCursor)
 
     // No opening or header line is run; the release gives the notebook its own colour back.
     Livro l(livro);
-    l.jogo.Abook.cor = 0x123456;
-    l.jogo.btVerMouseDown(3);
+    l.jogo.Caderno.cor = 0x123456;
+    l.jogo.MostraPaginaDaLinha(3);
     EXPECT_EQ(l.jogo.FonteTela.pontos, 8);
-    l.jogo.btVerMouseUp();
-    EXPECT_EQ(l.jogo.Abook.cor, l.jogo.CorPagina);
-    EXPECT_EQ(l.jogo.Abook.pagina, Aba::Edicao);
+    l.jogo.VoltaAoEditor();
+    EXPECT_EQ(l.jogo.Caderno.cor, l.jogo.CorPagina);
+    EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Edicao);
     EXPECT_TRUE(l.mundo.cursorVisivel);
 }

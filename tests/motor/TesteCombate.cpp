@@ -51,7 +51,7 @@ struct Troca {
     int vezOgro;
     int forca;
     QStringList sons;
-    const char* palavra; // what one-die mode leaves in `LabDf`
+    const char* palavra; // what one-die mode leaves in `RotuloDefesa`
     bool ogroRolaPorUltimo;
     int pausas350, pausas400;
 };
@@ -76,7 +76,7 @@ TEST_P(TrocaDeLuta, CadaRamoEmCadaModo)
         Livro l(LivroDeLuta(QStringLiteral("/*<std%1>").arg(modo)));
         l.Comeca();
         l.mundo.DefineSorteios(t.sorteios);
-        l.jogo.AcClick(1);
+        l.jogo.Escolhe(1);
 
         const EstadoJogo& e = l.jogo.Estado;
         EXPECT_EQ(e.Pagina, t.pagina);
@@ -90,15 +90,15 @@ TEST_P(TrocaDeLuta, CadaRamoEmCadaModo)
         EXPECT_EQ(l.mundo.cursorEscondido, 1);
         EXPECT_TRUE(l.mundo.cursorVisivel);
         if (modo == 1) {
-            EXPECT_EQ(l.jogo.LabDf.texto, QString::fromUtf8(t.palavra));
-            EXPECT_EQ(l.jogo.LabDf.cor, 0x000080u);
+            EXPECT_EQ(l.jogo.RotuloDefesa.texto, QString::fromUtf8(t.palavra));
+            EXPECT_EQ(l.jogo.RotuloDefesa.cor, 0x000080u);
             if (!t.ogroRolaPorUltimo) {
                 EXPECT_EQ(e.FaceAt, e.FaceDf); // the single die's result is the attack's
             }
         } else {
-            EXPECT_EQ(l.jogo.LabDf.texto, QStringLiteral(">>>"));
-            EXPECT_EQ(l.jogo.LabDf.cor, t.ogroRolaPorUltimo ? 0xFFFFFFu : 0x000080u);
-            EXPECT_EQ(l.jogo.LabAt.cor, t.ogroRolaPorUltimo ? 0x000080u : 0xFFFFFFu);
+            EXPECT_EQ(l.jogo.RotuloDefesa.texto, QStringLiteral(">>>"));
+            EXPECT_EQ(l.jogo.RotuloDefesa.cor, t.ogroRolaPorUltimo ? 0xFFFFFFu : 0x000080u);
+            EXPECT_EQ(l.jogo.RotuloAtaque.cor, t.ogroRolaPorUltimo ? 0x000080u : 0xFFFFFFu);
         }
     }
 }
@@ -116,18 +116,18 @@ TEST(Luta, OgroNumeradoCaiNoTerceiroGolpeESomeDaPagina)
     // Each draw makes the player's roll end on face 1 (a hit) from where the last one left the die.
     l.mundo.DefineSorteios({2, 1, 1});
     for (int restante : {2, 1}) {
-        j.AcClick(2);
+        j.Escolhe(2);
         EXPECT_EQ(j.Ogro.valor, restante);
         EXPECT_EQ(j.Estado.ForcaOgro[1], restante);
         EXPECT_EQ(j.Estado.Pagina, 0);
         EXPECT_EQ(j.Estado.VezOgro, 0);
     }
-    j.AcClick(2);
+    j.Escolhe(2);
     EXPECT_EQ(j.Estado.ForcaOgro[1], 0);
     EXPECT_FALSE(j.Ogro.visivel);
     EXPECT_EQ(j.Estado.Pagina, 10);
 
-    j.AcClick(1); // back to page 0
+    j.Escolhe(1); // back to page 0
     EXPECT_EQ(j.Estado.Pagina, 0);
     EXPECT_TRUE(j.Acoes[1].visivel);
     EXPECT_FALSE(j.Acoes[2].visivel);
@@ -149,12 +149,12 @@ TEST(Luta, PaginaDeMortePorModo)
         // A number outside 1 to 8 cannot come from a book; it is put here to check the fallback.
         l.jogo.Estado.PersAtual = uint8_t(c.pers);
         l.mundo.DefineSorteios({1, 1}); // the opponent strikes back and hits
-        l.jogo.AcClick(1);
+        l.jogo.Escolhe(1);
         EXPECT_EQ(l.jogo.Forca.valor, 0);
         EXPECT_EQ(l.jogo.Vars.ForcaAtual, 0);
         EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
         EXPECT_EQ(l.jogo.Estado.LinhaBusca, l.jogo.Estado.LinhaPaginas);
-        EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: %1").arg(c.pagina));
+        EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
     }
 }
 
@@ -163,7 +163,7 @@ TEST(Luta, CursorVoltaQuandoAPaginaFalha)
     Livro l({"@000", "%Lutar :10", "", "@010", "/Volta :x", "", "@FIM"});
     l.Comeca();
     l.mundo.DefineSorteios({2});
-    EXPECT_THROW(l.jogo.AcClick(1), ErroRelatado);
+    EXPECT_THROW(l.jogo.Escolhe(1), ErroRelatado);
     EXPECT_EQ(l.mundo.cursorEscondido, 1);
     EXPECT_TRUE(l.mundo.cursorVisivel);
 }
@@ -176,7 +176,7 @@ TEST(Luta, CliqueDuranteATrocaEIgnorado)
         void Pausa(int ms) override
         {
             MundoGravador::Pausa(ms);
-            jogo->AcClick(1);
+            jogo->Escolhe(1);
         }
     };
     QTextDocument documento;
@@ -185,10 +185,10 @@ TEST(Luta, CliqueDuranteATrocaEIgnorado)
     MundoQueClica mundo;
     Jogo jogo(texto, mundo);
     mundo.jogo = &jogo;
-    jogo.btRodarMouseDown();
-    jogo.AberClick();
+    jogo.RodaLivro();
+    jogo.ComecaJogo();
     mundo.DefineSorteios({0});
-    jogo.AcClick(1);
+    jogo.Escolhe(1);
     EXPECT_EQ(mundo.sorteios, 1);
     EXPECT_EQ(mundo.cursorEscondido, 1);
 }
@@ -243,7 +243,7 @@ TEST(TesteDado, SorteCheiaLevaTodoTesteAFace0)
         Livro l(LivroDeLuta("/*<std1><srt~><srt*10><srt=10>"));
         l.Comeca();
         l.mundo.DefineSorteios({sorteio, 0});
-        l.jogo.AcClick(3);
+        l.jogo.Escolhe(3);
         EXPECT_EQ(l.jogo.Estado.Pagina, 40);
     }
 }
@@ -272,7 +272,7 @@ TEST(TesteDado, FaceDecideAPaginaNosDoisModos)
         e.FaceAt = c.faceAt;
         e.FaceDf = c.faceDf;
         l.mundo.DefineSorteios({c.sorteio});
-        l.jogo.AcClick(3);
+        l.jogo.Escolhe(3);
         EXPECT_EQ(e.Pagina, c.pagina);
         EXPECT_EQ(e.FaceAt, c.faceAtFinal);
         EXPECT_EQ(e.FaceDf, c.faceDfFinal);
@@ -281,7 +281,7 @@ TEST(TesteDado, FaceDecideAPaginaNosDoisModos)
         EXPECT_EQ(l.SonsTocados(), QStringList{"defende.wav"});
         EXPECT_EQ(Conta(l.mundo.pausas, 350), 2);
         EXPECT_EQ(l.mundo.cursorEscondido, 0);
-        EXPECT_EQ(l.jogo.LabDf.texto, c.modo == 1 ? QString() : QStringLiteral(">>>"));
+        EXPECT_EQ(l.jogo.RotuloDefesa.texto, c.modo == 1 ? QString() : QStringLiteral(">>>"));
     }
 }
 

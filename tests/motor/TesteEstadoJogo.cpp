@@ -66,12 +66,12 @@ TEST(EstadoJogo, NovaRodadaSoZeraPaginaBuscaEOponentes)
     l.jogo.Estado.FaceDf = 2;
     l.jogo.Estado.Dano = 3;
     PoeLinhas(l.documento, {"@000", "Outro livro", "@FIM"}); // no opening or header line of its own
-    l.jogo.btRodarMouseDown();
+    l.jogo.RodaLivro();
     EXPECT_EQ(l.jogo.Estado.Pagina, 0);
     EXPECT_EQ(l.jogo.Estado.LinhaBusca, 0);
     EXPECT_EQ(l.jogo.Estado.ForcaOgro[2], 255);
     EXPECT_EQ(l.jogo.Estado.MargemEsq, 30);
-    EXPECT_EQ(l.jogo.Estado.Alinha, 1);
+    EXPECT_EQ(l.jogo.Estado.Alinha, Alinhamento::Centro);
     EXPECT_EQ(l.jogo.Estado.Entrelinha, 2);
     EXPECT_EQ(l.jogo.Estado.VezOgro, 255);
     EXPECT_EQ(l.jogo.Estado.FaceDf, 2);

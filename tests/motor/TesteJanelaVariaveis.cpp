@@ -6,9 +6,9 @@
 
 namespace {
 
-TEST(TForm2, RotulosEmSeusLugares)
+TEST(JanelaVariaveis, RotulosEmSeusLugares)
 {
-    TForm2 janela;
+    JanelaVariaveis janela;
     EXPECT_FALSE(janela.isVisible());
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Variáveis e valores"));
     EXPECT_EQ(janela.size(), QSize(250, 100));
@@ -40,9 +40,9 @@ TEST(TForm2, RotulosEmSeusLugares)
     }
 }
 
-TEST(TForm2, AtualizaMesmoEscondidaEAlternaDuasVezes)
+TEST(JanelaVariaveis, AtualizaMesmoEscondidaEAlternaDuasVezes)
 {
-    TForm2 janela;
+    JanelaVariaveis janela;
     janela.Atualiza(Variaveis{7, 6, 3, 2, 10, 9, 42});
     const char* esperados[] = {"7", "6", "3", "2", "10", "9", "42"};
     for (int i = 0; i < 7; ++i)

@@ -23,7 +23,7 @@ QStringList LivroDePaginas()
 void ConfereNoPainel(const Jogo& j, int c)
 {
     const FichaPers& ficha = j.Estado.Pers[c];
-    EXPECT_EQ(j.LabPer.texto, j.Estado.NomesPers[c]);
+    EXPECT_EQ(j.RotuloPersonagem.texto, j.Estado.NomesPers[c]);
     EXPECT_EQ(j.Foto, j.Galeria.copy(37 * (c - 1), 0, 37, 46));
     const Medidor* medidores[] = {&j.Forca, &j.Poder, &j.Sorte};
     for (int i = 0; i < 3; ++i) {
@@ -45,18 +45,18 @@ TEST(Muda, OitoTrocasVoltamAoPrimeiroCadaUmEmSuaPagina)
         EXPECT_EQ(j.Estado.Pagina, 0); // a character that never played starts on page 0
         ConfereNoPainel(j, c);
         for (int k = 0; k < c; ++k)
-            j.AcClick(1);
+            j.Escolhe(1);
         j.Forca.DefineValor(c % 4 + 1); // live damage, stored by the switch
-        j.MudaClick();
+        j.TrocaPersonagem();
     }
     for (int c = 1; c <= 8; ++c) {
         SCOPED_TRACE(c);
         ASSERT_EQ(j.Estado.PersAtual, c);
         EXPECT_EQ(j.Estado.Pagina, c);
-        EXPECT_EQ(j.LabPag.texto, QStringLiteral("Página: %1").arg(c));
+        EXPECT_EQ(j.RotuloPagina.texto, QStringLiteral("Página: %1").arg(c));
         EXPECT_EQ(j.Forca.valor, c % 4 + 1);
         ConfereNoPainel(j, c);
-        j.MudaClick();
+        j.TrocaPersonagem();
     }
 }
 
@@ -65,7 +65,7 @@ TEST(Grava, ArquivoDosPersonagensIniciais)
     QTemporaryDir pasta;
     Livro l(LivroDePaginas());
     l.jogo.DirJogo = pasta.path() + QDir::separator();
-    l.jogo.btGrvClick();
+    l.jogo.GravaJogo();
     QFile salvo(pasta.filePath("jogo.rec"));
     ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
     EXPECT_EQ(salvo.readAll(), QByteArray("1\r\n"
@@ -90,7 +90,7 @@ TEST(Grava, PastaQueNaoExisteRelataErro)
     l.jogo.DirJogo = pasta.filePath("nada") + QDir::separator();
     const QString caminho = l.jogo.DirJogo + "jogo.rec";
     try {
-        l.jogo.btGrvClick();
+        l.jogo.GravaJogo();
         ADD_FAILURE() << "a gravação devia falhar";
     } catch (const ErroRelatado& e) {
         EXPECT_EQ(e.texto(), QStringLiteral("Cannot create file ") + caminho);
@@ -105,17 +105,17 @@ TEST(Grava, RecuperaEmOutroJogoDevolveOsRegistros)
     Livro a(LivroDePaginas());
     a.jogo.DirJogo = dir;
     a.Comeca();
-    a.jogo.AcClick(1);
-    a.jogo.AcClick(1);
+    a.jogo.Escolhe(1);
+    a.jogo.Escolhe(1);
     a.jogo.Sorte.DefineValor(1);
-    a.jogo.MudaClick(); // character 1 is stored on page 2 with sorte 1
+    a.jogo.TrocaPersonagem(); // character 1 is stored on page 2 with sorte 1
     a.jogo.Estado.Pers[4].PoderMax = -3;
-    a.jogo.btGrvClick();
+    a.jogo.GravaJogo();
 
     Livro b(LivroDePaginas());
     b.jogo.DirJogo = dir;
     b.Comeca();
-    b.jogo.btRecClick();
+    b.jogo.CarregaJogoGravado();
     EXPECT_EQ(b.jogo.Estado.PersAtual, 2);
     for (int c = 1; c <= 8; ++c)
         for (int i = 0; i < FichaPers::NumCampos; ++i)
@@ -172,9 +172,9 @@ TEST(Recupera, ArquivosBonsEDanificados)
         Livro l(LivroDePaginas());
         l.jogo.DirJogo = pasta.path() + QDir::separator();
         l.Comeca();
-        l.jogo.AcClick(1); // page 1, to see whether the load presents another
+        l.jogo.Escolhe(1); // page 1, to see whether the load presents another
         const EstadoJogo inicial;
-        l.jogo.btRecClick();
+        l.jogo.CarregaJogoGravado();
 
         const EstadoJogo& e = l.jogo.Estado;
         EXPECT_EQ(e.PersAtual, c.pers);
@@ -186,9 +186,9 @@ TEST(Recupera, ArquivosBonsEDanificados)
         if (c.mostra) {
             ConfereNoPainel(l.jogo, 3);
             EXPECT_EQ(e.Pagina, 2); // character 3's saved page, searched from the first page line
-            EXPECT_EQ(l.jogo.LabPag.texto, QStringLiteral("Página: 2"));
+            EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: 2"));
         } else {
-            EXPECT_EQ(l.jogo.LabPer.texto, QStringLiteral("O Executivo"));
+            EXPECT_EQ(l.jogo.RotuloPersonagem.texto, QStringLiteral("O Executivo"));
             EXPECT_EQ(e.Pagina, 1);
         }
         EXPECT_EQ(l.mundo.sons.size(), 2u); // both players closed

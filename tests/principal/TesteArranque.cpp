@@ -77,7 +77,7 @@ TEST(OpcoesPrograma, ChatHostEPorta)
 TEST(OpcoesPrograma, ChatDaLinhaDeComandoVaiParaASala)
 {
     QTemporaryDir dir;
-    TForm1 janela(dir.path() + u'/');
+    JanelaPrincipal janela(dir.path() + u'/');
     AplicaOpcoes(LeOpcoesPrograma({"quelar"}), janela);
     EXPECT_EQ(janela.chat->Host, HostChatPadrao());
     EXPECT_EQ(janela.chat->Porta, PortaChat);

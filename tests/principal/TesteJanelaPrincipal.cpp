@@ -37,12 +37,12 @@ namespace {
 struct Janela : ::testing::Test {
     QTemporaryDir dir;
     QString DirProg() const { return dir.path() + QLatin1Char('/'); }
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<JanelaPrincipal> form;
     QStringList erros;
 
     void Abre()
     {
-        form = std::make_unique<TForm1>(DirProg());
+        form = std::make_unique<JanelaPrincipal>(DirProg());
         form->relataErro = [this](const QString& t) { erros << t; };
         // The Workshop page connects to the chat: never to the network from a test.
         form->chat->Host = QStringLiteral("127.0.0.1");
@@ -58,8 +58,8 @@ struct Janela : ::testing::Test {
         f.write(bytes);
     }
     void PoeTexto(const QString& texto) { form->Editor()->Texto->setPlainText(texto); }
-    int Pagina() const { return form->Abook->currentIndex(); }
-    QString Titulo() const { return form->Principal->LabTit->text(); }
+    int Pagina() const { return form->Caderno->currentIndex(); }
+    QString Titulo() const { return form->Principal->RotuloTitulo->text(); }
     static void Pressiona(QWidget* w, QPoint p = QPoint(2, 2)) { QTest::mousePress(w, Qt::LeftButton, {}, p); }
     static void Clica(QWidget* w, QPoint p = QPoint(2, 2)) { QTest::mouseClick(w, Qt::LeftButton, {}, p); }
 };
@@ -71,7 +71,7 @@ struct SemAtivacao : QObject {
 
 } // namespace
 
-TEST_F(Janela, ContornoCortaOMagentaEMantemOResto)
+TEST_F(Janela, RegiaoDaPeleCortaOMagentaEMantemOResto)
 {
     Abre();
     const QRegion contorno = form->mask();
@@ -93,12 +93,12 @@ TEST_F(Janela, ArrastarPeloLogoMoveAJanelaAteSoltar)
 {
     Abre();
     const QPoint antes = form->pos();
-    QTest::mousePress(form->Image7, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseMove(form->Image7, QPoint(15, 12));
+    QTest::mousePress(form->LogoDaBarra, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(form->LogoDaBarra, QPoint(15, 12));
     EXPECT_EQ(form->pos(), antes + QPoint(10, 7));
-    QTest::mouseRelease(form->Image7, Qt::LeftButton, {}, QPoint(15, 12));
+    QTest::mouseRelease(form->LogoDaBarra, Qt::LeftButton, {}, QPoint(15, 12));
     const QPoint depois = form->pos();
-    QTest::mouseMove(form->Image7, QPoint(30, 30));
+    QTest::mouseMove(form->LogoDaBarra, QPoint(30, 30));
     EXPECT_EQ(form->pos(), depois);
 }
 
@@ -107,8 +107,8 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
     Abre();
     EXPECT_EQ(Pagina(), 4);
     // Only the main page is made with the window; every other keeps its place with an empty page.
-    for (int i = 0; i < form->Abook->count(); ++i) {
-        const QWidget* pagina = form->Abook->widget(i);
+    for (int i = 0; i < form->Caderno->count(); ++i) {
+        const QWidget* pagina = form->Caderno->widget(i);
         EXPECT_EQ(i == 4, typeid(*pagina) != typeid(QWidget)) << i;
     }
     Pressiona(form->btGraf);
@@ -117,25 +117,25 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
     PoeTexto(QStringLiteral("qualquer coisa"));
     Pressiona(form->btGraf);
     EXPECT_EQ(Pagina(), 6);
-    EXPECT_EQ(form->Abook->currentWidget(), form->Fotos());
-    EXPECT_EQ(form->Abook->count(), 8);
+    EXPECT_EQ(form->Caderno->currentWidget(), form->Fotos());
+    EXPECT_EQ(form->Caderno->count(), 8);
 
-    form->jogo->Abook.cor = 0x0000FF; // a book painted the notebook red
+    form->jogo->Caderno.cor = 0x0000FF; // a book painted the notebook red
     Pressiona(form->btWork);
     EXPECT_EQ(Pagina(), 7);
-    EXPECT_EQ(form->jogo->Abook.cor, 0x0000FFu);
+    EXPECT_EQ(form->jogo->Caderno.cor, 0x0000FFu);
     Pressiona(form->btPrinc);
     EXPECT_EQ(Pagina(), 4);
-    EXPECT_EQ(form->jogo->Abook.cor, form->jogo->CorPagina);
+    EXPECT_EQ(form->jogo->Caderno.cor, form->jogo->CorPagina);
     Pressiona(form->btInstr);
     EXPECT_EQ(Pagina(), 3);
     // Each page made on its first use takes its own place.
-    const std::pair<Aba, QWidget*> paginas[] = {{Aba::Inicio, form->Inicio()}, {Aba::Jogo, form->PagJogo()},
+    const std::pair<Aba, QWidget*> paginas[] = {{Aba::Abertura, form->Abertura()}, {Aba::Jogo, form->PagJogo()},
                                                 {Aba::Ebook, form->Ebook()},   {Aba::Edicao, form->Editor()},
                                                 {Aba::Fotos, form->Fotos()},   {Aba::Workshop, form->Workshop()}};
     for (const auto& [aba, pagina] : paginas)
-        EXPECT_EQ(form->Abook->indexOf(pagina), int(aba));
-    EXPECT_EQ(form->Abook->count(), 8);
+        EXPECT_EQ(form->Caderno->indexOf(pagina), int(aba));
+    EXPECT_EQ(form->Caderno->count(), 8);
 }
 
 TEST_F(Janela, EditorRecusaTextoVazioOuForaDoPadrao)
@@ -152,7 +152,7 @@ TEST_F(Janela, EditorRecusaTextoVazioOuForaDoPadrao)
         {"@000\n@FIM\n", 5, "JOGO "},
     };
     for (const auto& c : casos) {
-        form->jogo->LabTit.texto = QStringLiteral("JOGO ");
+        form->jogo->RotuloTitulo.texto = QStringLiteral("JOGO ");
         form->Redesenha();
         PoeTexto(QString::fromUtf8(c.texto));
         Pressiona(form->btEdic);
@@ -194,7 +194,7 @@ TEST_F(Janela, CarregarPastaComESemFiguras)
     Pressiona(form->Principal->btLoad);
     EXPECT_EQ(Titulo(), QStringLiteral("dragao "));
     EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(dir.filePath(QStringLiteral("livros")) + QLatin1Char('/')));
-    EXPECT_EQ(form->Editor()->Label7->text(), form->jogo->DirJogo);
+    EXPECT_EQ(form->Editor()->RotuloPasta->text(), form->jogo->DirJogo);
     EXPECT_EQ(form->jogo->Galeria.pixelColor(1, 1), QColor(Qt::green));
     EXPECT_EQ(form->jogo->MatDadDf, FaixaDadoPadrao());
 
@@ -230,9 +230,9 @@ TEST_F(Janela, MenuInserirCoresEProcurar)
     Abre();
     PaginaEditor* ed = form->Editor();
     PoeTexto(QStringLiteral("Fim fim Fim"));
-    ed->Lb1->setCurrentRow(16);
-    emit ed->Lb1->itemClicked(ed->Lb1->item(16));
-    EXPECT_EQ(ed->Edit2->text(), QStringLiteral("<frc+1>"));
+    ed->MenuModelos->setCurrentRow(16);
+    emit ed->MenuModelos->itemClicked(ed->MenuModelos->item(16));
+    EXPECT_EQ(ed->CampoTag->text(), QStringLiteral("<frc+1>"));
     QTextCursor c = ed->Texto->textCursor();
     c.setPosition(3);
     ed->Texto->setTextCursor(c);
@@ -240,11 +240,11 @@ TEST_F(Janela, MenuInserirCoresEProcurar)
     EXPECT_EQ(ed->Texto->toPlainText(), QStringLiteral("Fim<frc+1> fim Fim"));
 
     // The swatches: a white strip on top, then pure red as the first swatch.
-    Pressiona(ed->Image6, QPoint(1, 1));
-    EXPECT_EQ(ed->Edit2->text(), QStringLiteral("FFFFFF"));
-    Pressiona(ed->Image6, QPoint(1, 3));
-    EXPECT_EQ(ed->Edit2->text(), QStringLiteral("0000FF"));
-    EXPECT_EQ(ed->Shape1->palette().color(QPalette::Window), QColor(Qt::red));
+    Pressiona(ed->Amostras, QPoint(1, 1));
+    EXPECT_EQ(ed->CampoTag->text(), QStringLiteral("FFFFFF"));
+    Pressiona(ed->Amostras, QPoint(1, 3));
+    EXPECT_EQ(ed->CampoTag->text(), QStringLiteral("0000FF"));
+    EXPECT_EQ(ed->AmostraCor->palette().color(QPalette::Window), QColor(Qt::red));
 
     ed->AcharTexto->setText(QStringLiteral("Fim"));
     c.setPosition(ed->Texto->toPlainText().size()); // the caret alone does not count
@@ -273,12 +273,12 @@ TEST_F(Janela, RodarOModeloEClicarAteOFim)
     Pressiona(form->Principal->btNovo);
     Pressiona(form->Principal->btRodar);
     EXPECT_EQ(Pagina(), 0);
-    Clica(form->Inicio()->Aber, QPoint(5, 5));
+    Clica(form->Abertura()->Aber, QPoint(5, 5));
     EXPECT_EQ(Pagina(), 1);
-    EXPECT_EQ(form->PagJogo()->Acao[1]->text(), QStringLiteral("Fim "));
-    EXPECT_TRUE(form->PagJogo()->Ac[1]->isVisibleTo(form->PagJogo()));
-    Clica(form->PagJogo()->Ac[1]);
-    EXPECT_EQ(form->PagJogo()->Acao[1]->text(), QStringLiteral("Voltar ao início ")); // the blank before ":" stays
+    EXPECT_EQ(form->PagJogo()->LegendasEscolha[1]->text(), QStringLiteral("Fim "));
+    EXPECT_TRUE(form->PagJogo()->BotoesEscolha[1]->isVisibleTo(form->PagJogo()));
+    Clica(form->PagJogo()->BotoesEscolha[1]);
+    EXPECT_EQ(form->PagJogo()->LegendasEscolha[1]->text(), QStringLiteral("Voltar ao início ")); // the blank before ":" stays
     EXPECT_EQ(form->PagJogo()->Telao->pixmap().toImage().pixelColor(300, 200), QColor(192, 192, 192));
 }
 
@@ -287,7 +287,7 @@ TEST_F(Janela, ErroDeUmaTagApareceNoRelatorioEOProgramaSegue)
     Abre();
     PoeTexto(QStringLiteral("/*<sze=abc>\n@000\nOi\n@FIM"));
     Pressiona(form->Principal->btRodar);
-    Clica(form->Inicio()->Aber, QPoint(5, 5));
+    Clica(form->Abertura()->Aber, QPoint(5, 5));
     EXPECT_EQ(erros, QStringList{QStringLiteral("'abc' is not a valid integer value")});
     EXPECT_EQ(Pagina(), 0); // the click ended before the game page was shown
 }
@@ -310,13 +310,13 @@ TEST_F(Janela, BotaoDeVariaveisAlternaAJanela)
 {
     Abre();
     const QWidgetList janelas = QApplication::topLevelWidgets();
-    EXPECT_TRUE(std::none_of(janelas.begin(), janelas.end(), [](QWidget* w) { return dynamic_cast<TForm2*>(w); }))
+    EXPECT_TRUE(std::none_of(janelas.begin(), janelas.end(), [](QWidget* w) { return dynamic_cast<JanelaVariaveis*>(w); }))
         << "made on first use";
-    EXPECT_FALSE(form->Form2()->isVisible());
-    Clica(form->Editor()->SpeedButton3);
-    EXPECT_TRUE(form->Form2()->isVisible());
-    Clica(form->Editor()->SpeedButton3);
-    EXPECT_FALSE(form->Form2()->isVisible());
+    EXPECT_FALSE(form->JanelaDeVariaveis()->isVisible());
+    Clica(form->Editor()->BotaoVariaveis);
+    EXPECT_TRUE(form->JanelaDeVariaveis()->isVisible());
+    Clica(form->Editor()->BotaoVariaveis);
+    EXPECT_FALSE(form->JanelaDeVariaveis()->isVisible());
 }
 
 TEST_F(Janela, BotaoVoltaASoltoQuemQuerQueRecebaOSoltar)
@@ -339,8 +339,8 @@ TEST_F(Janela, BotaoVoltaASoltoQuemQuerQueRecebaOSoltar)
 
     // "Instruções" on its first use: the browser created meanwhile takes the release.
     pressiona(form->btInstr);
-    ASSERT_NE(form->Ebook()->Web2, nullptr);
-    QTest::mouseRelease(form->Ebook()->Web2->Vista(), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NE(form->Ebook()->NavegadorEbook, nullptr);
+    QTest::mouseRelease(form->Ebook()->NavegadorEbook->Vista(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(form->btInstr->pixmap().toImage(), solto);
     QTest::mouseRelease(form->windowHandle(), Qt::LeftButton); // the pointer's button is up again for what follows
 }
@@ -349,7 +349,7 @@ TEST_F(Janela, SemAtivacaoOsPassosDaAtivacaoCorremAoMostrarUmaVez)
 {
     Escreve(QStringLiteral("indice.txt"), "Comece aqui:0000.htm\r\n");
     SemAtivacao semAtivacao;
-    form = std::make_unique<TForm1>(DirProg());
+    form = std::make_unique<JanelaPrincipal>(DirProg());
     form->installEventFilter(&semAtivacao);
     form->show();
     EXPECT_TRUE(QTest::qWaitFor([this] { return form->Ebook()->Indice->topLevelItemCount() == 1; }));

@@ -42,7 +42,7 @@ TEST(Desenho, InicioDaLinhaPorAlinhamento)
     };
     for (const auto& c : casos) {
         Tela t;
-        t.jogo.Estado.Alinha = uint8_t(c.alinha);
+        t.jogo.Estado.Alinha = Alinhamento(c.alinha);
         t.jogo.Estado.MargemEsq = c.margem;
         const int w = Largura(t.jogo.FonteTela, c.texto);
         const int espaco = 640 - 2 * c.margem;
@@ -64,7 +64,7 @@ TEST(Desenho, InicioDaLinhaPorAlinhamento)
     }
     // A right-aligned line ends at 640 - MargemEsq whatever its font.
     Tela t;
-    t.jogo.Estado.Alinha = 2;
+    t.jogo.Estado.Alinha = Alinhamento::Direita;
     t.Desenha(QStringLiteral("fim <sze=20>GRANDE"));
     EXPECT_EQ(t.jogo.Estado.CanetaX, 630);
 }
@@ -81,7 +81,7 @@ TEST(Desenho, JustificadaEsticaCadaEspaco)
     };
     for (const auto& c : casos) {
         Tela t;
-        t.jogo.Estado.Alinha = 3;
+        t.jogo.Estado.Alinha = Alinhamento::Justificado;
         const QString texto = QString::fromUtf8(c.texto);
         const int w = Largura(t.jogo.FonteTela, texto);
         const int folga = c.espacos ? (620 - w) / c.espacos : 0;
@@ -120,7 +120,7 @@ TEST(Desenho, TagsNoMeioDaLinha)
     };
     for (const auto& c : casos) {
         Tela t;
-        t.jogo.Estado.Alinha = uint8_t(c.alinha);
+        t.jogo.Estado.Alinha = Alinhamento(c.alinha);
         t.jogo.FonteTela.negrito = c.negritoAntes;
         int w = 0;
         for (const auto& [texto, negrito] : c.trechos)
@@ -206,8 +206,8 @@ TEST(Desenho, CorDaTintaSoNosGlifos)
 TEST(Desenho, TamanhoRuimParaAPaginaNaquelePonto)
 {
     Livro l({"/*<ndf=Arial><sze=14>", "@000", "um", "dois <sze=abc>tres", "quatro", "/A :1", "", "@FIM"});
-    l.jogo.btRodarMouseDown();
-    EXPECT_EQ(Livro::Relato([&] { l.jogo.AberClick(); }), QStringLiteral("'abc' is not a valid integer value"));
+    l.jogo.RodaLivro();
+    EXPECT_EQ(Livro::Relato([&] { l.jogo.ComecaJogo(); }), QStringLiteral("'abc' is not a valid integer value"));
     EXPECT_EQ(l.jogo.Estado.CanetaY, 10 + 19); // "dois" was drawn, its line never finished
     EXPECT_FALSE(l.jogo.Acoes[1].visivel);
     EXPECT_NEAR(ColunasComTinta(l.jogo.Telao.imagem, 0xFFFFFF, 29, 48).first,
@@ -226,7 +226,7 @@ TEST(Desenho, MargensEEntrelinhaEnormesNaoDaoAVolta)
     };
     for (const auto& c : casos) {
         Tela t;
-        t.jogo.Estado.Alinha = uint8_t(c.alinha);
+        t.jogo.Estado.Alinha = Alinhamento(c.alinha);
         t.jogo.Estado.MargemEsq = c.margem;
         t.jogo.Estado.Entrelinha = c.entrelinha;
         const int64_t w = Largura(t.jogo.FonteTela, texto), m = c.margem, espaco = 640 - 2 * m;

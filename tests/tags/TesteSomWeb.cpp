@@ -130,14 +130,14 @@ TEST(SomWeb, NavegadorDaPagina)
         l.jogo.MostraPagina();
         SCOPED_TRACE(c.marcador);
         EXPECT_EQ(l.mundo.navegacoes, c.navegacoes);
-        EXPECT_EQ(l.jogo.Wb1Top, c.topo);
-        EXPECT_EQ(l.jogo.Web1, c.web1);
+        EXPECT_EQ(l.jogo.TopoWeb, c.topo);
+        EXPECT_EQ(l.jogo.AreaWeb, c.web1);
         EXPECT_EQ(l.mundo.paradasNavegador, int(c.navegacoes.size()));
         EXPECT_EQ(l.mundo.paradasHttp, int(c.navegacoes.size()));
         // A page without codes leaves the panel where it was.
         l.jogo.Estado.Pagina = 124;
         l.jogo.MostraPagina();
-        EXPECT_EQ(l.jogo.Wb1Top, c.topo);
+        EXPECT_EQ(l.jogo.TopoWeb, c.topo);
     }
 }
 

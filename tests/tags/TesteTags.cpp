@@ -60,10 +60,10 @@ TEST(Tags, LinhaInteira)
 {
     Livro l;
     Jogo& j = l.jogo;
-    j.Estado.Alinha = 2;
+    j.Estado.Alinha = Alinhamento::Direita;
     const QString cabecalho = QStringLiteral("/*<aln=esquerda><ndf=arial><sze=14>");
     j.RodaTags(cabecalho);
-    EXPECT_EQ(j.Estado.Alinha, 0);
+    EXPECT_EQ(j.Estado.Alinha, Alinhamento::Esquerda);
     EXPECT_EQ(j.FonteTela.nome, QStringLiteral("arial"));
     EXPECT_EQ(j.FonteTela.pontos, 14);
     EXPECT_EQ(j.Estado.PosLinha, cabecalho.size() + 1); // just past the line
@@ -77,7 +77,7 @@ TEST(Tags, LinhaInteira)
 
     // Names and values are compared exactly, case included; an unknown name does nothing.
     j.RodaTags(QStringLiteral("/*<ALN=c><aln=Central><SZE=20><xyz=1>"));
-    EXPECT_EQ(j.Estado.Alinha, 0);
+    EXPECT_EQ(j.Estado.Alinha, Alinhamento::Esquerda);
     EXPECT_EQ(j.FonteTela.pontos, 12);
 }
 
@@ -109,7 +109,7 @@ TEST(Tags, FalhasGuardadasENaoGuardadas)
         EXPECT_EQ(l.jogo.Estado.MargemEsq, c.margemEsq);
         EXPECT_EQ(l.jogo.Estado.MargemSup, c.margemSup);
         EXPECT_EQ(l.jogo.Estado.Entrelinha, c.entrelinha);
-        EXPECT_EQ(l.jogo.Abook.cor, c.fundo);
+        EXPECT_EQ(l.jogo.Caderno.cor, c.fundo);
     }
 }
 

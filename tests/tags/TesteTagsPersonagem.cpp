@@ -57,9 +57,9 @@ TEST(TagMedidor, LegendaLarguraCoresEAjudas)
     Livro l(UmaPagina);
     Jogo& j = l.jogo;
     j.RodaTags("/*<frc#Vida:><pdr#Magia:><srt#Azar:><pdr%30><srt$00FF00,000080>");
-    EXPECT_EQ(j.Lb2.texto, QStringLiteral("Vida:"));
-    EXPECT_EQ(j.Lb3.texto, QStringLiteral("Magia:"));
-    EXPECT_EQ(j.Lb4.texto, QStringLiteral("Azar:"));
+    EXPECT_EQ(j.LegendaForca.texto, QStringLiteral("Vida:"));
+    EXPECT_EQ(j.LegendaPoder.texto, QStringLiteral("Magia:"));
+    EXPECT_EQ(j.LegendaSorte.texto, QStringLiteral("Azar:"));
     EXPECT_EQ(j.Poder.largura, 30);
     EXPECT_EQ(j.Sorte.corFrente, 0x00FF00u);
     EXPECT_EQ(j.Sorte.corFundo, 0x000080u);
@@ -112,7 +112,7 @@ TEST(TagPrs, OperadoresDePersonagem)
         EXPECT_EQ(e.Pers[1].ForcaAtual, c.forcaRegistro);
         EXPECT_EQ(j.Forca.valor, c.forcaViva);
         EXPECT_EQ(j.Vars.ForcaAtual, c.mostra ? c.forcaViva : 0); // refreshed by `MostraPers` only
-        EXPECT_EQ(j.LabPer.texto, c.mostra ? e.NomesPers[c.pers] : QStringLiteral("O Executivo"));
+        EXPECT_EQ(j.RotuloPersonagem.texto, c.mostra ? e.NomesPers[c.pers] : QStringLiteral("O Executivo"));
         EXPECT_EQ(e.Pagina, 3); // the story stays on its page
     }
 }
@@ -130,7 +130,7 @@ TEST(TagPrs, NomeBotaoERetrato)
     j.DirJogo = pasta.path() + QDir::separator();
     j.RodaTags("/*<prs%2><prs#Ana><prs->");
     EXPECT_EQ(j.Estado.NomesPers[2], QStringLiteral("Ana"));
-    EXPECT_EQ(j.LabPer.texto, QStringLiteral("Ana"));
+    EXPECT_EQ(j.RotuloPersonagem.texto, QStringLiteral("Ana"));
     EXPECT_FALSE(j.MudaHabilitado);
     j.RodaTags("/*<prs+>");
     EXPECT_TRUE(j.MudaHabilitado);
@@ -165,22 +165,22 @@ TEST(TagsDeLuta, DanoModoEVisibilidadeDosDados)
     };
     j.Estado.VezOgro = 255;
     j.Estado.DadoRola = 1;
-    j.LabDf.texto = QStringLiteral("x");
-    j.LabAt.cor = j.LabDf.cor = 0x123456;
+    j.RotuloDefesa.texto = QStringLiteral("x");
+    j.RotuloAtaque.cor = j.RotuloDefesa.cor = 0x123456;
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.linha);
         j.RodaTags(p.linha);
         EXPECT_EQ(j.Estado.ModoLuta, p.modo);
         EXPECT_EQ(j.DadoAtVisivel, p.at);
-        EXPECT_EQ(j.LabAt.visivel, p.at);
+        EXPECT_EQ(j.RotuloAtaque.visivel, p.at);
         EXPECT_EQ(j.DadoDfVisivel, p.df);
-        EXPECT_EQ(j.LabDf.visivel, p.df);
+        EXPECT_EQ(j.RotuloDefesa.visivel, p.df);
         EXPECT_EQ(j.Estado.VezOgro, 0);
         EXPECT_EQ(j.Estado.DadoRola, 0);
-        EXPECT_EQ(j.LabDf.cor, 0x000080u);
+        EXPECT_EQ(j.RotuloDefesa.cor, 0x000080u);
     }
-    EXPECT_EQ(j.LabDf.texto, QStringLiteral(">>>"));
-    EXPECT_EQ(j.LabAt.cor, 0xFFFFFFu);
+    EXPECT_EQ(j.RotuloDefesa.texto, QStringLiteral(">>>"));
+    EXPECT_EQ(j.RotuloAtaque.cor, 0xFFFFFFu);
 }
 
 TEST(TagsDeLuta, PalavrasESons)

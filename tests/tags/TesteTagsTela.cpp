@@ -72,9 +72,9 @@ TEST(TagsTela, Alinhamento)
     };
     for (const auto& c : casos) {
         Livro l;
-        l.jogo.Estado.Alinha = 7;
+        l.jogo.Estado.Alinha = Alinhamento(7);
         l.jogo.RodaTags(QString::fromUtf8(c.tag));
-        EXPECT_EQ(l.jogo.Estado.Alinha, c.alinha) << c.tag;
+        EXPECT_EQ(int(l.jogo.Estado.Alinha), c.alinha) << c.tag;
     }
 }
 
@@ -90,7 +90,7 @@ TEST(TagsTela, PosicaoDoDistintivo)
     for (const auto& c : casos) {
         Livro l;
         l.jogo.RodaTags(QStringLiteral("<nrv=%1>").arg(QString::fromUtf8(c.valor)));
-        EXPECT_EQ(l.jogo.Image2, QPoint(c.x, c.y)) << c.valor;
+        EXPECT_EQ(l.jogo.Distintivo, QPoint(c.x, c.y)) << c.valor;
     }
 }
 
@@ -127,7 +127,7 @@ TEST(TagsTela, LimpaComBordaEPreenchimento)
         l.jogo.Buf.imagem.fill(azul);
         l.jogo.RodaTags(QString::fromUtf8(c.tags));
         SCOPED_TRACE(c.tags);
-        EXPECT_EQ(l.jogo.Abook.cor, 0xC0C0C0u);
+        EXPECT_EQ(l.jogo.Caderno.cor, 0xC0C0C0u);
         for (const QImage* img : {&l.jogo.Telao.imagem, &l.jogo.Buf.imagem}) {
             int erradas = 0;
             for (int y = 0; y < 425; ++y)
@@ -179,14 +179,14 @@ TEST(TagsTela, FundoJpegEBitmap)
     EXPECT_EQ(l.jogo.FonteTela, (Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000}));
     EXPECT_EQ(l.jogo.Telao.imagem.pixel(320, 400), qRgb(255, 255, 255));
     EXPECT_EQ(l.jogo.Buf.imagem.pixel(320, 345), qRgb(0, 0, 0));
-    EXPECT_EQ(l.jogo.Abook.cor, 0xC0C0C0u); // the notebook keeps the colour "bkg" gave it
+    EXPECT_EQ(l.jogo.Caderno.cor, 0xC0C0C0u); // the notebook keeps the colour "bkg" gave it
 
     // The page background survives a failed "fnd": the next page starts from it.
     Livro p({"/*<fnd=fundo.jpg>", "@000", "<fnd=nada.jpg>", "/A :1", "", "@001", "um", "@FIM"});
     p.jogo.DirJogo = dir.path() + u'/';
     p.Comeca();
     EXPECT_TRUE(Perto(p.jogo.Telao.imagem, {0, 0, 640, 425}, QColor(0x94, 0xA2, 0xB5)));
-    p.jogo.AcClick(1);
+    p.jogo.Escolhe(1);
     EXPECT_TRUE(Perto(p.jogo.Telao.imagem, {0, 100, 640, 325}, QColor(200, 60, 40))); // below the page's text
 }
 
@@ -227,6 +227,6 @@ TEST(TagsTela, MargemSuperiorValeNaPaginaSeguinte)
     const int h = l.jogo.FonteTela.AlturaPixels();
     EXPECT_EQ(l.jogo.Estado.MargemSup, 40);
     EXPECT_EQ(l.jogo.Estado.CanetaY, 10 + 2 * h);
-    l.jogo.AcClick(1);
+    l.jogo.Escolhe(1);
     EXPECT_EQ(l.jogo.Estado.CanetaY, 40 + h);
 }

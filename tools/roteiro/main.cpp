@@ -130,32 +130,32 @@ Roteiro LeArgumentos(const QStringList& args)
 std::function<void(Jogo&)> AcaoJogo(const QString& acao)
 {
     if (acao == QLatin1String("rodar"))
-        return [](Jogo& j) { j.btRodarMouseDown(); };
+        return [](Jogo& j) { j.RodaLivro(); };
     if (acao == QLatin1String("abrir"))
-        return [](Jogo& j) { j.AberClick(); };
+        return [](Jogo& j) { j.ComecaJogo(); };
     if (acao == QLatin1String("muda"))
-        return [](Jogo& j) { j.MudaClick(); };
+        return [](Jogo& j) { j.TrocaPersonagem(); };
     if (acao == QLatin1String("grava"))
-        return [](Jogo& j) { j.btGrvClick(); };
+        return [](Jogo& j) { j.GravaJogo(); };
     if (acao == QLatin1String("recupera"))
-        return [](Jogo& j) { j.btRecClick(); };
+        return [](Jogo& j) { j.CarregaJogoGravado(); };
     if (acao.startsWith(QLatin1String("escolha:"))) {
         const int k = Numero(acao.mid(8), "escolha");
         if (k < 1 || k > 4)
             Falha(QStringLiteral("escolha deve ser de 1 a 4: %1").arg(acao), 2);
-        return [k](Jogo& j) { j.AcClick(k); };
+        return [k](Jogo& j) { j.Escolhe(k); };
     }
     if (acao.startsWith(QLatin1String("ver:"))) {
         const int linha = NaoNegativo(acao.mid(4), "linha", acao);
         return [linha](Jogo& j) {
             // The release is an event of its own: it runs even when the press raised an error report.
             try {
-                j.btVerMouseDown(linha);
+                j.MostraPaginaDaLinha(linha);
             } catch (const ErroRelatado&) {
-                j.btVerMouseUp();
+                j.VoltaAoEditor();
                 throw;
             }
-            j.btVerMouseUp();
+            j.VoltaAoEditor();
         };
     }
     Falha(QStringLiteral("acao desconhecida: %1").arg(acao), 2);
@@ -183,8 +183,8 @@ std::function<void(Sessao&)> AcaoCampo(const QString& atribuicao)
 std::function<void(Sessao&)> AcaoBiblioteca(const QString& acao)
 {
     const std::pair<const char*, void (Biblioteca::*)()> botoes[] = {
-        {"catalogo", &Biblioteca::btNorvMouseDown}, {"info", &Biblioteca::btInfoMouseDown},
-        {"parar", &Biblioteca::SpeedButton2Click},  {"club", &Biblioteca::Bt6MouseDown}};
+        {"catalogo", &Biblioteca::BaixaCatalogo}, {"info", &Biblioteca::AlternaInfo},
+        {"parar", &Biblioteca::InterrompeDownload},  {"club", &Biblioteca::BaixaListaClube}};
     for (const auto& [nome, botao] : botoes)
         if (acao == QLatin1String(nome))
             return [botao](Sessao& s) { (s.biblioteca.*botao)(); };
@@ -194,12 +194,12 @@ std::function<void(Sessao&)> AcaoBiblioteca(const QString& acao)
         qsizetype (*tamanho)(const Biblioteca&);
         void (Biblioteca::*clique)();
     } listas[] = {
-        {"item:", &Biblioteca::Indice2Sel, [](const Biblioteca& b) { return qsizetype(b.Indice2.size()); },
-         &Biblioteca::Indice2Click},
-        {"baixa:", &Biblioteca::Indice2Sel, [](const Biblioteca& b) { return qsizetype(b.Indice2.size()); },
-         &Biblioteca::Indice2DblClick},
+        {"item:", &Biblioteca::ItemSelecionado, [](const Biblioteca& b) { return qsizetype(b.ItensCatalogo.size()); },
+         &Biblioteca::AvisaCliqueDuplo},
+        {"baixa:", &Biblioteca::ItemSelecionado, [](const Biblioteca& b) { return qsizetype(b.ItensCatalogo.size()); },
+         &Biblioteca::BaixaLivroSelecionado},
         {"foto:", &Biblioteca::ListaFotosSel, [](const Biblioteca& b) { return b.ListaFotos.size(); },
-         &Biblioteca::ListaFotosDblClick},
+         &Biblioteca::BaixaFolhaSelecionada},
     };
     for (const auto& l : listas) {
         const QLatin1String prefixo(l.prefixo);
@@ -218,23 +218,23 @@ std::function<void(Sessao&)> AcaoBiblioteca(const QString& acao)
 std::function<void(Sessao&)> AcaoChat(const QString& acao)
 {
     const std::pair<const char*, void (SalaChat::*)()> cliques[] = {
-        {"conec", &SalaChat::btConecMouseDown}, {"perguntar", &SalaChat::btAskMouseDown},
-        {"tic1", &SalaChat::Tic1Click},         {"tic2", &SalaChat::Tic2Click},
-        {"tic3", &SalaChat::Tic3Click},         {"limpar", &SalaChat::btLimparMouseDown},
-        {"mandar", &SalaChat::btMandarMouseDown}, {"ativa", &SalaChat::AppAtivada},
+        {"conec", &SalaChat::AlternaConexao}, {"perguntar", &SalaChat::Pergunta},
+        {"tic1", &SalaChat::AlternaTravaRolagem},         {"tic2", &SalaChat::AlternaSemEspaco},
+        {"tic3", &SalaChat::AlternaFiltro},         {"limpar", &SalaChat::LimpaChat},
+        {"mandar", &SalaChat::MandaLivro}, {"ativa", &SalaChat::AppAtivada},
         {"desativa", &SalaChat::AppDesativada}};
     for (const auto& [nome, clique] : cliques)
         if (acao == QLatin1String(nome))
             return [clique = clique](Sessao& s) { ((*s.chat).*clique)(); };
     if (acao == QLatin1String("oficina"))
         return [](Sessao& s) {
-            s.jogo.Abook.pagina = Aba::Workshop;
+            s.jogo.Caderno.pagina = Aba::Workshop;
             s.chat->AbreOficina();
         };
     if (acao == QLatin1String("enter"))
         return [](Sessao& s) {
-            s.chat->DigitaKeyDown(13);
-            s.chat->DigitaKeyUp(13);
+            s.chat->EnviaDigitado();
+            s.chat->EsvaziaDigitacao();
         };
     if (acao.startsWith(QLatin1String("digita:")))
         return [texto = acao.mid(7)](Sessao& s) { s.chat->Digita = texto; };
@@ -242,7 +242,7 @@ std::function<void(Sessao&)> AcaoChat(const QString& acao)
         return [arquivo = acao.mid(10)](Sessao& s) { s.chat->GravaChat(arquivo); };
     if (acao.startsWith(QLatin1String("participante:"))) {
         const int k = NaoNegativo(acao.mid(13), "participante", acao);
-        return [k](Sessao& s) { s.chat->LstParMouseDown(k); };
+        return [k](Sessao& s) { s.chat->EscolheParticipante(k); };
     }
     return nullptr;
 }
@@ -256,7 +256,7 @@ void Espera(int ms)
 }
 
 // Turns one action word into the handler it stands for; an unknown word is a usage error.
-std::function<void(Sessao&)> Acao(const QString& acao)
+std::function<void(Sessao&)> LegendasEscolha(const QString& acao)
 {
     if (acao.startsWith(QLatin1String("campo:")))
         return AcaoCampo(acao.mid(6));
@@ -306,7 +306,7 @@ int main(int argc, char** argv)
     const Roteiro roteiro = LeArgumentos(app.arguments());
     std::vector<std::function<void(Sessao&)>> acoes;
     for (const QString& a : roteiro.acoes)
-        acoes.push_back(Acao(a));
+        acoes.push_back(LegendasEscolha(a));
 
     Sessao s;
     s.dirProg = PastaDoPrograma(roteiro.dirProg);

@@ -1,4 +1,4 @@
-// The instruction e-book page 'Ebook': the index outline and the browser `Web2`.
+// The instruction e-book page 'Ebook': the index outline and the browser `NavegadorEbook`.
 #include "biblioteca/janelas/PaginaEbook.h"
 #include "controles/Controles.h"
 #include <QLabel>
@@ -10,7 +10,7 @@
 PaginaEbook::PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina)
     : QWidget(pai), server_(server), dirProg_(dirProg)
 {
-    Image12 = NovoCabecalho(this, QStringLiteral("Instruções"), QRect(15, 5, 201, 24));
+    Cabecalho = NovoCabecalho(this, QStringLiteral("Instruções"), QRect(15, 5, 201, 24));
     Indice = new QTreeWidget(this);
     Indice->setGeometry(15, 35, 201, 331);
     Indice->setHeaderHidden(true);
@@ -24,17 +24,17 @@ PaginaEbook::PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg
 
     auto* painel = new QWidget(this);
     painel->setGeometry(0, 370, 229, 30);
-    SpeedButton1 = new QPushButton(painel);
-    SpeedButton1->setGeometry(5, 9, 19, 15);
-    SpeedButton1->setToolTip(QStringLiteral("Interrompe"));
-    Shp1 = new QLabel(painel);
-    Shp1->setGeometry(27, 10, 15, 5);
-    Shp1->setAutoFillBackground(true);
-    G1 = BarraMedidor::Progresso(painel, QPoint(27, 18));
+    BotaoInterrompe = new QPushButton(painel);
+    BotaoInterrompe->setGeometry(5, 9, 19, 15);
+    BotaoInterrompe->setToolTip(QStringLiteral("Interrompe"));
+    LuzEbook = new QLabel(painel);
+    LuzEbook->setGeometry(27, 10, 15, 5);
+    LuzEbook->setAutoFillBackground(true);
+    MedidorEbook = BarraMedidor::Progresso(painel, QPoint(27, 18));
     Luz(QColor(128, 0, 0));
 
-    connect(Indice, &QTreeWidget::itemClicked, this, [this] { IndiceClick(); });
-    connect(SpeedButton1, &QPushButton::clicked, this, &PaginaEbook::SpeedButton1Click);
+    connect(Indice, &QTreeWidget::itemClicked, this, [this] { AbreItemDoIndice(); });
+    connect(BotaoInterrompe, &QPushButton::clicked, this, &PaginaEbook::Interrompe);
 }
 
 void PaginaEbook::MostraIndice(const Contorno& contorno)
@@ -49,7 +49,7 @@ void PaginaEbook::MostraIndice(const Contorno& contorno)
     }
 }
 
-void PaginaEbook::IndiceClick()
+void PaginaEbook::AbreItemDoIndice()
 {
     Para();
     const QTreeWidgetItem* item = Indice->currentItem();
@@ -69,52 +69,52 @@ void PaginaEbook::IndiceClick()
     }
 }
 
-void PaginaEbook::SpeedButton1Click()
+void PaginaEbook::Interrompe()
 {
     Para();
     Luz(QColor(128, 0, 0));
-    G1->MostraProgresso(0);
+    MedidorEbook->MostraProgresso(0);
 }
 
 void PaginaEbook::Navega(const QString& endereco)
 {
     endereco_ = QUrl::fromUserInput(endereco);
-    if (Web2)
-        Web2->Carrega(endereco_);
+    if (NavegadorEbook)
+        NavegadorEbook->Carrega(endereco_);
 }
 
 void PaginaEbook::Para()
 {
-    if (Web2)
-        Web2->Para();
+    if (NavegadorEbook)
+        NavegadorEbook->Para();
 }
 
 void PaginaEbook::showEvent(QShowEvent*)
 {
-    CriaWeb2();
+    CriaNavegador();
 }
 
-void PaginaEbook::CriaWeb2()
+void PaginaEbook::CriaNavegador()
 {
     // The browser is costly to start, so the page makes it when first shown.
-    if (Web2)
+    if (NavegadorEbook)
         return;
-    Web2 = new Navegador(this);
-    Web2->setGeometry(230, -2, 553, 429);
-    Web2->show();
-    connect(Web2, &Navegador::comecou, this, [this] {
+    NavegadorEbook = new Navegador(this);
+    NavegadorEbook->setGeometry(230, -2, 553, 429);
+    NavegadorEbook->show();
+    connect(NavegadorEbook, &Navegador::comecou, this, [this] {
         Luz(QColor(255, 0, 0));
-        G1->MostraProgresso(0);
+        MedidorEbook->MostraProgresso(0);
     });
-    connect(Web2, &Navegador::progresso, this, [this](int valor) { G1->MostraProgresso(valor); });
-    connect(Web2, &Navegador::terminou, this, [this] { Luz(QColor(128, 0, 0)); });
+    connect(NavegadorEbook, &Navegador::progresso, this, [this](int valor) { MedidorEbook->MostraProgresso(valor); });
+    connect(NavegadorEbook, &Navegador::terminou, this, [this] { Luz(QColor(128, 0, 0)); });
     if (!endereco_.isEmpty())
-        Web2->Carrega(endereco_);
+        NavegadorEbook->Carrega(endereco_);
 }
 
 void PaginaEbook::Luz(QColor cor)
 {
-    QPalette pal = Shp1->palette();
+    QPalette pal = LuzEbook->palette();
     pal.setColor(QPalette::Window, cor);
-    Shp1->setPalette(pal);
+    LuzEbook->setPalette(pal);
 }

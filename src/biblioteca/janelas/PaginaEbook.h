@@ -1,4 +1,4 @@
-// The instruction e-book page 'Ebook': the index outline and the browser `Web2`.
+// The instruction e-book page 'Ebook': the index outline and the browser `NavegadorEbook`.
 #pragma once
 #include "biblioteca/IndiceEbook.h"
 #include <QUrl>
@@ -18,25 +18,25 @@ public:
 
     // Replaces the index by an outline.
     void MostraIndice(const Contorno& contorno);
-    void IndiceClick();
-    void SpeedButton1Click();
-    // Navigates `Web2`; the browser is created when the page is first shown.
+    void AbreItemDoIndice();
+    void Interrompe();
+    // Navigates `NavegadorEbook`; the browser is created when the page is first shown.
     void Navega(const QString& endereco);
     void Para();
     QUrl Endereco() const { return endereco_; }
 
-    QLabel* Image12; // the heading, a drag surface
+    QLabel* Cabecalho; // the heading, a drag surface
     QTreeWidget* Indice;
-    QPushButton* SpeedButton1;
-    QLabel* Shp1;
-    BarraMedidor* G1;
-    Navegador* Web2 = nullptr;
+    QPushButton* BotaoInterrompe;
+    QLabel* LuzEbook;
+    BarraMedidor* MedidorEbook;
+    Navegador* NavegadorEbook = nullptr;
 
 protected:
     void showEvent(QShowEvent*) override;
 
 private:
-    void CriaWeb2();
+    void CriaNavegador();
     void Luz(QColor cor);
 
     QLineEdit* server_;

@@ -121,7 +121,7 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
     Gravar = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Gravar mensagens"), {}, QStringLiteral("Texto (*.txt)"));
     };
-    Image13 = NovoCabecalho(this, QStringLiteral("Workshop"), QRect(15, 10, 191, 24));
+    Cabecalho = NovoCabecalho(this, QStringLiteral("Workshop"), QRect(15, 10, 191, 24));
 
     Legenda(this, QStringLiteral("Participantes:"), QPoint(10, 50), 12);
     LstPar = Painel(this, QRect(33, 70, 133, 181), corPagina);
@@ -169,18 +169,18 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
     auto liga = [this](auto* emissor, auto sinal, std::function<void()> acao) {
         connect(emissor, sinal, this, [this, acao] { protege_(acao); });
     };
-    liga(btConec, &BotaoImagem::pressionado, [&sala] { sala.btConecMouseDown(); });
-    liga(btAsk, &BotaoImagem::pressionado, [&sala] { sala.btAskMouseDown(); });
-    liga(btMandar, &BotaoImagem::pressionado, [&sala] { sala.btMandarMouseDown(); });
-    liga(btLimpar, &BotaoImagem::pressionado, [&sala] { sala.btLimparMouseDown(); });
+    liga(btConec, &BotaoImagem::pressionado, [&sala] { sala.AlternaConexao(); });
+    liga(btAsk, &BotaoImagem::pressionado, [&sala] { sala.Pergunta(); });
+    liga(btMandar, &BotaoImagem::pressionado, [&sala] { sala.MandaLivro(); });
+    liga(btLimpar, &BotaoImagem::pressionado, [&sala] { sala.LimpaChat(); });
     liga(btGravar, &BotaoImagem::pressionado, [this, &sala] {
         const QString arquivo = Gravar();
         if (!arquivo.isEmpty())
             sala.GravaChat(arquivo);
     });
-    liga(Tic1, &Alternador::clicado, [&sala] { sala.Tic1Click(); });
-    liga(Tic2, &Alternador::clicado, [&sala] { sala.Tic2Click(); });
-    liga(Tic3, &Alternador::clicado, [&sala] { sala.Tic3Click(); });
+    liga(Tic1, &Alternador::clicado, [&sala] { sala.AlternaTravaRolagem(); });
+    liga(Tic2, &Alternador::clicado, [&sala] { sala.AlternaSemEspaco(); });
+    liga(Tic3, &Alternador::clicado, [&sala] { sala.AlternaFiltro(); });
     connect(Digita, &QPlainTextEdit::textChanged, this, [this] { sala_.Digita = Digita->toPlainText(); });
     connect(&sala, &SalaChat::mudou, this, &PaginaChat::Atualiza);
     connect(&sala, &SalaChat::linhaNova, this, &PaginaChat::AcrescentaLinha);
@@ -253,15 +253,15 @@ bool PaginaChat::eventFilter(QObject* alvo, QEvent* evento)
             return false;
         // Enter sends on press and empties the box on release; it never makes a new line.
         if (evento->type() == QEvent::KeyPress)
-            protege_([this] { sala_.DigitaKeyDown(13); });
+            protege_([this] { sala_.EnviaDigitado(); });
         else if (!tecla->isAutoRepeat())
-            protege_([this] { sala_.DigitaKeyUp(13); });
+            protege_([this] { sala_.EsvaziaDigitacao(); });
         return true;
     }
     if (alvo == LstPar->viewport() && evento->type() == QEvent::MouseButtonPress) {
         const QPoint ponto = static_cast<QMouseEvent*>(evento)->position().toPoint();
         const int linha = LstPar->cursorForPosition(ponto).blockNumber();
-        protege_([this, linha] { sala_.LstParMouseDown(linha); });
+        protege_([this, linha] { sala_.EscolheParticipante(linha); });
         return true;
     }
     if (alvo == LstPar->viewport() && evento->type() == QEvent::MouseButtonRelease) {

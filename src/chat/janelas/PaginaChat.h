@@ -35,7 +35,7 @@ public:
     // The save dialog `Gravar`: the chosen file, or nothing on cancel. A test may replace it.
     std::function<QString()> Gravar;
 
-    QLabel* Image13; // the heading, a drag surface
+    QLabel* Cabecalho; // the heading, a drag surface
     QLineEdit* Nick;
     BotaoImagem *btConec, *btAsk, *btMandar, *btGravar, *btLimpar;
     QLabel *Conec, *Stk, *Amigo;

@@ -68,47 +68,47 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
     Texto->setLineWrapMode(QPlainTextEdit::NoWrap);
     Texto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    Label7 = NovoRotulo(this, QStringLiteral("Diretório do jogo"), QRect(275, 8, 500, 14), QStringLiteral("Arial"), 11,
+    RotuloPasta = NovoRotulo(this, QStringLiteral("Diretório do jogo"), QRect(275, 8, 500, 14), QStringLiteral("Arial"), 11,
                         true, QColor(0, 0, 128));
-    Image5 = new QLabel(this);
-    Image5->setGeometry(5, 5, 49, 39);
-    Image5->setPixmap(QPixmap::fromImage(PaletaEspectro()));
-    Image6 = new QLabel(this);
-    Image6->setGeometry(55, 5, 49, 39);
-    Image6->setPixmap(QPixmap::fromImage(PaletaAmostras()));
-    for (QLabel* paleta : {Image5, Image6}) {
+    Espectro = new QLabel(this);
+    Espectro->setGeometry(5, 5, 49, 39);
+    Espectro->setPixmap(QPixmap::fromImage(PaletaEspectro()));
+    Amostras = new QLabel(this);
+    Amostras->setGeometry(55, 5, 49, 39);
+    Amostras->setPixmap(QPixmap::fromImage(PaletaAmostras()));
+    for (QLabel* paleta : {Espectro, Amostras}) {
         paleta->setCursor(Qt::CrossCursor);
         paleta->installEventFilter(this);
     }
-    Shape1 = new QLabel(this);
-    Shape1->setGeometry(107, 25, 20, 20);
-    Shape1->setFrameShape(QFrame::Box);
-    Shape1->setAutoFillBackground(true);
+    AmostraCor = new QLabel(this);
+    AmostraCor->setGeometry(107, 25, 20, 20);
+    AmostraCor->setFrameShape(QFrame::Box);
+    AmostraCor->setAutoFillBackground(true);
 
-    Edit2 = new QLineEdit(this);
-    Edit2->setGeometry(5, 47, 130, 21);
+    CampoTag = new QLineEdit(this);
+    CampoTag->setGeometry(5, 47, 130, 21);
     btPesq = new BotaoQuadros(this, QPoint(65, 72), BotaoTresQuadros(Icone::Pesquisar), QStringLiteral("Procurar"));
     btIns = new BotaoQuadros(this, QPoint(100, 72), BotaoTresQuadros(Icone::Inserir), QStringLiteral("Inserir"));
     btSave = new BotaoQuadros(this, QPoint(65, 400), BotaoTresQuadros(Icone::Gravar), QStringLiteral("Gravar"));
     btVer = new BotaoQuadros(this, QPoint(100, 400), BotaoTresQuadros(Icone::Ver), QStringLiteral("Ver a página"));
 
-    SpeedButton3 = new QPushButton(this);
-    SpeedButton3->setGeometry(5, 75, 16, 6);
-    SpeedButton3->setToolTip(QStringLiteral("Variáveis e valores"));
+    BotaoVariaveis = new QPushButton(this);
+    BotaoVariaveis->setGeometry(5, 75, 16, 6);
+    BotaoVariaveis->setToolTip(QStringLiteral("Variáveis e valores"));
 
-    Lb1 = new QListWidget(this);
-    Lb1->setGeometry(10, 105, 121, 291);
-    Lb1->setFrameShape(QFrame::NoFrame);
+    MenuModelos = new QListWidget(this);
+    MenuModelos->setGeometry(10, 105, 121, 291);
+    MenuModelos->setFrameShape(QFrame::NoFrame);
     QFont menu(QStringLiteral("MS Sans Serif"));
     menu.setPointSize(8);
     menu.setBold(true);
-    Lb1->setFont(menu);
-    QPalette pal = Lb1->palette();
+    MenuModelos->setFont(menu);
+    QPalette pal = MenuModelos->palette();
     pal.setColor(QPalette::Base, corPagina);
     pal.setColor(QPalette::Text, QColor(0, 0, 128));
-    Lb1->setPalette(pal);
+    MenuModelos->setPalette(pal);
     for (const EntradaMenuTag& e : MenuTags())
-        Lb1->addItem(e.entrada);
+        MenuModelos->addItem(e.entrada);
 
     TesJog = new BotaoImagem(this, QPoint(145, 9), btUp, btDw, QStringLiteral("Testar o jogo"));
     NovoRotulo(this, QStringLiteral("Testar o jogo"), QRect(174, 8, 95, 14), QStringLiteral("Arial"), 11, true,
@@ -126,21 +126,21 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
     linha->addWidget(proximo);
 
     connect(proximo, &QPushButton::clicked, this, &PaginaEditor::AchaProximo);
-    connect(Lb1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { EscolheModelo(Lb1->row(item)); });
+    connect(MenuModelos, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { EscolheModelo(MenuModelos->row(item)); });
     connect(btIns, &BotaoQuadros::pressionado, this, &PaginaEditor::Insere);
     connect(btPesq, &BotaoQuadros::pressionado, this, &PaginaEditor::MostraAchar);
     connect(btSave, &BotaoQuadros::pressionado, this, &PaginaEditor::salvar);
     connect(btVer, &BotaoQuadros::pressionado, this, &PaginaEditor::verPressionado);
     connect(btVer, &BotaoQuadros::solto, this, &PaginaEditor::verSolto);
     connect(TesJog, &BotaoImagem::pressionado, this, &PaginaEditor::testar);
-    connect(SpeedButton3, &QPushButton::clicked, this, &PaginaEditor::alternaVariaveis);
+    connect(BotaoVariaveis, &QPushButton::clicked, this, &PaginaEditor::alternaVariaveis);
     MontaBancada();
 }
 
 void PaginaEditor::MontaBancada()
 {
     // The folder label leaves room for the workbench's buttons at the top right.
-    Label7->setGeometry(275, 8, 232, 14);
+    RotuloPasta->setGeometry(275, 8, 232, 14);
     QFont pequena(QStringLiteral("Arial"));
     pequena.setPixelSize(11);
     // Drawn in the window's style, as its other buttons are.
@@ -191,7 +191,7 @@ void PaginaEditor::MontaBancada()
 
 QString PaginaEditor::PastaDoLivro() const
 {
-    QString pasta = Label7->text();
+    QString pasta = RotuloPasta->text();
     if (!pasta.endsWith(u'/') && !pasta.endsWith(QDir::separator()))
         pasta += QDir::separator();
     return pasta;
@@ -292,7 +292,7 @@ void PaginaEditor::VaiParaLinha(int linha)
 
 bool PaginaEditor::eventFilter(QObject* alvo, QEvent* evento)
 {
-    if (evento->type() == QEvent::MouseButtonPress && (alvo == Image5 || alvo == Image6))
+    if (evento->type() == QEvent::MouseButtonPress && (alvo == Espectro || alvo == Amostras))
         PegaCor(static_cast<QLabel*>(alvo), static_cast<QMouseEvent*>(evento)->position().toPoint());
     return false;
 }
@@ -303,22 +303,22 @@ void PaginaEditor::PegaCor(QLabel* paleta, QPoint ponto)
     if (!img.rect().contains(ponto))
         return;
     const QColor cor = img.pixelColor(ponto);
-    Edit2->setText(CorParaTag(cor));
-    QPalette pal = Shape1->palette();
+    CampoTag->setText(CorParaTag(cor));
+    QPalette pal = AmostraCor->palette();
     pal.setColor(QPalette::Window, cor);
-    Shape1->setPalette(pal);
+    AmostraCor->setPalette(pal);
 }
 
 void PaginaEditor::EscolheModelo(int entrada)
 {
     if (entrada >= 0 && entrada < int(MenuTags().size()))
-        Edit2->setText(MenuTags()[size_t(entrada)].modelo);
+        CampoTag->setText(MenuTags()[size_t(entrada)].modelo);
 }
 
 void PaginaEditor::Insere()
 {
     // Inserted straight at the caret: same text as a paste, and the clipboard is left alone.
-    Texto->textCursor().insertText(Edit2->text());
+    Texto->textCursor().insertText(CampoTag->text());
     Texto->setFocus();
 }
 

@@ -30,13 +30,13 @@ public:
     static std::unique_ptr<QTextDocument> NovoDocumento();
 
     QPlainTextEdit* Texto;
-    QLabel* Label7;
-    QLabel* Image5;
-    QLabel* Image6;
-    QLabel* Shape1;
-    QLineEdit* Edit2;
-    QListWidget* Lb1;
-    QPushButton* SpeedButton3;
+    QLabel* RotuloPasta;
+    QLabel* Espectro;
+    QLabel* Amostras;
+    QLabel* AmostraCor;
+    QLineEdit* CampoTag;
+    QListWidget* MenuModelos;
+    QPushButton* BotaoVariaveis;
     BotaoQuadros *btPesq, *btIns, *btSave, *btVer;
     BotaoImagem* TesJog;
     QDialog* Achar;

@@ -83,7 +83,7 @@ void ImagemFotos::mousePressEvent(QMouseEvent* e)
 PaginaFotos::PaginaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corPagina, Protecao protege)
     : QWidget(pai), jogo_(jogo), biblioteca_(biblioteca), protege_(std::move(protege)), fundoZoom_(corPagina)
 {
-    Opic = [this](const QString& titulo) {
+    EscolheFigura = [this](const QString& titulo) {
         return QFileDialog::getOpenFileName(window(), titulo, jogo_.DirJogo, FiltroQt(FiltroFiguras), nullptr,
                                             QFileDialog::HideNameFilterDetails);
     };
@@ -98,36 +98,36 @@ PaginaFotos::PaginaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const
 
 void PaginaFotos::MontaAlbum()
 {
-    Label12 = NovoRotulo(this, QStringLiteral("   1        2       3       4        5       6       7       8"),
+    NumerosAlbum = NovoRotulo(this, QStringLiteral("   1        2       3       4        5       6       7       8"),
                          QRect(19, 30, 300, 14), QStringLiteral("MS Sans Serif"), 11, true, Castanho);
     // The numbers are spaced with blanks; widen them a little so each stands over its cell.
-    QFont numeros = Label12->font();
+    QFont numeros = NumerosAlbum->font();
     numeros.setWordSpacing(2);
-    Label12->setFont(numeros);
+    NumerosAlbum->setFont(numeros);
     Galeria = new ImagemFotos(this, QPoint(20, 45));
-    Img6 = NovaFigura(this, QPoint(32, 95), StCima());
-    GrFotos = BotaoGravar(this, QPoint(325, 45), QStringLiteral("Gravar o arquivo de fotos"));
-    Bt4 = BotaoRotulado(this, QPoint(325, 81), QStringLiteral("Ooops!"));
-    Bt5 = BotaoRotulado(this, QPoint(335, 131), QStringLiteral("Arquivo de fotos"));
+    MarcaAlbum = NovaFigura(this, QPoint(32, 95), StCima());
+    GravaAlbum = BotaoGravar(this, QPoint(325, 45), QStringLiteral("Gravar o arquivo de fotos"));
+    BotaoDesfazAlbum = BotaoRotulado(this, QPoint(325, 81), QStringLiteral("Ooops!"));
+    BotaoFolha = BotaoRotulado(this, QPoint(335, 131), QStringLiteral("Arquivo de fotos"));
 
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setGeometry(20, 130, 306, 291);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox1->setStyleSheet(QStringLiteral(
+    RolagemFolha = new QScrollArea(this);
+    RolagemFolha->setGeometry(20, 130, 306, 291);
+    RolagemFolha->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RolagemFolha->setStyleSheet(QStringLiteral(
         "QScrollArea { border: 1px solid rgb(27, 42, 74); background: rgb(124, 138, 160); }"
         "QScrollBar:vertical { width: 8px; background: rgb(255, 214, 150); margin: 0; }"
         "QScrollBar::handle:vertical { background: rgb(255, 140, 0); min-height: 20px; }"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
-    Image8 = new ImagemFotos(nullptr, QPoint(0, 0));
-    ScrollBox1->setWidget(Image8);
+    FolhaFotos = new ImagemFotos(nullptr, QPoint(0, 0));
+    RolagemFolha->setWidget(FolhaFotos);
 }
 
 void PaginaFotos::MontaDados(const QColor& corPagina)
 {
-    Edit1 = new QLineEdit(QStringLiteral("dado"), this);
-    Edit1->setGeometry(570, 13, 121, 18);
-    Gdado = BotaoGravar(this, QPoint(700, 11), QStringLiteral("Gravar o arquivo de face do dado"));
+    NomeDado = new QLineEdit(QStringLiteral("dado"), this);
+    NomeDado->setGeometry(570, 13, 121, 18);
+    GravaDado = BotaoGravar(this, QPoint(700, 11), QStringLiteral("Gravar o arquivo de face do dado"));
     const auto rotuloFita = [this](const QString& texto, int y) {
         NovoRotulo(this, texto, QRect(440, y, 124, 14), QStringLiteral("Arial"), 11, true, Marinho,
                    Qt::AlignRight | Qt::AlignTop);
@@ -136,52 +136,52 @@ void PaginaFotos::MontaDados(const QColor& corPagina)
     MatDadAt = new ImagemFotos(this, QPoint(570, 38));
     rotuloFita(QStringLiteral("Dado de defesa:"), 98);
     MatDadDf = new ImagemFotos(this, QPoint(570, 88));
-    Img7 = NovaFigura(this, QPoint(588, 77), StBaixo());
-    Bt10 = BotaoRotulado(this, QPoint(735, 141), QStringLiteral("Default"), true);
-    Bt11 = BotaoRotulado(this, QPoint(735, 156), QStringLiteral("Load dado"), true);
+    MarcaFace = NovaFigura(this, QPoint(588, 77), StBaixo());
+    BotaoDadoPadrao = BotaoRotulado(this, QPoint(735, 141), QStringLiteral("Default"), true);
+    BotaoCarregaDado = BotaoRotulado(this, QPoint(735, 156), QStringLiteral("Load dado"), true);
 
-    Abook1 = new QStackedWidget(this);
-    Abook1->setGeometry(370, 190, 391, 221);
-    Abook1->setAutoFillBackground(true);
-    QPalette pal = Abook1->palette();
+    AbasDado = new QStackedWidget(this);
+    AbasDado->setGeometry(370, 190, 391, 221);
+    AbasDado->setAutoFillBackground(true);
+    QPalette pal = AbasDado->palette();
     pal.setColor(QPalette::Window, corPagina);
-    Abook1->setPalette(pal);
+    AbasDado->setPalette(pal);
     Default = new QWidget;
     Zoom = new QWidget;
-    Abook1->addWidget(Default);
-    Abook1->addWidget(Zoom);
+    AbasDado->addWidget(Default);
+    AbasDado->addWidget(Zoom);
 
-    Img8 = new ImagemFotos(Zoom, QPoint(0, 0));
-    Img8->setCursor(Qt::ArrowCursor);
-    Image9 = new ImagemFotos(Zoom, QPoint(295, 0), PaletaEspectro());
-    Image9->setCursor(Qt::CrossCursor);
-    Fink = new QLabel(Zoom);
-    Fink->setGeometry(298, 43, 43, 12);
-    Fink->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Fink->setAutoFillBackground(true);
-    Bd1 = BotaoMinusculo(Zoom, 65, QStringLiteral("grid"));
-    Bd2 = BotaoMinusculo(Zoom, 80, QStringLiteral("cls"));
-    Bd3 = BotaoMinusculo(Zoom, 95, QStringLiteral("oops"));
-    Bd8 = BotaoMinusculo(Zoom, 110, QStringLiteral("neg"));
-    Bd4 = BotaoMinusculo(Zoom, 135);
-    Bd5 = BotaoMinusculo(Zoom, 150);
-    Bd6 = BotaoMinusculo(Zoom, 165);
-    Bd7 = BotaoMinusculo(Zoom, 186);
-    Image10 = NovaFigura(Zoom, QPoint(315, 136), LegendaDeslocamentos());
-    Image11 = NovaFigura(Zoom, QPoint(315, 187), LegendaPonteiro());
+    ZoomFace = new ImagemFotos(Zoom, QPoint(0, 0));
+    ZoomFace->setCursor(Qt::ArrowCursor);
+    PaletaZoom = new ImagemFotos(Zoom, QPoint(295, 0), PaletaEspectro());
+    PaletaZoom->setCursor(Qt::CrossCursor);
+    AmostraTinta = new QLabel(Zoom);
+    AmostraTinta->setGeometry(298, 43, 43, 12);
+    AmostraTinta->setFrameStyle(QFrame::Box | QFrame::Plain);
+    AmostraTinta->setAutoFillBackground(true);
+    BotaoGrade = BotaoMinusculo(Zoom, 65, QStringLiteral("grid"));
+    BotaoLimpaFace = BotaoMinusculo(Zoom, 80, QStringLiteral("cls"));
+    BotaoDesfazFace = BotaoMinusculo(Zoom, 95, QStringLiteral("oops"));
+    BotaoNegativo = BotaoMinusculo(Zoom, 110, QStringLiteral("neg"));
+    BotaoDesloca = BotaoMinusculo(Zoom, 135);
+    BotaoDeslocaVertical = BotaoMinusculo(Zoom, 150);
+    BotaoEspelha = BotaoMinusculo(Zoom, 165);
+    BotaoPonteiro = BotaoMinusculo(Zoom, 186);
+    FiguraDeslocamentos = NovaFigura(Zoom, QPoint(315, 136), LegendaDeslocamentos());
+    FiguraPonteiro = NovaFigura(Zoom, QPoint(315, 187), LegendaPonteiro());
 }
 
 void PaginaFotos::MontaClub()
 {
-    Bt6 = new BotaoImagem(this, QPoint(335, 146), BtUp(), BtDw());
-    Lb63 = NovoRotulo(this, QStringLiteral("club NORV"), QRect(365, 144, 80, 14), QStringLiteral("Arial"), 11, true,
+    BotaoClube = new BotaoImagem(this, QPoint(335, 146), BtUp(), BtDw());
+    RotuloClube = NovoRotulo(this, QStringLiteral("club NORV"), QRect(365, 144, 80, 14), QStringLiteral("Arial"), 11, true,
                       Marinho);
-    QFont sublinhada = Lb63->font();
+    QFont sublinhada = RotuloClube->font();
     sublinhada.setUnderline(true);
-    Lb63->setFont(sublinhada);
-    Shp3 = new Lampada(this, QPoint(422, 150), LuzParada);
-    G3 = BarraMedidor::Progresso(this, QPoint(440, 150), 40);
-    Stk3 = NovoRotulo(this, QStringLiteral("Status..."), QRect(365, 160, 300, 15), QStringLiteral("Arial"), 12, true,
+    RotuloClube->setFont(sublinhada);
+    LuzClube = new Lampada(this, QPoint(422, 150), LuzParada);
+    MedidorClube = BarraMedidor::Progresso(this, QPoint(440, 150), 40);
+    StatusClube = NovoRotulo(this, QStringLiteral("Status..."), QRect(365, 160, 300, 15), QStringLiteral("Arial"), 12, true,
                       Castanho);
 
     ListaFotos = new QListWidget(Default);
@@ -190,10 +190,10 @@ void PaginaFotos::MontaClub()
     fixa.setPointSize(9);
     ListaFotos->setFont(fixa);
     QPalette pal = ListaFotos->palette();
-    pal.setColor(QPalette::Base, Abook1->palette().color(QPalette::Window));
+    pal.setColor(QPalette::Base, AbasDado->palette().color(QPalette::Window));
     pal.setColor(QPalette::Text, Qt::black);
     ListaFotos->setPalette(pal);
-    connect(&biblioteca_.Canal3, &CanalHttp::mudou, this, [this] { MostraCanal(biblioteca_.Canal3, Shp3, G3, Stk3); });
+    connect(&biblioteca_.CanalClube, &CanalHttp::mudou, this, [this] { MostraCanal(biblioteca_.CanalClube, LuzClube, MedidorClube, StatusClube); });
 }
 
 void PaginaFotos::MostraClub()
@@ -205,7 +205,7 @@ void PaginaFotos::MostraClub()
         ListaFotos->clear();
         ListaFotos->addItems(biblioteca_.ListaFotos);
     }
-    MostraCanal(biblioteca_.Canal3, Shp3, G3, Stk3);
+    MostraCanal(biblioteca_.CanalClube, LuzClube, MedidorClube, StatusClube);
 }
 
 void PaginaFotos::Liga()
@@ -231,90 +231,90 @@ void PaginaFotos::Liga()
         };
     };
 
-    imagem(Galeria, [this](QPoint p, bool) { GaleriaMouseDown(p.x()); });
-    imagem(Image8, [this](QPoint p, bool) { Image8MouseDown(p); });
-    clique(GrFotos, &PaginaFotos::GrFotosClick);
-    botao(Bt4, [this](bool) { Bt4MouseDown(); });
-    botao(Bt5, [this](bool) { Bt5MouseDown(); });
+    imagem(Galeria, [this](QPoint p, bool) { EscolheCelulaAlbum(p.x()); });
+    imagem(FolhaFotos, [this](QPoint p, bool) { PegaRetrato(p); });
+    clique(GravaAlbum, &PaginaFotos::GravaFotos);
+    botao(BotaoDesfazAlbum, [this](bool) { DesfazAlbum(); });
+    botao(BotaoFolha, [this](bool) { AbreFolha(); });
 
-    imagem(MatDadAt, [this](QPoint p, bool) { FitaMouseDown(Fita::Ataque, p.x()); });
-    imagem(MatDadDf, [this](QPoint p, bool) { FitaMouseDown(Fita::Defesa, p.x()); });
-    imagem(Img8, [this](QPoint p, bool shift) { Img8MouseDown(p, shift); });
-    imagem(Image9, [this](QPoint p, bool) { Image9MouseDown(p); });
-    botao(Bd1, [this](bool) { Bd1MouseDown(); });
-    botao(Bd2, face(OperacaoFace::Limpa, OperacaoFace::Limpa));
-    botao(Bd3, [this](bool) { OperaFace([this](const QImage&) { return FaceDesfazer; }); });
-    botao(Bd8, [this](bool) {
+    imagem(MatDadAt, [this](QPoint p, bool) { EscolheFace(Fita::Ataque, p.x()); });
+    imagem(MatDadDf, [this](QPoint p, bool) { EscolheFace(Fita::Defesa, p.x()); });
+    imagem(ZoomFace, [this](QPoint p, bool shift) { PintaFace(p, shift); });
+    imagem(PaletaZoom, [this](QPoint p, bool) { PegaTinta(p); });
+    botao(BotaoGrade, [this](bool) { AlternaGrade(); });
+    botao(BotaoLimpaFace, face(OperacaoFace::Limpa, OperacaoFace::Limpa));
+    botao(BotaoDesfazFace, [this](bool) { OperaFace([this](const QImage&) { return FaceDesfazer; }); });
+    botao(BotaoNegativo, [this](bool) {
         OperaFace([this](const QImage& f) { return TransformaFace(f, OperacaoFace::Negativo, Tinta.rgb()); }, true);
     });
-    botao(Bd4, face(OperacaoFace::Esquerda, OperacaoFace::Direita));
-    botao(Bd5, face(OperacaoFace::Baixo, OperacaoFace::Cima));
-    botao(Bd6, face(OperacaoFace::EspelhoHorizontal, OperacaoFace::EspelhoVertical));
-    botao(Bd7, [this](bool) { Bd7MouseDown(); });
-    botao(Bt6, [this](bool) {
-        Abook1->setCurrentWidget(Default);
-        biblioteca_.Bt6MouseDown();
+    botao(BotaoDesloca, face(OperacaoFace::Esquerda, OperacaoFace::Direita));
+    botao(BotaoDeslocaVertical, face(OperacaoFace::Baixo, OperacaoFace::Cima));
+    botao(BotaoEspelha, face(OperacaoFace::EspelhoHorizontal, OperacaoFace::EspelhoVertical));
+    botao(BotaoPonteiro, [this](bool) { AlternaPonteiro(); });
+    botao(BotaoClube, [this](bool) {
+        AbasDado->setCurrentWidget(Default);
+        biblioteca_.BaixaListaClube();
     });
     connect(ListaFotos, &QListWidget::currentRowChanged, this, [this](int linha) { biblioteca_.ListaFotosSel = linha; });
     connect(ListaFotos, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         protege_([&] {
             biblioteca_.ListaFotosSel = ListaFotos->row(item);
-            biblioteca_.ListaFotosDblClick();
+            biblioteca_.BaixaFolhaSelecionada();
         });
     });
-    botao(Bt10, [this](bool) { Bt10MouseDown(); });
-    botao(Bt11, [this](bool) { Bt11MouseDown(); });
-    clique(Gdado, &PaginaFotos::GdadoClick);
+    botao(BotaoDadoPadrao, [this](bool) { DadoPadrao(); });
+    botao(BotaoCarregaDado, [this](bool) { CarregaDado(); });
+    clique(GravaDado, &PaginaFotos::GravaFaceDoDado);
 }
 
 void PaginaFotos::Atualiza()
 {
     Galeria->Mostra(jogo_.Galeria);
-    Image8->Mostra(jogo_.Folha);
-    Img6->move(CelulaAlbum + 32, 95);
+    FolhaFotos->Mostra(jogo_.Folha);
+    MarcaAlbum->move(CelulaAlbum + 32, 95);
     MatDadAt->Mostra(jogo_.MatDadAt);
     MatDadDf->Mostra(jogo_.MatDadDf);
-    Img7->setPixmap(QPixmap::fromImage(FitaSel == Fita::Ataque ? StCima() : StBaixo()));
-    Img7->move(FaceX() + 588, 77);
-    Img8->Mostra(zoom_);
-    QPalette pal = Fink->palette();
+    MarcaFace->setPixmap(QPixmap::fromImage(FitaSel == Fita::Ataque ? StCima() : StBaixo()));
+    MarcaFace->move(FaceX() + 588, 77);
+    ZoomFace->Mostra(zoom_);
+    QPalette pal = AmostraTinta->palette();
     pal.setColor(QPalette::Window, Tinta);
-    Fink->setPalette(pal);
+    AmostraTinta->setPalette(pal);
     MostraClub();
 }
 
 // ---- Album ------------------------------------------------------------------------------
 
-void PaginaFotos::GaleriaMouseDown(int x)
+void PaginaFotos::EscolheCelulaAlbum(int x)
 {
-    Abook1->setCurrentWidget(Default);
+    AbasDado->setCurrentWidget(Default);
     CelulaAlbum = LarguraRetrato * (x / LarguraRetrato);
 }
 
-void PaginaFotos::Image8MouseDown(QPoint ponto)
+void PaginaFotos::PegaRetrato(QPoint ponto)
 {
-    Abook1->setCurrentWidget(Default);
-    GrFotos->setEnabled(true);
+    AbasDado->setCurrentWidget(Default);
+    GravaAlbum->setEnabled(true);
     CopiaRetrato(jogo_.Galeria, CelulaAlbum, jogo_.Folha, ponto);
 }
 
-void PaginaFotos::GrFotosClick()
+void PaginaFotos::GravaFotos()
 {
-    Abook1->setCurrentWidget(Default);
+    AbasDado->setCurrentWidget(Default);
     GravaBmp24(jogo_.Galeria, jogo_.DirJogo + QStringLiteral("pers.bmp"));
-    GrFotos->setEnabled(false);
+    GravaAlbum->setEnabled(false);
 }
 
-void PaginaFotos::Bt4MouseDown()
+void PaginaFotos::DesfazAlbum()
 {
-    Abook1->setCurrentWidget(Default);
+    AbasDado->setCurrentWidget(Default);
     jogo_.Galeria = AlbumPadrao();
 }
 
-void PaginaFotos::Bt5MouseDown()
+void PaginaFotos::AbreFolha()
 {
-    Abook1->setCurrentWidget(Default);
-    const QString nome = Opic(QStringLiteral("Arquivo de fotos"));
+    AbasDado->setCurrentWidget(Default);
+    const QString nome = EscolheFigura(QStringLiteral("Arquivo de fotos"));
     if (nome.isEmpty())
         return;
     jogo_.Folha = Em24Bits(CarregaFolha(nome, jogo_.Folha));
@@ -333,9 +333,9 @@ void PaginaFotos::RedesenhaZoom()
     zoom_ = Ampliacao(FitaSelecionada(), FaceX(), TamCelula, fundoZoom_);
 }
 
-void PaginaFotos::FitaMouseDown(Fita fita, int x)
+void PaginaFotos::EscolheFace(Fita fita, int x)
 {
-    Abook1->setCurrentWidget(Zoom);
+    AbasDado->setCurrentWidget(Zoom);
     const int face = x / LarguraFace;
     FaceSel = face == 3 ? 0 : face;
     FitaSel = fita;
@@ -343,7 +343,7 @@ void PaginaFotos::FitaMouseDown(Fita fita, int x)
     RedesenhaZoom();
 }
 
-void PaginaFotos::Img8MouseDown(QPoint ponto, bool shift)
+void PaginaFotos::PintaFace(QPoint ponto, bool shift)
 {
     const int c = ponto.x() / LadoZoom, r = ponto.y() / LadoZoom;
     QImage& fita = FitaSelecionada();
@@ -351,7 +351,7 @@ void PaginaFotos::Img8MouseDown(QPoint ponto, bool shift)
         Tinta = Face(fita, FaceX()).pixelColor(c, r);
         return;
     }
-    Gdado->setEnabled(true);
+    GravaDado->setEnabled(true);
     // A strip smaller than 192 x 35 (a book may bring one) takes only the pixels it has.
     const auto pinta = [&](int x) {
         if (fita.valid(x, r))
@@ -363,25 +363,25 @@ void PaginaFotos::Img8MouseDown(QPoint ponto, bool shift)
     PintaQuadro(zoom_, c, r, TamCelula, Tinta);
 }
 
-void PaginaFotos::Image9MouseDown(QPoint ponto)
+void PaginaFotos::PegaTinta(QPoint ponto)
 {
-    Tinta = Image9->Imagem().pixelColor(ponto);
+    Tinta = PaletaZoom->Imagem().pixelColor(ponto);
 }
 
-void PaginaFotos::Bd1MouseDown()
+void PaginaFotos::AlternaGrade()
 {
     TamCelula = TamCelula == LadoZoom - 1 ? LadoZoom : LadoZoom - 1;
     RedesenhaZoom();
 }
 
-void PaginaFotos::Bd7MouseDown()
+void PaginaFotos::AlternaPonteiro()
 {
-    Img8->setCursor(Img8->cursor().shape() == Qt::ArrowCursor ? Qt::CrossCursor : Qt::ArrowCursor);
+    ZoomFace->setCursor(ZoomFace->cursor().shape() == Qt::ArrowCursor ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 void PaginaFotos::OperaFace(const std::function<QImage(const QImage&)>& operacao, bool celulaPropria)
 {
-    Gdado->setEnabled(true);
+    GravaDado->setEnabled(true);
     QImage& fita = FitaSelecionada();
     const QImage nova = operacao(Face(fita, FaceX()));
     PoeFace(fita, FaceX(), nova);
@@ -390,17 +390,17 @@ void PaginaFotos::OperaFace(const std::function<QImage(const QImage&)>& operacao
     RedesenhaZoom();
 }
 
-void PaginaFotos::Bt10MouseDown()
+void PaginaFotos::DadoPadrao()
 {
-    Abook1->setCurrentWidget(Zoom);
+    AbasDado->setCurrentWidget(Zoom);
     FitaSelecionada() = FaixaDadoPadrao();
     RedesenhaZoom();
 }
 
-void PaginaFotos::Bt11MouseDown()
+void PaginaFotos::CarregaDado()
 {
-    Abook1->setCurrentWidget(Zoom);
-    const QString nome = Opic(QStringLiteral("Arquivo de dados"));
+    AbasDado->setCurrentWidget(Zoom);
+    const QString nome = EscolheFigura(QStringLiteral("Arquivo de dados"));
     // Both tests may match; the picture is decided first so a failure leaves strip and sheet alone.
     QImage figura, folha = jogo_.Folha;
     if (nome.contains(QLatin1String(".bmp")) || nome.contains(QLatin1String(".dib")))
@@ -414,9 +414,9 @@ void PaginaFotos::Bt11MouseDown()
     RedesenhaZoom();
 }
 
-void PaginaFotos::GdadoClick()
+void PaginaFotos::GravaFaceDoDado()
 {
-    Abook1->setCurrentWidget(Zoom);
-    GravaBmp24(FitaSelecionada(), jogo_.DirJogo + Edit1->text() + QStringLiteral(".bmp"));
-    Gdado->setEnabled(false);
+    AbasDado->setCurrentWidget(Zoom);
+    GravaBmp24(FitaSelecionada(), jogo_.DirJogo + NomeDado->text() + QStringLiteral(".bmp"));
+    GravaDado->setEnabled(false);
 }

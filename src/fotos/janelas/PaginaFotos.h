@@ -46,40 +46,40 @@ public:
     using Protecao = std::function<void(const std::function<void()>&)>;
     PaginaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corPagina, Protecao protege);
 
-    // The picture open dialog `Opic`: shown with the given title, it returns the chosen file,
+    // The picture open dialog `EscolheFigura`: shown with the given title, it returns the chosen file,
     // or nothing on cancel. A test may replace it.
-    std::function<QString(const QString& titulo)> Opic;
+    std::function<QString(const QString& titulo)> EscolheFigura;
 
     // Album, on the left.
-    QLabel* Label12;
+    QLabel* NumerosAlbum;
     ImagemFotos* Galeria;
-    QLabel* Img6;
-    QToolButton* GrFotos;
-    BotaoImagem *Bt4, *Bt5;
-    QScrollArea* ScrollBox1;
-    ImagemFotos* Image8;
+    QLabel* MarcaAlbum;
+    QToolButton* GravaAlbum;
+    BotaoImagem *BotaoDesfazAlbum, *BotaoFolha;
+    QScrollArea* RolagemFolha;
+    ImagemFotos* FolhaFotos;
     // The club's photo sheets: the button, its list and its download status.
-    BotaoImagem* Bt6;
-    QLabel* Lb63;
+    BotaoImagem* BotaoClube;
+    QLabel* RotuloClube;
     QListWidget* ListaFotos;
-    Lampada* Shp3;
-    BarraMedidor* G3;
-    QLabel* Stk3;
+    Lampada* LuzClube;
+    BarraMedidor* MedidorClube;
+    QLabel* StatusClube;
     // The small notebook on the right: 'Default' and 'Zoom'.
-    QStackedWidget* Abook1;
+    QStackedWidget* AbasDado;
     QWidget* Default;
     QWidget* Zoom;
     // Dice-face editor.
-    QLineEdit* Edit1;
-    QToolButton* Gdado;
+    QLineEdit* NomeDado;
+    QToolButton* GravaDado;
     ImagemFotos *MatDadAt, *MatDadDf;
-    QLabel* Img7;
-    BotaoImagem *Bt10, *Bt11;
-    ImagemFotos* Img8;
-    ImagemFotos* Image9;
-    QLabel* Fink;
-    BotaoImagem *Bd1, *Bd2, *Bd3, *Bd4, *Bd5, *Bd6, *Bd7, *Bd8;
-    QLabel *Image10, *Image11; // legends of Bd4 to Bd6 and of Bd7
+    QLabel* MarcaFace;
+    BotaoImagem *BotaoDadoPadrao, *BotaoCarregaDado;
+    ImagemFotos* ZoomFace;
+    ImagemFotos* PaletaZoom;
+    QLabel* AmostraTinta;
+    BotaoImagem *BotaoGrade, *BotaoLimpaFace, *BotaoDesfazFace, *BotaoDesloca, *BotaoDeslocaVertical, *BotaoEspelha, *BotaoPonteiro, *BotaoNegativo;
+    QLabel *FiguraDeslocamentos, *FiguraPonteiro; // legends of BotaoDesloca to BotaoEspelha and of BotaoPonteiro
 
     int CelulaAlbum = 0;
     Fita FitaSel = Fita::Defesa;
@@ -99,22 +99,22 @@ private:
     void MontaClub();
     void Liga();
 
-    void GaleriaMouseDown(int x);
-    void Image8MouseDown(QPoint ponto);
-    void GrFotosClick();
-    void Bt4MouseDown();
-    void Bt5MouseDown();
-    void FitaMouseDown(Fita fita, int x);
-    void Img8MouseDown(QPoint ponto, bool shift);
-    void Image9MouseDown(QPoint ponto);
-    void Bd1MouseDown();
-    void Bd7MouseDown();
+    void EscolheCelulaAlbum(int x);
+    void PegaRetrato(QPoint ponto);
+    void GravaFotos();
+    void DesfazAlbum();
+    void AbreFolha();
+    void EscolheFace(Fita fita, int x);
+    void PintaFace(QPoint ponto, bool shift);
+    void PegaTinta(QPoint ponto);
+    void AlternaGrade();
+    void AlternaPonteiro();
     // A whole-face operation; cell 3 follows face 0 with the same result, or with its own
     // result when `celulaPropria` (the negative inverts cell 3 in place).
     void OperaFace(const std::function<QImage(const QImage&)>& operacao, bool celulaPropria = false);
-    void Bt10MouseDown();
-    void Bt11MouseDown();
-    void GdadoClick();
+    void DadoPadrao();
+    void CarregaDado();
+    void GravaFaceDoDado();
 
     QImage& FitaSelecionada();
     int FaceX() const { return LarguraFace * FaceSel; }

@@ -20,7 +20,7 @@ const Linha Linhas[] = {
 
 } // namespace
 
-TForm2::TForm2(QWidget* pai)
+JanelaVariaveis::JanelaVariaveis(QWidget* pai)
     : QWidget(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Variáveis e valores"));
@@ -44,7 +44,7 @@ TForm2::TForm2(QWidget* pai)
     }
 }
 
-void TForm2::Atualiza(const Variaveis& v)
+void JanelaVariaveis::Atualiza(const Variaveis& v)
 {
     const int valores[] = {v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado};
     for (int i = 0; i < 7; ++i) {
@@ -54,7 +54,7 @@ void TForm2::Atualiza(const Variaveis& v)
     }
 }
 
-void TForm2::AlternaVisivel()
+void JanelaVariaveis::AlternaVisivel()
 {
     setVisible(!isVisible());
 }

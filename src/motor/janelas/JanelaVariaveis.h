@@ -7,16 +7,16 @@
 class QLabel;
 struct Variaveis;
 
-class TForm2 : public QWidget {
+class JanelaVariaveis : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* pai = nullptr);
+    explicit JanelaVariaveis(QWidget* pai = nullptr);
 
     // Sets the seven value labels, whether the window is shown or not.
     void Atualiza(const Variaveis& v);
     // Shows the window when hidden, hides it when shown.
     void AlternaVisivel();
 
-    // `Label1` to `Label14`: odd ones are captions, even ones the values beside them.
+    // `Versao` to `Label14`: odd ones are captions, even ones the values beside them.
     std::array<QLabel*, 15> Label{};
 };

@@ -54,9 +54,9 @@ PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
     painel->setPalette(preto);
     Painel = NovaFigura(painel, QRect(0, 0, 139, 425));
     Foto = NovaFigura(painel, QRect(12, 8, 37, 46));
-    LabPer = NovoRotulo(painel, {}, QRect(55, 9, 78, 47), Arial, 12, true, Marinho);
-    LabPer->setWordWrap(true);
-    LabPag = NovoRotulo(painel, {}, QRect(10, 64, 76, 15), Arial, 12, true, Qt::black);
+    RotuloPersonagem = NovoRotulo(painel, {}, QRect(55, 9, 78, 47), Arial, 12, true, Marinho);
+    RotuloPersonagem->setWordWrap(true);
+    RotuloPagina = NovoRotulo(painel, {}, QRect(10, 64, 76, 15), Arial, 12, true, Qt::black);
     Muda = new QPushButton(painel);
     Muda->setGeometry(110, 62, 18, 17);
     Muda->setIcon(QPixmap::fromImage(figuraMuda));
@@ -64,23 +64,23 @@ PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
     Muda->setFlat(true);
     Muda->setToolTip(QStringLiteral("Próximo personagem"));
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignTop;
-    Lb2 = NovoRotulo(painel, {}, QRect(5, 109, 50, 14), Arial, 11, true, Marrom, direita);
-    Lb3 = NovoRotulo(painel, {}, QRect(5, 123, 50, 14), Arial, 11, true, Marrom, direita);
-    Lb4 = NovoRotulo(painel, {}, QRect(5, 138, 50, 14), Arial, 11, true, Marrom, direita);
+    LegendaForca = NovoRotulo(painel, {}, QRect(5, 109, 50, 14), Arial, 11, true, Marrom, direita);
+    LegendaPoder = NovoRotulo(painel, {}, QRect(5, 123, 50, 14), Arial, 11, true, Marrom, direita);
+    LegendaSorte = NovoRotulo(painel, {}, QRect(5, 138, 50, 14), Arial, 11, true, Marrom, direita);
     Forca = new BarraMedidor(painel, QPoint(58, 113), 7);
     Poder = new BarraMedidor(painel, QPoint(58, 128), 7);
     Sorte = new BarraMedidor(painel, QPoint(58, 143), 7);
-    LbnOgro = NovoRotulo(painel, {}, QRect(5, 195, 123, 14), Arial, 11, true, Marrom, direita);
-    QFont sublinhada = LbnOgro->font();
+    RotuloNomeOgro = NovoRotulo(painel, {}, QRect(5, 195, 123, 14), Arial, 11, true, Marrom, direita);
+    QFont sublinhada = RotuloNomeOgro->font();
     sublinhada.setUnderline(true);
-    LbnOgro->setFont(sublinhada);
-    LbfOgro = NovoRotulo(painel, {}, QRect(5, 210, 50, 14), Arial, 11, true, Marrom, direita);
+    RotuloNomeOgro->setFont(sublinhada);
+    RotuloForcaOgro = NovoRotulo(painel, {}, QRect(5, 210, 50, 14), Arial, 11, true, Marrom, direita);
     Ogro = new BarraMedidor(painel, QPoint(58, 215), 7);
-    LabAt = NovoRotulo(painel, {}, QRect(5, 279, 71, 32), Arial, 11, true, Qt::white, direita);
-    LabAt->setWordWrap(true);
+    RotuloAtaque = NovoRotulo(painel, {}, QRect(5, 279, 71, 32), Arial, 11, true, Qt::white, direita);
+    RotuloAtaque->setWordWrap(true);
     DadoAt = NovaFigura(painel, QRect(81, 280, 48, 35));
-    LabDf = NovoRotulo(painel, {}, QRect(5, 324, 71, 32), Arial, 11, true, Marrom, direita);
-    LabDf->setWordWrap(true);
+    RotuloDefesa = NovoRotulo(painel, {}, QRect(5, 324, 71, 32), Arial, 11, true, Marrom, direita);
+    RotuloDefesa->setWordWrap(true);
     DadoDf = NovaFigura(painel, QRect(81, 326, 48, 35));
     QFont pequena(Arial);
     pequena.setPixelSize(9);
@@ -97,32 +97,32 @@ PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
 
     const QPoint botoes[5] = {{}, {165, 360}, {165, 390}, {465, 360}, {465, 390}};
     for (int k = 1; k <= 4; ++k) {
-        Ac[k] = new QPushButton(this);
-        Ac[k]->setGeometry(QRect(botoes[k], QSize(25, 21)));
-        Ac[k]->setStyleSheet(EstiloEscolha);
-        Ac[k]->setCursor(Qt::PointingHandCursor);
-        Ac[k]->hide();
-        Acao[k] = NovoRotulo(this, {}, QRect(botoes[k] + QPoint(30, 0), QSize(260, 24)), QStringLiteral("Times New Roman"),
+        BotoesEscolha[k] = new QPushButton(this);
+        BotoesEscolha[k]->setGeometry(QRect(botoes[k], QSize(25, 21)));
+        BotoesEscolha[k]->setStyleSheet(EstiloEscolha);
+        BotoesEscolha[k]->setCursor(Qt::PointingHandCursor);
+        BotoesEscolha[k]->hide();
+        LegendasEscolha[k] = NovoRotulo(this, {}, QRect(botoes[k] + QPoint(30, 0), QSize(260, 24)), QStringLiteral("Times New Roman"),
                              17, true, Marinho);
-        connect(Ac[k], &QPushButton::clicked, this, [this, k] { emit escolha(k); });
+        connect(BotoesEscolha[k], &QPushButton::clicked, this, [this, k] { emit escolha(k); });
     }
 
-    Wb1 = new QWidget(this);
-    Wb1->setGeometry(140, 1000, 640, 345);
+    MolduraWeb = new QWidget(this);
+    MolduraWeb->setGeometry(140, 1000, 640, 345);
 
     connect(Muda, &QPushButton::clicked, this, &PaginaJogo::muda);
     connect(btGrv, &QPushButton::clicked, this, &PaginaJogo::grava);
     connect(btRec, &QPushButton::clicked, this, &PaginaJogo::recupera);
 }
 
-Navegador* PaginaJogo::Web1()
+Navegador* PaginaJogo::AreaWeb()
 {
-    if (!web1_) {
-        web1_ = new Navegador(Wb1);
-        web1_->setGeometry(0, 0, 640, 345);
-        web1_->show();
+    if (!navegador_) {
+        navegador_ = new Navegador(MolduraWeb);
+        navegador_->setGeometry(0, 0, 640, 345);
+        navegador_->show();
     }
-    return web1_;
+    return navegador_;
 }
 
 void PaginaJogo::Atualiza(const Jogo& jogo)
@@ -130,17 +130,17 @@ void PaginaJogo::Atualiza(const Jogo& jogo)
     MostraImagem(Painel, jogo.Painel);
     MostraImagem(Telao, jogo.Telao.imagem);
     MostraImagem(Foto, jogo.Foto);
-    MostraRotulo(LabPer, jogo.LabPer);
-    MostraRotulo(LabPag, jogo.LabPag);
-    MostraRotulo(Lb2, jogo.Lb2);
-    MostraRotulo(Lb3, jogo.Lb3);
-    MostraRotulo(Lb4, jogo.Lb4);
-    MostraRotulo(LbnOgro, jogo.LbnOgro);
-    MostraRotulo(LbfOgro, jogo.LbfOgro);
-    MostraRotulo(LabAt, jogo.LabAt);
-    MostraRotulo(LabDf, jogo.LabDf);
-    MostraCor(LabAt, jogo.LabAt.cor);
-    MostraCor(LabDf, jogo.LabDf.cor);
+    MostraRotulo(RotuloPersonagem, jogo.RotuloPersonagem);
+    MostraRotulo(RotuloPagina, jogo.RotuloPagina);
+    MostraRotulo(LegendaForca, jogo.LegendaForca);
+    MostraRotulo(LegendaPoder, jogo.LegendaPoder);
+    MostraRotulo(LegendaSorte, jogo.LegendaSorte);
+    MostraRotulo(RotuloNomeOgro, jogo.RotuloNomeOgro);
+    MostraRotulo(RotuloForcaOgro, jogo.RotuloForcaOgro);
+    MostraRotulo(RotuloAtaque, jogo.RotuloAtaque);
+    MostraRotulo(RotuloDefesa, jogo.RotuloDefesa);
+    MostraCor(RotuloAtaque, jogo.RotuloAtaque.cor);
+    MostraCor(RotuloDefesa, jogo.RotuloDefesa.cor);
     Forca->Mostra(jogo.Forca);
     Poder->Mostra(jogo.Poder);
     Sorte->Mostra(jogo.Sorte);
@@ -152,28 +152,28 @@ void PaginaJogo::Atualiza(const Jogo& jogo)
     Muda->setEnabled(jogo.MudaHabilitado);
     for (int k = 1; k <= 4; ++k) {
         const Escolha& e = jogo.Acoes[k];
-        Ac[k]->setVisible(e.visivel);
-        Acao[k]->setText(e.legenda);
+        BotoesEscolha[k]->setVisible(e.visivel);
+        LegendasEscolha[k]->setText(e.legenda);
         QFont f = e.fonte.ParaQFont();
-        Acao[k]->setFont(f);
-        MostraCor(Acao[k], e.fonte.cor);
+        LegendasEscolha[k]->setFont(f);
+        MostraCor(LegendasEscolha[k], e.fonte.cor);
     }
-    Wb1->move(140, jogo.Wb1Top);
-    if (web1_)
-        web1_->setGeometry(jogo.Web1);
+    MolduraWeb->move(140, jogo.TopoWeb);
+    if (navegador_)
+        navegador_->setGeometry(jogo.AreaWeb);
 }
 
-PaginaInicio::PaginaInicio(QWidget* pai, const QImage& distintivo) : QWidget(pai)
+PaginaAbertura::PaginaAbertura(QWidget* pai, const QImage& distintivo) : QWidget(pai)
 {
     Aber = new QLabel(this);
     Aber->installEventFilter(this);
-    Image2 = new QLabel(this);
-    Image2->setPixmap(QPixmap::fromImage(distintivo));
-    Image2->setAttribute(Qt::WA_TranslucentBackground);
-    Image2->resize(86, 37);
+    Distintivo = new QLabel(this);
+    Distintivo->setPixmap(QPixmap::fromImage(distintivo));
+    Distintivo->setAttribute(Qt::WA_TranslucentBackground);
+    Distintivo->resize(86, 37);
 }
 
-bool PaginaInicio::eventFilter(QObject* alvo, QEvent* evento)
+bool PaginaAbertura::eventFilter(QObject* alvo, QEvent* evento)
 {
     // A click is a press and a release on the picture.
     if (alvo == Aber && evento->type() == QEvent::MouseButtonRelease &&
@@ -182,9 +182,9 @@ bool PaginaInicio::eventFilter(QObject* alvo, QEvent* evento)
     return false;
 }
 
-void PaginaInicio::Atualiza(const Jogo& jogo)
+void PaginaAbertura::Atualiza(const Jogo& jogo)
 {
     MostraImagem(Aber, jogo.Aber.imagem);
     Aber->setGeometry(QRect(jogo.Aber.pos, jogo.Aber.imagem.size()));
-    Image2->move(jogo.Image2);
+    Distintivo->move(jogo.Distintivo);
 }

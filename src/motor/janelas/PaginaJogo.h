@@ -18,17 +18,17 @@ public:
     // Shows the game's data as it stands now.
     void Atualiza(const Jogo& jogo);
     // The in-page browser, created the first time a page asks for it.
-    Navegador* Web1();
-    bool TemWeb1() const { return web1_ != nullptr; }
+    Navegador* AreaWeb();
+    bool TemNavegador() const { return navegador_ != nullptr; }
 
     QLabel* Painel;   // a drag surface
     QLabel* Telao;
-    std::array<QPushButton*, 5> Ac{};
-    std::array<QLabel*, 5> Acao{};
+    std::array<QPushButton*, 5> BotoesEscolha{};
+    std::array<QLabel*, 5> LegendasEscolha{};
     QPushButton* Muda;
     QPushButton* btRec;
     QPushButton* btGrv;
-    QWidget* Wb1;
+    QWidget* MolduraWeb;
 
 signals:
     void escolha(int k);
@@ -37,19 +37,19 @@ signals:
     void recupera();
 
 private:
-    QLabel *Foto, *LabPer, *LabPag, *Lb2, *Lb3, *Lb4, *LbnOgro, *LbfOgro, *LabAt, *LabDf, *DadoAt, *DadoDf;
+    QLabel *Foto, *RotuloPersonagem, *RotuloPagina, *LegendaForca, *LegendaPoder, *LegendaSorte, *RotuloNomeOgro, *RotuloForcaOgro, *RotuloAtaque, *RotuloDefesa, *DadoAt, *DadoDf;
     BarraMedidor *Forca, *Poder, *Sorte, *Ogro;
-    Navegador* web1_ = nullptr;
+    Navegador* navegador_ = nullptr;
 };
 
-class PaginaInicio : public QWidget {
+class PaginaAbertura : public QWidget {
     Q_OBJECT
 public:
-    PaginaInicio(QWidget* pai, const QImage& distintivo);
+    PaginaAbertura(QWidget* pai, const QImage& distintivo);
     void Atualiza(const Jogo& jogo);
 
     QLabel* Aber; // a click starts the game; also a drag surface
-    QLabel* Image2;
+    QLabel* Distintivo;
 
 signals:
     void abre();

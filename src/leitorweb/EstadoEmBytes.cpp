@@ -1,5 +1,5 @@
 // The game's data as bytes, written and read by one list of fields.
-#include "leitorweb/Retrato.h"
+#include "leitorweb/EstadoEmBytes.h"
 #include "motor/Jogo.h"
 #include "leitorweb/MundoWeb.h"
 #include <QDataStream>
@@ -103,10 +103,10 @@ void Campos(Fita& f, Jogo& j, MundoWeb& m)
     f.Todos(e.PersAtual, e.Pers, e.NomesPers);
 
     f.Todos(j.CorPagina, j.Telao.corPincel, j.Telao.corCaneta, j.FonteTela, j.Buf.corPincel, j.Buf.corCaneta);
-    f.Todos(j.Aber.pos, j.Image2, j.DadoAtVisivel, j.DadoDfVisivel);
-    f.Todos(j.LabTit, j.LabPag, j.LabPer, j.LabDf, j.LabAt, j.LbnOgro, j.LbfOgro, j.Lb2, j.Lb3, j.Lb4);
+    f.Todos(j.Aber.pos, j.Distintivo, j.DadoAtVisivel, j.DadoDfVisivel);
+    f.Todos(j.RotuloTitulo, j.RotuloPagina, j.RotuloPersonagem, j.RotuloDefesa, j.RotuloAtaque, j.RotuloNomeOgro, j.RotuloForcaOgro, j.LegendaForca, j.LegendaPoder, j.LegendaSorte);
     f.Todos(j.Forca, j.Poder, j.Sorte, j.Ogro, j.Acoes, j.MudaHabilitado);
-    f.Todos(j.Abook.pagina, j.Abook.cor, j.Wb1Top, j.Web1);
+    f.Todos(j.Caderno.pagina, j.Caderno.cor, j.TopoWeb, j.AreaWeb);
     Variaveis& v = j.Vars;
     f.Todos(v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado);
     f.Todos(j.PaginaMostrada, j.NomeTag, j.ValorTag, j.OperTag, j.Espacos);
@@ -116,7 +116,7 @@ void Campos(Fita& f, Jogo& j, MundoWeb& m)
 
 } // namespace
 
-QByteArray Retrata(const Jogo& jogo, const MundoWeb& mundo)
+QByteArray EmBytes(const Jogo& jogo, const MundoWeb& mundo)
 {
     QByteArray dados;
     Fita f(&dados, false);
@@ -125,7 +125,7 @@ QByteArray Retrata(const Jogo& jogo, const MundoWeb& mundo)
     return dados;
 }
 
-bool Restaura(const QByteArray& dados, Jogo& jogo, MundoWeb& mundo)
+bool DeBytes(const QByteArray& dados, Jogo& jogo, MundoWeb& mundo)
 {
     QByteArray copia = dados;
     Fita f(&copia, true);

@@ -6,6 +6,6 @@
 class Jogo;
 class MundoWeb;
 
-QByteArray Retrata(const Jogo& jogo, const MundoWeb& mundo);
+QByteArray EmBytes(const Jogo& jogo, const MundoWeb& mundo);
 // False when the bytes do not read as a whole picture of the data; the game may then be half set.
-bool Restaura(const QByteArray& dados, Jogo& jogo, MundoWeb& mundo);
+bool DeBytes(const QByteArray& dados, Jogo& jogo, MundoWeb& mundo);
