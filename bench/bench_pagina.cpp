@@ -40,7 +40,7 @@ void ApresentaPagina999(benchmark::State& estado)
         benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
     }
     estado.counters["linhas"] = c.texto.NumLinhas();
-    if (c.jogo.Acoes[1].legenda != QLatin1String("Seguir em frente "))
+    if (c.jogo.painel.Escolhas[1].legenda != QLatin1String("Seguir em frente "))
         estado.SkipWithError("page 999 was not presented");
 }
 BENCHMARK(ApresentaPagina999)->Unit(benchmark::kMicrosecond);
@@ -94,7 +94,7 @@ BENCHMARK(ApresentaPagina999DepoisDeUmaTecla)->Unit(benchmark::kMicrosecond);
 void DesenhaLinhaJustificada(benchmark::State& estado)
 {
     Cenario c;
-    c.jogo.Estado.Alinha = 3;
+    c.jogo.Estado.Alinha = Alinhamento::Justificado;
     // 80 characters, 13 spaces.
     const QString linha =
         QStringLiteral("O velho mago ergueu o cajado e a luz azul encheu a sala de sombras dançantes ali");

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as a book's picture, read as a JPEG and as a bitmap.
 #include "fuzz/Alvo.h"
-#include "tags/Figuras.h"
+#include "motor/Figuras.h"
 #include "motor/Erro.h"
 #include <QBuffer>
 

@@ -1,6 +1,6 @@
 // Book folders: the new-book template and loading a book with its album and dice strips.
 #include "arquivos/PastaJogo.h"
-#include "tags/Figuras.h"
+#include "motor/Figuras.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
@@ -39,7 +39,7 @@ QImage CarregaOuPadrao(const QString& caminho, const QImage& padrao)
 void ColocaModelo(Jogo& jogo, QTextDocument& texto, const QString& dirProg)
 {
     PoeLinhas(texto, ModeloNovoJogo());
-    jogo.RotuloTitulo.texto = QStringLiteral("Jogo ");
+    jogo.MostraNoTitulo(QStringLiteral("Jogo "));
     jogo.Galeria = AlbumPadrao();
     jogo.MatDadAt = FaixaDadoPadrao();
     jogo.MatDadDf = FaixaDadoPadrao();
@@ -56,7 +56,7 @@ void CarregaPasta(Jogo& jogo, QTextDocument& texto, const QString& caminho, cons
     jogo.DirJogo = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
     // The game name is the file name without its last four characters (".txt").
     const QString nome = info.fileName();
-    jogo.RotuloTitulo.texto = nome.left(std::max<qsizetype>(0, nome.size() - 4)) + QLatin1Char(' ');
+    jogo.MostraNoTitulo(nome.left(std::max<qsizetype>(0, nome.size() - 4)) + QLatin1Char(' '));
     jogo.Galeria = CarregaOuPadrao(jogo.DirJogo + QStringLiteral("pers.bmp"), AlbumPadrao());
     jogo.MatDadDf = CarregaOuPadrao(jogo.DirJogo + QStringLiteral("dadod.bmp"), FaixaDadoPadrao());
     jogo.MatDadAt = CarregaOuPadrao(jogo.DirJogo + QStringLiteral("dadoa.bmp"), FaixaDadoPadrao());

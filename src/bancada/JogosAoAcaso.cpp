@@ -32,7 +32,7 @@ public:
             QList<int> destinos;
             for (int k : visiveis)
                 destinos << j_.Estado.DestAcao[k];
-            if (j_.Forca.valor == 0 || visiveis.isEmpty() || FimDoLivro(atual_, destinos)) {
+            if (j_.painel.Forca.valor == 0 || visiveis.isEmpty() || FimDoLivro(atual_, destinos)) {
                 ++r_.finais[atual_];
                 return;
             }
@@ -56,7 +56,7 @@ private:
     {
         QList<int> k;
         for (int i = 1; i <= 4; ++i)
-            if (j_.Acoes[i].visivel)
+            if (j_.painel.Escolhas[i].visivel)
                 k << i;
         return k;
     }
@@ -85,7 +85,7 @@ private:
             RelatorioJogos::Luta& luta = r_.lutas[pagina];
             ++luta.lutas;
             luta.vitorias += ganhou;
-            luta.somaForca += ganhou ? j_.Forca.valor : 0;
+            luta.somaForca += ganhou ? j_.painel.Forca.valor : 0;
         }
     }
 

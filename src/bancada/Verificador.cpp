@@ -1,6 +1,6 @@
 // The book checker.
 #include "bancada/Verificador.h"
-#include "tags/Tags.h"
+#include "motor/Tags.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
 #include "motor/LeituraLivro.h"
@@ -46,18 +46,6 @@ QString Escrita(const TagLida& t)
     if (!t.oper.isNull())
         s += t.oper;
     return s + t.valor + (t.fechada ? QStringLiteral(">") : QString());
-}
-
-bool NomeDeFigura(const TagLida& t)
-{
-    static const QStringList nomes{"fnd", "abr", "pan", "fdd", "fda"};
-    return nomes.contains(t.nome) || (t.nome == QLatin1String("prs") && t.oper == u'=');
-}
-
-bool NomeDeSom(const TagLida& t)
-{
-    return (t.nome == QLatin1String("som") && !t.valor.isEmpty() && t.valor != QLatin1String("off")) ||
-           (t.nome == QLatin1String("dfs") && t.oper >= u'0' && t.oper <= u'3' && !t.valor.isEmpty());
 }
 
 QString ErroDeCaminho(Caminho::Tipo tipo)
@@ -124,9 +112,9 @@ private:
                        QStringLiteral("\"%1\" não é um alinhamento (esquerda, central, direita, justifica): "
                                       "%2 não muda nada")
                            .arg(t.valor, Escrita(t)));
-            if (NomeDeFigura(t))
+            if (LeFigura(t))
                 VerificaArquivo(i, t, true);
-            else if (NomeDeSom(t))
+            else if (NomeiaSom(t))
                 VerificaArquivo(i, t, false);
         }
     }

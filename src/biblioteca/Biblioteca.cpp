@@ -3,7 +3,7 @@
 #include "biblioteca/Biblioteca.h"
 #include "arquivos/Configuracao.h"
 #include "arquivos/PastaJogo.h"
-#include "tags/Figuras.h"
+#include "motor/Figuras.h"
 #include "fotos/Fotos.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
@@ -199,12 +199,12 @@ void Biblioteca::BaixaCatalogo()
         QFile::remove(dirProg_ + Catalogo);
         btInfoVisivel = true;
     }
-    jogo_.RotuloTitulo.texto = CliqueDuplo;
+    jogo_.MostraNoTitulo(CliqueDuplo);
 }
 
 void Biblioteca::AvisaCliqueDuplo()
 {
-    jogo_.RotuloTitulo.texto = CliqueDuplo;
+    jogo_.MostraNoTitulo(CliqueDuplo);
 }
 
 void Biblioteca::BaixaLivroSelecionado()
@@ -253,7 +253,7 @@ void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
         CanalLivros.Medidor.DefineMaximo(info.size() - 1);
     CanalLivros.Legenda = QStringLiteral("Baixando o jogo...");
     CanalLivros.Avisa();
-    jogo_.RotuloTitulo.texto = QStringLiteral("Aguarde o final do download!!! ");
+    jogo_.MostraNoTitulo(QStringLiteral("Aguarde o final do download!!! "));
 
     if (info.isEmpty() || !NomeLocalSeguro(info[0]))
         return FalhaTexto();
@@ -279,7 +279,7 @@ void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
         CanalLivros.Medidor.DefinePosicao(i);
         CanalLivros.Avisa();
     }
-    jogo_.RotuloTitulo.texto = local.nome + u' ';
+    jogo_.MostraNoTitulo(local.nome + u' ');
     CanalLivros.Legenda = QStringLiteral("Jogo carregado");
     CanalLivros.Avisa();
 }

@@ -47,8 +47,8 @@ public:
     Biblioteca(Jogo& jogo, QTextDocument& texto, Configuracao& campos, const QString& dirProg);
 
     std::vector<RegistroBaixa> Baixas; // every download, in the order they started
-    CanalHttp CanalLivros;                  // `HttpCli2`: catalogue and books, with `LuzLivros`, `MedidorLivros`, `StatusLivros`
-    CanalHttp CanalClube;                  // `HttpCli3`: the club, with `LuzClube`, `MedidorClube`, `StatusClube`
+    CanalHttp CanalLivros; // catalogue and books, shown by the main page
+    CanalHttp CanalClube;  // the club's sheets, shown by the pictures page
 
     std::vector<ItemContorno> ItensCatalogo; // the catalogue, in outline order
     int ItemSelecionado = -1;               // the selected item, -1 for none

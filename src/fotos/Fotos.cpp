@@ -1,7 +1,7 @@
 // The photo album's picture logic: portraits copied from a sheet, sheets loaded by the
 // name tests of the picture dialog, and pictures written as 24-bit BMP files.
 #include "fotos/Fotos.h"
-#include "tags/Figuras.h"
+#include "motor/Figuras.h"
 #include "motor/Erro.h"
 #include <QPainter>
 #include <QSaveFile>

@@ -103,10 +103,10 @@ void Campos(Fita& f, Jogo& j, MundoWeb& m)
     f.Todos(e.PersAtual, e.Pers, e.NomesPers);
 
     f.Todos(j.CorPagina, j.Telao.corPincel, j.Telao.corCaneta, j.FonteTela, j.Buf.corPincel, j.Buf.corCaneta);
-    f.Todos(j.Aber.pos, j.Distintivo, j.DadoAtVisivel, j.DadoDfVisivel);
-    f.Todos(j.RotuloTitulo, j.RotuloPagina, j.RotuloPersonagem, j.RotuloDefesa, j.RotuloAtaque, j.RotuloNomeOgro, j.RotuloForcaOgro, j.LegendaForca, j.LegendaPoder, j.LegendaSorte);
-    f.Todos(j.Forca, j.Poder, j.Sorte, j.Ogro, j.Acoes, j.MudaHabilitado);
-    f.Todos(j.Caderno.pagina, j.Caderno.cor, j.TopoWeb, j.AreaWeb);
+    f.Todos(j.Aber.pos, j.painel.Distintivo, j.painel.DadoAtVisivel, j.painel.DadoDfVisivel);
+    f.Todos(j.painel.Titulo, j.painel.Pagina, j.painel.Personagem, j.painel.Defesa, j.painel.Ataque, j.painel.NomeOgro, j.painel.ForcaOgro, j.painel.LegendaForca, j.painel.LegendaPoder, j.painel.LegendaSorte);
+    f.Todos(j.painel.Forca, j.painel.Poder, j.painel.Sorte, j.painel.Ogro, j.painel.Escolhas, j.painel.MudaHabilitado);
+    f.Todos(j.Caderno.pagina, j.Caderno.cor, j.painel.TopoWeb, j.painel.AreaWeb);
     Variaveis& v = j.Vars;
     f.Todos(v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado);
     f.Todos(j.PaginaMostrada, j.NomeTag, j.ValorTag, j.OperTag, j.Espacos);

@@ -214,7 +214,7 @@ Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro)
 {
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
-        return RespostaDeErro(500, partida.jogo.RotuloTitulo.texto.trimmed());
+        return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
     Resposta r;
     r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64());
     return r;
@@ -235,7 +235,7 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
 
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
-        return RespostaDeErro(500, partida.jogo.RotuloTitulo.texto.trimmed());
+        return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
     const QByteArray impressao = acervo_.Impressao(livro);
     EstadoWeb estado{livro.local, impressao, {}, {}};
     if (acao == QLatin1String("abrir")) {
@@ -267,7 +267,7 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
             return RespostaDeErro(400, ErroJogoSalvo);
     } else if (escolha > 0) {
         partida.Protege([&] { jogo.Escolhe(escolha); });
-    } else if (acao == QLatin1String("muda") && jogo.MudaHabilitado) {
+    } else if (acao == QLatin1String("muda") && jogo.painel.MudaHabilitado) {
         partida.Protege([&] { jogo.TrocaPersonagem(); });
     }
 
@@ -286,10 +286,10 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     o["texto"] = QJsonArray::fromStringList(TextoDaPagina(jogo));
     QJsonArray escolhas;
     for (int k = 1; k <= 4; ++k)
-        if (jogo.Acoes[k].visivel)
-            escolhas.append(QJsonObject{{"k", k}, {"legenda", jogo.Acoes[k].legenda}, {"fonte", DeFonte(jogo.Acoes[k].fonte)}});
+        if (jogo.painel.Escolhas[k].visivel)
+            escolhas.append(QJsonObject{{"k", k}, {"legenda", jogo.painel.Escolhas[k].legenda}, {"fonte", DeFonte(jogo.painel.Escolhas[k].fonte)}});
     o["escolhas"] = escolhas;
-    o["painel"] = ParaJson(VistaDoPainel(jogo, mundo.xAtaque, mundo.xDefesa));
+    o["painel"] = MudancasDoPainel(nullptr, PainelDe(jogo, mundo.xAtaque, mundo.xDefesa));
     o["linhaDoTempo"] = mundo.linhaDoTempo;
     o["esperaFinal"] = mundo.EsperaFinal();
     // The portrait and the dice strips go only to a page that lacks these ones.
@@ -301,10 +301,10 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         o["figuras"] = QJsonObject{{"retrato", QString::fromLatin1(retrato.toBase64())},
                                    {"ataque", QString::fromLatin1(ataque.toBase64())},
                                    {"defesa", QString::fromLatin1(defesa.toBase64())}};
-    o["web"] = QJsonObject{{"visivel", jogo.TopoWeb == 0 && !mundo.endereco.isEmpty()},
+    o["web"] = QJsonObject{{"visivel", jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},
                            {"endereco", mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
-                           {"x", jogo.AreaWeb.x()}, {"y", jogo.AreaWeb.y()}, {"largura", jogo.AreaWeb.width()},
-                           {"altura", jogo.AreaWeb.height()}};
+                           {"x", jogo.painel.AreaWeb.x()}, {"y", jogo.painel.AreaWeb.y()}, {"largura", jogo.painel.AreaWeb.width()},
+                           {"altura", jogo.painel.AreaWeb.height()}};
     const Variaveis& v = jogo.Vars;
     o["variaveis"] = QJsonArray{v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado};
     o["erro"] = partida.erro.isEmpty() ? QJsonValue() : QJsonValue(partida.erro);

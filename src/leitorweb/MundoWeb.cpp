@@ -1,6 +1,7 @@
 // The web reader's seam to the world.
 #include "leitorweb/MundoWeb.h"
 #include "motor/Jogo.h"
+#include "motor/Tags.h"
 #include <cstring>
 
 namespace {
@@ -58,85 +59,77 @@ int PosicaoNaFaixa(const QImage& dado, const QImage& faixa, int anterior)
     return anterior;
 }
 
-// The panel's keys in the order of its values, made once.
-const std::vector<QString>& ChavesDoPainel()
-{
-    static const std::vector<QString> chaves = [] {
-        std::vector<QString> c;
-        for (const char* m : {"forca", "poder", "sorte", "ogro"})
-            for (const char* sufixo : {"", "Max", "Largura", "Visivel"})
-                c.push_back(QLatin1String(m) + QLatin1String(sufixo));
-        for (const char* r : {"LabTit", "LabPag", "LabPer", "LabDf", "LabAt", "LbnOgro", "LbfOgro", "Lb2", "Lb3", "Lb4"})
-            for (const char* sufixo : {"", "Visivel", "Cor"})
-                c.push_back(QLatin1String(r) + QLatin1String(sufixo));
-        for (const char* d : {"ataqueX", "ataqueFace", "ataqueVisivel", "defesaX", "defesaFace", "defesaVisivel", "persAtual", "muda"})
-            c.push_back(QLatin1String(d));
-        return c;
-    }();
-    return chaves;
-}
+QJsonValue ValorJson(int v) { return v; }
+QJsonValue ValorJson(bool v) { return v; }
+QJsonValue ValorJson(const QString& v) { return v; }
 
-QJsonValue ValorJson(const Vista::value_type& valor)
+// Puts `chave` in `o` when the value `de` reads differs between the two panels (always
+// without `antes`).
+template <typename Ler>
+void PoeSeMudou(QJsonObject& o, const QString& chave, const PainelWeb* antes, const PainelWeb& agora, Ler de)
 {
-    return std::visit(
-        [](const auto& v) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, CorDoPainel>)
-                return QJsonValue(CorCss(v.bgr));
-            else
-                return QJsonValue(v);
-        },
-        valor);
-}
-
-// The keys whose values differ from `antes` (all of them when `antes` is empty).
-QJsonObject Mudancas(const Vista& antes, const Vista& agora)
-{
-    const std::vector<QString>& chaves = ChavesDoPainel();
-    QJsonObject o;
-    for (size_t i = 0; i < agora.size(); ++i)
-        if (i >= antes.size() || antes[i] != agora[i])
-            o[chaves[i]] = ValorJson(agora[i]);
-    return o;
+    const auto valor = de(agora);
+    if (!antes || de(*antes) != valor)
+        o.insert(chave, ValorJson(valor));
 }
 
 } // namespace
 
-Vista VistaDoPainel(const Jogo& j, int xAtaque, int xDefesa)
+PainelWeb PainelDe(const Jogo& j, int xAtaque, int xDefesa)
 {
-    Vista v;
-    v.reserve(ChavesDoPainel().size());
-    for (const Medidor* m : {&j.Forca, &j.Poder, &j.Sorte, &j.Ogro}) {
-        v.emplace_back(m->valor);
-        v.emplace_back(m->maximo);
-        v.emplace_back(m->largura);
-        v.emplace_back(m->visivel);
-    }
-    for (const Rotulo* r : {&j.RotuloTitulo, &j.RotuloPagina, &j.RotuloPersonagem, &j.RotuloDefesa, &j.RotuloAtaque, &j.RotuloNomeOgro, &j.RotuloForcaOgro, &j.LegendaForca, &j.LegendaPoder, &j.LegendaSorte}) {
-        v.emplace_back(r->texto);
-        v.emplace_back(r->visivel);
-        v.emplace_back(CorDoPainel{r->cor});
-    }
-    v.emplace_back(xAtaque);
-    v.emplace_back(int(j.Estado.FaceAt));
-    v.emplace_back(j.DadoAtVisivel);
-    v.emplace_back(xDefesa);
-    v.emplace_back(int(j.Estado.FaceDf));
-    v.emplace_back(j.DadoDfVisivel);
-    v.emplace_back(int(j.Estado.PersAtual));
-    v.emplace_back(j.MudaHabilitado);
-    return v;
+    return {j.painel, xAtaque, int(j.Estado.FaceAt), xDefesa, int(j.Estado.FaceDf), int(j.Estado.PersAtual)};
 }
 
-QJsonObject ParaJson(const Vista& v)
+QJsonObject MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora)
 {
-    return Mudancas({}, v);
+    QJsonObject o;
+    if (antes && *antes == agora)
+        return o;
+    const auto poe = [&](const QString& chave, auto de) { PoeSeMudou(o, chave, antes, agora, de); };
+    static const struct {
+        const char* chave;
+        Medidor Vista::*medidor;
+    } medidores[] = {{"forca", &Vista::Forca}, {"poder", &Vista::Poder}, {"sorte", &Vista::Sorte}, {"ogro", &Vista::Ogro}};
+    for (const auto& m : medidores) {
+        const QString chave = QLatin1String(m.chave);
+        const auto medidor = [&m](const PainelWeb& p) -> const Medidor& { return p.vista.*m.medidor; };
+        poe(chave, [&](const PainelWeb& p) { return medidor(p).valor; });
+        poe(chave + QLatin1String("Max"), [&](const PainelWeb& p) { return medidor(p).maximo; });
+        poe(chave + QLatin1String("Largura"), [&](const PainelWeb& p) { return medidor(p).largura; });
+        poe(chave + QLatin1String("Visivel"), [&](const PainelWeb& p) { return medidor(p).visivel; });
+    }
+    // The reader page names the labels as the desktop's form first did.
+    static const struct {
+        const char* chave;
+        Rotulo Vista::*rotulo;
+    } rotulos[] = {{"LabTit", &Vista::Titulo},        {"LabPag", &Vista::Pagina},         {"LabPer", &Vista::Personagem},
+                   {"LabDf", &Vista::Defesa},         {"LabAt", &Vista::Ataque},          {"LbnOgro", &Vista::NomeOgro},
+                   {"LbfOgro", &Vista::ForcaOgro},    {"Lb2", &Vista::LegendaForca},      {"Lb3", &Vista::LegendaPoder},
+                   {"Lb4", &Vista::LegendaSorte}};
+    for (const auto& r : rotulos) {
+        const QString chave = QLatin1String(r.chave);
+        const auto rotulo = [&r](const PainelWeb& p) -> const Rotulo& { return p.vista.*r.rotulo; };
+        poe(chave, [&](const PainelWeb& p) { return rotulo(p).texto; });
+        poe(chave + QLatin1String("Visivel"), [&](const PainelWeb& p) { return rotulo(p).visivel; });
+        if (!antes || rotulo(*antes).cor != rotulo(agora).cor)
+            o.insert(chave + QLatin1String("Cor"), CorCss(rotulo(agora).cor));
+    }
+    poe(QStringLiteral("ataqueX"), [](const PainelWeb& p) { return p.xAtaque; });
+    poe(QStringLiteral("ataqueFace"), [](const PainelWeb& p) { return p.faceAtaque; });
+    poe(QStringLiteral("ataqueVisivel"), [](const PainelWeb& p) { return p.vista.DadoAtVisivel; });
+    poe(QStringLiteral("defesaX"), [](const PainelWeb& p) { return p.xDefesa; });
+    poe(QStringLiteral("defesaFace"), [](const PainelWeb& p) { return p.faceDefesa; });
+    poe(QStringLiteral("defesaVisivel"), [](const PainelWeb& p) { return p.vista.DadoDfVisivel; });
+    poe(QStringLiteral("persAtual"), [](const PainelWeb& p) { return p.persAtual; });
+    poe(QStringLiteral("muda"), [](const PainelWeb& p) { return p.vista.MudaHabilitado; });
+    return o;
 }
 
 void MundoWeb::Comeca()
 {
     calado = false;
     if (jogo_)
-        vista_ = VistaDoPainel(*jogo_, xAtaque, xDefesa);
+        painel_ = PainelDe(*jogo_, xAtaque, xDefesa);
 }
 
 void MundoWeb::Registra(QJsonObject evento)
@@ -189,10 +182,10 @@ void MundoWeb::Repinta()
     if (calado || !jogo_)
         return;
     AcompanhaDados();
-    Vista agora = VistaDoPainel(*jogo_, xAtaque, xDefesa);
+    PainelWeb agora = PainelDe(*jogo_, xAtaque, xDefesa);
     // A frame lists only what changed since the one before.
-    const QJsonObject mudou = Mudancas(vista_, agora);
-    vista_ = std::move(agora);
+    const QJsonObject mudou = MudancasDoPainel(&painel_, agora);
+    painel_ = std::move(agora);
     if (!mudou.isEmpty())
         Registra({{"painel", mudou}});
 }
@@ -218,8 +211,9 @@ void MundoWeb::AntesDaPagina()
 
 std::optional<QString> TagDeFigura::Linha() const
 {
-    static const QStringList nomes{"fnd", "cls", "abr", "pan", "prs", "fda", "fdd"};
-    if (!nomes.contains(nome) || valor.contains(u'<') || valor.contains(u'>') || oper == u'<' || oper == u'>' ||
+    // The tags that set a picture or clear the screen to one.
+    const DescricaoTag* d = DescricaoDe(nome);
+    if (!d || (d->tipo != TipoTag::Figura && d->tipo != TipoTag::Tela) || valor.contains(u'<') || valor.contains(u'>') || oper == u'<' || oper == u'>' ||
         pers < 1 || pers > 8)
         return std::nullopt;
     return u'<' + nome + oper + valor + u'>';

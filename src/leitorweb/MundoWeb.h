@@ -2,27 +2,27 @@
 // the random draws in a small generator whose whole state travels with the game.
 #pragma once
 #include "motor/Mundo.h"
+#include "motor/Vista.h"
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <variant>
 #include <vector>
 
 class Jogo;
 
-// A colour of the panel, blue-green-red; written for CSS only when it goes out.
-struct CorDoPainel {
-    uint32_t bgr;
-    bool operator==(const CorDoPainel&) const = default;
+// The panel as the reader page shows it: the engine's view, and where each die's strip shows
+// with the face it rolled. Plain values, so a fight's hundreds of frames compare cheaply.
+struct PainelWeb {
+    Vista vista;
+    int xAtaque = 0, faceAtaque = 0, xDefesa = 0, faceDefesa = 0, persAtual = 1;
+    bool operator==(const PainelWeb&) const = default;
 };
-// What the panel shows, one value per key in a fixed order, so that a frame of an animation
-// lists only what changed. Plain values: a fight compares hundreds of frames.
-using Vista = std::vector<std::variant<int, bool, QString, CorDoPainel>>;
-Vista VistaDoPainel(const Jogo& jogo, int xAtaque, int xDefesa);
-QJsonObject ParaJson(const Vista& v);
+PainelWeb PainelDe(const Jogo& jogo, int xAtaque, int xDefesa);
+// The panel's values that differ from `antes`, by the reader page's keys (all without `antes`).
+QJsonObject MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora);
 // A colour value (blue-green-red) as CSS writes it.
 QString CorCss(uint32_t bgr);
 
@@ -86,7 +86,7 @@ private:
     void AcompanhaDados();
 
     const Jogo* jogo_ = nullptr;
-    Vista vista_; // the panel as the last frame left it
+    PainelWeb painel_; // the panel as the last frame left it
     QByteArray candidato_;
     int pendente_ = 0; // ms waited since the last frame
 };

@@ -1,7 +1,7 @@
 // One game of one request.
 #include "leitorweb/Partida.h"
 #include "arquivos/PastaJogo.h"
-#include "tags/Tags.h"
+#include "motor/Tags.h"
 #include "motor/Erro.h"
 #include "motor/LeituraLivro.h"
 #include "leitorweb/EstadoEmBytes.h"

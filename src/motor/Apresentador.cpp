@@ -31,12 +31,12 @@ void Jogo::RodaLivro()
         mundo.AbortaDownload();
     if (Texto.NumLinhas() == 0) {
         MudaAba(Aba::Principal);
-        RotuloTitulo.texto = QStringLiteral("Não há texto para executar!!! ");
+        painel.Titulo.texto = QStringLiteral("Não há texto para executar!!! ");
         return;
     }
     if (!Texto.EhTextoPadrao()) {
         MudaAba(Aba::Principal);
-        RotuloTitulo.texto = QStringLiteral("Texto não é padrão VORPEK!!! ");
+        painel.Titulo.texto = QStringLiteral("Texto não é padrão VORPEK!!! ");
         return;
     }
     Estado.LinhaBusca = 0;
@@ -90,9 +90,9 @@ void Jogo::MostraPagina()
 {
     EstadoJogo& e = Estado;
     mundo.AntesDaPagina();
-    Ogro.visivel = RotuloNomeOgro.visivel = RotuloForcaOgro.visivel = false;
+    painel.Ogro.visivel = painel.NomeOgro.visivel = painel.ForcaOgro.visivel = false;
     for (int saltos = 0;; ++saltos) {
-        RotuloPagina.texto = QStringLiteral("Página: ") + QString::number(e.Pagina);
+        painel.Pagina.texto = QStringLiteral("Página: ") + QString::number(e.Pagina);
         const TextoLivro::Busca busca = Texto.AchaPagina(e.Pagina, e.LinhaBusca);
         e.LinhaVarre = busca.linha;
         if (!busca.achou)
@@ -116,8 +116,8 @@ void Jogo::MostraPagina()
         PoeFundo();
     e.CanetaY = e.MargemSup;
     for (int k = 1; k <= 4; ++k) {
-        Acoes[k].legenda.clear();
-        Acoes[k].visivel = false;
+        painel.Escolhas[k].legenda.clear();
+        painel.Escolhas[k].visivel = false;
     }
     AplicaMarcas();
 
@@ -172,8 +172,8 @@ void Jogo::MontaEscolhas()
 void Jogo::LeEscolha(int k)
 {
     const QString linha = Estado.LinhaAtual;
-    Acoes[k].legenda = LegendaEscolha(linha);
-    Acoes[k].visivel = true;
+    painel.Escolhas[k].legenda = LegendaEscolha(linha);
+    painel.Escolhas[k].visivel = true;
     NumerosAcao& nums = Estado.NumAcao[k];
     nums.Num2 = 0;
     // Every number is read before any is stored: a bad line leaves the choice's values as they were.
@@ -192,15 +192,15 @@ void Jogo::LeEscolha(int k)
         if (nums.Num2 >= 1 && nums.Num2 <= 20) {
             uint8_t& forca = Estado.ForcaOgro[nums.Num2];
             if (forca == 0) {
-                Acoes[k].legenda.clear();
-                Acoes[k].visivel = false;
+                painel.Escolhas[k].legenda.clear();
+                painel.Escolhas[k].visivel = false;
             } else {
                 Estado.DestAcao[k] = LutaNumerada;
                 if (forca == 255)
                     forca = uint8_t(nums.Num3);
-                Ogro.maximo = std::max(0, nums.Num3);
-                Ogro.DefineValor(forca);
-                Ogro.visivel = RotuloNomeOgro.visivel = RotuloForcaOgro.visivel = true;
+                painel.Ogro.maximo = std::max(0, nums.Num3);
+                painel.Ogro.DefineValor(forca);
+                painel.Ogro.visivel = painel.NomeOgro.visivel = painel.ForcaOgro.visivel = true;
             }
         }
     } else if (tipo == u'?') {
@@ -212,7 +212,7 @@ void Jogo::LeEscolha(int k)
 void Jogo::Escolhe(int k)
 {
     // A fight lets clicks through while it animates; none may start another one inside it.
-    if (emAcao_ || k < 1 || k > 4 || !Acoes[k].visivel)
+    if (emAcao_ || k < 1 || k > 4 || !painel.Escolhas[k].visivel)
         return;
     Ocupado ocupado(emAcao_);
     mundo.Repinta();

@@ -33,7 +33,7 @@ void RolaEntrePausas(Jogo& j, int base, bool umDado)
     j.Estado.Giros = uint8_t(j.ContaGiros(12, base));
     j.RolaDado();
     if (umDado)
-        j.RotuloDefesa.texto.clear();
+        j.painel.Defesa.texto.clear();
     j.mundo.Repinta();
     j.mundo.Pausa(PausaLuta);
 }
@@ -43,7 +43,7 @@ void Revida(Jogo& j, const QString& som, const QString& palavra, bool umDado, ui
 {
     j.TocaSom(som);
     if (umDado)
-        j.RotuloDefesa.texto = palavra;
+        j.painel.Defesa.texto = palavra;
     j.mundo.Repinta();
     j.mundo.Pausa(PausaLuta);
     j.Estado.Pausa = PausaRevide;
@@ -76,10 +76,10 @@ int Jogo::ContaGiros(int faixa, int base)
     const Medidor* ajuda = nullptr;
     int face = 0, alvo = 0;
     if (e.VezOgro == 255 && e.SorteAjuda == 1) {
-        ajuda = &Sorte;
+        ajuda = &painel.Sorte;
         face = e.FaceDf;
     } else if (e.VezOgro == 0 && e.PoderAjuda == 1) {
-        ajuda = &Poder;
+        ajuda = &painel.Poder;
         face = e.FaceAt;
         alvo = 1;
     }
@@ -128,10 +128,10 @@ bool Jogo::AtaqueJogador()
     EstadoJogo& e = Estado;
     const bool umDado = e.ModoLuta != 2;
     e.DadoRola = 0;
-    RotuloAtaque.cor = CorLegendaVez;
-    RotuloDefesa.cor = CorLegendaEspera;
+    painel.Ataque.cor = CorLegendaVez;
+    painel.Defesa.cor = CorLegendaEspera;
     if (umDado)
-        RotuloDefesa.texto = e.PalavrasLuta[7];
+        painel.Defesa.texto = e.PalavrasLuta[7];
     RolaEntrePausas(*this, 5, umDado);
     if (umDado)
         e.FaceAt = e.FaceDf; // the single die's result is the attack's result
@@ -140,7 +140,7 @@ bool Jogo::AtaqueJogador()
     case 1: { // the player hits
         TocaSom(e.SonsLuta[1]);
         if (umDado)
-            RotuloDefesa.texto = e.PalavrasLuta[3];
+            painel.Defesa.texto = e.PalavrasLuta[3];
         mundo.Repinta();
         const int ogro = e.NumAtivo.Num2;
         if (e.OgroNumerado && ogro >= 1 && ogro <= 20) {
@@ -148,11 +148,11 @@ bool Jogo::AtaqueJogador()
             const int64_t resta = int64_t(forca) - e.Dano; // a book may set any damage
             if (resta > 0) {
                 forca = uint8_t(resta);
-                Ogro.DefineValor(forca);
+                painel.Ogro.DefineValor(forca);
                 return false; // the fight goes on with the next click
             }
             forca = 0;
-            Ogro.visivel = false;
+            painel.Ogro.visivel = false;
         }
         e.LinhaBusca = e.LinhaPaginas;
         e.Pagina = e.NumAtivo.Num1;
@@ -161,7 +161,7 @@ bool Jogo::AtaqueJogador()
     }
     case 2: // the opponent parries
         if (umDado)
-            RotuloDefesa.texto = e.PalavrasLuta[5];
+            painel.Defesa.texto = e.PalavrasLuta[5];
         TocaSom(e.SonsLuta[3]);
         mundo.Repinta();
         return false;
@@ -176,22 +176,22 @@ bool Jogo::AtaqueOgro()
     EstadoJogo& e = Estado;
     const bool umDado = e.ModoLuta != 2;
     if (umDado)
-        RotuloDefesa.texto = e.PalavrasLuta[8];
+        painel.Defesa.texto = e.PalavrasLuta[8];
     e.DadoRola = 1;
     if (!umDado)
-        RotuloDefesa.cor = CorLegendaVez;
-    RotuloAtaque.cor = CorLegendaEspera;
+        painel.Defesa.cor = CorLegendaVez;
+    painel.Ataque.cor = CorLegendaEspera;
     RolaEntrePausas(*this, 3, umDado);
 
     switch (e.FaceDf) {
     case 1: { // the player is hit
         TocaSom(e.SonsLuta[2]);
         if (umDado)
-            RotuloDefesa.texto = e.PalavrasLuta[4];
-        Forca.DefineValor(int(std::clamp<int64_t>(int64_t(Forca.valor) - e.Dano, 0, Forca.maximo)));
-        Vars.ForcaAtual = Forca.valor;
+            painel.Defesa.texto = e.PalavrasLuta[4];
+        painel.Forca.DefineValor(int(std::clamp<int64_t>(int64_t(painel.Forca.valor) - e.Dano, 0, painel.Forca.maximo)));
+        Vars.ForcaAtual = painel.Forca.valor;
         mundo.Repinta();
-        if (Forca.valor > 0)
+        if (painel.Forca.valor > 0)
             return true; // the opponent attacks again
         const int c = e.PersAtual;
         e.LinhaBusca = e.LinhaPaginas;
@@ -201,7 +201,7 @@ bool Jogo::AtaqueOgro()
     }
     case 2: // the player parries
         if (umDado)
-            RotuloDefesa.texto = e.PalavrasLuta[6];
+            painel.Defesa.texto = e.PalavrasLuta[6];
         TocaSom(e.SonsLuta[4]);
         mundo.Repinta();
         return false;
@@ -216,7 +216,7 @@ void Jogo::TesteDado()
     EstadoJogo& e = Estado;
     const bool umDado = e.ModoLuta != 2;
     if (umDado)
-        RotuloDefesa.texto = QStringLiteral("<=>");
+        painel.Defesa.texto = QStringLiteral("<=>");
     // A test rolls as the opponent does, so only the luck help can steer it.
     const uint8_t vez = e.VezOgro;
     e.VezOgro = 255;

@@ -84,25 +84,25 @@ QJsonObject DespejaJogo(const Jogo& jogo)
     QJsonArray acoes, fontes;
     for (int k = 1; k <= 4; ++k) {
         QJsonObject a = Numeros(e.NumAcao[k]);
-        a["legenda"] = jogo.Acoes[k].legenda;
-        a["visivel"] = jogo.Acoes[k].visivel;
+        a["legenda"] = jogo.painel.Escolhas[k].legenda;
+        a["visivel"] = jogo.painel.Escolhas[k].visivel;
         a["DestAcao"] = e.DestAcao[k];
         acoes.append(a);
-        fontes.append(DeFonte(jogo.Acoes[k].fonte));
+        fontes.append(DeFonte(jogo.painel.Escolhas[k].fonte));
     }
     o["acoes"] = acoes;
     o["fontesAcoes"] = fontes;
     o["fonte"] = DeFonte(jogo.FonteTela);
 
-    o["Forca"] = DeMedidor(jogo.Forca);
-    o["Poder"] = DeMedidor(jogo.Poder);
-    o["Sorte"] = DeMedidor(jogo.Sorte);
-    o["Ogro"] = DeMedidor(jogo.Ogro);
+    o["Forca"] = DeMedidor(jogo.painel.Forca);
+    o["Poder"] = DeMedidor(jogo.painel.Poder);
+    o["Sorte"] = DeMedidor(jogo.painel.Sorte);
+    o["Ogro"] = DeMedidor(jogo.painel.Ogro);
 
     const std::pair<const char*, const Rotulo*> rotulos[] = {
-        {"LabTit", &jogo.RotuloTitulo}, {"LabPag", &jogo.RotuloPagina},   {"LabPer", &jogo.RotuloPersonagem},   {"LabDf", &jogo.RotuloDefesa},
-        {"LabAt", &jogo.RotuloAtaque},   {"LbnOgro", &jogo.RotuloNomeOgro}, {"LbfOgro", &jogo.RotuloForcaOgro}, {"Lb2", &jogo.LegendaForca},
-        {"Lb3", &jogo.LegendaPoder},       {"Lb4", &jogo.LegendaSorte}};
+        {"LabTit", &jogo.painel.Titulo}, {"LabPag", &jogo.painel.Pagina},   {"LabPer", &jogo.painel.Personagem},   {"LabDf", &jogo.painel.Defesa},
+        {"LabAt", &jogo.painel.Ataque},   {"LbnOgro", &jogo.painel.NomeOgro}, {"LbfOgro", &jogo.painel.ForcaOgro}, {"Lb2", &jogo.painel.LegendaForca},
+        {"Lb3", &jogo.painel.LegendaPoder},       {"Lb4", &jogo.painel.LegendaSorte}};
     for (const auto& [nome, rotulo] : rotulos)
         o[nome] = DeRotulo(*rotulo);
 
@@ -111,15 +111,15 @@ QJsonObject DespejaJogo(const Jogo& jogo)
                             {"y", jogo.Aber.pos.y()},
                             {"largura", jogo.Aber.imagem.width()},
                             {"altura", jogo.Aber.imagem.height()}};
-    o["Image2"] = QJsonObject{{"x", jogo.Distintivo.x()}, {"y", jogo.Distintivo.y()}};
-    o["Wb1"] = QJsonObject{{"top", jogo.TopoWeb}};
-    o["Web1"] = QJsonObject{{"x", jogo.AreaWeb.x()}, {"y", jogo.AreaWeb.y()}, {"largura", jogo.AreaWeb.width()},
-                            {"altura", jogo.AreaWeb.height()}};
-    o["Muda"] = QJsonObject{{"habilitado", jogo.MudaHabilitado}};
+    o["Image2"] = QJsonObject{{"x", jogo.painel.Distintivo.x()}, {"y", jogo.painel.Distintivo.y()}};
+    o["Wb1"] = QJsonObject{{"top", jogo.painel.TopoWeb}};
+    o["Web1"] = QJsonObject{{"x", jogo.painel.AreaWeb.x()}, {"y", jogo.painel.AreaWeb.y()}, {"largura", jogo.painel.AreaWeb.width()},
+                            {"altura", jogo.painel.AreaWeb.height()}};
+    o["Muda"] = QJsonObject{{"habilitado", jogo.painel.MudaHabilitado}};
     o["BaixandoJogo"] = jogo.BaixandoJogo;
     o["Image8"] = QJsonObject{{"largura", jogo.Folha.width()}, {"altura", jogo.Folha.height()}};
-    o["dados"] = QJsonObject{{"DadoAt", jogo.DadoAtVisivel}, {"DadoDf", jogo.DadoDfVisivel},
-                             {"corLabAt", CorHex(jogo.RotuloAtaque.cor)}, {"corLabDf", CorHex(jogo.RotuloDefesa.cor)}};
+    o["dados"] = QJsonObject{{"DadoAt", jogo.painel.DadoAtVisivel}, {"DadoDf", jogo.painel.DadoDfVisivel},
+                             {"corLabAt", CorHex(jogo.painel.Ataque.cor)}, {"corLabDf", CorHex(jogo.painel.Defesa.cor)}};
 
     const Variaveis& v = jogo.Vars;
     o["variaveis"] = QJsonObject{{"Label2", QString::number(v.ForcaMax)},   {"Label4", QString::number(v.ForcaAtual)},

@@ -1,5 +1,6 @@
 // The single record of the running game, and the gauges that hold the live values.
 #pragma once
+#include "motor/Tags.h"
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -20,9 +21,6 @@ struct NumerosAcao {
 };
 
 // Codes a choice carries instead of a page number.
-// How "aln" lays a line out, in the order of its values (the number is kept in saved states).
-enum class Alinhamento : uint8_t { Esquerda, Centro, Direita, Justificado };
-
 enum CodigoAcao : int { LutaAnonima = -1, TesteDeDado = -2, LutaNumerada = -3 };
 
 struct EstadoJogo {
@@ -91,4 +89,5 @@ struct Medidor {
     void DefineMaximo(int m);
     // Seven pixels for each point of the maximum.
     void LarguraPeloMaximo();
+    bool operator==(const Medidor&) const = default;
 };

@@ -51,7 +51,7 @@ Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
     Buf.imagem = telaBranca;
     FonteTela = Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000};
     for (int k = 1; k <= 4; ++k)
-        Acoes[k].fonte = Fonte{QStringLiteral("Times New Roman"), 13, 0x800000, true};
+        painel.Escolhas[k].fonte = Fonte{QStringLiteral("Times New Roman"), 13, 0x800000, true};
 
     Aber = Figura{Branca(266, 81, Qt::black), QPoint(250, 160)};
     Painel = Branca(139, 425, QColor(40, 40, 48));
@@ -63,16 +63,16 @@ Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
     Galeria = AlbumPadrao();
     Folha = FolhaPadrao();
 
-    RotuloTitulo = RotuloInicial(QStringLiteral("JOGO "), Branco);
-    RotuloPagina = RotuloInicial(QStringLiteral("Página: 0"), 0x000000);
-    RotuloPersonagem = RotuloInicial(Estado.NomesPers[1], 0x800000);
-    RotuloDefesa = RotuloInicial(QStringLiteral(">>>"), Marrom);
-    RotuloAtaque = RotuloInicial(QStringLiteral("Dado de ataque"), Branco, false);
-    RotuloNomeOgro = RotuloInicial(QStringLiteral("Ogro da cara feia"), Marrom, false);
-    RotuloForcaOgro = RotuloInicial(QStringLiteral("Força:"), Marrom, false);
-    LegendaForca = RotuloInicial(QStringLiteral("Força:"), Marrom);
-    LegendaPoder = RotuloInicial(QStringLiteral("Poder:"), Marrom);
-    LegendaSorte = RotuloInicial(QStringLiteral("Sorte:"), Marrom);
+    painel.Titulo = RotuloInicial(QStringLiteral("JOGO "), Branco);
+    painel.Pagina = RotuloInicial(QStringLiteral("Página: 0"), 0x000000);
+    painel.Personagem = RotuloInicial(Estado.NomesPers[1], 0x800000);
+    painel.Defesa = RotuloInicial(QStringLiteral(">>>"), Marrom);
+    painel.Ataque = RotuloInicial(QStringLiteral("Dado de ataque"), Branco, false);
+    painel.NomeOgro = RotuloInicial(QStringLiteral("Ogro da cara feia"), Marrom, false);
+    painel.ForcaOgro = RotuloInicial(QStringLiteral("Força:"), Marrom, false);
+    painel.LegendaForca = RotuloInicial(QStringLiteral("Força:"), Marrom);
+    painel.LegendaPoder = RotuloInicial(QStringLiteral("Poder:"), Marrom);
+    painel.LegendaSorte = RotuloInicial(QStringLiteral("Sorte:"), Marrom);
 
     const FichaPers& primeiro = Estado.Pers[1];
     for (int i = 0; i < 3; ++i) {
@@ -81,23 +81,23 @@ Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
         m.valor = primeiro.Campo(2 * i);
         m.LarguraPeloMaximo();
     }
-    Ogro.largura = 70;
-    Ogro.visivel = false;
+    painel.Ogro.largura = 70;
+    painel.Ogro.visivel = false;
 }
 
 Medidor& Jogo::MedidorDe(int i)
 {
-    return i == 0 ? Forca : i == 1 ? Poder : Sorte;
+    return i == 0 ? painel.Forca : i == 1 ? painel.Poder : painel.Sorte;
 }
 
 void Jogo::AtualizaVariaveis()
 {
-    Vars.ForcaMax = Forca.maximo;
-    Vars.ForcaAtual = Forca.valor;
-    Vars.PoderMax = Poder.maximo;
-    Vars.PoderAtual = Poder.valor;
-    Vars.SorteMax = Sorte.maximo;
-    Vars.SorteAtual = Sorte.valor;
+    Vars.ForcaMax = painel.Forca.maximo;
+    Vars.ForcaAtual = painel.Forca.valor;
+    Vars.PoderMax = painel.Poder.maximo;
+    Vars.PoderAtual = painel.Poder.valor;
+    Vars.SorteMax = painel.Sorte.maximo;
+    Vars.SorteAtual = painel.Sorte.valor;
 }
 
 void Jogo::MudaAba(Aba aba)

@@ -2,6 +2,7 @@
 // operation of the book runtime and the markup interpreter. Widgets only show this data.
 #pragma once
 #include "motor/EstadoJogo.h"
+#include "motor/Vista.h"
 #include "motor/Mundo.h"
 #include "motor/TextoLivro.h"
 #include <QFont>
@@ -14,33 +15,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-
-// A font as the books set it: name, size in points, colour value, bold, italic.
-struct Fonte {
-    QString nome;
-    int pontos = 8;
-    uint32_t cor = 0;
-    bool negrito = false;
-    bool italico = false;
-
-    // Pixel height at the screen's 96 pixels per inch.
-    int AlturaPixels() const;
-    QFont ParaQFont() const;
-    bool operator==(const Fonte&) const = default;
-};
-
-struct Rotulo {
-    QString texto;
-    bool visivel = true;
-    uint32_t cor = 0;
-};
-
-// A choice button `BotoesEscolha`k with its label `LegendasEscolha`k.
-struct Escolha {
-    QString legenda;
-    bool visivel = false;
-    Fonte fonte;
-};
 
 // A picture with its canvas's fill (brush) and outline (pen) colours.
 struct Quadro {
@@ -101,26 +75,22 @@ public:
     Fonte FonteTela;
     Quadro Buf; // the page background
     Figura Aber;
-    QPoint Distintivo{5, 385};
     QImage Painel;
     QImage Foto;
     QImage DadoAt, DadoDf;
-    bool DadoAtVisivel = false, DadoDfVisivel = true;
     QImage MatDadAt, MatDadDf;
     QImage Galeria;
     QImage Folha; // the photo sheet the album takes its portraits from
 
-    Rotulo RotuloTitulo, RotuloPagina, RotuloPersonagem, RotuloDefesa, RotuloAtaque, RotuloNomeOgro, RotuloForcaOgro, LegendaForca, LegendaPoder, LegendaSorte;
-    Medidor Forca, Poder, Sorte, Ogro;
-    std::array<Escolha, 5> Acoes; // 1 to 4
-    bool MudaHabilitado = true;
+    Vista painel;
+    // A message or the book's name on the main page's title line: the one label that code
+    // outside the engine sets.
+    void MostraNoTitulo(const QString& texto) { painel.Titulo.texto = texto; }
 
     struct {
         Aba pagina = Aba::Principal;
         uint32_t cor = CorPaginaPadrao;
     } Caderno;
-    int TopoWeb = 1000; // 0 shown over the text area, 1000 out of sight
-    QRect AreaWeb{0, 0, 640, 345};
 
     Variaveis Vars;
 

@@ -13,7 +13,7 @@ public:
     virtual void FechaJogador(int jogador) = 0;
     virtual bool Tocando(int jogador) = 0;
 
-    // The in-page browser `AreaWeb`, and stopping both browsers (`AreaWeb`, `NavegadorEbook`).
+    // The in-page browser, and stopping both browsers (the in-page one and the e-book's).
     virtual void NavegaWeb(const QString& endereco) = 0;
     virtual void ParaNavegadores() = 0;
 

@@ -16,7 +16,7 @@ const QString ArquivoSalvo = QStringLiteral("jogo.rec");
 void Jogo::MostraPers()
 {
     const int c = Estado.PersAtual;
-    RotuloPersonagem.texto = Estado.NomesPers[c];
+    painel.Personagem.texto = Estado.NomesPers[c];
     if (!ensaio)
         Foto = Galeria.copy(37 * (c - 1), 0, 37, 46);
     mundo.Repinta();

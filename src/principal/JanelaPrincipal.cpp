@@ -68,7 +68,6 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai)
 
     MostraPagina(Aba::Principal);
     CarregaConfig();
-    jogo->TopoWeb = 1000;
     Redesenha();
 }
 
@@ -168,7 +167,7 @@ void JanelaPrincipal::MontaPaginas()
     jogo = std::make_unique<Jogo>(*livro, mundo);
     jogo->Aber.imagem = AberturaPadrao();
     jogo->Painel = PainelPadrao();
-    jogo->RotuloTitulo.texto = Principal->RotuloTitulo->text();
+    jogo->MostraNoTitulo(Principal->RotuloTitulo->text());
 
     biblioteca = std::make_unique<Biblioteca>(*jogo, *documento, Campos, DirProg);
     // A download gives the handler's turn back while it waits, so clicks go on meanwhile.
@@ -379,7 +378,7 @@ void JanelaPrincipal::Redesenha()
     QPalette pal = Caderno->palette();
     pal.setColor(QPalette::Window, ParaQColor(j.Caderno.cor));
     Caderno->setPalette(pal);
-    Principal->RotuloTitulo->setText(j.RotuloTitulo.texto);
+    Principal->RotuloTitulo->setText(j.painel.Titulo.texto);
     Principal->Mostra(*biblioteca);
     MostraCampos();
     if (abertura_)
@@ -396,7 +395,7 @@ void JanelaPrincipal::Redesenha()
 // catalogue and the club's list. Cheaper than a whole redraw, which a book's many files would feel.
 void JanelaPrincipal::RedesenhaBiblioteca()
 {
-    Principal->RotuloTitulo->setText(jogo->RotuloTitulo.texto);
+    Principal->RotuloTitulo->setText(jogo->painel.Titulo.texto);
     MostraCampos();
     Principal->Mostra(*biblioteca);
     if (fotos_)
@@ -544,12 +543,12 @@ void JanelaPrincipal::VaiAoEditor()
         AbortaDownload();
     if (livro->NumLinhas() == 0) {
         MostraPagina(Aba::Principal);
-        j.RotuloTitulo.texto = QStringLiteral("Não há texto para edição!!! ");
+        j.MostraNoTitulo(QStringLiteral("Não há texto para edição!!! "));
         return;
     }
     if (!livro->EhTextoPadrao()) {
         MostraPagina(Aba::Principal);
-        j.RotuloTitulo.texto = QStringLiteral("Texto não é padrão VORPEK!!! ");
+        j.MostraNoTitulo(QStringLiteral("Texto não é padrão VORPEK!!! "));
         return;
     }
     MostraPastaNoEditor(j.DirJogo);
@@ -561,7 +560,7 @@ void JanelaPrincipal::VaiAsFotos()
     jogo->Caderno.cor = jogo->CorPagina;
     if (livro->NumLinhas() == 0) {
         MostraPagina(Aba::Principal);
-        jogo->RotuloTitulo.texto = QStringLiteral("Não há jogo em edição!!! ");
+        jogo->MostraNoTitulo(QStringLiteral("Não há jogo em edição!!! "));
         return;
     }
     MostraPagina(Aba::Fotos);
@@ -605,7 +604,7 @@ void JanelaPrincipal::AbreLivro()
 
 QString JanelaPrincipal::Titulo() const
 {
-    return jogo->RotuloTitulo.texto.chopped(std::min<qsizetype>(1, jogo->RotuloTitulo.texto.size()));
+    return jogo->painel.Titulo.texto.chopped(std::min<qsizetype>(1, jogo->painel.Titulo.texto.size()));
 }
 
 void JanelaPrincipal::GravaTexto()

@@ -46,7 +46,7 @@ TEST_F(Pasta, ModeloEUmLivroPadraoDeQuatorzeLinhas)
     EXPECT_TRUE(texto.EhTextoPadrao());
     EXPECT_EQ(texto.LeLinha(4), QStringLiteral("Primeira página do jogo"));
     EXPECT_EQ(texto.LeLinha(5), QString());
-    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("Jogo "));
+    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("Jogo "));
     EXPECT_EQ(jogo.DirJogo, dirProg);
     EXPECT_EQ(jogo.Galeria, AlbumPadrao());
 }
@@ -59,7 +59,7 @@ TEST_F(Pasta, CarregaTextoNomeEPastaComFigurasQueExistem)
     EXPECT_EQ(texto.NumLinhas(), 3);
     EXPECT_EQ(texto.LeLinha(1), QStringLiteral("Olá"));
     EXPECT_EQ(jogo.DirJogo, QDir::toNativeSeparators(dir.path() + QLatin1Char('/')));
-    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("dragao "));
+    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("dragao "));
     EXPECT_EQ(jogo.MatDadAt.pixelColor(10, 10), QColor(Qt::blue));
     EXPECT_EQ(jogo.MatDadDf, FaixaDadoPadrao());
     EXPECT_EQ(jogo.Galeria, AlbumPadrao());
@@ -69,7 +69,7 @@ TEST_F(Pasta, TextoIlegivelColocaOModelo)
 {
     CarregaPasta(jogo, doc, dir.filePath(QStringLiteral("sumiu.txt")), dirProg);
     EXPECT_EQ(texto.NumLinhas(), 14);
-    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("Jogo "));
+    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("Jogo "));
     EXPECT_EQ(jogo.DirJogo, dirProg);
 }
 

@@ -140,7 +140,7 @@ TEST(JogosAoAcaso, EnsaioMedeComoOJogoSemPintar)
         EXPECT_EQ(DespejaMundo(mundoPintado), DespejaMundo(mundoEnsaiado)) << clique;
         EXPECT_NE(pintado.Telao.imagem, ensaiado.Telao.imagem) << clique; // only the painted one has text
         int k = 1;
-        while (k < 4 && !pintado.Acoes[k].visivel)
+        while (k < 4 && !pintado.painel.Escolhas[k].visivel)
             ++k;
         pintado.Escolhe(k);
         ensaiado.Escolhe(k);

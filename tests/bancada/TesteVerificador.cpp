@@ -1,7 +1,7 @@
 // The book checker: one small book per problem, and the sample adventure's pages and ways.
 #include "bancada/Verificador.h"
 #include "motor/FixtureLivro.h"
-#include "tags/Tags.h"
+#include "motor/Tags.h"
 #include "motor/LeituraLivro.h"
 #include <QDir>
 #include <QFile>

@@ -59,13 +59,13 @@ TEST_F(FixtureBiblioteca, CatalogoComTitulosEEntradas)
     EXPECT_EQ(b.ItensCatalogo[2].texto, QStringLiteral("A Gruta do Eco:exemplos/caverna/caverna"));
     EXPECT_TRUE(b.btInfoVisivel);
     EXPECT_FALSE(Existe(QStringLiteral("avents.txt")));
-    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
+    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
     EXPECT_EQ(b.CanalLivros.Legenda, StatusOk);
 
-    jogo.RotuloTitulo.texto = QStringLiteral("x");
+    jogo.painel.Titulo.texto = QStringLiteral("x");
     b.ItemSelecionado = 0;
     b.AvisaCliqueDuplo();
-    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
+    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
     BaixaItem(0); // a heading
     BaixaItem(1);
     EXPECT_EQ(Pedidos().size(), 1);
@@ -75,18 +75,18 @@ TEST_F(FixtureBiblioteca, CatalogoComTitulosEEntradas)
 TEST_F(FixtureBiblioteca, CatalogoComSaltoDeNivelOuAusente)
 {
     Serve("vorpek/avents.txt", "Livros\r\n  Fundo demais:a/b\r\n");
-    jogo.RotuloTitulo.texto = QStringLiteral("JOGO ");
+    jogo.painel.Titulo.texto = QStringLiteral("JOGO ");
     EXPECT_EQ(fixture_livro::Livro::Relato([&] { b.BaixaCatalogo(); }), QStringLiteral("File load error"));
     ASSERT_EQ(b.ItensCatalogo.size(), 1u); // what came before the jump stays
     EXPECT_TRUE(Existe(QStringLiteral("avents.txt")));
     EXPECT_FALSE(b.btInfoVisivel);
-    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("JOGO "));
+    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("JOGO "));
 
     servidor.Responde("/vorpek/avents.txt", {"HTTP/1.1 404 Not Found\r\n\r\n"});
     EXPECT_EQ(fixture_livro::Livro::Relato([&] { b.BaixaCatalogo(); }), std::nullopt);
     EXPECT_TRUE(b.ItensCatalogo.empty());
     EXPECT_FALSE(b.btInfoVisivel);
-    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
+    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
 }
 
 TEST_F(FixtureBiblioteca, LivroInteiroComSubpastas)
@@ -109,7 +109,7 @@ TEST_F(FixtureBiblioteca, LivroInteiroComSubpastas)
     EXPECT_EQ(Arquivo(QStringLiteral("caverna/som.wav")), QByteArray("RIFF"));
     EXPECT_FALSE(Existe(QStringLiteral("caverna/caverna.inf")));
     EXPECT_FALSE(Existe(QStringLiteral("fora.txt")));
-    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("caverna "));
+    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("caverna "));
     EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado"));
     EXPECT_EQ(b.CanalLivros.Medidor, (Progresso{0, 5, 5}));
     EXPECT_FALSE(jogo.BaixandoJogo);
@@ -147,7 +147,7 @@ TEST_F(FixtureBiblioteca, TextoQueFaltaPoeOModelo)
         if (c.modelo) {
             EXPECT_EQ(documento.toPlainText().split(u'\n'), ModeloNovoJogo()) << c.item;
             EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Erro ao carregar texto")) << c.item;
-            EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("Jogo ")) << c.item;
+            EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("Jogo ")) << c.item;
             EXPECT_EQ(jogo.DirJogo, dirProg) << c.item;
             if (c.item == 0) {
                 EXPECT_EQ(b.CanalLivros.Medidor.maximo, 77) << "an empty list leaves the maximum";
@@ -196,7 +196,7 @@ TEST_F(FixtureBiblioteca, PararDuranteUmArquivoSegueComOsOutros)
     EXPECT_EQ(b.Baixas[2].estado, StatusErro);
     EXPECT_EQ(Arquivo(QStringLiteral("livro/lento.wav")), QByteArray("RIFF"));
     EXPECT_EQ(b.Baixas[3].estado, StatusOk); // the list went on
-    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("livro "));
+    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("livro "));
     EXPECT_FALSE(jogo.BaixandoJogo);
 }
 
@@ -216,7 +216,7 @@ TEST_F(FixtureBiblioteca, OutroLivroDuranteODownloadEncerraOPrimeiro)
     });
     BaixaItem(0);
     EXPECT_FALSE(Pedidos().contains(QStringLiteral("vorpek/a/resto.bmp")));
-    EXPECT_EQ(jogo.RotuloTitulo.texto, QStringLiteral("dois "));
+    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("dois "));
     EXPECT_EQ(jogo.DirJogo, dirProg + QStringLiteral("dois/"));
     EXPECT_EQ(texto.LeLinha(1), QStringLiteral("Dois"));
     EXPECT_FALSE(jogo.BaixandoJogo);

@@ -131,7 +131,7 @@ TEST_F(JanelaBiblioteca, LuzEMedidorDuranteUmCorpoLento)
     EXPECT_EQ(p->StatusLivros->text(), QStringLiteral("Operação abortada!"));
     EXPECT_EQ(Laranjas(p->MedidorLivros), 0);
     EXPECT_EQ(p->ItensCatalogo->topLevelItemCount(), 0);
-    EXPECT_EQ(form->jogo->RotuloTitulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
+    EXPECT_EQ(form->jogo->painel.Titulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
     EXPECT_TRUE(erros.isEmpty());
 }
 
@@ -260,7 +260,7 @@ TEST_F(JanelaBiblioteca, ClubNaPaginaDeFotos)
 TEST_F(JanelaBiblioteca, TituloSenhaNickEEndereco)
 {
     // The title line: white italic text on slate.
-    form->jogo->RotuloTitulo.texto = QStringLiteral("x ");
+    form->jogo->painel.Titulo.texto = QStringLiteral("x ");
     form->Redesenha();
     EXPECT_EQ(Cor(p->RotuloTitulo, {5, 8}), QColor(82, 97, 114));
     EXPECT_TRUE(p->RotuloTitulo->font().italic());

@@ -33,7 +33,7 @@ TEST(Apresentador, RodarSemTextoOuForaDoPadraoFicaNoInicio)
         l.jogo.BaixandoJogo = true; // a book download is aborted first in any case
         l.jogo.RodaLivro();
         EXPECT_EQ(l.mundo.abortos, 1);
-        EXPECT_EQ(l.jogo.RotuloTitulo.texto, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(l.jogo.painel.Titulo.texto, QString::fromUtf8(c.titulo));
         EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Principal);
         EXPECT_EQ(l.jogo.Estado.LinhaBusca, 7);
         EXPECT_EQ(l.jogo.Estado.Pagina, 8);
@@ -66,7 +66,7 @@ TEST(Apresentador, LinhasDeAberturaEDeCabecalho)
         EXPECT_EQ(l.jogo.Estado.Entrelinha, c.entrelinha);
         EXPECT_EQ(l.jogo.Estado.LinhaPaginas, c.linhaPaginas);
         EXPECT_EQ(l.jogo.Estado.LinhaVarre, c.inicio.size() + 2); // page 0 drawn up to the end marker
-        EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: 0"));
+        EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: 0"));
     }
 }
 
@@ -97,8 +97,8 @@ TEST(Apresentador, LinhaDeEscolha)
         l.jogo.Estado.NumAcao[1] = {11, 22, 33};
         const std::optional<QString> erro = Apresenta(l, 0);
         SCOPED_TRACE(c.linha);
-        EXPECT_EQ(l.jogo.Acoes[1].legenda, QString::fromUtf8(c.legenda));
-        EXPECT_TRUE(l.jogo.Acoes[1].visivel);
+        EXPECT_EQ(l.jogo.painel.Escolhas[1].legenda, QString::fromUtf8(c.legenda));
+        EXPECT_TRUE(l.jogo.painel.Escolhas[1].visivel);
         EXPECT_EQ(l.jogo.Estado.DestAcao[1], c.destino);
         EXPECT_EQ(l.jogo.Estado.NumAcao[1].Num1, c.num1);
         EXPECT_EQ(l.jogo.Estado.NumAcao[1].Num2, c.num2);
@@ -131,8 +131,8 @@ TEST(Apresentador, BlocoDeEscolhas)
         for (int k = 1; k <= 4; ++k) {
             SCOPED_TRACE(c.bloco.join(u'|').toStdString() + " choice " + std::to_string(k));
             const bool visivel = k <= c.legendas.size();
-            EXPECT_EQ(l.jogo.Acoes[k].visivel, visivel);
-            EXPECT_EQ(l.jogo.Acoes[k].legenda, visivel ? c.legendas[k - 1] : QString());
+            EXPECT_EQ(l.jogo.painel.Escolhas[k].visivel, visivel);
+            EXPECT_EQ(l.jogo.painel.Escolhas[k].legenda, visivel ? c.legendas[k - 1] : QString());
             EXPECT_EQ(l.jogo.Estado.DestAcao[k], c.destinos[k - 1]);
         }
     }
@@ -143,10 +143,10 @@ TEST(Apresentador, ErroNaEscolhaDeixaAPaginaComoEstava)
     Livro l({"/*<ndf=arial><sze=14><ink=000000>", "@000", "linha um", "/A :1", "/B :2 ,3,4", "/C :3", "", "@FIM"});
     l.jogo.RodaLivro();
     EXPECT_EQ(Livro::Relato([&] { l.jogo.ComecaJogo(); }), QStringLiteral("'2 ' is not a valid integer value"));
-    EXPECT_TRUE(l.jogo.Acoes[1].visivel);
-    EXPECT_TRUE(l.jogo.Acoes[2].visivel); // already visible, with the value it had before
+    EXPECT_TRUE(l.jogo.painel.Escolhas[1].visivel);
+    EXPECT_TRUE(l.jogo.painel.Escolhas[2].visivel); // already visible, with the value it had before
     EXPECT_EQ(l.jogo.Estado.DestAcao[2], 0);
-    EXPECT_FALSE(l.jogo.Acoes[3].visivel);
+    EXPECT_FALSE(l.jogo.painel.Escolhas[3].visivel);
     EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Abertura); // the click's handler ended at the error
     // The text line above the bad choice is drawn.
     EXPECT_GT(fixture_livro::Diferentes(l.jogo.Telao.imagem, QRect(10, 10, 100, 19), 0xFFFFFF), 20);
@@ -157,23 +157,23 @@ TEST(Apresentador, OponenteNumerado)
     Livro l({"@000", "Um ogro!", "%Lutar :20,3,5", "/Fugir :1", "", "@001", "Longe.", "/Voltar :0", "", "@FIM"});
     l.Comeca();
     EXPECT_EQ(l.jogo.Estado.ForcaOgro[3], 5);
-    EXPECT_EQ(l.jogo.Ogro.maximo, 5);
-    EXPECT_EQ(l.jogo.Ogro.valor, 5);
-    EXPECT_TRUE(l.jogo.Ogro.visivel && l.jogo.RotuloNomeOgro.visivel && l.jogo.RotuloForcaOgro.visivel);
+    EXPECT_EQ(l.jogo.painel.Ogro.maximo, 5);
+    EXPECT_EQ(l.jogo.painel.Ogro.valor, 5);
+    EXPECT_TRUE(l.jogo.painel.Ogro.visivel && l.jogo.painel.NomeOgro.visivel && l.jogo.painel.ForcaOgro.visivel);
 
     l.jogo.Estado.ForcaOgro[3] = 3; // two hits of one point
     l.jogo.Escolhe(2);
-    EXPECT_FALSE(l.jogo.Ogro.visivel || l.jogo.RotuloNomeOgro.visivel || l.jogo.RotuloForcaOgro.visivel);
+    EXPECT_FALSE(l.jogo.painel.Ogro.visivel || l.jogo.painel.NomeOgro.visivel || l.jogo.painel.ForcaOgro.visivel);
     l.jogo.Escolhe(1);
-    EXPECT_EQ(l.jogo.Ogro.valor, 3);
-    EXPECT_EQ(l.jogo.Ogro.maximo, 5);
+    EXPECT_EQ(l.jogo.painel.Ogro.valor, 3);
+    EXPECT_EQ(l.jogo.painel.Ogro.maximo, 5);
 
     l.jogo.Estado.ForcaOgro[3] = 0; // defeated: the choice is withdrawn
     ASSERT_FALSE(Apresenta(l, 0));
-    EXPECT_FALSE(l.jogo.Acoes[1].visivel);
-    EXPECT_EQ(l.jogo.Acoes[1].legenda, QString());
-    EXPECT_FALSE(l.jogo.Ogro.visivel);
-    EXPECT_TRUE(l.jogo.Acoes[2].visivel);
+    EXPECT_FALSE(l.jogo.painel.Escolhas[1].visivel);
+    EXPECT_EQ(l.jogo.painel.Escolhas[1].legenda, QString());
+    EXPECT_FALSE(l.jogo.painel.Ogro.visivel);
+    EXPECT_TRUE(l.jogo.painel.Escolhas[2].visivel);
 
     l.jogo.RodaLivro(); // a new run meets every opponent afresh
     for (int o = 1; o <= 20; ++o)
@@ -209,7 +209,7 @@ TEST(Apresentador, SaltoAleatorio)
         ASSERT_FALSE(Apresenta(l, 10));
         SCOPED_TRACE(c.marcador);
         EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
-        EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
+        EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
         EXPECT_EQ(l.mundo.sorteios, c.sorteados);
         if (!c.sorteios.empty()) {
             EXPECT_EQ(l.jogo.Vars.Sorteado, c.sorteios.back());
@@ -239,7 +239,7 @@ TEST(Apresentador, SaltosSemFimTerminamComRelatoDaPagina)
         // As after any error report: the last page shown stays, its choices still work.
         EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
         EXPECT_EQ(l.jogo.Telao.imagem, zero);
-        EXPECT_TRUE(l.jogo.Acoes[1].visivel);
+        EXPECT_TRUE(l.jogo.painel.Escolhas[1].visivel);
     }
 
     // A thousand jumps in a row are still a chain that ends.
@@ -258,13 +258,13 @@ TEST(Apresentador, PaginaInexistenteDeixaATelaEAsEscolhas)
     Livro l(ModeloNovoJogo());
     l.Comeca();
     const QImage antes = l.jogo.Telao.imagem.copy();
-    l.jogo.Ogro.visivel = true;
+    l.jogo.painel.Ogro.visivel = true;
     ASSERT_FALSE(Apresenta(l, 500));
-    EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: 500"));
-    EXPECT_FALSE(l.jogo.Ogro.visivel);
+    EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: 500"));
+    EXPECT_FALSE(l.jogo.painel.Ogro.visivel);
     EXPECT_EQ(l.jogo.Telao.imagem, antes);
-    EXPECT_TRUE(l.jogo.Acoes[1].visivel);
-    EXPECT_EQ(l.jogo.Acoes[1].legenda, QStringLiteral("Fim "));
+    EXPECT_TRUE(l.jogo.painel.Escolhas[1].visivel);
+    EXPECT_EQ(l.jogo.painel.Escolhas[1].legenda, QStringLiteral("Fim "));
     EXPECT_EQ(l.jogo.Estado.DestAcao[1], 999);
 }
 
@@ -303,7 +303,7 @@ TEST(Apresentador, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
     l.jogo.Escolhe(1);
     EXPECT_EQ(l.jogo.Estado.Pagina, 999);
     EXPECT_EQ(l.jogo.Estado.LinhaVarre, 12); // on the empty line that ended the choices
-    EXPECT_EQ(l.jogo.Acoes[1].legenda, QStringLiteral("Voltar ao início "));
+    EXPECT_EQ(l.jogo.painel.Escolhas[1].legenda, QStringLiteral("Voltar ao início "));
     l.jogo.Estado.NumAcao[1] = {4, 5, 6};
     l.jogo.Estado.LinhaBusca = 12;
     l.jogo.Escolhe(1);
@@ -312,8 +312,8 @@ TEST(Apresentador, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
     EXPECT_EQ(l.jogo.Estado.NumAtivo.Num1, 4);
     EXPECT_EQ(l.jogo.Estado.NumAtivo.Num2, 5);
     EXPECT_EQ(l.jogo.Estado.NumAtivo.Num3, 6);
-    EXPECT_EQ(l.jogo.Acoes[1].legenda, QStringLiteral("Fim "));
-    EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: 0"));
+    EXPECT_EQ(l.jogo.painel.Escolhas[1].legenda, QStringLiteral("Fim "));
+    EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: 0"));
 }
 
 TEST(Apresentador, PreviaDaPaginaSobOCursor)
@@ -346,7 +346,7 @@ TEST(Apresentador, PreviaDaPaginaSobOCursor)
         EXPECT_EQ(l.jogo.Caderno.pagina, c.mostra ? Aba::Jogo : Aba::Principal);
         EXPECT_EQ(l.mundo.cursorVisivel, !c.mostra);
         if (c.mostra) {
-            EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
+            EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
         } else {
             EXPECT_TRUE(l.mundo.abas.empty());
         }

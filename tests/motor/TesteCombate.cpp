@@ -81,7 +81,7 @@ TEST_P(TrocaDeLuta, CadaRamoEmCadaModo)
         const EstadoJogo& e = l.jogo.Estado;
         EXPECT_EQ(e.Pagina, t.pagina);
         EXPECT_EQ(e.VezOgro, t.vezOgro);
-        EXPECT_EQ(l.jogo.Forca.valor, t.forca);
+        EXPECT_EQ(l.jogo.painel.Forca.valor, t.forca);
         EXPECT_EQ(l.jogo.Vars.ForcaAtual, t.forca);
         EXPECT_EQ(l.SonsTocados(), t.sons);
         EXPECT_EQ(l.mundo.sorteios, int(t.sorteios.size()));
@@ -90,15 +90,15 @@ TEST_P(TrocaDeLuta, CadaRamoEmCadaModo)
         EXPECT_EQ(l.mundo.cursorEscondido, 1);
         EXPECT_TRUE(l.mundo.cursorVisivel);
         if (modo == 1) {
-            EXPECT_EQ(l.jogo.RotuloDefesa.texto, QString::fromUtf8(t.palavra));
-            EXPECT_EQ(l.jogo.RotuloDefesa.cor, 0x000080u);
+            EXPECT_EQ(l.jogo.painel.Defesa.texto, QString::fromUtf8(t.palavra));
+            EXPECT_EQ(l.jogo.painel.Defesa.cor, 0x000080u);
             if (!t.ogroRolaPorUltimo) {
                 EXPECT_EQ(e.FaceAt, e.FaceDf); // the single die's result is the attack's
             }
         } else {
-            EXPECT_EQ(l.jogo.RotuloDefesa.texto, QStringLiteral(">>>"));
-            EXPECT_EQ(l.jogo.RotuloDefesa.cor, t.ogroRolaPorUltimo ? 0xFFFFFFu : 0x000080u);
-            EXPECT_EQ(l.jogo.RotuloAtaque.cor, t.ogroRolaPorUltimo ? 0x000080u : 0xFFFFFFu);
+            EXPECT_EQ(l.jogo.painel.Defesa.texto, QStringLiteral(">>>"));
+            EXPECT_EQ(l.jogo.painel.Defesa.cor, t.ogroRolaPorUltimo ? 0xFFFFFFu : 0x000080u);
+            EXPECT_EQ(l.jogo.painel.Ataque.cor, t.ogroRolaPorUltimo ? 0x000080u : 0xFFFFFFu);
         }
     }
 }
@@ -111,27 +111,27 @@ TEST(Luta, OgroNumeradoCaiNoTerceiroGolpeESomeDaPagina)
     Livro l(LivroDeLuta("/*<std1>"));
     l.Comeca();
     Jogo& j = l.jogo;
-    EXPECT_TRUE(j.Ogro.visivel);
-    EXPECT_EQ(j.Ogro.valor, 3);
+    EXPECT_TRUE(j.painel.Ogro.visivel);
+    EXPECT_EQ(j.painel.Ogro.valor, 3);
     // Each draw makes the player's roll end on face 1 (a hit) from where the last one left the die.
     l.mundo.DefineSorteios({2, 1, 1});
     for (int restante : {2, 1}) {
         j.Escolhe(2);
-        EXPECT_EQ(j.Ogro.valor, restante);
+        EXPECT_EQ(j.painel.Ogro.valor, restante);
         EXPECT_EQ(j.Estado.ForcaOgro[1], restante);
         EXPECT_EQ(j.Estado.Pagina, 0);
         EXPECT_EQ(j.Estado.VezOgro, 0);
     }
     j.Escolhe(2);
     EXPECT_EQ(j.Estado.ForcaOgro[1], 0);
-    EXPECT_FALSE(j.Ogro.visivel);
+    EXPECT_FALSE(j.painel.Ogro.visivel);
     EXPECT_EQ(j.Estado.Pagina, 10);
 
     j.Escolhe(1); // back to page 0
     EXPECT_EQ(j.Estado.Pagina, 0);
-    EXPECT_TRUE(j.Acoes[1].visivel);
-    EXPECT_FALSE(j.Acoes[2].visivel);
-    EXPECT_TRUE(j.Acoes[2].legenda.isEmpty());
+    EXPECT_TRUE(j.painel.Escolhas[1].visivel);
+    EXPECT_FALSE(j.painel.Escolhas[2].visivel);
+    EXPECT_TRUE(j.painel.Escolhas[2].legenda.isEmpty());
 }
 
 TEST(Luta, PaginaDeMortePorModo)
@@ -150,11 +150,11 @@ TEST(Luta, PaginaDeMortePorModo)
         l.jogo.Estado.PersAtual = uint8_t(c.pers);
         l.mundo.DefineSorteios({1, 1}); // the opponent strikes back and hits
         l.jogo.Escolhe(1);
-        EXPECT_EQ(l.jogo.Forca.valor, 0);
+        EXPECT_EQ(l.jogo.painel.Forca.valor, 0);
         EXPECT_EQ(l.jogo.Vars.ForcaAtual, 0);
         EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
         EXPECT_EQ(l.jogo.Estado.LinhaBusca, l.jogo.Estado.LinhaPaginas);
-        EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
+        EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
     }
 }
 
@@ -227,7 +227,7 @@ TEST(ContaGiros, AjudasDaSorteEDoPoder)
         j.Estado.SorteAjuda = c.sorte;
         j.Estado.PoderAjuda = c.poder;
         j.Estado.FaceAt = j.Estado.FaceDf = c.face;
-        Medidor& m = c.poder ? j.Poder : j.Sorte;
+        Medidor& m = c.poder ? j.painel.Poder : j.painel.Sorte;
         m.maximo = c.maximo;
         m.valor = c.valor;
         l.mundo.DefineSorteios(c.sorteios);
@@ -281,7 +281,7 @@ TEST(TesteDado, FaceDecideAPaginaNosDoisModos)
         EXPECT_EQ(l.SonsTocados(), QStringList{"defende.wav"});
         EXPECT_EQ(Conta(l.mundo.pausas, 350), 2);
         EXPECT_EQ(l.mundo.cursorEscondido, 0);
-        EXPECT_EQ(l.jogo.RotuloDefesa.texto, c.modo == 1 ? QString() : QStringLiteral(">>>"));
+        EXPECT_EQ(l.jogo.painel.Defesa.texto, c.modo == 1 ? QString() : QStringLiteral(">>>"));
     }
 }
 

@@ -23,9 +23,9 @@ QStringList LivroDePaginas()
 void ConfereNoPainel(const Jogo& j, int c)
 {
     const FichaPers& ficha = j.Estado.Pers[c];
-    EXPECT_EQ(j.RotuloPersonagem.texto, j.Estado.NomesPers[c]);
+    EXPECT_EQ(j.painel.Personagem.texto, j.Estado.NomesPers[c]);
     EXPECT_EQ(j.Foto, j.Galeria.copy(37 * (c - 1), 0, 37, 46));
-    const Medidor* medidores[] = {&j.Forca, &j.Poder, &j.Sorte};
+    const Medidor* medidores[] = {&j.painel.Forca, &j.painel.Poder, &j.painel.Sorte};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(medidores[i]->valor, ficha.Campo(2 * i)) << i;
         EXPECT_EQ(medidores[i]->maximo, ficha.Campo(2 * i + 1)) << i;
@@ -46,15 +46,15 @@ TEST(Muda, OitoTrocasVoltamAoPrimeiroCadaUmEmSuaPagina)
         ConfereNoPainel(j, c);
         for (int k = 0; k < c; ++k)
             j.Escolhe(1);
-        j.Forca.DefineValor(c % 4 + 1); // live damage, stored by the switch
+        j.painel.Forca.DefineValor(c % 4 + 1); // live damage, stored by the switch
         j.TrocaPersonagem();
     }
     for (int c = 1; c <= 8; ++c) {
         SCOPED_TRACE(c);
         ASSERT_EQ(j.Estado.PersAtual, c);
         EXPECT_EQ(j.Estado.Pagina, c);
-        EXPECT_EQ(j.RotuloPagina.texto, QStringLiteral("Página: %1").arg(c));
-        EXPECT_EQ(j.Forca.valor, c % 4 + 1);
+        EXPECT_EQ(j.painel.Pagina.texto, QStringLiteral("Página: %1").arg(c));
+        EXPECT_EQ(j.painel.Forca.valor, c % 4 + 1);
         ConfereNoPainel(j, c);
         j.TrocaPersonagem();
     }
@@ -107,7 +107,7 @@ TEST(Grava, RecuperaEmOutroJogoDevolveOsRegistros)
     a.Comeca();
     a.jogo.Escolhe(1);
     a.jogo.Escolhe(1);
-    a.jogo.Sorte.DefineValor(1);
+    a.jogo.painel.Sorte.DefineValor(1);
     a.jogo.TrocaPersonagem(); // character 1 is stored on page 2 with sorte 1
     a.jogo.Estado.Pers[4].PoderMax = -3;
     a.jogo.GravaJogo();
@@ -186,9 +186,9 @@ TEST(Recupera, ArquivosBonsEDanificados)
         if (c.mostra) {
             ConfereNoPainel(l.jogo, 3);
             EXPECT_EQ(e.Pagina, 2); // character 3's saved page, searched from the first page line
-            EXPECT_EQ(l.jogo.RotuloPagina.texto, QStringLiteral("Página: 2"));
+            EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: 2"));
         } else {
-            EXPECT_EQ(l.jogo.RotuloPersonagem.texto, QStringLiteral("O Executivo"));
+            EXPECT_EQ(l.jogo.painel.Personagem.texto, QStringLiteral("O Executivo"));
             EXPECT_EQ(e.Pagina, 1);
         }
         EXPECT_EQ(l.mundo.sons.size(), 2u); // both players closed
@@ -203,6 +203,6 @@ TEST(Muda, LarguraDoMedidorPeloMaximoNaoDaVolta)
     l.Comeca();
     l.jogo.RodaTags(QStringLiteral("/*<frc*2147483647><pdr*300000000>"));
     l.jogo.MostraPers();
-    EXPECT_EQ(l.jogo.Forca.largura, INT32_MAX);
-    EXPECT_EQ(l.jogo.Poder.largura, 2'100'000'000);
+    EXPECT_EQ(l.jogo.painel.Forca.largura, INT32_MAX);
+    EXPECT_EQ(l.jogo.painel.Poder.largura, 2'100'000'000);
 }

@@ -152,7 +152,7 @@ TEST_F(Janela, EditorRecusaTextoVazioOuForaDoPadrao)
         {"@000\n@FIM\n", 5, "JOGO "},
     };
     for (const auto& c : casos) {
-        form->jogo->RotuloTitulo.texto = QStringLiteral("JOGO ");
+        form->jogo->painel.Titulo.texto = QStringLiteral("JOGO ");
         form->Redesenha();
         PoeTexto(QString::fromUtf8(c.texto));
         Pressiona(form->btEdic);

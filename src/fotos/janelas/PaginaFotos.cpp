@@ -1,7 +1,7 @@
 // The picture page 'Fotos': the album of eight portraits filled from a photo sheet, and the
 // dice-face editor with its six-times zoom. Both edit the game's own pictures.
 #include "fotos/janelas/PaginaFotos.h"
-#include "tags/Figuras.h"
+#include "motor/Figuras.h"
 #include "biblioteca/Biblioteca.h"
 #include "arte/ArteFotos.h"
 #include "fotos/Fotos.h"

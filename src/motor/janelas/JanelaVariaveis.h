@@ -17,6 +17,6 @@ public:
     // Shows the window when hidden, hides it when shown.
     void AlternaVisivel();
 
-    // `Versao` to `Label14`: odd ones are captions, even ones the values beside them.
+    // `Label1` to `Label14`: odd ones are captions, even ones the values beside them.
     std::array<QLabel*, 15> Label{};
 };

@@ -130,37 +130,37 @@ void PaginaJogo::Atualiza(const Jogo& jogo)
     MostraImagem(Painel, jogo.Painel);
     MostraImagem(Telao, jogo.Telao.imagem);
     MostraImagem(Foto, jogo.Foto);
-    MostraRotulo(RotuloPersonagem, jogo.RotuloPersonagem);
-    MostraRotulo(RotuloPagina, jogo.RotuloPagina);
-    MostraRotulo(LegendaForca, jogo.LegendaForca);
-    MostraRotulo(LegendaPoder, jogo.LegendaPoder);
-    MostraRotulo(LegendaSorte, jogo.LegendaSorte);
-    MostraRotulo(RotuloNomeOgro, jogo.RotuloNomeOgro);
-    MostraRotulo(RotuloForcaOgro, jogo.RotuloForcaOgro);
-    MostraRotulo(RotuloAtaque, jogo.RotuloAtaque);
-    MostraRotulo(RotuloDefesa, jogo.RotuloDefesa);
-    MostraCor(RotuloAtaque, jogo.RotuloAtaque.cor);
-    MostraCor(RotuloDefesa, jogo.RotuloDefesa.cor);
-    Forca->Mostra(jogo.Forca);
-    Poder->Mostra(jogo.Poder);
-    Sorte->Mostra(jogo.Sorte);
-    Ogro->Mostra(jogo.Ogro);
+    MostraRotulo(RotuloPersonagem, jogo.painel.Personagem);
+    MostraRotulo(RotuloPagina, jogo.painel.Pagina);
+    MostraRotulo(LegendaForca, jogo.painel.LegendaForca);
+    MostraRotulo(LegendaPoder, jogo.painel.LegendaPoder);
+    MostraRotulo(LegendaSorte, jogo.painel.LegendaSorte);
+    MostraRotulo(RotuloNomeOgro, jogo.painel.NomeOgro);
+    MostraRotulo(RotuloForcaOgro, jogo.painel.ForcaOgro);
+    MostraRotulo(RotuloAtaque, jogo.painel.Ataque);
+    MostraRotulo(RotuloDefesa, jogo.painel.Defesa);
+    MostraCor(RotuloAtaque, jogo.painel.Ataque.cor);
+    MostraCor(RotuloDefesa, jogo.painel.Defesa.cor);
+    Forca->Mostra(jogo.painel.Forca);
+    Poder->Mostra(jogo.painel.Poder);
+    Sorte->Mostra(jogo.painel.Sorte);
+    Ogro->Mostra(jogo.painel.Ogro);
     MostraImagem(DadoAt, jogo.DadoAt);
-    DadoAt->setVisible(jogo.DadoAtVisivel);
+    DadoAt->setVisible(jogo.painel.DadoAtVisivel);
     MostraImagem(DadoDf, jogo.DadoDf);
-    DadoDf->setVisible(jogo.DadoDfVisivel);
-    Muda->setEnabled(jogo.MudaHabilitado);
+    DadoDf->setVisible(jogo.painel.DadoDfVisivel);
+    Muda->setEnabled(jogo.painel.MudaHabilitado);
     for (int k = 1; k <= 4; ++k) {
-        const Escolha& e = jogo.Acoes[k];
+        const Escolha& e = jogo.painel.Escolhas[k];
         BotoesEscolha[k]->setVisible(e.visivel);
         LegendasEscolha[k]->setText(e.legenda);
         QFont f = e.fonte.ParaQFont();
         LegendasEscolha[k]->setFont(f);
         MostraCor(LegendasEscolha[k], e.fonte.cor);
     }
-    MolduraWeb->move(140, jogo.TopoWeb);
+    MolduraWeb->move(140, jogo.painel.TopoWeb);
     if (navegador_)
-        navegador_->setGeometry(jogo.AreaWeb);
+        navegador_->setGeometry(jogo.painel.AreaWeb);
 }
 
 PaginaAbertura::PaginaAbertura(QWidget* pai, const QImage& distintivo) : QWidget(pai)
@@ -186,5 +186,5 @@ void PaginaAbertura::Atualiza(const Jogo& jogo)
 {
     MostraImagem(Aber, jogo.Aber.imagem);
     Aber->setGeometry(QRect(jogo.Aber.pos, jogo.Aber.imagem.size()));
-    Distintivo->move(jogo.Distintivo);
+    Distintivo->move(jogo.painel.Distintivo);
 }

@@ -1,5 +1,5 @@
 // Loading a book's pictures: JPEG through libjpeg-turbo, BMP through Qt's own reader.
-#include "tags/Figuras.h"
+#include "motor/Figuras.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
 #include <QFile>

@@ -57,12 +57,12 @@ TEST(TagMedidor, LegendaLarguraCoresEAjudas)
     Livro l(UmaPagina);
     Jogo& j = l.jogo;
     j.RodaTags("/*<frc#Vida:><pdr#Magia:><srt#Azar:><pdr%30><srt$00FF00,000080>");
-    EXPECT_EQ(j.LegendaForca.texto, QStringLiteral("Vida:"));
-    EXPECT_EQ(j.LegendaPoder.texto, QStringLiteral("Magia:"));
-    EXPECT_EQ(j.LegendaSorte.texto, QStringLiteral("Azar:"));
-    EXPECT_EQ(j.Poder.largura, 30);
-    EXPECT_EQ(j.Sorte.corFrente, 0x00FF00u);
-    EXPECT_EQ(j.Sorte.corFundo, 0x000080u);
+    EXPECT_EQ(j.painel.LegendaForca.texto, QStringLiteral("Vida:"));
+    EXPECT_EQ(j.painel.LegendaPoder.texto, QStringLiteral("Magia:"));
+    EXPECT_EQ(j.painel.LegendaSorte.texto, QStringLiteral("Azar:"));
+    EXPECT_EQ(j.painel.Poder.largura, 30);
+    EXPECT_EQ(j.painel.Sorte.corFrente, 0x00FF00u);
+    EXPECT_EQ(j.painel.Sorte.corFundo, 0x000080u);
 
     j.RodaTags("/*<srt~><pdr~>");
     EXPECT_EQ(j.Estado.SorteAjuda, 1);
@@ -72,8 +72,8 @@ TEST(TagMedidor, LegendaLarguraCoresEAjudas)
     EXPECT_EQ(j.Estado.PoderAjuda, 1);
     // A bad back colour keeps the fore colour already read.
     j.RodaTags("/*<frc$0000FF,xyz>");
-    EXPECT_EQ(j.Forca.corFrente, 0x0000FFu);
-    EXPECT_EQ(j.Forca.corFundo, 0x804000u);
+    EXPECT_EQ(j.painel.Forca.corFrente, 0x0000FFu);
+    EXPECT_EQ(j.painel.Forca.corFundo, 0x804000u);
 }
 
 TEST(TagPrs, OperadoresDePersonagem)
@@ -104,15 +104,15 @@ TEST(TagPrs, OperadoresDePersonagem)
         Livro l(UmaPagina);
         Jogo& j = l.jogo;
         j.Estado.Pagina = 3;
-        j.Forca.DefineValor(2);
+        j.painel.Forca.DefineValor(2);
         j.RodaTags(c.linha);
         const EstadoJogo& e = j.Estado;
         EXPECT_EQ(e.PersAtual, c.pers);
         EXPECT_EQ(e.Pers[1].PaginaSalva, c.paginaSalva1);
         EXPECT_EQ(e.Pers[1].ForcaAtual, c.forcaRegistro);
-        EXPECT_EQ(j.Forca.valor, c.forcaViva);
+        EXPECT_EQ(j.painel.Forca.valor, c.forcaViva);
         EXPECT_EQ(j.Vars.ForcaAtual, c.mostra ? c.forcaViva : 0); // refreshed by `MostraPers` only
-        EXPECT_EQ(j.RotuloPersonagem.texto, c.mostra ? e.NomesPers[c.pers] : QStringLiteral("O Executivo"));
+        EXPECT_EQ(j.painel.Personagem.texto, c.mostra ? e.NomesPers[c.pers] : QStringLiteral("O Executivo"));
         EXPECT_EQ(e.Pagina, 3); // the story stays on its page
     }
 }
@@ -130,10 +130,10 @@ TEST(TagPrs, NomeBotaoERetrato)
     j.DirJogo = pasta.path() + QDir::separator();
     j.RodaTags("/*<prs%2><prs#Ana><prs->");
     EXPECT_EQ(j.Estado.NomesPers[2], QStringLiteral("Ana"));
-    EXPECT_EQ(j.RotuloPersonagem.texto, QStringLiteral("Ana"));
-    EXPECT_FALSE(j.MudaHabilitado);
+    EXPECT_EQ(j.painel.Personagem.texto, QStringLiteral("Ana"));
+    EXPECT_FALSE(j.painel.MudaHabilitado);
     j.RodaTags("/*<prs+>");
-    EXPECT_TRUE(j.MudaHabilitado);
+    EXPECT_TRUE(j.painel.MudaHabilitado);
 
     const QImage antes = j.Galeria;
     for (const char* falha : {"/*<prs=ana.BMP>", "/*<prs=nada.bmp>"}) {
@@ -165,22 +165,22 @@ TEST(TagsDeLuta, DanoModoEVisibilidadeDosDados)
     };
     j.Estado.VezOgro = 255;
     j.Estado.DadoRola = 1;
-    j.RotuloDefesa.texto = QStringLiteral("x");
-    j.RotuloAtaque.cor = j.RotuloDefesa.cor = 0x123456;
+    j.painel.Defesa.texto = QStringLiteral("x");
+    j.painel.Ataque.cor = j.painel.Defesa.cor = 0x123456;
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.linha);
         j.RodaTags(p.linha);
         EXPECT_EQ(j.Estado.ModoLuta, p.modo);
-        EXPECT_EQ(j.DadoAtVisivel, p.at);
-        EXPECT_EQ(j.RotuloAtaque.visivel, p.at);
-        EXPECT_EQ(j.DadoDfVisivel, p.df);
-        EXPECT_EQ(j.RotuloDefesa.visivel, p.df);
+        EXPECT_EQ(j.painel.DadoAtVisivel, p.at);
+        EXPECT_EQ(j.painel.Ataque.visivel, p.at);
+        EXPECT_EQ(j.painel.DadoDfVisivel, p.df);
+        EXPECT_EQ(j.painel.Defesa.visivel, p.df);
         EXPECT_EQ(j.Estado.VezOgro, 0);
         EXPECT_EQ(j.Estado.DadoRola, 0);
-        EXPECT_EQ(j.RotuloDefesa.cor, 0x000080u);
+        EXPECT_EQ(j.painel.Defesa.cor, 0x000080u);
     }
-    EXPECT_EQ(j.RotuloDefesa.texto, QStringLiteral(">>>"));
-    EXPECT_EQ(j.RotuloAtaque.cor, 0xFFFFFFu);
+    EXPECT_EQ(j.painel.Defesa.texto, QStringLiteral(">>>"));
+    EXPECT_EQ(j.painel.Ataque.cor, 0xFFFFFFu);
 }
 
 TEST(TagsDeLuta, PalavrasESons)

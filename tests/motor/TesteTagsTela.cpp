@@ -40,22 +40,22 @@ TEST(TagsTela, FontesDaPaginaEDosRotulos)
     Livro l;
     Jogo& j = l.jogo;
     j.RodaTags(QStringLiteral("<sze212><ink3FFFFFF><ndf4Courier New><bld1><itl2><sze5 30><ink9000000>"));
-    EXPECT_EQ(j.Acoes[2].fonte.pontos, 12);
-    EXPECT_EQ(j.Acoes[3].fonte.cor, 0xFFFFFFu);
-    EXPECT_EQ(j.Acoes[4].fonte.nome, QStringLiteral("Courier New"));
-    EXPECT_TRUE(j.Acoes[1].fonte.negrito);
-    EXPECT_TRUE(j.Acoes[2].fonte.italico);
+    EXPECT_EQ(j.painel.Escolhas[2].fonte.pontos, 12);
+    EXPECT_EQ(j.painel.Escolhas[3].fonte.cor, 0xFFFFFFu);
+    EXPECT_EQ(j.painel.Escolhas[4].fonte.nome, QStringLiteral("Courier New"));
+    EXPECT_TRUE(j.painel.Escolhas[1].fonte.negrito);
+    EXPECT_TRUE(j.painel.Escolhas[2].fonte.italico);
     // Untouched: the page text, and the labels' defaults (Times New Roman 13 points, bold, navy).
     EXPECT_EQ(j.FonteTela, (Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000}));
-    EXPECT_EQ(j.Acoes[1].fonte.pontos, 13);
-    EXPECT_EQ(CorHex(j.Acoes[4].fonte.cor), QStringLiteral("800000"));
-    EXPECT_EQ(j.Acoes[4].fonte.nome, QStringLiteral("Courier New"));
+    EXPECT_EQ(j.painel.Escolhas[1].fonte.pontos, 13);
+    EXPECT_EQ(CorHex(j.painel.Escolhas[4].fonte.cor), QStringLiteral("800000"));
+    EXPECT_EQ(j.painel.Escolhas[4].fonte.nome, QStringLiteral("Courier New"));
 
     // "+" and "-" are for the page text only: no tag takes a style off a label.
     j.RodaTags(QStringLiteral("<bld+><itl+><bld-><itl->"));
     EXPECT_FALSE(j.FonteTela.negrito || j.FonteTela.italico);
-    EXPECT_TRUE(j.Acoes[1].fonte.negrito);
-    EXPECT_TRUE(j.Acoes[2].fonte.italico);
+    EXPECT_TRUE(j.painel.Escolhas[1].fonte.negrito);
+    EXPECT_TRUE(j.painel.Escolhas[2].fonte.italico);
     j.RodaTags(QStringLiteral("<bld+><itl+><ndf=Times New Roman><sze=20><ink=0000FF>"));
     EXPECT_EQ(j.FonteTela, (Fonte{QStringLiteral("Times New Roman"), 20, 0x0000FF, true, true}));
 }
@@ -90,7 +90,7 @@ TEST(TagsTela, PosicaoDoDistintivo)
     for (const auto& c : casos) {
         Livro l;
         l.jogo.RodaTags(QStringLiteral("<nrv=%1>").arg(QString::fromUtf8(c.valor)));
-        EXPECT_EQ(l.jogo.Distintivo, QPoint(c.x, c.y)) << c.valor;
+        EXPECT_EQ(l.jogo.painel.Distintivo, QPoint(c.x, c.y)) << c.valor;
     }
 }
 

@@ -1,5 +1,5 @@
 // Text and screen tags: fonts, alignment, margins, colours, clearing and pictures.
-#include "tags/Tags.h"
+#include "motor/Tags.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
 #include "motor/Numeros.h"
@@ -10,7 +10,7 @@ Fonte* Jogo::FonteDoOperador()
     if (OperTag == u'=')
         return &FonteTela;
     if (OperTag >= u'1' && OperTag <= u'4')
-        return &Acoes[OperTag.unicode() - u'0'].fonte;
+        return &painel.Escolhas[OperTag.unicode() - u'0'].fonte;
     return nullptr;
 }
 
@@ -36,23 +36,7 @@ void Jogo::TagEstilo()
     if (OperTag == u'+' || OperTag == u'-')
         aplica(FonteTela, OperTag == u'+');
     else if (OperTag >= u'1' && OperTag <= u'4')
-        aplica(Acoes[OperTag.unicode() - u'0'].fonte, true);
-}
-
-std::optional<Alinhamento> AlinhamentoDe(QStringView valor)
-{
-    static const struct {
-        const char* longo;
-        const char* curto;
-        Alinhamento alinhamento;
-    } valores[] = {{"esquerda", "e", Alinhamento::Esquerda},
-                   {"central", "c", Alinhamento::Centro},
-                   {"direita", "d", Alinhamento::Direita},
-                   {"justifica", "j", Alinhamento::Justificado}};
-    for (const auto& v : valores)
-        if (valor == QLatin1String(v.longo) || valor == QLatin1String(v.curto))
-            return v.alinhamento;
-    return std::nullopt;
+        aplica(painel.Escolhas[OperTag.unicode() - u'0'].fonte, true);
 }
 
 void Jogo::TagAln()
@@ -166,7 +150,7 @@ void Jogo::TagNrv()
     const int x = numero(QStringView(ValorTag).left(virgula < 0 ? ValorTag.size() : virgula));
     const int y = virgula < 0 ? 0 : numero(QStringView(ValorTag).mid(virgula + 1));
     if (x >= 0 && x <= 694 && y >= 0 && y <= 388)
-        Distintivo = QPoint(x, y);
+        painel.Distintivo = QPoint(x, y);
     else
-        Distintivo = QPoint(2, 386);
+        painel.Distintivo = QPoint(2, 386);
 }

@@ -130,14 +130,14 @@ TEST(SomWeb, NavegadorDaPagina)
         l.jogo.MostraPagina();
         SCOPED_TRACE(c.marcador);
         EXPECT_EQ(l.mundo.navegacoes, c.navegacoes);
-        EXPECT_EQ(l.jogo.TopoWeb, c.topo);
-        EXPECT_EQ(l.jogo.AreaWeb, c.web1);
+        EXPECT_EQ(l.jogo.painel.TopoWeb, c.topo);
+        EXPECT_EQ(l.jogo.painel.AreaWeb, c.web1);
         EXPECT_EQ(l.mundo.paradasNavegador, int(c.navegacoes.size()));
         EXPECT_EQ(l.mundo.paradasHttp, int(c.navegacoes.size()));
         // A page without codes leaves the panel where it was.
         l.jogo.Estado.Pagina = 124;
         l.jogo.MostraPagina();
-        EXPECT_EQ(l.jogo.TopoWeb, c.topo);
+        EXPECT_EQ(l.jogo.painel.TopoWeb, c.topo);
     }
 }
 
@@ -162,7 +162,7 @@ TEST(SomWeb, CodigosDoMarcador)
     };
     for (const auto& c : casos) {
         Livro l({QString::fromUtf8(c.marcador), "texto", "@FIM"});
-        for (Medidor* m : {&l.jogo.Forca, &l.jogo.Poder, &l.jogo.Sorte}) {
+        for (Medidor* m : {&l.jogo.painel.Forca, &l.jogo.painel.Poder, &l.jogo.painel.Sorte}) {
             m->maximo = 10;
             m->valor = 5;
         }
@@ -170,9 +170,9 @@ TEST(SomWeb, CodigosDoMarcador)
         l.jogo.Estado.Pagina = QString::fromUtf8(c.marcador).mid(1, 3).toInt();
         l.jogo.MostraPagina();
         SCOPED_TRACE(c.marcador);
-        EXPECT_EQ(l.jogo.Forca.valor, c.forca);
-        EXPECT_EQ(l.jogo.Poder.valor, c.poder);
-        EXPECT_EQ(l.jogo.Sorte.valor, c.sorte);
+        EXPECT_EQ(l.jogo.painel.Forca.valor, c.forca);
+        EXPECT_EQ(l.jogo.painel.Poder.valor, c.poder);
+        EXPECT_EQ(l.jogo.painel.Sorte.valor, c.sorte);
         EXPECT_EQ(l.jogo.Estado.ModoMorte, c.modoMorte);
         QStringList tocados;
         for (const auto& s : l.mundo.sons)

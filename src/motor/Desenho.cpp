@@ -1,5 +1,5 @@
 // Text layout and drawing: one line of a page, character by character, on the screen picture.
-#include "tags/Tags.h"
+#include "motor/Tags.h"
 #include "motor/Jogo.h"
 #include "motor/Numeros.h"
 #include <QGlyphRun>

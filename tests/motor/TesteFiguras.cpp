@@ -1,5 +1,5 @@
 // Book pictures: JPEG through libjpeg-turbo into 24-bit pictures, bitmaps, and files that are not pictures.
-#include "tags/Figuras.h"
+#include "motor/Figuras.h"
 #include "motor/FixtureLivro.h"
 #include "arte/Padroes.h"
 #include <QBuffer>

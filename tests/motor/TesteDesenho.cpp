@@ -137,7 +137,7 @@ TEST(Desenho, TagsNoMeioDaLinha)
 TEST(Desenho, CentradaComTamanhoNoMeio)
 {
     Tela t;
-    t.jogo.Estado.Alinha = 1;
+    t.jogo.Estado.Alinha = Alinhamento::Centro;
     t.jogo.Estado.Entrelinha = 2;
     const int w = Largura(t.Com(false), QStringLiteral("Texto ")) + Largura(t.Com(false, 20), QStringLiteral("Grande"));
     const int inicio = 10 + (620 - w) / 2;
@@ -209,7 +209,7 @@ TEST(Desenho, TamanhoRuimParaAPaginaNaquelePonto)
     l.jogo.RodaLivro();
     EXPECT_EQ(Livro::Relato([&] { l.jogo.ComecaJogo(); }), QStringLiteral("'abc' is not a valid integer value"));
     EXPECT_EQ(l.jogo.Estado.CanetaY, 10 + 19); // "dois" was drawn, its line never finished
-    EXPECT_FALSE(l.jogo.Acoes[1].visivel);
+    EXPECT_FALSE(l.jogo.painel.Escolhas[1].visivel);
     EXPECT_NEAR(ColunasComTinta(l.jogo.Telao.imagem, 0xFFFFFF, 29, 48).first,
                 InicioDaTinta(Fonte{QStringLiteral("Arial"), 14}, u'd', 10), 1); // "dois"
     EXPECT_EQ(ColunasComTinta(l.jogo.Telao.imagem, 0xFFFFFF, 48, 425).first, -1);    // no "quatro"

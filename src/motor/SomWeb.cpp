@@ -27,12 +27,12 @@ void Jogo::TagWeb()
     case u'.': Estado.ExtWeb = ValorTag; break;
     case u'+':
         Estado.DeslocWeb = 0;
-        AreaWeb = QRect(0, 0, 640, 345);
+        painel.AreaWeb = QRect(0, 0, 640, 345);
         break;
     case u'-':
         // The frame falls outside the panel: a frameless look.
         Estado.DeslocWeb = -2;
-        AreaWeb = QRect(-2, -2, 660, 351);
+        painel.AreaWeb = QRect(-2, -2, 660, 351);
         break;
     default: break;
     }
@@ -57,12 +57,12 @@ void Jogo::AplicaMarcas()
             g.DefineValor(g.valor + (marca.sinal == u'+' ? 1 : -1));
             break;
         }
-        case MarcaPagina::Tipo::EscondeWeb: TopoWeb = 1000; break;
+        case MarcaPagina::Tipo::EscondeWeb: painel.TopoWeb = 1000; break;
         case MarcaPagina::Tipo::MostraWeb:
-            TopoWeb = 0;
+            painel.TopoWeb = 0;
             mundo.ParaHttpLivro();
             mundo.ParaNavegadores();
-            AreaWeb.moveTo(Estado.DeslocWeb, Estado.DeslocWeb);
+            painel.AreaWeb.moveTo(Estado.DeslocWeb, Estado.DeslocWeb);
             mundo.NavegaWeb(Estado.EndWeb + m.mid(1, 3) + QLatin1Char('.') + Estado.ExtWeb);
             break;
         case MarcaPagina::Tipo::Som: TocaSom(marca.som); break;

@@ -16,7 +16,7 @@ bool EhPers(int n)
 void Jogo::TagMedidor(int i)
 {
     Medidor& m = MedidorDe(i);
-    Rotulo& legenda = i == 0 ? LegendaForca : i == 1 ? LegendaPoder : LegendaSorte;
+    Rotulo& legenda = i == 0 ? painel.LegendaForca : i == 1 ? painel.LegendaPoder : painel.LegendaSorte;
     switch (OperTag.unicode()) {
     case u'*': m.DefineMaximo(StrToInt(ValorTag)); break;
     case u'=': m.DefineValor(StrToInt(ValorTag)); break;
@@ -60,8 +60,8 @@ void Jogo::TagPrs()
         break;
     }
     case u'#': Estado.NomesPers[Estado.PersAtual] = ValorTag; break;
-    case u'+': MudaHabilitado = true; break;
-    case u'-': MudaHabilitado = false; break;
+    case u'+': painel.MudaHabilitado = true; break;
+    case u'-': painel.MudaHabilitado = false; break;
     case u'*': {
         GuardaPers(); // stored even when the number turns out bad
         const int n = StrToInt(ValorTag);
@@ -89,18 +89,18 @@ void Jogo::TagPts()
 void Jogo::TagStd()
 {
     EstadoJogo& e = Estado;
-    RotuloDefesa.visivel = DadoDfVisivel = true;
+    painel.Defesa.visivel = painel.DadoDfVisivel = true;
     if (OperTag != u'1' && OperTag != u'2')
         return;
     e.ModoLuta = OperTag == u'1' ? 1 : 2;
     e.VezOgro = 0;
     e.DadoRola = 0;
-    RotuloAtaque.visivel = DadoAtVisivel = e.ModoLuta == 2;
-    RotuloDefesa.cor = CorLegendaEspera;
+    painel.Ataque.visivel = painel.DadoAtVisivel = e.ModoLuta == 2;
+    painel.Defesa.cor = CorLegendaEspera;
     if (e.ModoLuta == 1)
-        RotuloDefesa.texto = QStringLiteral(">>>");
+        painel.Defesa.texto = QStringLiteral(">>>");
     else
-        RotuloAtaque.cor = CorLegendaVez;
+        painel.Ataque.cor = CorLegendaVez;
 }
 
 void Jogo::TagVdd()
@@ -108,9 +108,9 @@ void Jogo::TagVdd()
     if (OperTag != u'+' && OperTag != u'-')
         return;
     const bool mostra = OperTag == u'+';
-    RotuloDefesa.visivel = DadoDfVisivel = mostra;
+    painel.Defesa.visivel = painel.DadoDfVisivel = mostra;
     if (Estado.ModoLuta == 2)
-        RotuloAtaque.visivel = DadoAtVisivel = mostra;
+        painel.Ataque.visivel = painel.DadoAtVisivel = mostra;
 }
 
 void Jogo::TagFaixaDado(QImage& faixa)
