@@ -31,5 +31,6 @@ QJsonObject DespejaChat(const SalaChat& sala)
             {"FiltroMsg", sala.FiltroMsg},
             {"TravaRolagem", sala.TravaRolagem},
             {"CodigoEstacao", sala.CodigoEstacao},
-            {"recebidos", recebidos}};
+            {"recebidos", recebidos},
+            {"aEnviar", sala.AEnviar()}};
 }

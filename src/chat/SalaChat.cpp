@@ -200,6 +200,11 @@ void SalaChat::EnviaQuadro(const QString& carga)
     }
 }
 
+qint64 SalaChat::AEnviar() const
+{
+    return bytesFila_ + cli_->bytesToWrite();
+}
+
 void SalaChat::Escreve(const QByteArray& quadro)
 {
     // The socket keeps in its buffer whatever the system cannot take at once.

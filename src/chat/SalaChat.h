@@ -85,6 +85,9 @@ public:
     // The text of the nick box.
     const QString& Nick() const;
     QTcpSocket* Cli() const { return cli_; }
+    // Bytes asked to be sent that have not left for the server yet: queued while connecting,
+    // or in the socket's buffer.
+    qint64 AEnviar() const;
 
     // Handlers.
     void AbreOficina();

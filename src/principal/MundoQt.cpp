@@ -8,7 +8,9 @@
 #include "controles/Som.h"
 #include <chrono>
 
-MundoQt::MundoQt() : gerador_(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+MundoQt::MundoQt() : MundoQt(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+
+MundoQt::MundoQt(uint32_t semente) : gerador_(semente) {}
 
 MundoQt::~MundoQt() = default;
 

@@ -12,6 +12,8 @@ class QWidget;
 class MundoQt : public Mundo {
 public:
     MundoQt();
+    // Draws from a generator of this seed instead of the clock's.
+    explicit MundoQt(uint32_t semente);
     ~MundoQt() override;
 
     // The window wires these once its widgets exist; until then the calls do nothing.

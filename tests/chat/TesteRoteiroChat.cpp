@@ -46,12 +46,12 @@ TEST(RoteiroChat, DuasExecucoesConversamEUmaMandaOLivro)
     livro.write("@000\r\nPrimeira p\xE1gina\r\n\r\n@FIM\r\n");
     livro.close();
 
-    Execucao ana({"-", "--dirprog", dirAna.path(), "--chat", chat, "campo:Nick=ana", "oficina", "conec", "espera:4000",
-                  "digita:até logo", "enter", "espera:300"});
+    Execucao ana({"-", "--dirprog", dirAna.path(), "--chat", chat, "campo:Nick=ana", "oficina", "conec", "aguarda:recebidos=1",
+                  "digita:até logo", "enter", "aguarda:aEnviar=0"});
     ASSERT_TRUE(Espera([&] { return servidor.NaSala() == QList<QByteArray>{"ana"}; }));
     const QString conversa = dirBia.filePath(QStringLiteral("conversa.txt"));
     Execucao bia({livro.fileName(), "--dirprog", dirBia.path(), "--chat", chat, "campo:Nick=bia", "oficina", "tic2",
-                  "conec", "espera:500", "participante:0", "digita:pronto", "perguntar", "mandar", "espera:300",
+                  "conec", "aguarda:LstPar=2", "participante:0", "digita:pronto", "perguntar", "mandar", "aguarda:aEnviar=0",
                   "gravachat:" + conversa});
 
     const QJsonObject b = bia.Json();
@@ -100,7 +100,7 @@ TEST(RoteiroChat, ChatSemServidorEOpcaoErrada)
 {
     QTemporaryDir dir;
     Execucao so({"-", "--dirprog", dir.path(), "--chat", QStringLiteral("127.0.0.1:%1").arg(PortaFechada()), "oficina",
-                 "espera:300", "conec", "desativa", "mandar"});
+                 "conec", "desativa", "mandar"});
     const QJsonObject j = so.Json();
     EXPECT_EQ(j["Stk"].toString(), QStringLiteral(">>> Não tem ninguém conectado."));
     EXPECT_EQ(Textos(j["Chat"].toArray()), (QStringList{"", ">>> Defina antes seu nick!", ""}));

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(JanelaVariaveis, RotulosEmSeusLugares)
+TEST(JanelaVariaveis, CadaValorAoLadoDaSuaLegenda)
 {
     JanelaVariaveis janela;
     EXPECT_FALSE(janela.isVisible());
@@ -15,28 +15,38 @@ TEST(JanelaVariaveis, RotulosEmSeusLugares)
     EXPECT_EQ(janela.minimumSize(), janela.maximumSize()); // no resizing
     EXPECT_EQ(janela.windowModality(), Qt::NonModal);
 
-    struct Caso {
-        int n;
-        QPoint pos;
-        const char* texto;
-    };
-    const Caso casos[] = {
-        {1, {5, 5}, "Força máxima:"},  {2, {80, 5}, "0"},     {3, {18, 20}, "Força atual:"},
-        {4, {80, 20}, "0"},            {5, {5, 35}, "Poder máximo:"}, {6, {80, 35}, "0"},
-        {7, {18, 50}, "Poder atual:"}, {8, {80, 50}, "0"},    {9, {7, 65}, "Sorte máxima:"},
-        {10, {80, 65}, "0"},           {11, {20, 80}, "Sorte atual:"}, {12, {80, 80}, "0"},
-        {13, {121, 5}, "Valor sorteado rnd:"}, {14, {220, 5}, "0"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.n);
-        QLabel* rotulo = janela.Label[c.n];
-        ASSERT_NE(rotulo, nullptr);
-        EXPECT_EQ(rotulo, janela.findChild<QLabel*>(QStringLiteral("Label%1").arg(c.n)));
-        EXPECT_EQ(rotulo->pos(), c.pos);
-        EXPECT_EQ(rotulo->text(), QString::fromUtf8(c.texto));
-        EXPECT_EQ(rotulo->font().family(), QStringLiteral("Arial"));
-        EXPECT_EQ(rotulo->font().pointSize(), 8);
-        EXPECT_EQ(rotulo->font().bold(), c.n % 2 == 0); // the values are bold
+    // Each caption with its value beside it, read top to bottom, the last one apart at the right.
+    const char* legendas[] = {"Força máxima:", "Força atual:",  "Poder máximo:", "Poder atual:",
+                              "Sorte máxima:", "Sorte atual:", "Valor sorteado rnd:"};
+    janela.show();
+    int linhaAnterior = -1;
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(legendas[i]);
+        QLabel* legenda = janela.Label[2 * i + 1];
+        QLabel* valor = janela.Label[2 * i + 2];
+        ASSERT_NE(legenda, nullptr);
+        ASSERT_NE(valor, nullptr);
+        EXPECT_EQ(legenda, janela.findChild<QLabel*>(QStringLiteral("Label%1").arg(2 * i + 1)));
+        EXPECT_EQ(legenda->text(), QString::fromUtf8(legendas[i]));
+        EXPECT_EQ(valor->text(), QStringLiteral("0"));
+        for (QLabel* r : {legenda, valor}) {
+            EXPECT_TRUE(r->isVisible());
+            EXPECT_TRUE(janela.rect().contains(r->geometry())) << r->geometry().x() << "," << r->geometry().y();
+            EXPECT_GE(r->width(), r->fontMetrics().horizontalAdvance(r->text())); // never cut
+            EXPECT_EQ(r->font().family(), QStringLiteral("Arial"));
+            EXPECT_EQ(r->font().pointSize(), 8);
+        }
+        EXPECT_FALSE(legenda->font().bold());
+        EXPECT_TRUE(valor->font().bold());
+        EXPECT_EQ(valor->y(), legenda->y()); // on the caption's line
+        EXPECT_LE(legenda->x() + legenda->fontMetrics().horizontalAdvance(legenda->text()), valor->x());
+        if (i < 6) {
+            EXPECT_EQ(valor->x(), janela.Label[2]->x()); // the gauges' values in one column
+            EXPECT_GT(legenda->y(), linhaAnterior);      // in the order above
+            linhaAnterior = legenda->y();
+        } else {
+            EXPECT_GT(legenda->x(), janela.Label[2]->x()); // the draw stands apart, right of them
+        }
     }
 }
 

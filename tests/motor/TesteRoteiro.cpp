@@ -185,6 +185,8 @@ TEST(Roteiro, LinhaDeComandoRuimOuLivroIlegivel)
         {livro, "campo:Cor=azul"},
         {livro, "campo:Server"},
         {livro, "espera:-5"},
+        {livro, "aguarda:Senha"},
+        {livro, "aguarda:=x"},
         {livro, "--dirprog"},
     };
     for (const QStringList& args : casos) {
@@ -203,7 +205,7 @@ TEST(Roteiro, PastaDoProgramaCamposETextoVazio)
     ini.close();
 
     const Execucao e = Roda({"-", "--dirprog", dir.path(), "campo:Proxy=px:3128", "campo:Nick=UmNickComMaisDeDoze",
-                             "campo:Senha=", "espera:5"});
+                             "campo:Senha=", "aguarda:Senha=", "aguarda:LstPar=0"});
     ASSERT_EQ(e.status, 0) << e.erros.toStdString();
     const QString pasta = dir.path() + QLatin1Char('/');
     EXPECT_EQ(e.json["DirProg"].toString(), pasta);

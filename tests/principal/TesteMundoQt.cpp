@@ -1,10 +1,13 @@
 // The real seam's sound players: what counts as playing.
 #include "controles/Som.h"
 #include "principal/MundoQt.h"
+#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <random>
+#include <set>
 
 TEST(MundoQt, ArquivoAusenteNaoTocaEFecharCalaOJogador)
 {
@@ -16,8 +19,53 @@ TEST(MundoQt, ArquivoAusenteNaoTocaEFecharCalaOJogador)
         mundo.FechaJogador(jogador);
         EXPECT_FALSE(mundo.Tocando(jogador));
     }
-    const int n = mundo.Sorteia(3);
-    EXPECT_TRUE(n >= 0 && n < 3);
+}
+
+TEST(MundoQt, SorteiaDeZeroANMenosUmPeloGeradorDaSemente)
+{
+    MundoQt mundo(7);
+    std::mt19937 referencia(7);
+    std::set<int> vistos;
+    for (int i = 0; i < 300; ++i) {
+        const int n = mundo.Sorteia(3);
+        EXPECT_EQ(n, std::uniform_int_distribution<int>(0, 2)(referencia)) << i;
+        vistos.insert(n);
+    }
+    EXPECT_EQ(vistos, (std::set<int>{0, 1, 2}));
+}
+
+// A wave file of `ms` milliseconds of silence, 8 kHz, 8 bits, mono.
+QByteArray Silencio(int ms)
+{
+    const quint32 amostras = quint32(8 * ms);
+    QByteArray wav;
+    QDataStream s(&wav, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    s.writeRawData("RIFF", 4);
+    s << quint32(36 + amostras);
+    s.writeRawData("WAVEfmt ", 8);
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(8000) << quint16(1) << quint16(8);
+    s.writeRawData("data", 4);
+    s << amostras;
+    wav.append(QByteArray(int(amostras), char(0x80)));
+    return wav;
+}
+
+TEST(MundoQt, UmSomDeVerdadeTocaAteOJogadorFechar)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("silencio.wav"));
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(Silencio(5000));
+    arquivo.close();
+    MundoQt mundo;
+    for (int jogador : {1, 2}) {
+        mundo.TocaArquivo(jogador, QStringLiteral("silencio.wav"), caminho);
+        EXPECT_TRUE(mundo.Tocando(jogador)) << jogador;
+        mundo.FechaJogador(jogador);
+        EXPECT_FALSE(mundo.Tocando(jogador)) << jogador;
+    }
 }
 
 TEST(MundoQt, OsJogadoresVemDoPluginEUmArquivoQueNaoTocaNaoContaComoTocando)

@@ -11,6 +11,7 @@
 #include "motor/Jogo.h"
 #include "motor/MundoGravador.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@ constexpr const char* Uso =
     "uso: quelar-roteiro LIVRO|- [--dirprog DIR] [--chat HOST:PORTA] [--sorteios N,N,...] [--semente N] [--tela SAIDA.png] ACAO...\n"
     "acoes: rodar, abrir, escolha:K (1 a 4), ver:L (linha a partir de 0), muda, grava, recupera,\n"
     "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS,\n"
+    "       aguarda:CHAVE=VALOR (ate a chave da saida valer VALOR; uma lista, ter VALOR itens),\n"
     "       catalogo, item:K, baixa:K (K a partir de 0), info, parar, club, foto:K\n"
     "chat (--chat HOST:PORTA): oficina, conec, digita:TEXTO, enter, perguntar, participante:K (de 0),\n"
     "       tic1, tic2, tic3, limpar, gravachat:ARQUIVO, mandar, ativa, desativa\n";
@@ -247,6 +249,9 @@ std::function<void(Sessao&)> AcaoChat(const QString& acao)
     return nullptr;
 }
 
+// How long `aguarda:` waits before it gives up.
+constexpr int PrazoAguarda = 30000;
+
 // Runs the event loop for `ms` milliseconds, so sockets and timers get their turn.
 void Espera(int ms)
 {
@@ -255,14 +260,54 @@ void Espera(int ms)
     laco.exec();
 }
 
+QJsonObject Despeja(const Sessao& s);
+
+// Whether a value of the output reads as `esperado`: a list by its length, anything else as
+// the text JSON writes for it.
+bool Vale(const QJsonValue& valor, const QString& esperado)
+{
+    if (valor.isArray())
+        return QString::number(valor.toArray().size()) == esperado;
+    if (valor.isString())
+        return valor.toString() == esperado;
+    if (valor.isBool())
+        return esperado == (valor.toBool() ? QLatin1String("true") : QLatin1String("false"));
+    if (valor.isDouble())
+        return QString::number(valor.toDouble(), 'g', 17) == esperado;
+    return valor.isNull() && esperado == QLatin1String("null");
+}
+
+// Runs the event loop until the output's `chave` is worth `esperado`, so a script waits for what
+// it needs (a book received, the list of the room) instead of for a guessed time.
+void Aguarda(const Sessao& s, const QString& chave, const QString& esperado, const QString& acao)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!Vale(Despeja(s).value(chave), esperado)) {
+        if (relogio.elapsed() > PrazoAguarda)
+            Falha(QStringLiteral("%1 nao aconteceu em %2 s").arg(acao).arg(PrazoAguarda / 1000), 4);
+        QEventLoop laco;
+        QTimer::singleShot(10, &laco, &QEventLoop::quit);
+        laco.exec();
+    }
+}
+
 // Turns one action word into the handler it stands for; an unknown word is a usage error.
-std::function<void(Sessao&)> LegendasEscolha(const QString& acao)
+std::function<void(Sessao&)> Acao(const QString& acao)
 {
     if (acao.startsWith(QLatin1String("campo:")))
         return AcaoCampo(acao.mid(6));
     if (acao.startsWith(QLatin1String("espera:"))) {
         const int ms = NaoNegativo(acao.mid(7), "espera", acao);
         return [ms](Sessao&) { Espera(ms); };
+    }
+    if (acao.startsWith(QLatin1String("aguarda:"))) {
+        const qsizetype igual = acao.indexOf(u'=');
+        if (igual < 9)
+            Falha(QStringLiteral("aguarda pede CHAVE=VALOR: %1").arg(acao), 2);
+        return [chave = acao.mid(8, igual - 8), valor = acao.mid(igual + 1), acao](Sessao& s) {
+            Aguarda(s, chave, valor, acao);
+        };
     }
     if (auto daBiblioteca = AcaoBiblioteca(acao))
         return daBiblioteca;
@@ -296,6 +341,18 @@ QJsonObject DespejaSessao(const Sessao& s)
                                   {"primeira", s.texto.NumLinhas() > 0 ? QJsonValue(s.texto.LeLinha(0)) : QJsonValue()}}}};
 }
 
+// Everything the run left, as the program's widgets would show it, but the last error.
+QJsonObject Despeja(const Sessao& s)
+{
+    QJsonObject saida = DespejaJogo(s.jogo);
+    for (const QJsonObject& parte :
+         {DespejaMundo(s.mundo), DespejaSessao(s), DespejaBiblioteca(s.biblioteca), DespejaChat(*s.chat)})
+        for (auto it = parte.begin(); it != parte.end(); ++it)
+            saida[it.key()] = it.value();
+    saida["quadros"] = QJsonArray::fromStringList(s.quadros);
+    return saida;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -306,7 +363,7 @@ int main(int argc, char** argv)
     const Roteiro roteiro = LeArgumentos(app.arguments());
     std::vector<std::function<void(Sessao&)>> acoes;
     for (const QString& a : roteiro.acoes)
-        acoes.push_back(LegendasEscolha(a));
+        acoes.push_back(Acao(a));
 
     Sessao s;
     s.dirProg = PastaDoPrograma(roteiro.dirProg);
@@ -349,12 +406,7 @@ int main(int argc, char** argv)
             Falha(QStringLiteral("nao consegui gravar '%1'").arg(roteiro.tela), 2);
     }
 
-    QJsonObject saida = DespejaJogo(jogo);
-    for (const QJsonObject& parte :
-         {DespejaMundo(s.mundo), DespejaSessao(s), DespejaBiblioteca(s.biblioteca), DespejaChat(*s.chat)})
-        for (auto it = parte.begin(); it != parte.end(); ++it)
-            saida[it.key()] = it.value();
-    saida["quadros"] = QJsonArray::fromStringList(s.quadros);
+    QJsonObject saida = Despeja(s);
     saida["erro"] = erro;
     std::fputs(QJsonDocument(saida).toJson(QJsonDocument::Indented).constData(), stdout);
     s.chat->Fecha(); // as the program does at exit
