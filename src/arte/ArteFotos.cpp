@@ -1,7 +1,7 @@
 // The picture workshop's own artwork, drawn in code: the legends of the dice-face editor's
 // buttons.
 #include "arte/ArteFotos.h"
-#include "motor/Tracos.h"
+#include "arte/Tracos.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The built-in photo sheet, drawn in code: 24 grey portraits the album takes its cells from
 // until the author loads a sheet of their own.
 #include "arte/Padroes.h"
-#include "motor/Tracos.h"
+#include "arte/Tracos.h"
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>

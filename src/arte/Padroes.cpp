@@ -1,7 +1,7 @@
 // Built-in pictures used until a book or the author brings its own: the dice strip, the album
 // and the photo sheet.
 #include "arte/Padroes.h"
-#include "motor/Tracos.h"
+#include "arte/Tracos.h"
 #include <QHash>
 #include <QMutex>
 #include <QPainter>

@@ -4,7 +4,6 @@
 #include "arquivos/Configuracao.h"
 #include "arquivos/PastaJogo.h"
 #include "motor/Figuras.h"
-#include "fotos/Fotos.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"

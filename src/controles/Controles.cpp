@@ -1,7 +1,7 @@
 // Small controls shared by every page: image buttons, three-frame buttons, gauges,
 // plain labels, and the drag surfaces that move the borderless window.
 #include "controles/Controles.h"
-#include "motor/Numeros.h"
+#include "arte/Cores.h"
 #include "arte/Pele.h"
 #include <QApplication>
 #include <QLineEdit>
@@ -126,47 +126,46 @@ BarraMedidor::BarraMedidor(QWidget* pai, QPoint pos, int altura) : QWidget(pai)
     resize(0, altura);
 }
 
-void BarraMedidor::Mostra(const Medidor& m)
+void BarraMedidor::MostraValores(int valor, int maximo, int largura, bool visivel, uint32_t corFrente, uint32_t corFundo)
 {
-    m_ = m;
-    resize(std::max(0, m.largura), height());
-    setVisible(m.visivel);
+    valor_ = valor;
+    maximo_ = maximo;
+    corFrente_ = corFrente;
+    corFundo_ = corFundo;
+    resize(std::max(0, largura), height());
+    setVisible(visivel);
     update();
 }
 
 BarraMedidor* BarraMedidor::Progresso(QWidget* pai, QPoint pos, int largura)
 {
     auto* barra = new BarraMedidor(pai, pos, 5);
-    Medidor m;
-    m.largura = largura;
-    m.valor = 0;
-    m.corFrente = 0x0090FF; // orange: red 255, green 144
-    m.corFundo = 0x004080;  // brown: red 128, green 64
-    barra->Mostra(m);
+    // Orange (red 255, green 144) on brown (red 128, green 64).
+    barra->MostraValores(0, 100, largura, true, 0x0090FF, 0x004080);
     return barra;
 }
 
 void BarraMedidor::MostraProgresso(int valor, int maximo)
 {
-    Medidor m = m_;
-    m.maximo = std::max(0, maximo); // a negative maximum shows an empty gauge
-    m.DefineValor(valor);
-    const bool redesenha = Preenchido(m) != Preenchido(m_);
-    m_ = m;
+    maximo = std::max(0, maximo); // a negative maximum shows an empty gauge
+    valor = std::clamp(valor, 0, maximo);
+    const bool redesenha = Preenchido(valor, maximo) != Preenchido(valor_, maximo_);
+    valor_ = valor;
+    maximo_ = maximo;
     if (redesenha)
         update();
 }
 
-int BarraMedidor::Preenchido(const Medidor& m) const
+int BarraMedidor::Preenchido(int valor, int maximo) const
 {
-    return m.maximo > 0 ? int(qint64(width()) * m.valor / m.maximo) : 0;
+    return maximo > 0 ? int(qint64(width()) * valor / maximo) : 0;
 }
 
 void BarraMedidor::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), ParaQColor(m_.corFundo));
-    p.fillRect(0, 0, Preenchido(m_), height(), ParaQColor(m_.corFrente));
+    p.fillRect(rect(), ParaQColor(corFundo_));
+    p.fillRect(0, 0, Preenchido(valor_, maximo_), height(), ParaQColor(corFrente_));
 }
 
 Lampada::Lampada(QWidget* pai, QPoint pos, uint32_t cor) : QWidget(pai), cor_(cor)

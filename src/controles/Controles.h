@@ -1,7 +1,6 @@
 // Small controls shared by every page: image buttons, three-frame buttons, gauges,
 // plain labels, and the drag surfaces that move the borderless window.
 #pragma once
-#include "motor/EstadoJogo.h"
 #include <QImage>
 #include <QLabel>
 #include <QPoint>
@@ -9,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QWidget>
+#include <cstdint>
 
 class QLineEdit;
 
@@ -91,24 +91,30 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
-// A horizontal gauge drawn from a `Medidor`: fore colour up to the value, back colour after.
+// A horizontal gauge: fore colour up to the value, back colour after (colour values, low byte red).
 class BarraMedidor : public QWidget {
 public:
     BarraMedidor(QWidget* pai, QPoint pos, int altura);
-    void Mostra(const Medidor& m);
+    // Shows any gauge with the engine's fields, so the controls need not know the engine.
+    template <typename Medidor>
+    void Mostra(const Medidor& m)
+    {
+        MostraValores(m.valor, m.maximo, m.largura, m.visivel, m.corFrente, m.corFundo);
+    }
+    void MostraValores(int valor, int maximo, int largura, bool visivel, uint32_t corFrente, uint32_t corFundo);
     // A progress gauge of the downloads and the e-book, 5 pixels high: an orange bar on a
     // brown ground, from 0 up to `maximo`.
     static BarraMedidor* Progresso(QWidget* pai, QPoint pos, int largura = 50);
     // Repaints only when the filled width changes, so a download's many pieces cost nothing.
     void MostraProgresso(int valor, int maximo = 100);
-    const Medidor& Valores() const { return m_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    int Preenchido(const Medidor& m) const;
-    Medidor m_;
+    int Preenchido(int valor, int maximo) const;
+    int valor_ = 0, maximo_ = 100;
+    uint32_t corFrente_ = 0x00FF00, corFundo_ = 0x804000;
 };
 
 // A small coloured bar: the lights of the downloads.

@@ -20,11 +20,6 @@ QString FiltroQt(const QString& filtro)
     return filtros.join(QStringLiteral(";;"));
 }
 
-QImage Em24Bits(const QImage& imagem)
-{
-    return imagem.convertToFormat(QImage::Format_RGB32);
-}
-
 void CopiaRetrato(QImage& album, int celulaAlbum, const QImage& folha, QPoint ponto)
 {
     const QPoint origem(LarguraRetrato * (ponto.x() / LarguraRetrato), AlturaRetrato * (ponto.y() / AlturaRetrato));

@@ -11,9 +11,6 @@ extern const QString FiltroFiguras;
 // The same filter in Qt's form: "description (*.a *.b);;...".
 QString FiltroQt(const QString& filtro);
 
-// The picture with 24-bit colour pixels (no alpha, no colour table).
-QImage Em24Bits(const QImage& imagem);
-
 // Copies the sheet's 37 x 46 cell under `ponto` onto the album at (`celulaAlbum`, 0).
 // The part of a cell that runs past the sheet's edge copies as black.
 void CopiaRetrato(QImage& album, int celulaAlbum, const QImage& folha, QPoint ponto);

@@ -7,6 +7,13 @@
 #include <QImage>
 #include <QString>
 
+// The picture with 24-bit colour pixels (no alpha, no colour table), as the album and the photo
+// sheets keep them.
+inline QImage Em24Bits(const QImage& imagem)
+{
+    return imagem.convertToFormat(QImage::Format_RGB32);
+}
+
 // Decodes a JPEG file into a 24-bit picture; a missing, damaged or refused file raises ErroRelatado.
 QImage DecodificaJpeg(const QString& caminho);
 // Decodes JPEG data held in memory.

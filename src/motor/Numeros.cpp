@@ -77,16 +77,6 @@ uint32_t LeCor(const QString& texto)
     return uint32_t(StrToInt(QLatin1Char('$') + texto));
 }
 
-QColor ParaQColor(uint32_t cor)
-{
-    return QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF);
-}
-
-uint32_t DeQColor(const QColor& cor)
-{
-    return uint32_t(cor.red()) | uint32_t(cor.green()) << 8 | uint32_t(cor.blue()) << 16;
-}
-
 QString CorHex(uint32_t cor)
 {
     return QStringLiteral("%1").arg(cor & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();

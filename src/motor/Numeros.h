@@ -1,5 +1,6 @@
 // Number and colour reading as books write them.
 #pragma once
+#include "arte/Cores.h"
 #include <QString>
 #include <QStringView>
 #include <QColor>
@@ -19,7 +20,6 @@ int Satura(int64_t v);
 // then green, then blue). A bad value raises the conversion error with "$" included.
 uint32_t LeCor(const QString& texto);
 
-// Colour value <-> QColor, and the book's six-digit spelling ("0000FF" is red).
-QColor ParaQColor(uint32_t cor);
-uint32_t DeQColor(const QColor& cor);
+// The book's six-digit spelling of a colour value ("0000FF" is red); arte/Cores.h turns one
+// into a QColor and back.
 QString CorHex(uint32_t cor);

@@ -1,6 +1,7 @@
 // The shared controls: gauges and picture buttons, as real widgets.
-#include "motor/Numeros.h"
 #include "controles/Controles.h"
+#include "motor/EstadoJogo.h"
+#include "motor/Numeros.h"
 #include <QImage>
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Drawing helpers for the pictures the program draws itself (portraits, dice, photo sheet).
-#include "motor/Tracos.h"
+#include "arte/Tracos.h"
 #include <QPainter>
 
 QImage DesenhaAmpliado(int largura, int altura, const std::function<void(QPainter&)>& desenho, const QColor& fundo)
