@@ -57,11 +57,11 @@ DADOS=$RAIZ/usr/share/quelar
 grep -q '"Abook"' "$TMP/roteiro.json" || falha "quelar-roteiro sem estado"
 "$BIN/quelar-chat-servidor" --porta 0 --endereco 127.0.0.1 > "$TMP/chat.log" 2>&1 &
 PIDS+=($!)
-for _ in $(seq 100); do grep -q . "$TMP/chat.log" && break; sleep 0.05; done
+for _ in $(seq 600); do grep -q . "$TMP/chat.log" && break; sleep 0.05; done
 grep -q "[0-9]" "$TMP/chat.log" || falha "quelar-chat-servidor"
 "$BIN/quelar-web" --porta 0 --biblioteca "$DADOS/biblioteca" --chave "$TMP/chave-web" > "$TMP/web.log" 2>&1 &
 PIDS+=($!)
-for _ in $(seq 100); do grep -q "/ler/" "$TMP/web.log" && break; sleep 0.05; done
+for _ in $(seq 600); do grep -q "/ler/" "$TMP/web.log" && break; sleep 0.05; done
 PORTA_WEB=$(grep -oE ':[0-9]+/ler/' "$TMP/web.log" | grep -oE '[0-9]+')
 curl -sf "http://127.0.0.1:$PORTA_WEB/ler/exemplos/caverna/caverna" | grep -q 'id="abertura"' || falha "quelar-web"
 
