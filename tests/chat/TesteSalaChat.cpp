@@ -9,6 +9,7 @@
 #include "motor/TextoLivro.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -65,6 +66,32 @@ struct Sala : ::testing::Test {
         return linhas;
     }
     void Trata(const char* codigo, const QString& dados) { sala->TrataMensagem(codigo, ParaWindows1252(dados)); }
+    // The pane's texts, a line each, to compare and print.
+    std::string Textos() const
+    {
+        QStringList textos;
+        for (const LinhaChat& l : sala->Chat)
+            textos << l.texto;
+        return textos.join(u'\n').toStdString();
+    }
+    // A server that never offers envelopes writes `fluxo` in pieces, cut at `cortes`, and after
+    // each piece pauses for longer than the room's quiet time: the room reads the piece, then
+    // its quiet timer runs out. The timer is driven by hand, as it runs out after any such
+    // pause, be it 20 ms or half a second.
+    void EnviaComPausas(const QByteArray& fluxo, std::vector<qsizetype> cortes)
+    {
+        sala->SilencioMs = 60000; // only the hand below ends the quiet
+        QSignalSpy lidas(sala->Cli(), &QIODevice::readyRead);
+        cortes.push_back(fluxo.size());
+        qsizetype de = 0;
+        for (const qsizetype ate : cortes) {
+            const qsizetype antes = lidas.count();
+            servidor.Envia(fluxo.mid(de, ate - de));
+            ASSERT_TRUE(Espera([&] { return lidas.count() > antes && sala->Cli()->bytesAvailable() == 0; }));
+            sala->EsvaziaLeitor();
+            de = ate;
+        }
+    }
     // A message through the whole road: the server writes it, the socket reads it.
     void Entra()
     {
@@ -72,6 +99,21 @@ struct Sala : ::testing::Test {
         ASSERT_TRUE(EsperaCargas(3));
     }
 };
+
+// What a server relays of a book from `de`: its start, each line, its end, one message each.
+QByteArray LivroDoServidor(const QString& de, const QStringList& linhas)
+{
+    auto clx = [&](const QString& resto) { return MontaMensagem("clx", ParaWindows1252(de + QLatin1Char('|') + resto)); };
+    QByteArray fluxo = clx(QStringLiteral("tmj:%1").arg(linhas.size()));
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        fluxo += clx(QStringLiteral("lnj:%1|").arg(i) + linhas[i]);
+    return fluxo + clx(QStringLiteral("fdj:"));
+}
+
+QString Incompleto(const QString& de)
+{
+    return QStringLiteral(">>> O jogo enviado por %1 chegou incompleto; nada foi gravado.").arg(de);
+}
 
 } // namespace
 
@@ -505,4 +547,56 @@ TEST_F(Sala, OPainelEAListaTemLimite)
         enorme += QStringLiteral("  2n%1|").arg(i);
     Trata("lst", enorme);
     EXPECT_EQ(sala->LstPar.size(), SalaChat::MaxParticipantes);
+}
+
+TEST_F(Sala, UmaPausaDentroDeUmaLinhaDoLivroNaoGravaOLivroCortado)
+{
+    Conecta();
+    const QStringList linhas = {QStringLiteral("@000"), QStringLiteral("Uma linha que chega em dois pedaços"),
+                                QStringLiteral("@FIM a última")};
+    const QByteArray fluxo = LivroDoServidor(QStringLiteral("bia"), linhas);
+    const qsizetype linha1 = fluxo.indexOf("lnj:1|") + 6, linha2 = fluxo.indexOf("lnj:2|") + 6;
+    // The pause falls at the line's start, inside it, before its last byte, inside the last line.
+    const qsizetype cortes[] = {linha1, fluxo.indexOf("em dois"), fluxo.indexOf("w/#", linha1) - 1, linha2 + 4};
+    for (const qsizetype corte : cortes) {
+        sala->LimpaChat();
+        ASSERT_NO_FATAL_FAILURE(EnviaComPausas(fluxo, {corte}));
+        // The tail the reader dropped tells the transfer is damaged: nothing is saved, and the
+        // pane says the book arrived incomplete, once.
+        EXPECT_EQ(Textos(), "\n" + Incompleto("bia").toStdString()) << corte;
+        EXPECT_TRUE(sala->recepcao.recebidos.empty()) << corte;
+        EXPECT_FALSE(QFileInfo::exists(DirProg() + QStringLiteral("recebidos"))) << corte;
+        EXPECT_EQ(sala->recepcao.EmCurso(), 0u);
+    }
+    // The sender may send again: a book that arrives whole is saved whole.
+    sala->LimpaChat();
+    ASSERT_NO_FATAL_FAILURE(EnviaComPausas(fluxo, {}));
+    ASSERT_EQ(sala->recepcao.recebidos.size(), 1u);
+    QTextDocument lido;
+    ASSERT_TRUE(CarregaLivro(sala->recepcao.recebidos[0].pasta + QStringLiteral("bia1.txt"), lido));
+    EXPECT_EQ(lido.toPlainText().toStdString(), linhas.join(u'\n').toStdString());
+    EXPECT_EQ(Textos(), ("\n>>> Jogo recebido de bia, gravado na pasta " + sala->recepcao.recebidos[0].pasta).toStdString());
+}
+
+TEST_F(Sala, PausasEntreAsLinhasDoLivroGravamOLivroInteiro)
+{
+    Conecta();
+    // Lines that end in what may begin the next message's mark ("w", "w/"), and an empty one.
+    const QStringList linhas = {QStringLiteral("@000"), QStringLiteral("O mágico faz o show"), QStringLiteral("e diz: w/"),
+                                QString(), QStringLiteral("@FIM")};
+    const QByteArray fluxo = LivroDoServidor(QStringLiteral("bia"), linhas);
+    // A pause before every message, and one after the first one or two bytes of its mark.
+    for (const qsizetype dentroDaMarca : {0, 1, 2}) {
+        std::vector<qsizetype> cortes;
+        for (qsizetype p = fluxo.indexOf("w/#", 1); p >= 0; p = fluxo.indexOf("w/#", p + 1))
+            cortes.push_back(p + dentroDaMarca);
+        sala->LimpaChat();
+        ASSERT_NO_FATAL_FAILURE(EnviaComPausas(fluxo, cortes));
+        ASSERT_EQ(sala->recepcao.recebidos.size(), size_t(dentroDaMarca + 1)) << Textos();
+        const LivroRecebido& recebido = sala->recepcao.recebidos.back();
+        EXPECT_EQ(Textos(), ("\n>>> Jogo recebido de bia, gravado na pasta " + recebido.pasta).toStdString());
+        QTextDocument lido;
+        ASSERT_TRUE(CarregaLivro(recebido.pasta + QStringLiteral("bia%1.txt").arg(dentroDaMarca + 1), lido));
+        EXPECT_EQ(lido.toPlainText().toStdString(), linhas.join(u'\n').toStdString()) << dentroDaMarca;
+    }
 }
