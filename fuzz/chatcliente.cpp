@@ -1,7 +1,7 @@
 // Fuzz target: any bytes from the chat server, cut into pieces with pauses between them (see
 // Alvo.h), through the client's reader and every message code, in the chat. With envelopes
-// (mode bit 1) the pauses change nothing; without them a pause may end a message early, never
-// make one up.
+// (mode bit 1) the pauses change nothing; without them a pause may end a message early (and
+// say so once its tail is dropped), never make one up.
 #include "arquivos/Configuracao.h"
 #include "chat/SalaChat.h"
 #include "fuzz/Alvo.h"
@@ -32,15 +32,24 @@ bool Iguais(const std::vector<MensagemServidor>& a, const std::vector<MensagemSe
                       [](const auto& x, const auto& y) { return x.codigo == y.codigo && x.dados == y.dados; });
 }
 
-// Each message read with pauses is one read without them, in order, whole or cut short.
+// Each message read with pauses is one read without them, in order, whole or cut short; a
+// notice of a cut names the message just before it, once.
 bool SoCortes(const std::vector<MensagemServidor>& cortadas, const std::vector<MensagemServidor>& inteiras)
 {
     size_t j = 0;
+    const MensagemServidor* anterior = nullptr;
     for (const MensagemServidor& m : cortadas) {
+        if (m.cortada) {
+            if (!anterior || anterior->codigo != m.codigo || anterior->dados != m.dados)
+                return false;
+            anterior = nullptr;
+            continue;
+        }
         while (j < inteiras.size() && !(inteiras[j].codigo == m.codigo && inteiras[j].dados.startsWith(m.dados)))
             ++j;
         if (j++ == inteiras.size())
             return false;
+        anterior = &m;
     }
     return true;
 }
@@ -66,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     const std::vector<MensagemServidor> inteiras = Mensagens({{fluxo, 0}}, envelopes, sala.SilencioMs);
     const std::vector<MensagemServidor> cortadas = Mensagens(pedacos, envelopes, sala.SilencioMs);
     if (fluxo.size() < LeitorMensagens::LimiteMensagem && !(envelopes ? Iguais(cortadas, inteiras) : SoCortes(cortadas, inteiras)))
+        __builtin_trap();
+    // Read whole, nothing is cut.
+    if (std::any_of(inteiras.begin(), inteiras.end(), [](const MensagemServidor& m) { return m.cortada; }))
         __builtin_trap();
 
     sala.AlternaConexao(); // in the chat, as a reader of every message code (no connection: "png" is not answered)

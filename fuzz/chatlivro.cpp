@@ -1,6 +1,6 @@
 // Fuzz target: the book traffic of a hostile room through the reception of books, one event a
-// line: "l" a participant list, "a" a room notice, "t" time passing, anything else the data of
-// a "clx" message. The first four bytes pick small limits, so that every cap is met.
+// line: "l" a participant list, "a" a room notice, "t" time passing, "r" the data of a "clx"
+// message the reader found cut, anything else the data of a "clx" message. The first four bytes pick small limits, so that every cap is met.
 #include "chat/RecepcaoLivros.h"
 #include "fuzz/Alvo.h"
 #include "motor/ArquivoLivro.h"
@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
             r.FicamNaLista(resto);
         } else if (linha[0] == u'a') {
             r.SaemPeloAviso(resto);
+        } else if (linha[0] == u'r') {
+            r.Cortada(resto.toString());
         } else if (linha[0] == u't') {
             agora += 100 * (resto.size() + 1);
             r.Expira(agora);

@@ -101,7 +101,7 @@ void LeitorEnvelopes::Acrescenta(QByteArrayView bytes, std::vector<QByteArray>& 
     buf_.remove(0, i);
 }
 
-void LeitorMensagens::Alinha()
+void LeitorMensagens::Alinha(std::vector<MensagemServidor>& saida)
 {
     // The first message of the stream may begin "w?#"; after that only "w/#" starts one.
     const QByteArrayView resto = QByteArrayView(buf_).sliced(abertura_);
@@ -114,12 +114,24 @@ void LeitorMensagens::Alinha()
     }
     comeco_ = false;
     const qsizetype p = buf_.indexOf(MarcaMensagem, abertura_);
+    // The bytes before the next mark are dropped (the last two may be the start of one).
+    const qsizetype inicio = p >= 0 ? p : std::max(abertura_, buf_.size() - 2);
+    if (inicio > abertura_)
+        PerdeCauda(saida);
+    abertura_ = inicio;
     if (p >= 0) {
-        abertura_ = p;
         alinhado_ = true;
-    } else {
-        abertura_ = std::max(abertura_, buf_.size() - 2); // may be the start of a "w/#"
+        aposSilencio_.reset(); // what the quiet completed was whole
     }
+}
+
+void LeitorMensagens::PerdeCauda(std::vector<MensagemServidor>& saida)
+{
+    if (!aposSilencio_)
+        return;
+    aposSilencio_->cortada = true;
+    saida.push_back(*std::move(aposSilencio_));
+    aposSilencio_.reset();
 }
 
 void LeitorMensagens::Entrega(qsizetype fim, std::vector<MensagemServidor>& saida)
@@ -171,7 +183,7 @@ void LeitorMensagens::Acrescenta(QByteArrayView bytes, std::vector<MensagemServi
         alinhado_ = true;
     }
     if (!alinhado_)
-        Alinha();
+        Alinha(saida);
     while (alinhado_) {
         // A head must have come whole before it is read (the confirmation among them).
         if (buf_.size() - abertura_ < InicioDados)
@@ -210,7 +222,14 @@ void LeitorMensagens::Silencio(std::vector<MensagemServidor>& saida)
     for (qsizetype k = 2; k >= 1 && guarda == 0; --k)
         if (buf_.size() - k >= abertura_ + InicioDados && QByteArrayView(buf_).endsWith(MarcaMensagem.first(k)))
             guarda = k;
+    // A book's line may as well end in it: cut there it would be damaged, so it waits for the
+    // bytes that tell (its book's end always follows it).
+    if (guarda > 0 && QByteArrayView(buf_).sliced(abertura_ + 3, 3) == QByteArrayView("clx"))
+        return;
+    const size_t antes = saida.size();
     Entrega(buf_.size() - guarda, saida);
+    if (saida.size() > antes)
+        aposSilencio_ = saida.back();
     buf_ = buf_.right(guarda);
     abertura_ = varrido_ = 0;
     alinhado_ = false;
@@ -221,6 +240,8 @@ void LeitorMensagens::Encerra(std::vector<MensagemServidor>& saida)
 {
     if (alinhado_ && !emEnvelopes_)
         Entrega(buf_.size(), saida);
+    else if (!alinhado_ && !buf_.isEmpty())
+        PerdeCauda(saida); // no mark came after what the quiet completed
     *this = LeitorMensagens();
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 inline constexpr quint16 PortaChat = 1050;
@@ -24,9 +25,13 @@ QString CodigoDaEstacao(uint32_t serial);
 uint32_t SerialDoVolume(const QString& caminho);
 
 // One server message as it came: the three-letter code and the data, still in bytes.
+// `cortada` marks not a message but a notice, handed on in order among them: the message the
+// last quiet completed (its code and data repeated here) was cut short by that pause; the bytes
+// that followed it were its tail, and were dropped.
 struct MensagemServidor {
     QByteArray codigo;
     QByteArray dados;
+    bool cortada = false;
 };
 
 // Between the program and its own server every message and frame can travel in an envelope: its
@@ -65,9 +70,13 @@ public:
     // Appends the bytes of one read; the messages they complete go to `saida`, in order.
     void Acrescenta(QByteArrayView bytes, std::vector<MensagemServidor>& saida);
     // The stream went quiet: the message in progress is complete if its head is. What follows
-    // it up to the next "w/#" is its tail, and dropped: never read as a message of its own.
+    // it up to the next "w/#" is its tail, and dropped: never read as a message of its own, but
+    // told by a notice (`cortada`) once its first byte is dropped. A "clx" message, part of a
+    // book, that ends in what may be the start of the next "w/#" is not complete yet: the next
+    // bytes tell whether it ended there (the rest of its book always follows it).
     void Silencio(std::vector<MensagemServidor>& saida);
-    // The stream ended: the message in progress is complete, and the next stream starts fresh.
+    // The stream ended: the message in progress is complete, and the next stream starts fresh;
+    // bytes left after a message the quiet completed were its tail.
     void Encerra(std::vector<MensagemServidor>& saida);
     // The program answered the offer of envelopes: the server's "w/#ev+:" switches the stream.
     void EsperaEnvelopes() { esperaConfirmacao_ = true; }
@@ -76,8 +85,9 @@ public:
     bool Pendente() const { return !emEnvelopes_ && buf_.size() > abertura_; }
 
 private:
-    void Alinha();
+    void Alinha(std::vector<MensagemServidor>& saida);
     void Entrega(qsizetype fim, std::vector<MensagemServidor>& saida);
+    void PerdeCauda(std::vector<MensagemServidor>& saida);
     bool Confirmou(std::vector<MensagemServidor>& saida);
     void LeEnvelopes(QByteArrayView bytes, std::vector<MensagemServidor>& saida);
 
@@ -90,6 +100,8 @@ private:
     bool esperaConfirmacao_ = false;
     bool emEnvelopes_ = false;
     LeitorEnvelopes envelopes_{LimiteMensagem};
+    // The message the last quiet completed, until the next "w/#" or a dropped byte of its tail.
+    std::optional<MensagemServidor> aposSilencio_;
 };
 
 // A nick has at most this many characters: the box takes no more, and frame heads rely on it.

@@ -34,6 +34,13 @@ std::optional<int> Indice(QStringView texto, int maximo)
     return n;
 }
 
+// Where the sender's nick ends in a "clx" message's data: its first "|", -1 without one.
+qsizetype FimDoRemetente(const QString& dados)
+{
+    const qsizetype barra = dados.indexOf(u'|');
+    return barra > MaxNick ? -1 : barra;
+}
+
 QString Incompleto(const QString& de)
 {
     return QStringLiteral(">>> O jogo enviado por %1 chegou incompleto; nada foi gravado.").arg(de);
@@ -88,8 +95,8 @@ std::vector<QString> RecepcaoLivros::LargaSe(Sai sai)
 std::vector<QString> RecepcaoLivros::Trata(const QString& dados, qint64 agora)
 {
     std::vector<QString> avisos = Expira(agora);
-    const qsizetype barra = dados.indexOf(u'|');
-    if (barra < 0 || barra > MaxNick)
+    const qsizetype barra = FimDoRemetente(dados);
+    if (barra < 0)
         return avisos;
     const QString de = dados.left(barra);
     const QStringView resto = QStringView(dados).mid(barra + 1);
@@ -114,6 +121,17 @@ std::vector<QString> RecepcaoLivros::Trata(const QString& dados, qint64 agora)
         Larga(it);
     }
     return avisos;
+}
+
+std::vector<QString> RecepcaoLivros::Cortada(const QString& dados)
+{
+    const qsizetype barra = FimDoRemetente(dados);
+    const auto it = barra < 0 ? emCurso_.end() : emCurso_.find(dados.left(barra));
+    if (it == emCurso_.end())
+        return {}; // none of that sender in progress: the cut message ended its book, or began none
+    const QString de = it->first;
+    Larga(it);
+    return {Incompleto(de)};
 }
 
 std::vector<QString> RecepcaoLivros::Expira(qint64 agora)

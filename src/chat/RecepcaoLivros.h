@@ -36,6 +36,10 @@ public:
 
     // One "clx" message's data.
     std::vector<QString> Trata(const QString& dados, qint64 agora);
+    // The data of a "clx" message already handled that the reader then found cut short (a pause
+    // inside it, from a server without envelopes): its sender's transfer in progress lost
+    // bytes, and is dropped.
+    std::vector<QString> Cortada(const QString& dados);
     // Drops the transfers that had no line for `prazoMs`.
     std::vector<QString> Expira(qint64 agora);
     // A participant list ("lst" data): drops the transfers of senders not in it.

@@ -270,8 +270,14 @@ void SalaChat::EsvaziaLeitor()
 
 void SalaChat::TrataLidas(std::vector<MensagemServidor>& mensagens)
 {
-    for (const MensagemServidor& m : mensagens)
-        TrataMensagem(m.codigo, m.dados);
+    for (const MensagemServidor& m : mensagens) {
+        if (!m.cortada)
+            TrataMensagem(m.codigo, m.dados);
+        else if (m.codigo == "clx")
+            // A book's message cut short by a pause: its transfer lost bytes. (A chat message
+            // cut so was shown with its end missing.)
+            AvisaLivros(recepcao.Cortada(DeWindows1252(m.dados)));
+    }
     if (!mensagens.empty())
         emit mudou();
 }

@@ -11,7 +11,7 @@ std::vector<std::pair<QByteArray, QByteArray>> Pares(const std::vector<MensagemS
 {
     std::vector<std::pair<QByteArray, QByteArray>> pares;
     for (const MensagemServidor& m : ms)
-        pares.emplace_back(m.codigo, m.dados);
+        pares.emplace_back(m.cortada ? "cortada:" + m.codigo : m.codigo, m.dados);
     return pares;
 }
 
@@ -298,12 +298,41 @@ TEST(Protocolo, QuadrosEmEnvelopesChegamInteirosAoServidor)
 TEST(Protocolo, SemEnvelopesUmaPausaNaoForjaNemApagaMensagens)
 {
     using V = std::vector<std::pair<QByteArray, QByteArray>>;
-    // Text that lands just after a pause is the tail of its message, never a message of its own.
-    EXPECT_EQ(LeComPausas({"w/#msg:ana: olha só ", "w2#sys:falso", "w/#stk:fim"}, false), (V{{"msg", "ana: olha só "}, {"stk", "fim"}}));
+    // Text that lands just after a pause is the tail of its message, never a message of its own:
+    // dropped, and told.
+    EXPECT_EQ(LeComPausas({"w/#msg:ana: olha só ", "w2#sys:falso", "w/#stk:fim"}, false),
+              (V{{"msg", "ana: olha só "}, {"cortada:msg", "ana: olha só "}, {"stk", "fim"}}));
     // A pause inside the next message's mark or head does not lose that message.
     EXPECT_EQ(LeComPausas({"w/#msg:a: bw/", "#stk:c"}, false), (V{{"msg", "a: b"}, {"stk", "c"}}));
     EXPECT_EQ(LeComPausas({"w/#msg:a: bw", "/#st", "k:c"}, false), (V{{"msg", "a: b"}, {"stk", "c"}}));
     // The server side: a pause inside a head keeps the head for the frame it opens.
     EXPECT_EQ(DivideComPausas({"w2#a|AAAAAAAA|msg:oiw2#a|AAA", "AAAAA|slc:"}, false),
               (std::vector<QByteArray>{"w2#a|AAAAAAAA|msg:oi", "w2#a|AAAAAAAA|slc:"}));
+}
+
+TEST(Protocolo, SemEnvelopesACaudaDeUmaMensagemCortadaEAvisadaUmaVez)
+{
+    using V = std::vector<std::pair<QByteArray, QByteArray>>;
+    // The notice comes where the tail's first byte is dropped: before the next message, once
+    // however many reads the tail takes, and at the end of the stream if no mark follows.
+    EXPECT_EQ(LeComPausas({"w/#clx:bia|lnj:0|meta", "de da linhaw/#clx:bia|fdj:"}, false),
+              (V{{"clx", "bia|lnj:0|meta"}, {"cortada:clx", "bia|lnj:0|meta"}, {"clx", "bia|fdj:"}}));
+    EXPECT_EQ(LeComPausas({"w/#msg:a: b", "cde", "fg", "hw/#stk:x"}, false),
+              (V{{"msg", "a: b"}, {"cortada:msg", "a: b"}, {"stk", "x"}}));
+    EXPECT_EQ(LeComPausas({"w/#msg:a: b", "c"}, false), (V{{"msg", "a: b"}, {"cortada:msg", "a: b"}}));
+    // A chat message's end that may be the next mark is kept for it: cut when it is not.
+    EXPECT_EQ(LeComPausas({"w/#msg:a: wow", "w/#stk:x"}, false), (V{{"msg", "a: wo"}, {"cortada:msg", "a: wo"}, {"stk", "x"}}));
+    // Pauses between messages, or inside the next one's mark, cut nothing; nor is the noise
+    // before a stream's first message a tail.
+    EXPECT_EQ(LeComPausas({"lixo", "w/#clx:bia|lnj:0|a", "w", "/", "#clx:bia|fdj:"}, false),
+              (V{{"clx", "bia|lnj:0|a"}, {"clx", "bia|fdj:"}}));
+    // A book's line that ends in what may be the next mark waits for the bytes that tell: it
+    // ended there, or it goes on (and the pause cut nothing).
+    EXPECT_EQ(LeComPausas({"w/#clx:bia|lnj:0|show", "w/#clx:bia|lnj:1|w/", "w/#clx:bia|fdj:"}, false),
+              (V{{"clx", "bia|lnj:0|show"}, {"clx", "bia|lnj:1|w/"}, {"clx", "bia|fdj:"}}));
+    EXPECT_EQ(LeComPausas({"w/#clx:bia|lnj:0|now", " e depois", "w/#clx:bia|fdj:"}, false),
+              (V{{"clx", "bia|lnj:0|now e depois"}, {"clx", "bia|fdj:"}}));
+    EXPECT_EQ(LeComPausas({"w/#clx:bia|lnj:0|fim w"}, false), (V{{"clx", "bia|lnj:0|fim w"}}));
+    // With envelopes nothing is ever cut.
+    EXPECT_EQ(LeComPausas({MontaMensagem(ConfirmaEnvelopes, {}) + Envelope("w/#msg:a: b"), "lixo"}, true), (V{{"msg", "a: b"}}));
 }

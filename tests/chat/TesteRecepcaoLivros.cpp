@@ -166,3 +166,26 @@ TEST_F(Recepcao, UmaPastaRecebidosQueNaoPodeSerCriadaNaoGravaNada)
     EXPECT_EQ(avisos.last(), QStringLiteral(">>> Não consegui gravar o jogo enviado por bia."));
     EXPECT_TRUE(r.recebidos.empty());
 }
+
+TEST_F(Recepcao, UmaMensagemCortadaDescartaATransferenciaDoRemetente)
+{
+    Comeca(QStringLiteral("bia"));
+    Comeca(QStringLiteral("cid"));
+    Trata(QStringLiteral("bia"), QStringLiteral("lnj:1|b")); // handled before the reader found it cut
+    Junta(r.Cortada(QStringLiteral("bia|lnj:1|b")));
+    EXPECT_EQ(avisos, QStringList{Incompleto("bia")});
+    EXPECT_EQ(r.EmCurso(), 1u);
+    // The rest of that book is stray; a cut message of no transfer in progress says nothing.
+    Trata(QStringLiteral("bia"), QStringLiteral("fdj:"));
+    Junta(r.Cortada(QStringLiteral("bia|fdj:")));
+    Junta(r.Cortada(QStringLiteral("sem barra")));
+    Junta(r.Cortada(QStringLiteral("nick-grande-demais|lnj:0|a")));
+    EXPECT_EQ(avisos, QStringList{Incompleto("bia")});
+    // The other transfer goes on, and the sender may send again.
+    Trata(QStringLiteral("cid"), QStringLiteral("lnj:1|b"));
+    Trata(QStringLiteral("cid"), QStringLiteral("fdj:"));
+    EXPECT_TRUE(Gravou("cid"));
+    Livro(QStringLiteral("bia"));
+    EXPECT_TRUE(Gravou("bia"));
+    EXPECT_EQ(r.Memoria(), 0);
+}
