@@ -6,6 +6,7 @@
 #include "chat/servidor/ServidorChat.h"
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
+#include "chat/Rede.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
 #include <QApplication>
@@ -23,21 +24,8 @@
 
 namespace {
 
-// Runs the event loop until `pronto` holds or `ms` pass.
-template <typename F>
-bool Espera(F pronto, int ms = 60000)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    QTimer despertador; // wakes the wait now and then to look at the clock
-    despertador.start(5);
-    while (!pronto()) {
-        if (relogio.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+// A thousand clients take their time; the tests' waits give up sooner.
+constexpr int PrazoLongo = 60000;
 
 // A thread of its own, with an object living there to run work on it.
 struct Linha {
@@ -156,12 +144,12 @@ void BM_MensagemParaDoisMilClientes(benchmark::State& state)
         Espera([&] {
             return std::all_of(clientes.begin() + qsizetype(inicio), clientes.end(),
                                [](const auto& c) { return c->socket.state() == QAbstractSocket::ConnectedState; });
-        });
+        }, PrazoLongo);
         for (size_t k = inicio; k < clientes.size(); ++k)
             clientes[k]->Manda("slc:");
     }
     // Everyone is in once the last one's welcome arrived and the lists stopped coming.
-    Espera([&] { return std::all_of(clientes.begin(), clientes.end(), [](const auto& c) { return c->chegou >= 0; }); });
+    Espera([&] { return std::all_of(clientes.begin(), clientes.end(), [](const auto& c) { return c->chegou >= 0; }); }, PrazoLongo);
     Espera([&] { return false; }, 2000);
 
     std::vector<double> latencias;
@@ -174,7 +162,7 @@ void BM_MensagemParaDoisMilClientes(benchmark::State& state)
         }
         const double inicio = double(relogio.nsecsElapsed()) / 1e6;
         clientes[0]->Manda("msg:" + ficha);
-        Espera([&] { return std::all_of(clientes.begin(), clientes.end(), [](const auto& c) { return c->chegou >= 0; }); });
+        Espera([&] { return std::all_of(clientes.begin(), clientes.end(), [](const auto& c) { return c->chegou >= 0; }); }, PrazoLongo);
         double pior = 0;
         for (const auto& c : clientes) {
             latencias.push_back(c->chegou - inicio);
@@ -210,7 +198,7 @@ void BM_LivroDeDezMilLinhas(benchmark::State& state)
 {
     ServidorEmLinha servidor(LimitesDeMedida());
     Autor ana(QStringLiteral("ana"), servidor.porta), bia(QStringLiteral("bia"), servidor.porta);
-    Espera([&] { return ana.sala.LstPar.size() == 2; });
+    Espera([&] { return ana.sala.LstPar.size() == 2; }, PrazoLongo);
     QStringList linhas;
     for (int i = 0; i < 10000; ++i)
         linhas << QStringLiteral("Linha %1: o herói desce a escada e encontra a porta fechada.").arg(i);
@@ -222,7 +210,7 @@ void BM_LivroDeDezMilLinhas(benchmark::State& state)
         QElapsedTimer relogio;
         relogio.start();
         ana.sala.MandaLivro();
-        Espera([&] { return bia.sala.recepcao.recebidos.size() > antes; });
+        Espera([&] { return bia.sala.recepcao.recebidos.size() > antes; }, PrazoLongo);
         state.SetIterationTime(double(relogio.nsecsElapsed()) / 1e9);
         inteiros += bia.sala.recepcao.recebidos.size() > antes && bia.sala.recepcao.recebidos.back().linhas == 10000;
     }
@@ -239,7 +227,7 @@ void BM_InundacaoDePngSemLeitura(benchmark::State& state)
     surdo.listen(QHostAddress::LocalHost, 0);
     QObject::connect(&surdo, &QTcpServer::newConnection, &surdo, [&] { surdo.nextPendingConnection()->setReadBufferSize(1); });
     Autor ana(QStringLiteral("ana"), surdo.serverPort());
-    Espera([&] { return ana.sala.Cli()->state() == QAbstractSocket::ConnectedState; });
+    Espera([&] { return ana.sala.Cli()->state() == QAbstractSocket::ConnectedState; }, PrazoLongo);
     const QByteArray lote = QByteArray("w/#png:").repeated(10000);
     qint64 respostas = 0;
     qint64 maior = 0;

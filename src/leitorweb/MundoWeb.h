@@ -45,13 +45,16 @@ public:
     explicit MundoWeb(uint64_t semente = 0) : gerador(semente) {}
     void Liga(const Jogo* jogo) { jogo_ = jogo; }
 
+    // Sounds and the in-page browser are noted for the reader page to play and show.
     void TocaArquivo(int jogador, const QString& nome, const QString& caminho) override;
     void FechaJogador(int jogador) override;
     bool Tocando(int jogador) override;
     void NavegaWeb(const QString& endereco) override;
     void ParaNavegadores() override;
+    // A repaint is a frame of the answer's animation, a pause the wait before the next frame.
     void Repinta() override;
     void Pausa(int ms) override;
+    // The pointer, the notebook and the downloads are the desktop window's alone.
     void MostraCursor(bool) override {}
     void MostraAba(int) override {}
     void AbortaDownload() override {}

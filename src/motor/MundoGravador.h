@@ -29,11 +29,13 @@ public:
     // the next game starts from a quiet world.
     void Recomeca();
 
+    // Every call is recorded below; nothing plays or shows.
     void TocaArquivo(int jogador, const QString& nome, const QString& caminho) override;
     void FechaJogador(int jogador) override;
     bool Tocando(int jogador) override;
     void NavegaWeb(const QString& endereco) override;
     void ParaNavegadores() override;
+    // Repaints are counted and pauses added up, never waited.
     void Repinta() override;
     void Pausa(int ms) override;
     void MostraCursor(bool visivel) override;

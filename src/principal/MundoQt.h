@@ -25,11 +25,13 @@ public:
     std::function<void()> paraHttpLivro;
     std::function<void(bool)> mostraCursor;
 
+    // The sound plugin's two players, and the window's browsers.
     void TocaArquivo(int jogador, const QString& nome, const QString& caminho) override;
     void FechaJogador(int jogador) override;
     bool Tocando(int jogador) override;
     void NavegaWeb(const QString& endereco) override;
     void ParaNavegadores() override;
+    // The window's events run while it repaints and waits, so clicks and the chat go on.
     void Repinta() override;
     void Pausa(int ms) override;
     void MostraCursor(bool visivel) override;
