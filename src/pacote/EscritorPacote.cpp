@@ -70,6 +70,17 @@ private:
 
     void Erro(int linha, const QString& mensagem) { p_.problemas.append({linha, true, mensagem}); }
 
+    // The checker's warning made an error: a file the package cannot carry.
+    void Agrava(int linha, const QString& mensagem)
+    {
+        for (Problema& p : p_.problemas)
+            if (p.linha == linha && p.mensagem == mensagem) {
+                p.erro = true;
+                return;
+            }
+        Erro(linha, mensagem);
+    }
+
     void JuntaTexto()
     {
         if (const QString motivo = MotivoDoLivro(info_.fileName()); !motivo.isEmpty())
@@ -82,7 +93,7 @@ private:
         if (const QString motivo = MotivoDoNome(a.nome); !motivo.isEmpty())
             return Erro(a.linha, motivo);
         if (!a.existe)
-            return Erro(a.linha, FaltaArquivo(a));
+            return Agrava(a.linha, FaltaArquivo(a));
         if (TextoDeLivro(a.nome))
             return Erro(a.linha, QStringLiteral("\"%1\" seria um segundo texto de livro no pacote").arg(NomeNaMensagem(a.nome)));
         Junta(a.nome, a.linha);
