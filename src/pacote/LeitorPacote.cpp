@@ -127,7 +127,9 @@ private:
         zip_error_init(&erro);
         FonteZip fonte(zip_source_buffer_create(pacote_.data(), zip_uint64_t(pacote_.size()), 0, &erro));
         if (fonte)
-            zip_.reset(zip_open_from_source(fonte.get(), ZIP_RDONLY | ZIP_CHECKCONS, &erro));
+            // No ZIP_CHECKCONS: it refuses zips streamed with data descriptors, and every name
+            // read comes from the central directory and every byte is counted anyway.
+            zip_.reset(zip_open_from_source(fonte.get(), ZIP_RDONLY, &erro));
         zip_error_fini(&erro);
         if (!zip_)
             return QStringLiteral("o pacote não é um arquivo zip que se possa ler");
@@ -194,11 +196,12 @@ private:
     // Each name once, none both a file and a folder, and one book text at the top.
     QString VerificaNomes()
     {
-        QSet<QString> arquivos, pastas;
+        QSet<QString> nomes, arquivos, pastas; // pastas: every folder, named or implied
         QStringList textos;
         for (const Entrada& e : entradas_) {
-            if (arquivos.contains(e.nome) || (e.pasta && pastas.contains(e.nome)))
+            if (nomes.contains(e.nome))
                 return QStringLiteral("o nome \"%1\" aparece duas vezes").arg(NomeNaMensagem(e.nome));
+            nomes.insert(e.nome);
             (e.pasta ? pastas : arquivos).insert(e.nome);
             for (qsizetype barra = e.nome.indexOf(u'/'); barra >= 0; barra = e.nome.indexOf(u'/', barra + 1))
                 pastas.insert(e.nome.left(barra));

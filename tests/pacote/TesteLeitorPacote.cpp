@@ -195,6 +195,20 @@ TEST(LeitorPacote, LeUmPacoteComPastasEFigurasDaPasta)
     EXPECT_EQ(lido.arquivos[3].bytes, QByteArray("<p>info</p>"));
 }
 
+TEST(LeitorPacote, LeZipDeOutroProgramaComDescritoresEPasta)
+{
+    // Made by Info-ZIP to its standard output: each entry's sizes follow its data, and the
+    // folder, after a file named inside it, has an entry of its own.
+    QFile f(QStringLiteral(QUELAR_FIXTURES "/pacote/fluxo.zip"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const PacoteLido lido = LePacote(f.readAll());
+    ASSERT_EQ(lido.recusa, QString());
+    EXPECT_EQ(lido.livro, QStringLiteral("livro"));
+    ASSERT_EQ(lido.arquivos.size(), 2u);
+    EXPECT_EQ(lido.arquivos[1].nome, QStringLiteral("fig/a.jpg"));
+    EXPECT_EQ(lido.arquivos[1].bytes, QByteArray("jpeg\n"));
+}
+
 TEST(LeitorPacote, DesempacotaNumaPastaNovaSemTocarNasQueExistem)
 {
     QTemporaryDir dir;
