@@ -8,6 +8,7 @@ namespace {
 
 const QString ExtensaoTexto = QStringLiteral(".txt");
 constexpr qsizetype MaiorParte = 255; // bytes of one file name on Linux file systems
+constexpr qsizetype MaiorNome = 1024; // bytes of a whole name, well inside a path's bounds
 constexpr qsizetype MaiorNaMensagem = 80;
 
 QString Tamanho(qint64 bytes)
@@ -74,6 +75,8 @@ QString MotivoDoNome(const QString& nome)
     for (QStringView parte : QStringView(nome).split(u'/'))
         if (QString motivo = MotivoDaParte(parte, nome); !motivo.isEmpty())
             return motivo;
+    if (nome.toUtf8().size() > MaiorNome)
+        return QStringLiteral("o nome \"%1\" é longo demais").arg(citado);
     return {};
 }
 

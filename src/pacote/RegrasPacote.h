@@ -24,8 +24,8 @@ struct LimitesPacote {
 // Why `nome` (relative, "/" between folders, without a folder's closing "/") cannot be a file
 // in a book package; empty when it can. A name must stay inside the book's folder: not empty,
 // not absolute, no backslash, colon or control character, no empty, "." or ".." part, no part
-// longer than a file name may be; and no part may be a name the program keeps for itself, but
-// for the album and dice strips that a book's folder holds.
+// longer than a file name may be, at most 1024 bytes in all; and no part may be a name the
+// program keeps for itself, but for the album and dice strips that a book's folder holds.
 QString MotivoDoNome(const QString& nome);
 
 // Whether `nome` is a book text: a ".txt" at the package's top.

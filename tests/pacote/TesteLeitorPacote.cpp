@@ -53,6 +53,10 @@ TEST(LeitorPacote, RecusaCadaZipHostilComSeuMotivo)
     const auto comModo = [](const char* nome, zip_uint32_t modo, QByteArray bytes = "x") {
         return Entrada{nome, std::move(bytes), modo, ZIP_CM_STORE};
     };
+    std::string fundo; // six folders of 200 bytes, one inside the other
+    for (int i = 0; i < 6; ++i)
+        fundo += std::string(200, char('a' + i)) + '/';
+    fundo += 'x';
     std::vector<Entrada> muitos{texto};
     for (int i = 0; i < 500; ++i)
         muitos.push_back(arquivo(qPrintable(QStringLiteral("f%1.jpg").arg(i))));
@@ -67,6 +71,7 @@ TEST(LeitorPacote, RecusaCadaZipHostilComSeuMotivo)
         {"unidade", {texto, arquivo("c:x.jpg")}, "um nome de arquivo não pode ter"},
         {"controle", {texto, arquivo("a\nb.jpg")}, "o nome \"a?b.jpg\" tem um caractere"},
         {"parte longa", {texto, arquivo(std::string(256, 'a').c_str())}, "tem uma parte longa demais"},
+        {"nome longo", {texto, arquivo(fundo.c_str())}, "é longo demais"},
         {"link", {texto, comModo("fundo.jpg", S_IFLNK | 0777, "/etc/passwd")}, "\"fundo.jpg\" é um link simbólico"},
         {"link em pasta", {texto, comModo("fig/", S_IFLNK | 0777, "")}, "\"fig\" é um link simbólico"},
         {"dispositivo", {texto, comModo("disco", S_IFBLK | 0600)}, "\"disco\" não é um arquivo comum nem uma pasta"},
