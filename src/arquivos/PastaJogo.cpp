@@ -57,7 +57,7 @@ void CarregaPasta(Jogo& jogo, QTextDocument& texto, const QString& caminho, cons
     // The game name is the file name without its last four characters (".txt").
     const QString nome = info.fileName();
     jogo.MostraNoTitulo(nome.left(std::max<qsizetype>(0, nome.size() - 4)) + QLatin1Char(' '));
-    jogo.Galeria = CarregaOuPadrao(jogo.DirJogo + QStringLiteral("pers.bmp"), AlbumPadrao());
-    jogo.MatDadDf = CarregaOuPadrao(jogo.DirJogo + QStringLiteral("dadod.bmp"), FaixaDadoPadrao());
-    jogo.MatDadAt = CarregaOuPadrao(jogo.DirJogo + QStringLiteral("dadoa.bmp"), FaixaDadoPadrao());
+    jogo.Galeria = CarregaOuPadrao(jogo.DirJogo + ArquivoAlbum, AlbumPadrao());
+    jogo.MatDadDf = CarregaOuPadrao(jogo.DirJogo + ArquivoDadoDefesa, FaixaDadoPadrao());
+    jogo.MatDadAt = CarregaOuPadrao(jogo.DirJogo + ArquivoDadoAtaque, FaixaDadoPadrao());
 }

@@ -10,6 +10,13 @@ class QTextDocument;
 // The fourteen lines of a new book.
 QStringList ModeloNovoJogo();
 
+// The pictures a book's folder may hold without any tag naming them: the album and the defence
+// and attack dice strips, read when the book is loaded.
+inline const QString ArquivoAlbum = QStringLiteral("pers.bmp");
+inline const QString ArquivoDadoDefesa = QStringLiteral("dadod.bmp");
+inline const QString ArquivoDadoAtaque = QStringLiteral("dadoa.bmp");
+inline const QStringList FigurasDaPasta = {ArquivoAlbum, ArquivoDadoDefesa, ArquivoDadoAtaque};
+
 // Puts the template in as the current book: text, title, default pictures, folder.
 void ColocaModelo(Jogo& jogo, QTextDocument& texto, const QString& dirProg);
 

@@ -74,6 +74,7 @@ public:
         for (int i = 0; i < v_.linhaPaginas; ++i)
             VerificaTags(i, false);
         LePaginas();
+        NomeiaPaginasWeb();
         Ensaia(fimAberturas);
         LigaMortes();
         VerificaCaminhos();
@@ -82,6 +83,8 @@ public:
         MarcaPaginasComErro();
         std::stable_sort(v_.problemas.begin(), v_.problemas.end(),
                          [](const Problema& a, const Problema& b) { return a.linha < b.linha; });
+        std::stable_sort(v_.arquivos.begin(), v_.arquivos.end(),
+                         [](const ArquivoNomeado& a, const ArquivoNomeado& b) { return a.linha < b.linha; });
         return std::move(v_);
     }
 
@@ -116,6 +119,8 @@ private:
                 VerificaArquivo(i, t, true);
             else if (NomeiaSom(t))
                 VerificaArquivo(i, t, false);
+            else if (t.nome == QLatin1String("web"))
+                GuardaWeb(t);
         }
     }
 
@@ -127,22 +132,46 @@ private:
         return *existe_.insert(nome, QFileInfo(dir_ + nome).isFile());
     }
 
+    const ArquivoNomeado& Nomeia(int i, ArquivoNomeado::Tipo tipo, const QString& nome)
+    {
+        v_.arquivos.append({tipo, i, nome, Existe(nome)});
+        return v_.arquivos.back();
+    }
+
     void VerificaArquivo(int i, const TagLida& t, bool figura)
     {
-        if (!Existe(t.valor)) {
-            Aponta(i, false,
-                   (figura ? QStringLiteral("a figura \"%1\" não está na pasta do livro")
-                           : QStringLiteral("o som \"%1\" não está na pasta do livro"))
-                       .arg(t.valor));
-        } else if (figura) {
+        const ArquivoNomeado& a = Nomeia(i, figura ? ArquivoNomeado::Tipo::Figura : ArquivoNomeado::Tipo::Som, t.valor);
+        if (!a.existe)
+            Aponta(i, false, FaltaArquivo(a));
+        else if (figura)
             figuras_.append({i, t.valor}); // whether it can be read is known once rehearsed
-        }
     }
 
     void VerificaSom(int i, const QString& nome)
     {
-        if (!Existe(nome))
-            Aponta(i, false, QStringLiteral("o som \"%1\" não está na pasta do livro").arg(nome));
+        const ArquivoNomeado& a = Nomeia(i, ArquivoNomeado::Tipo::Som, nome);
+        if (!a.existe)
+            Aponta(i, false, FaltaArquivo(a));
+    }
+
+    // The web tag sets the address and extension a marker's "@+" shows its page at.
+    void GuardaWeb(const TagLida& t)
+    {
+        if (t.oper == u'=')
+            enderecosWeb_.insert(t.valor);
+        else if (t.oper == u'.')
+            extensoesWeb_.insert(t.valor);
+    }
+
+    // Pages may be shown in any order, so any address may meet any extension; the pages found
+    // in the book's folder are its own, the others are on the web.
+    void NomeiaPaginasWeb()
+    {
+        for (const auto& [linha, numero] : marcasWeb_)
+            for (const QString& endereco : enderecosWeb_)
+                for (const QString& extensao : extensoesWeb_)
+                    if (const QString nome = endereco + numero + u'.' + extensao; Existe(nome))
+                        Nomeia(linha, ArquivoNomeado::Tipo::PaginaWeb, nome);
     }
 
     // --- Pages, their bodies and their ways out ---------------------------------------------
@@ -199,6 +228,8 @@ private:
         for (const MarcaPagina& m : LeMarcas(marcador)) {
             if (m.tipo == MarcaPagina::Tipo::Som)
                 VerificaSom(p.linha, m.som);
+            else if (m.tipo == MarcaPagina::Tipo::MostraWeb)
+                marcasWeb_.append({p.linha, marcador.mid(1, 3)});
             else if (m.tipo == MarcaPagina::Tipo::ModoMorte)
                 (m.sinal == u'+' ? mortePorPersonagem_ : morteIgual_) = true;
         }
@@ -488,6 +519,8 @@ private:
         QString nome;
     };
     QList<FiguraNomeada> figuras_;
+    std::set<QString> enderecosWeb_{EndWebPadrao}, extensoesWeb_{EstadoJogo().ExtWeb};
+    QList<std::pair<int, QString>> marcasWeb_; // marker line and page number of every "@+"
     Ensaio ensaio_; // the pictures the rehearsal read
     std::set<std::pair<int, QString>> apontados_;
 };
@@ -502,6 +535,13 @@ bool Verificacao::TemErro() const
 Verificacao VerificaLivro(TextoLivro& texto, const QString& dirJogo)
 {
     return Verificador(texto, dirJogo).Faz();
+}
+
+QString FaltaArquivo(const ArquivoNomeado& a)
+{
+    return (a.tipo == ArquivoNomeado::Tipo::Figura ? QStringLiteral("a figura \"%1\" não está na pasta do livro")
+                                                   : QStringLiteral("o som \"%1\" não está na pasta do livro"))
+        .arg(a.nome);
 }
 
 QString FormataProblema(const QString& livro, const Problema& p)

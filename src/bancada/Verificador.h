@@ -35,8 +35,18 @@ struct PaginaLivro {
     bool comErro = false;    // an error on one of its lines
 };
 
+// A file the book names: a tag's picture or sound, a page marker's sound, or an in-page web
+// page a marker shows from the book's folder (one of those only when it is there).
+struct ArquivoNomeado {
+    enum class Tipo { Figura, Som, PaginaWeb } tipo = Tipo::Figura;
+    int linha = 0; // the line that names it
+    QString nome;  // relative to the book's folder
+    bool existe = false;
+};
+
 struct Verificacao {
     QList<Problema> problemas; // in line order
+    QList<ArquivoNomeado> arquivos; // in line order, once for every line that names one
     std::map<int, PaginaLivro> paginas; // the pages a search can find, by number
     int linhaPaginas = 0; // where page searches begin
     bool saltosSemFim = false; // jumps that always happen lead round in a circle
@@ -47,6 +57,9 @@ struct Verificacao {
 // Checks the book; `dirJogo` is its folder, ending in a separator, where its pictures and
 // sounds must be.
 Verificacao VerificaLivro(TextoLivro& texto, const QString& dirJogo);
+
+// The problem of a picture or sound that is not in the book's folder.
+QString FaltaArquivo(const ArquivoNomeado& a);
 
 // One problem as editors and terminals read it: "LIVRO:LINHA: erro|aviso: mensagem",
 // the line counted from 1.

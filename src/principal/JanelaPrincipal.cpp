@@ -11,6 +11,7 @@
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/Numeros.h"
+#include "publicacao/LeitorPacote.h"
 #include "arte/Padroes.h"
 #include "motor/janelas/PaginaJogo.h"
 #include "motor/janelas/JanelaVariaveis.h"
@@ -52,8 +53,9 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai)
     arrasto_ = new Arrasto(this);
     relataErro = [this](const QString& texto) { QMessageBox::critical(this, QStringLiteral("Quelar"), texto); };
     escolheLivro = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Carregar novas aventuras"), jogo->DirJogo,
-                                            QStringLiteral("Aventuras (*.txt)"));
+        return QFileDialog::getOpenFileName(
+            this, QStringLiteral("Carregar novas aventuras"), jogo->DirJogo,
+            QStringLiteral("Aventuras e pacotes (*.txt *.zip);;Aventuras (*.txt);;Pacotes de aventuras (*.zip)"));
     };
 
     FundoPele = new QLabel(this);
@@ -593,11 +595,20 @@ void JanelaPrincipal::AbreLivro()
 {
     if (jogo->BaixandoJogo)
         AbortaDownload();
-    const QString caminho = escolheLivro();
+    QString caminho = escolheLivro();
     if (caminho.isEmpty())
         return;
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
+    if (caminho.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) {
+        // A package becomes a book folder of its own beside the program's books.
+        const LivroDesempacotado livro = DesempacotaArquivo(caminho, DirProg);
+        if (!livro.recusa.isEmpty()) {
+            jogo->MostraNoTitulo(QStringLiteral("Pacote recusado: %1 ").arg(livro.recusa));
+            return;
+        }
+        caminho = livro.texto;
+    }
     CarregaPasta(*jogo, *documento, caminho, DirProg);
     MostraPastaNoEditor(jogo->DirJogo);
 }

@@ -1,6 +1,8 @@
 // quelar-verifica from outside: its lines, its exit status, its usage errors.
 #include "motor/FixtureLivro.h"
+#include "publicacao/LeitorPacote.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -78,4 +80,30 @@ TEST(ComandoVerifica, JogaComSementeRepeteORelatorio)
     for (const QStringList& ruins : {QStringList{"--joga", "0", Aventura}, QStringList{"--json", Aventura},
                                      QStringList{"--joga", "5", "--semente", "-1", Aventura}})
         EXPECT_EQ(Roda(ruins).status, 2) << ruins.join(' ').toStdString();
+}
+
+TEST(ComandoVerifica, PacoteSoDeLivroSemErro)
+{
+    QTemporaryDir dir;
+    const QString caverna = dir.filePath(QStringLiteral("caverna.zip"));
+    const Execucao ok = Roda({Aventura, "--pacote", caverna});
+    EXPECT_EQ(ok.status, 0) << ok.erros.toStdString();
+    EXPECT_EQ(ok.saida, QString());
+    QFile zip(caverna);
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+    const PacoteLido lido = LePacote(zip.readAll());
+    EXPECT_EQ(lido.recusa, QString());
+    EXPECT_EQ(lido.livro, QStringLiteral("caverna"));
+
+    const QString livro = Grava(dir, {"@000", "/*<fnd=falta.jpg>", "Oi", "/Fim :0", "", "@FIM"});
+    const QString pacote = dir.filePath(QStringLiteral("livro.zip"));
+    const Execucao falta = Roda({livro, "--pacote", pacote});
+    EXPECT_EQ(falta.status, 1);
+    EXPECT_EQ(falta.saida, livro + ":2: erro: a figura \"falta.jpg\" não está na pasta do livro\n");
+    EXPECT_FALSE(QFileInfo::exists(pacote));
+
+    for (const QStringList& ruins : {QStringList{Aventura, "--pacote"}, QStringList{"--mapa", "m.svg", Aventura, "--pacote", pacote},
+                                     QStringList{"--joga", "5", Aventura, "--pacote", pacote}})
+        EXPECT_EQ(Roda(ruins).status, 2) << ruins.join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pacote));
 }

@@ -71,6 +71,29 @@ Verificacao Verifica(const QStringList& linhas, const QString& pasta)
 
 } // namespace
 
+TEST(Verificador, ListaOsArquivosQueOLivroNomeiaLinhaALinha)
+{
+    Pasta pasta;
+    QDir(pasta.Caminho()).mkdir(QStringLiteral("w"));
+    QFile pagina(pasta.Caminho() + QStringLiteral("w/000.htm"));
+    ASSERT_TRUE(pagina.open(QIODevice::WriteOnly));
+    pagina.close();
+    const Verificacao v =
+        Verifica(Montado(Com({QStringLiteral("/*<fnd=quebrada.jpg><som=falta.wav><dfs1ok.wav><prs=p.bmp><web=w/><web.htm>")}),
+                         {}, QStringLiteral("@000 @+ #ok")),
+                 pasta.Caminho());
+    QStringList arquivos;
+    for (const ArquivoNomeado& a : v.arquivos)
+        arquivos << QStringLiteral("%1 %2 %3 %4")
+                        .arg(a.linha + 1)
+                        .arg(int(a.tipo))
+                        .arg(a.nome)
+                        .arg(a.existe ? QStringLiteral("existe") : QStringLiteral("falta"));
+    // Figura 0, Som 1, PaginaWeb 2; a page at an address outside the folder is not the book's.
+    EXPECT_EQ(arquivos, (QStringList{"2 1 ok.wav existe", "2 2 w/000.htm existe", "3 0 quebrada.jpg existe",
+                                     "3 1 falta.wav falta", "3 1 ok.wav existe", "3 0 p.bmp falta"}));
+}
+
 TEST(Verificador, LivroLimpoNaoTemProblemas)
 {
     Pasta pasta;

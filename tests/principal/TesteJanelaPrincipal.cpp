@@ -15,8 +15,10 @@
 #include "arte/Pele.h"
 #include "principal/PaginaPrincipal.h"
 #include "principal/JanelaPrincipal.h"
+#include "publicacao/ZipDeTeste.h"
 #include <QApplication>
 #include <QBitmap>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -207,6 +209,41 @@ TEST_F(Janela, CarregarPastaComESemFiguras)
     EXPECT_EQ(form->jogo->DirJogo, DirProg());
     EXPECT_EQ(form->jogo->Galeria, AlbumPadrao());
     EXPECT_EQ(form->livro->NumLinhas(), 14);
+}
+
+TEST_F(Janela, CarregarPacoteDesempacotaNumaPastaPropria)
+{
+    QImage album(296, 46, QImage::Format_RGB32);
+    album.fill(Qt::green);
+    QBuffer bmp;
+    bmp.open(QIODevice::WriteOnly);
+    album.save(&bmp, "BMP");
+    QDir(dir.path()).mkdir(QStringLiteral("baixados"));
+    Escreve(QStringLiteral("baixados/dragao.zip"),
+            zip_de_teste::Monta({zip_de_teste::Texto("dragao.txt"), {"pers.bmp", bmp.data(), {}, ZIP_CM_DEFLATE}}));
+    Escreve(QStringLiteral("baixados/ruim.ZIP"),
+            zip_de_teste::Monta({zip_de_teste::Texto("dragao.txt"), {"../fora.jpg", "x", {}, ZIP_CM_DEFLATE}}));
+    Abre();
+    QString escolhido = dir.filePath(QStringLiteral("baixados/dragao.zip"));
+    form->escolheLivro = [&] { return escolhido; };
+    Pressiona(form->Principal->btLoad);
+    EXPECT_EQ(Titulo(), QStringLiteral("dragao "));
+    EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(DirProg() + QStringLiteral("dragao/")));
+    EXPECT_EQ(form->Editor()->RotuloPasta->text(), form->jogo->DirJogo);
+    EXPECT_EQ(form->jogo->Galeria.pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(form->livro->NumLinhas(), 3);
+
+    Pressiona(form->Principal->btLoad); // the same package again: a folder of its own
+    EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(DirProg() + QStringLiteral("dragao2/")));
+
+    escolhido = dir.filePath(QStringLiteral("baixados/ruim.ZIP"));
+    Pressiona(form->Principal->btLoad);
+    EXPECT_EQ(Titulo(), QStringLiteral("Pacote recusado: o nome \"../fora.jpg\" sai da pasta do livro (\"..\") "));
+    EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(DirProg() + QStringLiteral("dragao2/")));
+    EXPECT_EQ(form->livro->NumLinhas(), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"baixados", "dragao", "dragao2"}));
+    EXPECT_TRUE(erros.isEmpty());
 }
 
 TEST_F(Janela, GravarEscreveNaPastaDoJogoComONomeDoTitulo)

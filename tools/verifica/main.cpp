@@ -1,9 +1,10 @@
-// quelar-verifica: checks a book, play-tests it at random, or writes its map.
+// quelar-verifica: checks a book, play-tests it at random, writes its map, or packages it.
 #include "bancada/JogosAoAcaso.h"
 #include "bancada/Verificador.h"
 #include "bancada/grafo/DesenhoMapa.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
+#include "publicacao/EscritorPacote.h"
 #include <QDir>
 #include <QSaveFile>
 #include <QFileInfo>
@@ -17,9 +18,11 @@
 namespace {
 
 constexpr const char* Uso = "uso: quelar-verifica [--joga N [--semente S] [--json]] [--mapa SAIDA.svg] LIVRO\n"
+                            "       quelar-verifica LIVRO --pacote SAIDA.zip\n"
                             "sem opcoes: um problema por linha, LIVRO:LINHA: erro|aviso: mensagem\n"
                             "--joga N: N jogos ao acaso e o relatorio deles\n"
-                            "--mapa SAIDA.svg: o mapa das paginas\n";
+                            "--mapa SAIDA.svg: o mapa das paginas\n"
+                            "--pacote SAIDA.zip: o livro e os arquivos que ele usa num pacote, se nao houver erro\n";
 
 struct Pedido {
     QString livro;
@@ -27,6 +30,7 @@ struct Pedido {
     std::optional<uint32_t> semente;
     bool json = false;
     QString mapa;
+    QString pacote;
 };
 
 [[noreturn]] void Falha(const QString& mensagem)
@@ -65,6 +69,8 @@ Pedido LeArgumentos(const QStringList& args)
             p.json = true;
         else if (a == QLatin1String("--mapa"))
             p.mapa = valor();
+        else if (a == QLatin1String("--pacote"))
+            p.pacote = valor();
         else if (a.startsWith(QLatin1String("--")))
             Falha(QStringLiteral("opcao desconhecida: %1").arg(a));
         else if (p.livro.isEmpty())
@@ -76,12 +82,35 @@ Pedido LeArgumentos(const QStringList& args)
         Falha(QStringLiteral("falta o LIVRO"));
     if ((p.semente || p.json) && !p.jogos)
         Falha(QStringLiteral("--semente e --json valem com --joga"));
+    if (!p.pacote.isEmpty() && (p.jogos || !p.mapa.isEmpty()))
+        Falha(QStringLiteral("--pacote vale sozinho"));
     return p;
 }
 
 void Escreve(const QString& texto)
 {
     std::fputs(texto.toUtf8().constData(), stdout);
+}
+
+void EscreveProblemas(const QString& livro, const QList<Problema>& problemas)
+{
+    for (const Problema& p : problemas)
+        Escreve(FormataProblema(livro, p) + QLatin1Char('\n'));
+}
+
+// The package is written only when the book has no error; its problems are listed either way.
+int Empacota(const Pedido& pedido, TextoLivro& texto)
+{
+    const PacoteEscrito pacote = EmpacotaLivro(texto, pedido.livro);
+    EscreveProblemas(pedido.livro, pacote.problemas);
+    if (pacote.Recusado())
+        return 1;
+    QSaveFile saida(pedido.pacote);
+    if (!saida.open(QIODevice::WriteOnly) || saida.write(pacote.bytes) != pacote.bytes.size() || !saida.commit()) {
+        std::fprintf(stderr, "quelar-verifica: nao consegui gravar o pacote em '%s'\n", qPrintable(pedido.pacote));
+        return 2;
+    }
+    return 0;
 }
 
 } // namespace
@@ -98,6 +127,8 @@ int main(int argc, char** argv)
         Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(pedido.livro));
     TextoLivro texto(&documento);
     const QString pasta = QFileInfo(pedido.livro).absolutePath() + QDir::separator();
+    if (!pedido.pacote.isEmpty())
+        return Empacota(pedido, texto);
 
     if (!pedido.mapa.isEmpty()) {
         const QByteArray svg = MapaEmSvg(MontaMapa(VerificaLivro(texto, pasta)));
@@ -121,7 +152,6 @@ int main(int argc, char** argv)
     }
 
     const Verificacao v = VerificaLivro(texto, pasta);
-    for (const Problema& p : v.problemas)
-        Escreve(FormataProblema(pedido.livro, p) + QLatin1Char('\n'));
+    EscreveProblemas(pedido.livro, v.problemas);
     return v.TemErro() ? 1 : 0;
 }

@@ -1,0 +1,22 @@
+// Writing a book package: the book's text, its info page and every file it names, found as the
+// book checker finds them. A book with an error, or a file it names that is missing or cannot
+// travel, is not packaged.
+#pragma once
+#include "bancada/Verificador.h"
+#include "publicacao/RegrasPacote.h"
+#include <QByteArray>
+
+class TextoLivro;
+
+struct PacoteEscrito {
+    // The checker's problems, with each file that keeps the book from travelling as an error
+    // on the line that names it, in line order.
+    QList<Problema> problemas;
+    QByteArray bytes; // the zip; empty when any problem is an error
+
+    bool Recusado() const { return bytes.isEmpty(); }
+};
+
+// Packages the book `texto` read from the file `arquivoLivro` ("NOME.txt"). The same files
+// give the same bytes: entries in name order, every time and attribute fixed.
+PacoteEscrito EmpacotaLivro(TextoLivro& texto, const QString& arquivoLivro, const LimitesPacote& limites = {});
