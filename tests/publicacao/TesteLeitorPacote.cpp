@@ -204,7 +204,7 @@ TEST(LeitorPacote, LeZipDeOutroProgramaComDescritoresEPasta)
 {
     // Made by Info-ZIP to its standard output: each entry's sizes follow its data, and the
     // folder, after a file named inside it, has an entry of its own.
-    QFile f(QStringLiteral(QUELAR_FIXTURES "/pacote/fluxo.zip"));
+    QFile f(QStringLiteral(QUELAR_FIXTURES "/publicacao/fluxo.zip"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const PacoteLido lido = LePacote(f.readAll());
     ASSERT_EQ(lido.recusa, QString());
