@@ -280,3 +280,8 @@ void MundoWeb::PaginaAchada()
     antesDaPagina = candidato_;
     apresentou = true;
 }
+
+void MundoWeb::FiguraRecusada(const QString& motivo)
+{
+    figuraRecusada = motivo;
+}

@@ -60,6 +60,7 @@ public:
     void AntesDaPagina() override;
     void PaginaAchada() override;
     void FiguraPosta() override;
+    void FiguraRecusada(const QString& motivo) override;
 
     // While quiet the world records nothing: the game is being rebuilt, not played.
     bool calado = true;
@@ -80,6 +81,7 @@ public:
     QJsonArray linhaDoTempo;
     QByteArray antesDaPagina; // the data before the last page this request presented, if any
     bool apresentou = false;
+    QString figuraRecusada; // why the last picture refused for its pixels was, if one was
 
 private:
     void Registra(QJsonObject evento);
