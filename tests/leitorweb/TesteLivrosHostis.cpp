@@ -89,7 +89,7 @@ TEST(LivrosHostis, FiguraForaDaBibliotecaFalhaComoAusente)
         {"ausente", QStringLiteral("ausente.bmp")}, // first: what the others must show
         {"subida", QStringLiteral("../../../fora.bmp")},
         {"ligacao", QStringLiteral("ligacao.bmp")},
-        {"fila", QStringLiteral("fila.bmp")},
+        {"fila", QStringLiteral("fila.jpg")},
         {"zero", QStringLiteral("../../../../../../../../../../../../dev/zero")},
     };
     QStringList nomes;
@@ -99,7 +99,7 @@ TEST(LivrosHostis, FiguraForaDaBibliotecaFalhaComoAusente)
     }
     b.Catalogo(nomes);
     ASSERT_TRUE(QFile::link(b.dir.filePath(QStringLiteral("fora.bmp")), b.Pasta("ligacao") + QStringLiteral("ligacao.bmp")));
-    ASSERT_EQ(mkfifo(QFile::encodeName(b.Pasta("fila") + QStringLiteral("fila.bmp")).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(b.Pasta("fila") + QStringLiteral("fila.jpg")).constData(), 0600), 0);
 
     ServidorWebTeste servidor(b.raiz);
     ClienteWeb cliente(servidor.porta);
