@@ -81,7 +81,7 @@ public:
     QJsonArray linhaDoTempo;
     QByteArray antesDaPagina; // the data before the last page this request presented, if any
     bool apresentou = false;
-    QString figuraRecusada; // why the last picture refused for its pixels was, if one was
+    QString figuraRecusada; // why a picture was refused for its pixels, if one was
 
 private:
     void Registra(QJsonObject evento);
