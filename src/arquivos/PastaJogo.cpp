@@ -27,10 +27,10 @@ QStringList ModeloNovoJogo()
             QStringLiteral("@FIM")};
 }
 
-QImage CarregaOuPadrao(const QString& caminho, const QImage& padrao)
+QImage CarregaOuPadrao(const QString& caminho, const QImage& padrao, const LimitesDoLivro& limites)
 {
     try {
-        return CarregaBmp(caminho).convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32);
+        return LeFigura(caminho, true, limites).convertToFormat(QImage::Format_RGB888).convertToFormat(QImage::Format_RGB32);
     } catch (const ErroRelatado&) {
         return padrao; // the book's own album and strips are optional
     }
@@ -52,12 +52,17 @@ void CarregaPasta(Jogo& jogo, QTextDocument& texto, const QString& caminho, cons
         ColocaModelo(jogo, texto, dirProg);
         return;
     }
+    ColocaLivro(jogo, caminho);
+}
+
+void ColocaLivro(Jogo& jogo, const QString& caminho)
+{
     const QFileInfo info(caminho);
     jogo.DirJogo = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
     // The game name is the file name without its last four characters (".txt").
     const QString nome = info.fileName();
     jogo.MostraNoTitulo(nome.left(std::max<qsizetype>(0, nome.size() - 4)) + QLatin1Char(' '));
-    jogo.Galeria = CarregaOuPadrao(jogo.DirJogo + ArquivoAlbum, AlbumPadrao());
-    jogo.MatDadDf = CarregaOuPadrao(jogo.DirJogo + ArquivoDadoDefesa, FaixaDadoPadrao());
-    jogo.MatDadAt = CarregaOuPadrao(jogo.DirJogo + ArquivoDadoAtaque, FaixaDadoPadrao());
+    jogo.Galeria = CarregaOuPadrao(jogo.DirJogo + ArquivoAlbum, AlbumPadrao(), jogo.Limites);
+    jogo.MatDadDf = CarregaOuPadrao(jogo.DirJogo + ArquivoDadoDefesa, FaixaDadoPadrao(), jogo.Limites);
+    jogo.MatDadAt = CarregaOuPadrao(jogo.DirJogo + ArquivoDadoAtaque, FaixaDadoPadrao(), jogo.Limites);
 }

@@ -1,5 +1,6 @@
 // The library as the web reader serves it: the catalogue and, for each entry, its book's folder,
 // text and files. Only catalogue entries are books; only the files a book lists are its files.
+// Nothing is read outside the books' folder ("vorpek/"), nor any file but a regular one.
 #pragma once
 #include "biblioteca/IndiceEbook.h"
 #include <QByteArray>
@@ -17,7 +18,17 @@ struct LivroDoAcervo {
     QString texto;   // the book text's file name inside it
     QString info;    // the info page's name ("caverna.htm")
     QStringList arquivos; // every file the book lists, its info page included
+    QString pastaDosLivros; // the library's books folder: nothing the book names is read outside it
+    QByteArray bytes;       // the text as read
+    QByteArray impressao;   // a short hash of `bytes`, so a game never goes on in a changed book
+    QString falha;          // why the book cannot be played (its text missing or too big); empty if it can
 };
+
+// The most bytes of a book text the web reader opens: opening costs about eight times its
+// size in memory for each thread that plays it, and a page of it is laid out at every click.
+inline constexpr qint64 MaximoLivroWeb = 2 << 20;
+// The most bytes of a file of a book the web reader sends (a sound, an in-page web page).
+inline constexpr qint64 MaximoArquivoWeb = 16 << 20;
 
 // A catalogue entry's title: its text before the ":".
 QString TituloDoItem(const QString& texto);
@@ -31,8 +42,8 @@ public:
     std::vector<ItemContorno> Catalogo();
     // The book at a location exactly as the catalogue writes it; nothing for any other.
     std::optional<LivroDoAcervo> Livro(const QString& local);
-    // The full path of a file the book lists, when it is one and a regular file.
-    std::optional<QString> Arquivo(const LivroDoAcervo& livro, const QString& nome) const;
+    // The bytes of a file the book lists, when it is one, a regular file and within its bound.
+    std::optional<QByteArray> Arquivo(const LivroDoAcervo& livro, const QString& nome) const;
     // A short fingerprint of the book's text, so a game never goes on in a changed book.
     QByteArray Impressao(const LivroDoAcervo& livro);
 
@@ -40,13 +51,15 @@ private:
     struct Lido {
         qint64 tamanho = -1;
         qint64 mudou = 0;
+        bool lido = false; // false when the file was refused
         QByteArray bytes;
         QByteArray impressao; // a short hash of the bytes
     };
     // A small file as last read, read again only when its size or time changed.
-    Lido Le(const QString& caminho);
+    Lido Le(const QString& caminho, qint64 maximo);
 
     QString raiz_;
+    QString livros_; // the books' folder inside it
     QMutex trava_;
     QHash<QString, Lido> lidos_;
 };

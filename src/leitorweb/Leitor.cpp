@@ -144,6 +144,8 @@ Resposta Leitor::Atende(const Pedido& p)
     const std::optional<LivroDoAcervo> livro = acervo_.Livro(p.caminho);
     if (!livro)
         return RespostaDeErro(404, ErroNaoEncontrado);
+    if (!livro->falha.isEmpty())
+        return RespostaDeErro(500, livro->falha);
     return Livro(p, *livro);
 }
 
@@ -160,13 +162,12 @@ Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
 
 Resposta Leitor::ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome)
 {
-    const std::optional<QString> caminho = acervo_.Arquivo(livro, nome);
-    QFile arquivo(caminho.value_or(QString()));
-    if (!caminho || !arquivo.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = acervo_.Arquivo(livro, nome);
+    if (!bytes)
         return RespostaDeErro(404, ErroNaoEncontrado);
     Resposta r;
     r.tipo = TipoDoArquivo(nome);
-    r.corpo = arquivo.readAll();
+    r.corpo = *bytes;
     // A book's own web page runs nothing and reaches nothing of ours.
     if (r.tipo.startsWith("text/html"))
         r.cabecalhos.emplaceBack("Content-Security-Policy", "sandbox; default-src 'self'; img-src 'self' data:");
@@ -219,6 +220,16 @@ Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro)
     r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64());
     return r;
 }
+
+namespace {
+
+// The most bytes of a page's answer: the page's text, its choices and panel, the portrait and
+// the dice strips. A book made for one screen answers in a few tens of kilobytes.
+constexpr qsizetype MaximoResposta = 1 << 20;
+const QString ErroPaginaGrande =
+    QStringLiteral("Esta página tem mais de %1 MB: é grande demais para o leitor na web.").arg(MaximoResposta >> 20);
+
+} // namespace
 
 Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
 {
@@ -311,6 +322,8 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     Resposta r;
     r.tipo = "application/json";
     r.corpo = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    if (r.corpo.size() > MaximoResposta)
+        return RespostaDeErro(500, ErroPaginaGrande);
     r.cabecalhos.emplaceBack("Cache-Control", "no-store");
     return r;
 }

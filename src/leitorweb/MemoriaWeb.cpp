@@ -21,10 +21,17 @@ QImage MemoriaWeb::Lembra(const QString& chave, const std::function<QImage()>& l
     // background's own conversion at every page costs nothing. The pixels are the same.
     if (figura.format() == QImage::Format_RGB888)
         figura = figura.convertToFormat(QImage::Format_RGB32);
+    const qint64 bytes = figura.sizeInBytes();
     QMutexLocker trava(&trava_);
-    if (figuras_.size() >= maximo_)
+    bytes_ -= figuras_.take(chave).figura.sizeInBytes(); // the picture of the file before it changed
+    if (bytes > maximo_)
+        return figura;
+    if (bytes_ + bytes > maximo_) {
         figuras_.clear();
+        bytes_ = 0;
+    }
     figuras_.insert(chave, {figura, tamanho, mudou});
+    bytes_ += bytes;
     return figura;
 }
 

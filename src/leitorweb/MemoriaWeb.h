@@ -9,8 +9,9 @@
 
 class MemoriaWeb : public MemoriaFiguras {
 public:
-    // At most this many pictures are kept; past it the memory starts over.
-    explicit MemoriaWeb(int maximo = 64) : maximo_(maximo) {}
+    // At most this many bytes of pixels are kept; past it the memory starts over, and a
+    // picture bigger than all of it is not kept.
+    explicit MemoriaWeb(qint64 maximoBytes = 128 << 20) : maximo_(maximoBytes) {}
     QImage Lembra(const QString& chave, const std::function<QImage()>& le) override;
 
 private:
@@ -21,7 +22,8 @@ private:
     };
     QMutex trava_;
     QHash<QString, Guardada> figuras_;
-    int maximo_;
+    qint64 bytes_ = 0; // of the pictures kept
+    qint64 maximo_;
 };
 
 // A game as it stood once the page on screen was presented again from a state: its data (as

@@ -274,3 +274,8 @@ void MundoWeb::PaginaAchada()
     antesDaPagina = candidato_;
     apresentou = true;
 }
+
+void MundoWeb::FiguraRecusada(const QString& motivo)
+{
+    figuraRecusada = motivo;
+}

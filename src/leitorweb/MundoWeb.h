@@ -63,6 +63,7 @@ public:
     void AntesDaPagina() override;
     void PaginaAchada() override;
     void FiguraPosta() override;
+    void FiguraRecusada(const QString& motivo) override;
 
     // While quiet the world records nothing: the game is being rebuilt, not played.
     bool calado = true;
@@ -83,6 +84,7 @@ public:
     QJsonArray linhaDoTempo;
     QByteArray antesDaPagina; // the data before the last page this request presented, if any
     bool apresentou = false;
+    QString figuraRecusada; // why a picture was refused for its pixels, if one was
 
 private:
     void Registra(QJsonObject evento);

@@ -2,13 +2,12 @@
 #include "leitorweb/Partida.h"
 #include "arquivos/PastaJogo.h"
 #include "motor/Tags.h"
+#include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/LeituraLivro.h"
 #include "leitorweb/EstadoEmBytes.h"
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
 
@@ -46,25 +45,24 @@ std::optional<EstadoWeb> LeEstado(const QByteArray& bytes)
 namespace {
 
 // Each thread keeps the books it played, read and with their opening lines run, so a request
-// neither reads nor lays out the book's text again; a changed file is read again.
+// neither reads nor lays out the book's text again; a changed text is laid out again.
 constexpr int LivrosPorLinha = 4;
 thread_local QHash<QString, LivroAberto> livrosDaLinha;
 
-LivroAberto AbertoNaLinha(const QString& caminho)
+LivroAberto AbertoNaLinha(const LivroDoAcervo& livro)
 {
-    const QFileInfo info(caminho);
-    const qint64 tamanho = info.size(), mudou = info.lastModified().toMSecsSinceEpoch();
-    const auto it = livrosDaLinha.constFind(caminho);
-    if (it != livrosDaLinha.constEnd() && it->tamanho == tamanho && it->mudou == mudou && it->inicio)
+    const auto it = livrosDaLinha.constFind(livro.pasta + livro.texto);
+    if (it != livrosDaLinha.constEnd() && it->impressao == livro.impressao && it->inicio)
         return *it;
-    return {tamanho, mudou, std::make_shared<QTextDocument>(), {}, {}};
+    return {livro.impressao, std::make_shared<QTextDocument>(), {}, {}};
 }
 
 } // namespace
 
-Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(AbertoNaLinha(livro.pasta + livro.texto))
+Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(AbertoNaLinha(livro))
 {
     jogo.memoria = memoria;
+    jogo.Limites = {livro.pastaDosLivros, PixelsPorFiguraWeb};
     mundo.Liga(&jogo);
     mundo.emBytes = [this] { return EmBytes(jogo, mundo); };
     if (aberto_.inicio) {
@@ -73,15 +71,18 @@ Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(
         pronta_ = DeBytes(aberto_.inicio->dados, jogo, mundo) && jogo.Caderno.pagina == Aba::Abertura;
         return;
     }
+    // The text as the library read it, never the new-book template: a book without its text
+    // never gets here (`LivroDoAcervo::falha`), and an empty one is no standard text.
     const QString caminho = livro.pasta + livro.texto;
-    CarregaPasta(jogo, *documento, caminho, livro.pasta);
+    PoeLinhas(*documento, DivideLinhas(DeWindows1252(livro.bytes)));
+    ColocaLivro(jogo, caminho);
     Protege([this] { jogo.RodaLivro(); });
     pronta_ = jogo.Caderno.pagina == Aba::Abertura;
     if (!pronta_ || !erro.isEmpty())
         return;
     if (livrosDaLinha.size() >= LivrosPorLinha)
         livrosDaLinha.clear();
-    livrosDaLinha.insert(caminho, {aberto_.tamanho, aberto_.mudou, documento, jogo.DirJogo,
+    livrosDaLinha.insert(caminho, {aberto_.impressao, documento, jogo.DirJogo,
                                    std::make_shared<const PaginaRefeita>(Fotografa())});
 }
 
@@ -92,6 +93,8 @@ void Partida::Protege(const std::function<void()>& acao)
     } catch (const ErroRelatado& e) {
         erro = e.texto();
     }
+    if (erro.isEmpty())
+        erro = mundo.figuraRecusada;
 }
 
 void Partida::Abre(uint64_t semente)
@@ -112,6 +115,7 @@ bool Partida::Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas)
     Protege([this] { jogo.MostraPers(); });
     DeBytes(estado.agora, jogo, mundo);
     erro.clear();
+    mundo.figuraRecusada.clear();
     mundo.Comeca();
     return true;
 }

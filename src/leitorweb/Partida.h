@@ -21,9 +21,13 @@ struct EstadoWeb {
 QByteArray EscreveEstado(const EstadoWeb& e);
 std::optional<EstadoWeb> LeEstado(const QByteArray& bytes);
 
+// The most pixels of a picture the web reader decodes: four screens' worth (1280 x 850). Every
+// picture of a book is drawn on one screen, and its pixels are memory all readers share.
+inline constexpr qint64 PixelsPorFiguraWeb = 4 * LarguraTela * AlturaTela;
+
 // A book as one thread last read it: its text, and the game as its opening lines left it.
 struct LivroAberto {
-    qint64 tamanho = -1, mudou = 0;
+    QByteArray impressao; // of the text it was made from
     std::shared_ptr<QTextDocument> documento;
     QString dirJogo;
     std::shared_ptr<const PaginaRefeita> inicio; // empty until a game of it was made
@@ -46,7 +50,8 @@ public:
     // The state after what was played.
     EstadoWeb Estado(const EstadoWeb& anterior) const;
 
-    // Runs a handler as the window does: an error report ends it and is kept to be shown.
+    // Runs a handler as the window does: an error report ends it and is kept to be shown, as
+    // is the reason a picture was refused for its pixels.
     void Protege(const std::function<void()>& acao);
 
     std::shared_ptr<QTextDocument> documento = aberto_.documento;

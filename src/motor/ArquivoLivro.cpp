@@ -1,7 +1,7 @@
 // Book text files: Windows-1252 on disk, lines in the editor's document.
 #include "motor/ArquivoLivro.h"
+#include "motor/ArquivosDoLivro.h"
 #include "motor/Erro.h"
-#include <QFile>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QStringDecoder>
@@ -50,10 +50,10 @@ void PoeLinhas(QTextDocument& documento, const QStringList& linhas)
 
 bool CarregaLivro(const QString& caminho, QTextDocument& documento)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = LeArquivoDoLivro(caminho, MaximoTextoLivro);
+    if (!bytes)
         return false;
-    PoeLinhas(documento, DivideLinhas(DeWindows1252(arquivo.readAll())));
+    PoeLinhas(documento, DivideLinhas(DeWindows1252(*bytes)));
     return true;
 }
 

@@ -8,7 +8,10 @@ class QTextDocument;
 // Splits a file's text into lines at CR LF, LF or CR; a final line break ends the
 // last line and does not start an empty one.
 QStringList DivideLinhas(const QString& texto);
-// Reads a book file into `documento`. Returns false when the file cannot be read.
+// The most bytes of a book text the program opens, so a wrong file named cannot fill the memory.
+inline constexpr qint64 MaximoTextoLivro = 64 << 20;
+// Reads a book file into `documento`. Returns false when the file cannot be read, is no
+// regular file or holds more than `MaximoTextoLivro` bytes.
 bool CarregaLivro(const QString& caminho, QTextDocument& documento);
 // Replaces the document's text by these lines.
 void PoeLinhas(QTextDocument& documento, const QStringList& linhas);

@@ -2,7 +2,7 @@
 #include "motor/Figuras.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <csetjmp>
@@ -15,7 +15,7 @@ namespace {
 // camera photo the author cuts down (a 50-megapixel one is 8160 x 6120). A picture declaring
 // more is refused before its pixels are allocated.
 constexpr qint64 LadoMaximo = 8192;
-constexpr qint64 PixelsMaximos = 50'000'000;
+constexpr qint64 PixelsMaximos = PixelsMaximosFigura;
 // The densest honest coding: a JPEG's 8 x 8 block in one bit. A header declaring more pixels
 // than that for its file's bytes lies, and its decoder would only invent the missing data.
 constexpr qint64 PixelsPorByte = 512;
@@ -60,6 +60,13 @@ void ContaVarreduras(j_common_ptr info)
 
 void SemAviso(j_common_ptr, int) {}
 
+// The most bytes a picture file of at most `pixels` pixels is read up to: those pixels as an
+// uncompressed 32-bit bitmap, and room for its header and colour table or a JPEG's extra data.
+qint64 BytesMaximos(qint64 pixels)
+{
+    return 4 * pixels + (1 << 20);
+}
+
 ErroRelatado ErroAbrir(const QString& caminho)
 {
     return ErroRelatado(QStringLiteral("Cannot open file \"%1\"").arg(caminho));
@@ -70,9 +77,31 @@ ErroRelatado ErroBmp(const QString& nome)
     return ErroRelatado(QStringLiteral("Bitmap image is not valid: \"%1\"").arg(nome));
 }
 
+// A picture sound in itself but with more pixels than the reader decodes (the web reader's
+// bound is lower than the program's). Its tag fails silently, as for a missing picture, so the
+// world is told why.
+class ErroFiguraGrande : public ErroRelatado {
+public:
+    ErroFiguraGrande(const QString& nome, qint64 largura, qint64 altura, qint64 pixels)
+        : ErroRelatado(QStringLiteral("A figura \"%1\" tem %2 x %3 pixels, mais que os %4 que este leitor abre.")
+                           .arg(nome)
+                           .arg(largura)
+                           .arg(altura)
+                           .arg(pixels))
+    {
+    }
+};
+
+bool AlemDoLimite(qint64 largura, qint64 altura, qint64 pixels)
+{
+    return largura * altura > pixels;
+}
+
 // Plain C-style decoding: longjmp leaves this frame, so it holds nothing with a destructor.
 // The picture lives in the caller's frame.
-bool DecodificaEm(const unsigned char* dados, unsigned long tamanho, QImage* saida, char* mensagem)
+// A picture past `pixels` stops before decompression with `declarado` set and no message.
+bool DecodificaEm(const unsigned char* dados, unsigned long tamanho, qint64 pixels, QImage* saida, QSize* declarado,
+                  char* mensagem)
 {
     jpeg_decompress_struct info{};
     ErroJpeg erro{};
@@ -93,6 +122,10 @@ bool DecodificaEm(const unsigned char* dados, unsigned long tamanho, QImage* sai
     // Decided before decompression starts: that is when a progressive picture's buffers are taken.
     if (!TamanhoAceito(info.image_width, info.image_height, qint64(tamanho)))
         Recusa(reinterpret_cast<j_common_ptr>(&info), "Declared image size is too large");
+    if (AlemDoLimite(info.image_width, info.image_height, pixels)) {
+        *declarado = QSize(int(info.image_width), int(info.image_height));
+        Recusa(reinterpret_cast<j_common_ptr>(&info), "");
+    }
     info.mem->max_memory_to_use = MemoriaJpeg;
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
@@ -108,6 +141,13 @@ bool DecodificaEm(const unsigned char* dados, unsigned long tamanho, QImage* sai
     return true;
 }
 
+// The extension rule: ".bmp" and ".dib" are bitmaps, case ignored; anything else is JPEG.
+bool BitmapPelaExtensao(const QString& caminho)
+{
+    const QString sufixo = QFileInfo(caminho).suffix().toLower();
+    return sufixo == QLatin1String("bmp") || sufixo == QLatin1String("dib");
+}
+
 // A picture read by the picture-file rule, or by its extension.
 QString ChaveDaFigura(bool porExtensao, const QString& caminho)
 {
@@ -116,56 +156,73 @@ QString ChaveDaFigura(bool porExtensao, const QString& caminho)
 
 } // namespace
 
-QImage DecodificaJpeg(const QByteArray& dados, const QString& nomeParaErro)
+QImage DecodificaJpeg(const QByteArray& dados, const QString& nomeParaErro, qint64 pixels)
 {
     QImage imagem;
+    QSize declarado;
     char mensagem[JMSG_LENGTH_MAX] = {};
-    if (!DecodificaEm(reinterpret_cast<const unsigned char*>(dados.constData()), (unsigned long)dados.size(),
-                      &imagem, mensagem))
+    if (!DecodificaEm(reinterpret_cast<const unsigned char*>(dados.constData()), (unsigned long)dados.size(), pixels,
+                      &imagem, &declarado, mensagem)) {
+        if (declarado.isValid())
+            throw ErroFiguraGrande(nomeParaErro, declarado.width(), declarado.height(), pixels);
         throw ErroRelatado(QStringLiteral("JPEG error in \"%1\": %2").arg(nomeParaErro, QString::fromLatin1(mensagem)));
+    }
     return imagem;
 }
 
 QImage DecodificaJpeg(const QString& caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw ErroAbrir(caminho);
-    return DecodificaJpeg(arquivo.readAll(), caminho);
+    return LeFigura(caminho, false);
 }
 
-QImage CarregaBmp(QIODevice& dados, const QString& nomeParaErro)
+QImage CarregaBmp(QIODevice& dados, const QString& nomeParaErro, qint64 pixels)
 {
     QImageReader leitor(&dados, "BMP");
     leitor.setAutoDetectImageFormat(false);
     const QSize declarado = leitor.size();
+    if (!declarado.isValid() || !TamanhoAceito(declarado.width(), declarado.height(), dados.size()))
+        throw ErroBmp(nomeParaErro);
+    if (AlemDoLimite(declarado.width(), declarado.height(), pixels))
+        throw ErroFiguraGrande(nomeParaErro, declarado.width(), declarado.height(), pixels);
     QImage imagem;
-    if (!declarado.isValid() || !TamanhoAceito(declarado.width(), declarado.height(), dados.size()) ||
-        !leitor.read(&imagem))
+    if (!leitor.read(&imagem))
         throw ErroBmp(nomeParaErro);
     return imagem;
 }
 
 QImage CarregaBmp(const QString& caminho)
 {
-    QFile arquivo(caminho);
-    if (!QFileInfo(caminho).isFile() || !arquivo.open(QIODevice::ReadOnly))
-        throw ErroBmp(caminho);
-    return CarregaBmp(arquivo, caminho);
+    return LeFigura(caminho, true);
+}
+
+QImage LeFigura(const QString& caminho, bool bitmap, const LimitesDoLivro& limites)
+{
+    // A file refused (no regular file, too big, outside the book's folder) fails as a missing one.
+    std::optional<QByteArray> dados = LeArquivoDoLivro(caminho, BytesMaximos(limites.pixels), limites.pasta);
+    if (!dados)
+        throw bitmap ? ErroBmp(caminho) : ErroAbrir(caminho);
+    if (!bitmap)
+        return DecodificaJpeg(*dados, caminho, limites.pixels);
+    QBuffer buffer(&*dados);
+    buffer.open(QIODevice::ReadOnly);
+    return CarregaBmp(buffer, caminho, limites.pixels);
 }
 
 QImage CarregaFigura(const QString& caminho)
 {
-    const QString sufixo = QFileInfo(caminho).suffix().toLower();
-    if (sufixo == QLatin1String("bmp") || sufixo == QLatin1String("dib"))
-        return CarregaBmp(caminho);
-    return DecodificaJpeg(caminho);
+    return LeFigura(caminho, BitmapPelaExtensao(caminho));
 }
 
 QImage Jogo::Lembrada(const QString& chave, const std::function<QImage()>& le) const
 {
-    if (!ensaio)
-        return memoria ? memoria->Lembra(chave, le) : le();
+    if (!ensaio) {
+        try {
+            return memoria ? memoria->Lembra(chave, le) : le();
+        } catch (const ErroFiguraGrande& e) {
+            mundo.FiguraRecusada(e.texto());
+            throw;
+        }
+    }
     if (const auto falha = ensaio->falhas.constFind(chave); falha != ensaio->falhas.constEnd())
         throw ErroRelatado(*falha);
     if (const auto figura = ensaio->figuras.constFind(chave); figura != ensaio->figuras.constEnd())
@@ -184,14 +241,13 @@ QImage Jogo::CarregaPorRegra(const QString& nome) const
 {
     const QString caminho = DirJogo + nome;
     const bool bitmap = nome.right(3) == QLatin1String("bmp");
-    return Lembrada(ChaveDaFigura(false, caminho),
-                    [&] { return bitmap ? CarregaBmp(caminho) : DecodificaJpeg(caminho); });
+    return Lembrada(ChaveDaFigura(false, caminho), [&] { return LeFigura(caminho, bitmap, Limites); });
 }
 
 QImage Jogo::CarregaPorExtensao(const QString& nome) const
 {
     const QString caminho = DirJogo + nome;
-    return Lembrada(ChaveDaFigura(true, caminho), [&] { return CarregaFigura(caminho); });
+    return Lembrada(ChaveDaFigura(true, caminho), [&] { return LeFigura(caminho, BitmapPelaExtensao(caminho), Limites); });
 }
 
 QString Ensaio::FalhaDe(const QString& caminho) const

@@ -1,6 +1,7 @@
 // The game: the state record, the screen pictures and the controls' data, and every
 // operation of the book runtime and the markup interpreter. Widgets only show this data.
 #pragma once
+#include "motor/ArquivosDoLivro.h"
 #include "motor/EstadoJogo.h"
 #include "motor/Vista.h"
 #include "motor/Mundo.h"
@@ -100,6 +101,8 @@ public:
     Ensaio* ensaio = nullptr;
     // Set by the web reader; without it every picture is read from its file.
     MemoriaFiguras* memoria = nullptr;
+    // What the book's pictures and saved game may be; the web reader narrows it.
+    LimitesDoLivro Limites;
 
     // Interpreter state
     QString NomeTag, ValorTag;

@@ -38,4 +38,7 @@ public:
     // opening picture, a portrait in the album, a dice strip); the tag is still in the game's
     // `NomeTag`, `OperTag` and `ValorTag`. A world that rebuilds the game later notes it here.
     virtual void FiguraPosta() {}
+    // A picture the book names was refused for its pixels (the web reader decodes fewer than the
+    // program); its tag failed silently, as for a missing picture, and the text says why.
+    virtual void FiguraRecusada(const QString&) {}
 };

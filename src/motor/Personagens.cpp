@@ -3,13 +3,17 @@
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
 #include "motor/Numeros.h"
-#include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 
 namespace {
 
 const QString ArquivoSalvo = QStringLiteral("jogo.rec");
+// Sixty-five short numbers; a file far bigger is no saved game.
+constexpr qint64 MaximoJogoSalvo = 64 * 1024;
+// A gauge is seven pixels a point: at 999 points it is already far wider than the panel shows.
+// Lower values need no bound: a gauge shows them as 0.
+constexpr int MaximoMedidorSalvo = 999;
 
 } // namespace
 
@@ -79,9 +83,8 @@ void Jogo::CarregaJogoGravado()
 {
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
-    QFile arquivo(DirJogo + ArquivoSalvo);
-    if (arquivo.open(QIODevice::ReadOnly))
-        RecuperaJogo(arquivo.readAll());
+    if (const std::optional<QByteArray> dados = LeArquivoDoLivro(DirJogo + ArquivoSalvo, MaximoJogoSalvo, Limites.pasta))
+        RecuperaJogo(*dados);
 }
 
 bool Jogo::RecuperaJogo(const QByteArray& dados)
@@ -92,14 +95,19 @@ bool Jogo::RecuperaJogo(const QByteArray& dados)
         const QStringList linhas = DivideLinhas(DeWindows1252(dados));
         // A missing line reads as an empty one, which is no number.
         auto numero = [&](int i) { return StrToInt(linhas.value(i)); };
-        // The character number is kept in 8 bits; one outside 1 to 8 rejects the whole
-        // file before anything is assigned, so no record is ever read out of range.
-        const uint8_t atual = uint8_t(numero(0));
+        // A character number outside 1 to 8 rejects the whole file before anything is
+        // assigned, so no record is ever read out of range; it is checked before it is
+        // narrowed to the 8 bits it is kept in, so 264 is no 8.
+        const int atual = numero(0);
         if (atual < 1 || atual > 8)
             return false;
-        Estado.PersAtual = atual;
-        for (int i = 0; i < 8 * FichaPers::NumCampos; ++i)
-            Estado.Pers[1 + i / FichaPers::NumCampos].Campo(i % FichaPers::NumCampos) = numero(i + 1);
+        Estado.PersAtual = uint8_t(atual);
+        for (int i = 0; i < 8 * FichaPers::NumCampos; ++i) {
+            const int campo = i % FichaPers::NumCampos;
+            const bool medidor = campo < 6; // then the saved line and page
+            Estado.Pers[1 + i / FichaPers::NumCampos].Campo(campo) =
+                medidor ? std::min(numero(i + 1), MaximoMedidorSalvo) : numero(i + 1);
+        }
         lido = true;
         MostraPers();
         Estado.LinhaBusca = Estado.LinhaPaginas;
