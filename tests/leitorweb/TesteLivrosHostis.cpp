@@ -3,7 +3,7 @@
 // Each is refused with its message, and the server goes on.
 #include "ServidorWebTeste.h"
 #include "leitorweb/MemoriaWeb.h"
-#include "tags/Figuras.h"
+#include "motor/Figuras.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>

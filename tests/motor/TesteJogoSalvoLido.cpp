@@ -35,10 +35,10 @@ TEST_F(JogoSalvoLido, MedidoresAteOQueOPainelMostra)
     EXPECT_EQ(ficha.SorteAtual, -4); // shown as 0, as before
     EXPECT_EQ(ficha.SorteMax, 12);
     EXPECT_EQ(ficha.LinhaSalva, 123456); // a place, not a gauge: the book's search copes with any
-    EXPECT_EQ(l.jogo.Forca.largura, 7 * 999);
-    EXPECT_EQ(l.jogo.Forca.valor, 999);
-    EXPECT_EQ(l.jogo.Poder.largura, 7 * 999);
-    EXPECT_EQ(l.jogo.Sorte.valor, 0);
+    EXPECT_EQ(l.jogo.painel.Forca.largura, 7 * 999);
+    EXPECT_EQ(l.jogo.painel.Forca.valor, 999);
+    EXPECT_EQ(l.jogo.painel.Poder.largura, 7 * 999);
+    EXPECT_EQ(l.jogo.painel.Sorte.valor, 0);
     EXPECT_EQ(l.jogo.Estado.Pagina, 1);
 }
 
