@@ -137,7 +137,7 @@ TEST(Desenho, TagsNoMeioDaLinha)
 TEST(Desenho, CentradaComTamanhoNoMeio)
 {
     Tela t;
-    t.jogo.Estado.Alinha = 1;
+    t.jogo.Estado.Alinha = Alinhamento::Centro;
     t.jogo.Estado.Entrelinha = 2;
     const int w = Largura(t.Com(false), QStringLiteral("Texto ")) + Largura(t.Com(false, 20), QStringLiteral("Grande"));
     const int inicio = 10 + (620 - w) / 2;
