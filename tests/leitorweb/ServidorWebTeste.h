@@ -57,10 +57,12 @@ inline QJsonObject Json(const httplib::Result& r)
     return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
 }
 
-// The screen's picture an answer names, fetched from the server `c` talks to.
+// The screen's picture an answer names, posted for with its state as the page does, from the
+// server `c` talks to.
 inline QImage Tela(ClienteWeb& c, const QJsonObject& o)
 {
-    auto r = c.http.Get(o.value("tela").toString().toStdString());
+    auto r = c.http.Post(o.value("tela").toString().toStdString(),
+                         httplib::MultipartFormDataItems{{"estado", o.value("estado").toString().toStdString(), "", ""}});
     if (!r || r->status != 200)
         return {};
     return QImage::fromData(QByteArray::fromStdString(r->body), "PNG").convertToFormat(QImage::Format_RGB32);
