@@ -19,8 +19,8 @@ inline const std::string Caverna = "/ler/exemplos/caverna/caverna";
 class ServidorWebTeste {
 public:
     explicit ServidorWebTeste(const QString& biblioteca = BibliotecaExemplo, const QByteArray& chave = ChaveTeste,
-                              uint64_t semente = 7)
-        : leitor_(OpcoesLeitor{biblioteca, chave, semente}), servidor_(leitor_, 4)
+                              uint64_t semente = 7, int linhas = 4, const LimitesHttp& limites = {})
+        : leitor_(OpcoesLeitor{biblioteca, chave, semente}), servidor_(leitor_, linhas, limites)
     {
         porta = servidor_.Escuta(QStringLiteral("127.0.0.1"), 0);
         linha_ = std::thread([this] { servidor_.Serve(); });

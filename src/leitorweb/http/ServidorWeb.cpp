@@ -226,6 +226,7 @@ public:
     }
     // The status of the limit the request met while it was read, 0 when none.
     int Recusa() const { return recusa_; }
+    bool Escreveu() const { return escrevendo_; }
 
 private:
     // Whether the socket is ready before the deadline, each wait at most `espera`.
@@ -291,22 +292,39 @@ thread_local const Conexao* conexaoDaLinha = nullptr;
 // Set on the thread that refuses connections when every other thread is held.
 thread_local bool linhaDeRecusa = false;
 
-// The busy answer, written at once without reading the request: neither a held server nor a
-// client over its share spends a thread on it.
-void RecusaOcupado(socket_t soquete)
+// A refusal written at once, whatever the request: a busy server or a client over its share
+// spends no thread reading it, and a request that met a limit before httplib could answer it
+// (its line too long or too slow) still hears why.
+void EnviaRecusa(socket_t soquete, int status)
 {
-    Resposta r = RespostaDeErro(503, ErroOcupado);
-    QByteArray texto = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: " + r.tipo + "\r\nContent-Length: " +
-                       QByteArray::number(r.corpo.size()) + "\r\nConnection: close\r\nRetry-After: 1\r\nContent-Security-Policy: " +
-                       PoliticaSeguranca + "\r\n";
+    const char* razao = status == 408 ? "Request Timeout" : status == 431 ? "Request Header Fields Too Large" : "Service Unavailable";
+    const Resposta r = RespostaDeErro(status, MensagemDoStatus(status));
+    QByteArray texto = "HTTP/1.1 " + QByteArray::number(status) + ' ' + razao + "\r\nContent-Type: " + r.tipo +
+                       "\r\nContent-Length: " + QByteArray::number(r.corpo.size()) +
+                       "\r\nConnection: close\r\nRetry-After: 1\r\nContent-Security-Policy: " + PoliticaSeguranca + "\r\n";
     for (const auto& [nome, valor] : CabecalhosFixos)
         texto += QByteArray(nome) + ": " + valor + "\r\n";
     texto += "\r\n" + r.corpo;
     (void)::send(soquete, texto.constData(), size_t(texto.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+// Closes a connection whose request was refused unread: what the client still sends is drained,
+// for at most `demora`, so that closing sends no reset that could drop the answer on its way.
+void FechaRecusada(socket_t soquete, std::chrono::milliseconds demora)
+{
     ::shutdown(soquete, SHUT_WR);
-    // What the client sent is drained, so closing sends no reset that could drop the answer.
-    char lixo[4096];
-    while (::recv(soquete, lixo, sizeof lixo, MSG_DONTWAIT) > 0) {
+    const auto prazo = Relogio::now() + demora;
+    char lixo[16384];
+    for (;;) {
+        const ssize_t n = ::recv(soquete, lixo, sizeof lixo, MSG_DONTWAIT);
+        if (n > 0)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            break;
+        const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(prazo - Relogio::now()).count();
+        pollfd p{soquete, POLLIN, 0};
+        if (falta <= 0 || ::poll(&p, 1, int(falta)) <= 0)
+            break;
     }
     ::close(soquete);
 }
@@ -327,7 +345,7 @@ public:
     {
         for (int i = 0; i < n; ++i)
             linhas_.emplace_back([this] { Trabalha(); });
-        linhas_.emplace_back([this] { Recusa(); });
+        linhas_.emplace_back([this] { Recusador(); });
     }
     void enqueue(std::function<void()> tarefa) override
     {
@@ -381,7 +399,7 @@ private:
     }
 
     // While connections wait, looks once per `parada` whether the threads still stand.
-    void Recusa()
+    void Recusador()
     {
         linhaDeRecusa = true;
         std::unique_lock trava(trava_);
@@ -464,28 +482,36 @@ private:
         const std::string cliente = ClienteDe(Ponta(soquete, true), true);
         const bool proxy = limites_.proxies.contains(QString::fromStdString(cliente));
         if (linhaDeRecusa || !clientes_.Entra(cliente, proxy ? INT_MAX : porCliente_)) {
-            RecusaOcupado(soquete);
+            EnviaRecusa(soquete, 503);
+            FechaRecusada(soquete, std::chrono::milliseconds(0));
             return false;
         }
         Conexao conexao(soquete, limites_, svr_sock_);
         conexaoDaLinha = &conexao;
-        bool feito = false;
+        bool feito = false, recusada = false;
         for (size_t n = keep_alive_max_count_; n > 0; --n) {
             // A connection kept open gives its thread to one that waits.
             const bool primeiro = n == keep_alive_max_count_;
             if (!conexao.EsperaPedido([&] { return !primeiro && movimento_.esperando > 0; }))
                 break;
             conexao.ComecaPedido();
-            bool fechada = false, recusada = false;
+            bool fechada = false;
             feito = process_request(conexao, n == 1, fechada, [&](httplib::Request& req) { recusada = RecusaDoCorpo(req).has_value(); });
             movimento_.ultimo = AgoraMs();
-            if (!feito || fechada || recusada || conexao.Recusa() != 0)
+            recusada = recusada || conexao.Recusa() != 0;
+            if (!feito || fechada || recusada)
                 break;
         }
         conexaoDaLinha = nullptr;
+        if (conexao.Recusa() != 0 && !conexao.Escreveu())
+            EnviaRecusa(soquete, conexao.Recusa());
+        if (recusada) {
+            FechaRecusada(soquete, std::chrono::milliseconds(200));
+        } else {
+            ::shutdown(soquete, SHUT_RDWR);
+            ::close(soquete);
+        }
         clientes_.Sai(cliente);
-        ::shutdown(soquete, SHUT_RDWR);
-        ::close(soquete);
         return feito;
     }
 
