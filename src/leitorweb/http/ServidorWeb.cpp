@@ -357,9 +357,8 @@ public:
             movimento_.esperando = int(fila_.size());
             temTarefa_.notify_one();
         }
-        // The refusing thread watches only while no thread is free.
-        if (ocupadas_ == n_)
-            temRecusa_.notify_one();
+        // The refusing thread watches while connections wait.
+        temRecusa_.notify_one();
     }
     void shutdown() override
     {
