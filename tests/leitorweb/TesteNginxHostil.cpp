@@ -61,12 +61,12 @@ struct NginxHostil : ::testing::Test {
         script.terminate();
         script.waitForFinished(20000);
     }
-    // A client of nginx that waits eight seconds at most for an answer: nginx's own wait for a
-    // held process was a minute.
+    // A client of nginx that waits four seconds at most for an answer: less than a held process's
+    // own wait for a slow client's next byte, far less than nginx's for a held process (a minute).
     httplib::Client Cliente() const
     {
         httplib::Client c("127.0.0.1", porta);
-        c.set_read_timeout(8, 0);
+        c.set_read_timeout(4, 0);
         return c;
     }
 };
