@@ -165,7 +165,7 @@ public:
             return -1;
         if (inicio_ == fim_) {
             if (!Espera(POLLIN, prazoLeitura_)) {
-                if (Relogio::now() >= prazoLeitura_)
+                if (escuta_ != INVALID_SOCKET) // not the server stopping: the request came too slowly
                     recusa_ = 408;
                 return -1;
             }
