@@ -94,7 +94,7 @@ BENCHMARK(ApresentaPagina999DepoisDeUmaTecla)->Unit(benchmark::kMicrosecond);
 void DesenhaLinhaJustificada(benchmark::State& estado)
 {
     Cenario c;
-    c.jogo.Estado.Alinha = 3;
+    c.jogo.Estado.Alinha = Alinhamento::Justificado;
     // 80 characters, 13 spaces.
     const QString linha =
         QStringLiteral("O velho mago ergueu o cajado e a luz azul encheu a sala de sombras dançantes ali");
