@@ -205,7 +205,8 @@ Resposta Leitor::TelaDoJogo(const Pedido& p, const LivroDoAcervo& livro)
     if (png.isEmpty()) {
         // Not drawn by this process: the game's state draws it again.
         Partida partida(livro, &memoria_);
-        if (!partida.Pronta() || !partida.Retoma(*estado, &paginas_) || NomeDaTela(livro.local, partida.jogo.Telao.imagem) != nome)
+        if (!partida.Pronta() || !partida.Retoma(*estado, &paginas_) ||
+            NomeDaTela(livro.local, partida.jogo.Telao.imagem) != nome)
             return RespostaDeErro(404, ErroNaoEncontrado);
         png = PngGuardado(chave, partida.jogo.Telao.imagem);
     }
@@ -296,7 +297,8 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     // state: a picture seen before comes from nginx's cache, and any process draws a new one
     // again from the state.
     if (tudo || mundo.apresentou)
-        o["tela"] = QStringLiteral("/ler/%1?tela=%2").arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, jogo.Telao.imagem)));
+        o["tela"] = QStringLiteral("/ler/%1?tela=%2")
+                        .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, jogo.Telao.imagem)));
     o["pagina"] = jogo.PaginaMostrada < 0 ? QJsonValue(QString()) : QJsonValue(jogo.PaginaMostrada);
     o["texto"] = QJsonArray::fromStringList(TextoDaPagina(jogo));
     QJsonArray escolhas;

@@ -297,7 +297,9 @@ thread_local bool linhaDeRecusa = false;
 // (its line too long or too slow) still hears why.
 void EnviaRecusa(socket_t soquete, int status)
 {
-    const char* razao = status == 408 ? "Request Timeout" : status == 431 ? "Request Header Fields Too Large" : "Service Unavailable";
+    const char* razao = status == 408   ? "Request Timeout"
+                        : status == 431 ? "Request Header Fields Too Large"
+                                        : "Service Unavailable";
     const Resposta r = RespostaDeErro(status, MensagemDoStatus(status));
     QByteArray texto = "HTTP/1.1 " + QByteArray::number(status) + ' ' + razao + "\r\nContent-Type: " + r.tipo +
                        "\r\nContent-Length: " + QByteArray::number(r.corpo.size()) +
@@ -419,10 +421,11 @@ private:
             }
             if (fim_)
                 return;
+            const int64_t falta = parada_.count() - (AgoraMs() - movimento_.ultimo);
             if (fila_.empty())
                 temRecusa_.wait(trava);
             else
-                temRecusa_.wait_for(trava, std::chrono::milliseconds(std::max<int64_t>(1, parada_.count() - (AgoraMs() - movimento_.ultimo))));
+                temRecusa_.wait_for(trava, std::chrono::milliseconds(std::max<int64_t>(1, falta)));
         }
     }
 
@@ -495,7 +498,8 @@ private:
                 break;
             conexao.ComecaPedido();
             bool fechada = false;
-            feito = process_request(conexao, n == 1, fechada, [&](httplib::Request& req) { recusada = RecusaDoCorpo(req).has_value(); });
+            feito = process_request(conexao, n == 1, fechada,
+                                    [&](httplib::Request& req) { recusada = RecusaDoCorpo(req).has_value(); });
             movimento_.ultimo = AgoraMs();
             recusada = recusada || conexao.Recusa() != 0;
             if (!feito || fechada || recusada)
