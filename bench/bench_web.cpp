@@ -97,16 +97,19 @@ void EscolhasDaCarga(benchmark::State& state)
     state.counters["bytes"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
 }
 
-// The picture an answer names, as its address asks for it.
+// The request for the picture the choice's answer names, posted with its state as the page does.
+Pedido PedidoDaTela()
+{
+    const QJsonObject r = QJsonDocument::fromJson(UmLeitor().Atende(PedidoDeEscolha()).corpo).object();
+    const QUrlQuery q(QUrl(r.value("tela").toString()));
+    return Pedido{"POST", Livro,
+                  {{QStringLiteral("tela"), q.queryItemValue(QStringLiteral("tela")).toLatin1()},
+                   {QStringLiteral("estado"), r.value("estado").toString().toLatin1()}}};
+}
+
 QByteArray PngDaEscolha()
 {
-    const QUrl tela(QJsonDocument::fromJson(UmLeitor().Atende(PedidoDeEscolha()).corpo).object().value("tela").toString());
-    const QUrlQuery q(tela);
-    return UmLeitor()
-        .Atende(Pedido{"GET", Livro,
-                       {{QStringLiteral("tela"), q.queryItemValue(QStringLiteral("tela")).toLatin1()},
-                        {QStringLiteral("estado"), q.queryItemValue(QStringLiteral("estado")).toLatin1()}}})
-        .corpo;
+    return UmLeitor().Atende(PedidoDaTela()).corpo;
 }
 
 // The picture encoded afresh, as for a page no reader asked for before.
@@ -231,13 +234,10 @@ BENCHMARK(EscolhasDaCarga)->Unit(benchmark::kMillisecond);
 // The picture asked for at a process that never drew it: the game rebuilt from the state.
 void TelaRedesenhada(benchmark::State& state)
 {
-    const QUrl tela(QJsonDocument::fromJson(UmLeitor().Atende(PedidoDeEscolha()).corpo).object().value("tela").toString());
-    const QUrlQuery q(tela);
+    const Pedido p = PedidoDaTela();
     for (auto _ : state) {
         Leitor novo(OpcoesLeitor{Biblioteca, QByteArray(32, 'b'), 7});
-        benchmark::DoNotOptimize(novo.Atende(Pedido{"GET", Livro,
-                                                   {{QStringLiteral("tela"), q.queryItemValue(QStringLiteral("tela")).toLatin1()},
-                                                    {QStringLiteral("estado"), q.queryItemValue(QStringLiteral("estado")).toLatin1()}}}));
+        benchmark::DoNotOptimize(novo.Atende(p));
     }
 }
 

@@ -1,5 +1,5 @@
 -- wrk script: readers who each click a choice once a second, and then fetch the screen picture
--- the answer names, as the page does. wrk's connections share one script per thread, so the
+-- the answer names, posting its state, as the page does. wrk's connections share one script per thread, so the
 -- readers are a rate, not connections: each thread sends its share of clicks as a Poisson stream
 -- (random gaps, exactly LEITORES clicks a second in all, as independent readers would), and any
 -- free connection takes the next click or the next picture to fetch. Every click follows a
@@ -23,7 +23,7 @@ local proximo = 0
 -- and clicks sent.
 erradas = 0
 cliques = 0
-local telas = {} -- pictures to fetch, one per answer that named one
+local telas = {} -- pictures to fetch, one per answer that named one: its address and state
 local intervalo = 0 -- mean milliseconds between this thread's clicks
 local proximoClique = nil
 
@@ -54,7 +54,8 @@ end
 
 function request()
   if #buscas > 0 then
-    return wrk.format("GET", table.remove(buscas, 1))
+    local busca = table.remove(buscas, 1)
+    return wrk.format("POST", busca.tela, {["Content-Type"] = "application/x-www-form-urlencoded"}, "estado=" .. busca.estado)
   end
   proximo = proximo % #estados + 1
   cliques = cliques + 1
@@ -68,10 +69,11 @@ function response(status, headers, body)
     erradas = erradas + 1
   elseif headers["Content-Type"] == "application/json" then
     local tela = body:match('"tela":"([^"]+)"')
-    if not body:find('"estado":"', 1, true) then
+    local estado = body:match('"estado":"([^"]+)"')
+    if not estado then
       erradas = erradas + 1
     elseif tela then
-      table.insert(telas, tela)
+      table.insert(telas, {tela = tela, estado = estado})
     end
   end
 end

@@ -1,5 +1,6 @@
-// Fuzz target: any bytes as a game's state sent back by a browser: as the sealed text, as the
-// opened bytes, and as the game's data restored into a game that then presents a page.
+// Fuzz target: any bytes as a game's state sent back by a browser: as the sealed text (with a
+// click, and with a screen picture's request), as the opened bytes, and as the game's data
+// restored into a game that then presents a page.
 #include "fuzz/LeitorAlvo.h"
 #include "motor/ArquivoLivro.h"
 #include "leitorweb/Partida.h"
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     AbreSelo(QString::fromLatin1(bytes), ChaveFuzz);
     leitor.Atende(Pedido{"POST", QStringLiteral("exemplos/caverna/caverna"),
                          {{QStringLiteral("acao"), "escolha:1"}, {QStringLiteral("estado"), bytes}}});
+    leitor.Atende(Pedido{"POST", QStringLiteral("exemplos/caverna/caverna"),
+                         {{QStringLiteral("tela"), bytes.left(22)}, {QStringLiteral("estado"), bytes}}});
     // Behind the seal: bytes only this server writes, read as if a key had leaked.
     if (const std::optional<EstadoWeb> e = LeEstado(bytes)) {
         QTextDocument documento;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <xxhash.h>
 
@@ -99,7 +100,11 @@ QByteArray ChaveDosPixels(const QImage& figura)
 
 QByteArray Leitor::Png(const QImage& figura)
 {
-    const QByteArray chave = ChaveDosPixels(figura);
+    return PngGuardado(ChaveDosPixels(figura), figura);
+}
+
+QByteArray Leitor::PngGuardado(const QByteArray& chave, const QImage& figura)
+{
     {
         QMutexLocker trava(&travaPng_);
         if (const auto it = pngs_.constFind(chave); it != pngs_.constEnd())
@@ -151,12 +156,12 @@ Resposta Leitor::Atende(const Pedido& p)
 
 Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
 {
+    if (p.campos.contains(QStringLiteral("tela")))
+        return TelaDoJogo(p, livro);
     if (p.metodo == "POST")
         return Joga(p, livro);
     if (p.campos.contains(QStringLiteral("arquivo")))
         return ArquivoDoLivro(livro, QString::fromUtf8(p.campos.value(QStringLiteral("arquivo"))));
-    if (p.campos.contains(QStringLiteral("tela")))
-        return TelaDoJogo(p, livro);
     return PaginaDoLivro(livro);
 }
 
@@ -168,36 +173,48 @@ Resposta Leitor::ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome)
     Resposta r;
     r.tipo = TipoDoArquivo(nome);
     r.corpo = *bytes;
-    // A book's own web page runs nothing and reaches nothing of ours.
-    if (r.tipo.startsWith("text/html"))
-        r.cabecalhos.emplaceBack("Content-Security-Policy", "sandbox; default-src 'self'; img-src 'self' data:");
+    r.cabecalhos.emplaceBack("Content-Security-Policy", PoliticaArquivos);
     r.cabecalhos.emplaceBack("Cache-Control", "public, max-age=300");
     return r;
 }
 
+QByteArray Leitor::NomeDaTela(const QString& local, const QImage& tela) const
+{
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, opcoes_.chave);
+    mac.addData("tela\n");
+    mac.addData(local.toUtf8());
+    mac.addData("\n");
+    mac.addData(ChaveDosPixels(tela));
+    return mac.result().left(16).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
 Resposta Leitor::TelaDoJogo(const Pedido& p, const LivroDoAcervo& livro)
 {
-    const QByteArray chave = p.campos.value(QStringLiteral("tela"));
+    // Posted with its name and a state of this book, and nothing else: one way of asking, which
+    // nginx alone caches. Without that state nothing is told, whether this process drew the
+    // picture or not.
+    const std::optional<EstadoWeb> estado = p.metodo == "POST" && p.campos.size() == 2 ? AbreEstado(p, livro) : std::nullopt;
+    if (!estado)
+        return RespostaDeErro(404, ErroNaoEncontrado);
+    const QByteArray nome = p.campos.value(QStringLiteral("tela"));
+    const QByteArray chave = livro.local.toUtf8() + '\n' + nome;
     QByteArray png;
     {
         QMutexLocker trava(&travaPng_);
         png = pngs_.value(chave);
     }
     if (png.isEmpty()) {
-        // Not drawn by this process: the game's state draws it again. A state that does not
-        // open costs no game.
-        const std::optional<EstadoWeb> estado = AbreEstado(p, livro);
-        if (!estado)
-            return RespostaDeErro(404, ErroNaoEncontrado);
+        // Not drawn by this process: the game's state draws it again.
         Partida partida(livro, &memoria_);
-        if (!partida.Pronta() || !partida.Retoma(*estado, &paginas_) || ChaveDosPixels(partida.jogo.Telao.imagem) != chave)
+        if (!partida.Pronta() || !partida.Retoma(*estado, &paginas_) ||
+            NomeDaTela(livro.local, partida.jogo.Telao.imagem) != nome)
             return RespostaDeErro(404, ErroNaoEncontrado);
-        png = Png(partida.jogo.Telao.imagem);
+        png = PngGuardado(chave, partida.jogo.Telao.imagem);
     }
     Resposta r;
     r.tipo = "image/png";
     r.corpo = png;
-    // Named by its pixels, the picture never changes: nginx and the browser may keep it.
+    // Named by its pixels, the picture never changes: nginx may keep it.
     r.cabecalhos.emplaceBack("Cache-Control", "public, max-age=31536000, immutable");
     return r;
 }
@@ -286,13 +303,13 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     const MundoWeb& mundo = partida.mundo;
     const bool tudo = acao != QLatin1String("muda") && escolha == 0;
     QJsonObject o;
-    const QString selado = Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave);
-    o["estado"] = selado;
-    // The picture goes apart, at an address named by its pixels: a picture seen before comes
-    // from nginx's or the browser's cache, and any process draws a new one again from the state.
+    o["estado"] = Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave);
+    // The picture goes apart, at a short address named by its pixels, where the page posts the
+    // state: a picture seen before comes from nginx's cache, and any process draws a new one
+    // again from the state.
     if (tudo || mundo.apresentou)
-        o["tela"] = QStringLiteral("/ler/%1?tela=%2&estado=%3")
-                        .arg(CaminhoUrl(livro.local), QString::fromLatin1(ChaveDosPixels(jogo.Telao.imagem)), selado);
+        o["tela"] = QStringLiteral("/ler/%1?tela=%2")
+                        .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, jogo.Telao.imagem)));
     o["pagina"] = jogo.PaginaMostrada < 0 ? QJsonValue(QString()) : QJsonValue(jogo.PaginaMostrada);
     o["texto"] = QJsonArray::fromStringList(TextoDaPagina(jogo));
     QJsonArray escolhas;

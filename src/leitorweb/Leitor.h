@@ -47,11 +47,17 @@ public:
     QByteArray Png(const QImage& figura);
 
 private:
+    // The PNG kept under `chave`, encoded from `figura` when missing.
+    QByteArray PngGuardado(const QByteArray& chave, const QImage& figura);
+    // A screen picture's name: a keyed hash of the book and of the pixels, which no asker can
+    // make for a picture this server did not draw for them, nor move to another book.
+    QByteArray NomeDaTela(const QString& local, const QImage& tela) const;
     Resposta Livro(const Pedido& pedido, const LivroDoAcervo& livro);
     Resposta Joga(const Pedido& pedido, const LivroDoAcervo& livro);
     Resposta PaginaDoLivro(const LivroDoAcervo& livro);
     Resposta ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome);
-    // The screen's picture named by `tela`, drawn again from `estado` when this process lacks it.
+    // The screen's picture named by `tela`, for a state of the book; drawn again from `estado`
+    // when this process lacks it.
     Resposta TelaDoJogo(const Pedido& pedido, const LivroDoAcervo& livro);
     std::optional<EstadoWeb> AbreEstado(const Pedido& pedido, const LivroDoAcervo& livro) const;
 
@@ -60,7 +66,7 @@ private:
     MemoriaWeb memoria_;
     MemoriaPaginas paginas_;
     QMutex travaPng_;
-    QHash<QByteArray, QByteArray> pngs_; // by a hash of the pixels
+    QHash<QByteArray, QByteArray> pngs_; // by a hash of the pixels, a screen's by its book and name
 };
 
 // Fixed texts of the reader's pages and answers, the HTTP glue's refusals among them.

@@ -9,12 +9,16 @@
 QString EscapaHtml(const QString& texto);
 // A location or file name as a URL path, each part percent-encoded in UTF-8.
 QString CaminhoUrl(const QString& caminho);
-// The policy every page is sent with: our own script and styles, pictures from us or inline,
-// in-page web pages only in sandboxed frames.
+// The policy every page is sent with: our own script and styles, pictures from us, inline or
+// fetched by the page, in-page web pages only in sandboxed frames.
 inline constexpr const char* PoliticaSeguranca =
-    "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; media-src 'self'; "
+    "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data: blob:; media-src 'self'; "
     "connect-src 'self'; frame-src 'self' http: https:; base-uri 'none'; form-action 'self'; "
     "frame-ancestors 'none'";
+// The policy of every file a book supplies: it runs no script, and in an origin of its own reaches
+// nothing the reader page keeps. nginx sends the same with the library's files
+// (scripts/biblioteca.sh).
+inline constexpr const char* PoliticaArquivos = "sandbox; default-src 'self'; img-src 'self' data:";
 
 QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo);
 // `abertura` is the opening picture as a PNG in base64.

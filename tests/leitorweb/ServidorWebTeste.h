@@ -19,8 +19,8 @@ inline const std::string Caverna = "/ler/exemplos/caverna/caverna";
 class ServidorWebTeste {
 public:
     explicit ServidorWebTeste(const QString& biblioteca = BibliotecaExemplo, const QByteArray& chave = ChaveTeste,
-                              uint64_t semente = 7)
-        : leitor_(OpcoesLeitor{biblioteca, chave, semente}), servidor_(leitor_, 4)
+                              uint64_t semente = 7, int linhas = 4, const LimitesHttp& limites = {})
+        : leitor_(OpcoesLeitor{biblioteca, chave, semente}), servidor_(leitor_, linhas, limites)
     {
         porta = servidor_.Escuta(QStringLiteral("127.0.0.1"), 0);
         linha_ = std::thread([this] { servidor_.Serve(); });
@@ -57,10 +57,12 @@ inline QJsonObject Json(const httplib::Result& r)
     return r ? QJsonDocument::fromJson(QByteArray::fromStdString(r->body)).object() : QJsonObject();
 }
 
-// The screen's picture an answer names, fetched from the server `c` talks to.
+// The screen's picture an answer names, posted for with its state as the page does, from the
+// server `c` talks to.
 inline QImage Tela(ClienteWeb& c, const QJsonObject& o)
 {
-    auto r = c.http.Get(o.value("tela").toString().toStdString());
+    auto r = c.http.Post(o.value("tela").toString().toStdString(),
+                         httplib::MultipartFormDataItems{{"estado", o.value("estado").toString().toStdString(), "", ""}});
     if (!r || r->status != 200)
         return {};
     return QImage::fromData(QByteArray::fromStdString(r->body), "PNG").convertToFormat(QImage::Format_RGB32);

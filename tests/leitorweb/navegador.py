@@ -29,10 +29,10 @@ def porta_livre():
         return s.getsockname()[1]
 
 
-def inicia_biblioteca(pasta):
+def inicia_biblioteca(pasta, biblioteca=None):
     porta = porta_livre()
     env = dict(os.environ, QUELAR_WEB=WEB, QUELAR_WEB_LIMITE="30", XDG_STATE_HOME=pasta)
-    script = subprocess.Popen(["bash", os.path.join(FONTE, "scripts/biblioteca.sh"), str(porta)],
+    script = subprocess.Popen(["bash", os.path.join(FONTE, "scripts/biblioteca.sh"), str(porta)] + ([biblioteca] if biblioteca else []),
                               stdout=subprocess.PIPE, text=True, env=env, start_new_session=True)
     for linha in script.stdout:
         if linha.startswith("Leia os livros"):
@@ -60,10 +60,10 @@ def status(url):
 
 
 def nome_da_tela(d):
-    """The screen picture's name (its pixels' hash), once it has loaded."""
+    """The screen picture's name (a keyed hash of its pixels), once it has loaded."""
     if d.execute_script("return document.getElementById('tela').naturalWidth") != 640:
         return None
-    return re.search(r"tela=([^&]+)", d.find_element(By.ID, "tela").get_attribute("src")).group(1)
+    return re.search(r"tela=([^&]+)", d.find_element(By.ID, "tela").get_attribute("data-tela")).group(1)
 
 
 def pagina(d):
@@ -113,8 +113,8 @@ def main():
             d.find_element(By.ID, "abertura").click()
             assert espera_pagina(d, ("", 0)) == "0"
             assert "A Gruta do Eco" in d.find_element(By.ID, "texto").text
-            assert "tela=" in d.find_element(By.ID, "tela").get_attribute("src")
             WebDriverWait(d, ESPERA).until(lambda d: d.execute_script("return document.getElementById('tela').naturalWidth") == 640)
+            assert "tela=" in d.find_element(By.ID, "tela").get_attribute("data-tela")
             assert d.find_element(By.CSS_SELECTOR, '[data-escolha="2"]').text.startswith("Pedir conselho")
             assert d.find_element(By.CSS_SELECTOR, '[data-atributo="forca"]').get_attribute("data-maximo") == "8"
 
@@ -155,4 +155,5 @@ def main():
     print("navegador: ok")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* Ajuda =
     "uso: quelar-web --biblioteca PASTA [--porta P] [--endereco A] [--chave ARQUIVO] [--linhas N]\n"
+    "                  [--proxy A[,B...]]\n"
     "\n"
     "Serve em http://A:P/ler/ cada livro do catálogo da biblioteca (PASTA/vorpek/avents.txt),\n"
     "para ler e jogar num navegador. Não guarda nenhum jogo: o estado do jogo viaja com os pedidos,\n"
@@ -22,6 +23,8 @@ constexpr const char* Ajuda =
     "  --chave ARQUIVO     o arquivo da chave, feito no primeiro início com modo 0600\n"
     "                      (padrão $STATE_DIRECTORY/chave, ou ~/.local/state/quelar-web/chave)\n"
     "  --linhas N          quantos pedidos atende ao mesmo tempo (padrão 8)\n"
+    "  --proxy A[,B...]    os endereços do nginx à frente, que podem ocupar todas as linhas;\n"
+    "                      qualquer outro ocupa no máximo a metade (padrão 127.0.0.1)\n"
     "  --semente N         todo jogo novo sorteia a partir de N (para testes)\n"
     "  --help              mostra esta ajuda\n";
 
@@ -37,6 +40,7 @@ struct Opcoes {
     int porta = 8081;
     QString chave;
     int linhas = 8;
+    LimitesHttp limites;
     std::optional<uint64_t> semente;
 };
 
@@ -63,6 +67,8 @@ Opcoes LeOpcoes(const QStringList& args)
             o.porta = v.toInt(&ok), ok = ok && o.porta >= 0 && o.porta <= 65535;
         else if (a == QLatin1String("--linhas"))
             o.linhas = v.toInt(&ok), ok = ok && o.linhas >= 1 && o.linhas <= 1024;
+        else if (a == QLatin1String("--proxy"))
+            o.limites.proxies = v.split(u',', Qt::SkipEmptyParts), ok = !o.limites.proxies.isEmpty();
         else if (a == QLatin1String("--semente"))
             o.semente = v.toULongLong(&ok);
         else
@@ -104,7 +110,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     Leitor leitor(OpcoesLeitor{o.biblioteca, chave.chave, o.semente});
-    ServidorWeb servidor(leitor, o.linhas);
+    ServidorWeb servidor(leitor, o.linhas, o.limites);
     const int porta = servidor.Escuta(o.endereco, o.porta);
     if (porta < 0)
         Falha(QStringLiteral("não consegui escutar em %1:%2").arg(o.endereco).arg(o.porta));

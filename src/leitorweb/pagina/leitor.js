@@ -10,10 +10,12 @@
   const $ = (id) => document.getElementById(id);
   const rotulos = ['LabTit', 'LabPag', 'LabPer', 'LabDf', 'LabAt', 'LbnOgro', 'LbfOgro', 'Lb2', 'Lb3', 'Lb4'];
   const medidores = ['forca', 'poder', 'sorte', 'ogro'];
+  const ErroServidor = 'Não consegui falar com o servidor.';
   let estado = localStorage.getItem(chave);
   let figurasId = '';
   let animando = false;
   let ocupado = false;
+  let pedidosDeTela = 0;
   const jogadores = [null, null, null];
 
   function mostraErro(texto) {
@@ -102,8 +104,28 @@
     quadro.hidden = !w.visivel;
   }
 
+  // The screen's picture is posted for with the state that draws it, so a long state needs no
+  // long address; nginx keeps one copy per name. Only the latest picture asked for is shown.
+  async function mostraTela(endereco, estadoDaTela) {
+    const este = ++pedidosDeTela;
+    const dados = new FormData();
+    dados.append('estado', estadoDaTela);
+    try {
+      const resposta = await fetch(endereco, { method: 'POST', body: dados });
+      if (!resposta.ok) throw new Error(resposta.statusText);
+      const figura = await resposta.blob();
+      if (este !== pedidosDeTela) return;
+      const tela = $('tela');
+      if (tela.src.startsWith('blob:')) URL.revokeObjectURL(tela.src);
+      tela.src = URL.createObjectURL(figura);
+      tela.dataset.tela = endereco;
+    } catch (e) {
+      mostraErro(ErroServidor);
+    }
+  }
+
   function mostraFinal(r) {
-    if (r.tela) $('tela').src = r.tela;
+    if (r.tela) mostraTela(r.tela, r.estado);
     if (r.figuras) {
       $('retrato').src = 'data:image/png;base64,' + r.figuras.retrato;
       document.querySelector('[data-dado="ataque"]').style.backgroundImage = 'url(data:image/png;base64,' + r.figuras.ataque + ')';
@@ -186,7 +208,7 @@
       comeca();
       anima(r);
     } catch (e) {
-      mostraErro('Não consegui falar com o servidor.');
+      mostraErro(ErroServidor);
     } finally {
       ocupado = false;
     }
