@@ -135,7 +135,7 @@ void JanelaPrincipal::MontaBarra()
     LogoDaBarra->setPixmap(QPixmap::fromImage(LogoBarra()));
     LogoDaBarra->setGeometry(10, 10, 84, 22);
     arrasto_->Observa(LogoDaBarra);
-    // `Label15`, the maker's address: a label, not a drag surface.
+    // The maker's address: a label, not a drag surface.
     NovoRotulo(this, QStringLiteral("www.quelar.com.br"), QRect(10, 32, 200, 14), QStringLiteral("Courier New"), 12,
                false, Marinho);
 

@@ -22,8 +22,8 @@ TEST(JanelaVariaveis, CadaValorAoLadoDaSuaLegenda)
     int linhaAnterior = -1;
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(legendas[i]);
-        QLabel* legenda = janela.Label[2 * i + 1];
-        QLabel* valor = janela.Label[2 * i + 2];
+        QLabel* legenda = janela.Rotulos[2 * i + 1];
+        QLabel* valor = janela.Rotulos[2 * i + 2];
         ASSERT_NE(legenda, nullptr);
         ASSERT_NE(valor, nullptr);
         EXPECT_EQ(legenda, janela.findChild<QLabel*>(QStringLiteral("Label%1").arg(2 * i + 1)));
@@ -41,11 +41,11 @@ TEST(JanelaVariaveis, CadaValorAoLadoDaSuaLegenda)
         EXPECT_EQ(valor->y(), legenda->y()); // on the caption's line
         EXPECT_LE(legenda->x() + legenda->fontMetrics().horizontalAdvance(legenda->text()), valor->x());
         if (i < 6) {
-            EXPECT_EQ(valor->x(), janela.Label[2]->x()); // the gauges' values in one column
+            EXPECT_EQ(valor->x(), janela.Rotulos[2]->x()); // the gauges' values in one column
             EXPECT_GT(legenda->y(), linhaAnterior);      // in the order above
             linhaAnterior = legenda->y();
         } else {
-            EXPECT_GT(legenda->x(), janela.Label[2]->x()); // the draw stands apart, right of them
+            EXPECT_GT(legenda->x(), janela.Rotulos[2]->x()); // the draw stands apart, right of them
         }
     }
 }
@@ -56,12 +56,12 @@ TEST(JanelaVariaveis, AtualizaMesmoEscondidaEAlternaDuasVezes)
     janela.Atualiza(Variaveis{7, 6, 3, 2, 10, 9, 42});
     const char* esperados[] = {"7", "6", "3", "2", "10", "9", "42"};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(janela.Label[2 * i + 2]->text(), QString::fromLatin1(esperados[i])) << i;
+        EXPECT_EQ(janela.Rotulos[2 * i + 2]->text(), QString::fromLatin1(esperados[i])) << i;
 
     janela.AlternaVisivel();
     EXPECT_TRUE(janela.isVisible());
     janela.Atualiza(Variaveis{7, 5, 3, 2, 10, 9, 42});
-    EXPECT_EQ(janela.Label[4]->text(), QStringLiteral("5"));
+    EXPECT_EQ(janela.Rotulos[4]->text(), QStringLiteral("5"));
     janela.AlternaVisivel();
     EXPECT_FALSE(janela.isVisible());
     janela.AlternaVisivel();

@@ -37,7 +37,7 @@ JanelaVariaveis::JanelaVariaveis(QWidget* pai)
             rotulo->setAlignment(alinha | Qt::AlignTop);
             rotulo->adjustSize();
             rotulo->move(pos);
-            Label[n++] = rotulo;
+            Rotulos[n++] = rotulo;
         };
         poe(QString::fromUtf8(linha.legenda), linha.posLegenda, fonte, Qt::AlignRight);
         poe(QStringLiteral("0"), linha.posValor, negrito, Qt::AlignLeft);
@@ -48,7 +48,7 @@ void JanelaVariaveis::Atualiza(const Variaveis& v)
 {
     const int valores[] = {v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado};
     for (int i = 0; i < 7; ++i) {
-        QLabel* rotulo = Label[2 * i + 2];
+        QLabel* rotulo = Rotulos[2 * i + 2];
         rotulo->setText(QString::number(valores[i]));
         rotulo->adjustSize();
     }

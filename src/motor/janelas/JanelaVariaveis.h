@@ -17,6 +17,7 @@ public:
     // Shows the window when hidden, hides it when shown.
     void AlternaVisivel();
 
-    // `Label1` to `Label14`: odd ones are captions, even ones the values beside them.
-    std::array<QLabel*, 15> Label{};
+    // 1 to 14: odd ones are captions, even ones the values beside them (their object names are
+    // "Label1" to "Label14", as the reader page names its values).
+    std::array<QLabel*, 15> Rotulos{};
 };
