@@ -10,7 +10,7 @@ constexpr int PausaRevide = 2000; // a `Pausa` value: 400 ms before the other si
 // In two-dice mode `DadoRola` picks the die that turns; one-die mode always turns `DadoDf`.
 bool GiraAtaque(const EstadoJogo& e)
 {
-    return e.ModoLuta == 2 && e.DadoRola == 0;
+    return e.ModoLuta == DoisDados && e.DadoRola == 0;
 }
 
 // The pointer comes back however the exchange ends, an error report from a bad page included.
@@ -126,7 +126,7 @@ void Jogo::Luta()
 bool Jogo::AtaqueJogador()
 {
     EstadoJogo& e = Estado;
-    const bool umDado = e.ModoLuta != 2;
+    const bool umDado = e.ModoLuta != DoisDados;
     e.DadoRola = 0;
     painel.Ataque.cor = CorLegendaVez;
     painel.Defesa.cor = CorLegendaEspera;
@@ -137,7 +137,7 @@ bool Jogo::AtaqueJogador()
         e.FaceAt = e.FaceDf; // the single die's result is the attack's result
 
     switch (e.FaceAt) {
-    case 1: { // the player hits
+    case FaceAcerta: { // the player hits
         TocaSom(e.SonsLuta[1]);
         if (umDado)
             painel.Defesa.texto = e.PalavrasLuta[3];
@@ -159,13 +159,13 @@ bool Jogo::AtaqueJogador()
         MostraPagina();
         return false;
     }
-    case 2: // the opponent parries
+    case FaceDefende: // the opponent parries
         if (umDado)
             painel.Defesa.texto = e.PalavrasLuta[5];
         TocaSom(e.SonsLuta[3]);
         mundo.Repinta();
         return false;
-    default: // face 0: the opponent strikes back
+    default: // FaceRevida: the opponent strikes back
         Revida(*this, e.SonsLuta[3], e.PalavrasLuta[1], umDado, 255);
         return true;
     }
@@ -174,7 +174,7 @@ bool Jogo::AtaqueJogador()
 bool Jogo::AtaqueOgro()
 {
     EstadoJogo& e = Estado;
-    const bool umDado = e.ModoLuta != 2;
+    const bool umDado = e.ModoLuta != DoisDados;
     if (umDado)
         painel.Defesa.texto = e.PalavrasLuta[8];
     e.DadoRola = 1;
@@ -184,7 +184,7 @@ bool Jogo::AtaqueOgro()
     RolaEntrePausas(*this, 3, umDado);
 
     switch (e.FaceDf) {
-    case 1: { // the player is hit
+    case FaceAcerta: { // the player is hit
         TocaSom(e.SonsLuta[2]);
         if (umDado)
             painel.Defesa.texto = e.PalavrasLuta[4];
@@ -199,13 +199,13 @@ bool Jogo::AtaqueOgro()
         MostraPagina();
         return false;
     }
-    case 2: // the player parries
+    case FaceDefende: // the player parries
         if (umDado)
             painel.Defesa.texto = e.PalavrasLuta[6];
         TocaSom(e.SonsLuta[4]);
         mundo.Repinta();
         return false;
-    default: // face 0: the player strikes back
+    default: // FaceRevida: the player strikes back
         Revida(*this, e.SonsLuta[4], e.PalavrasLuta[2], umDado, 0);
         return true;
     }
@@ -214,7 +214,7 @@ bool Jogo::AtaqueOgro()
 void Jogo::TesteDado()
 {
     EstadoJogo& e = Estado;
-    const bool umDado = e.ModoLuta != 2;
+    const bool umDado = e.ModoLuta != DoisDados;
     if (umDado)
         painel.Defesa.texto = QStringLiteral("<=>");
     // A test rolls as the opponent does, so only the luck help can steer it.

@@ -20,6 +20,11 @@ struct NumerosAcao {
     int Num1 = 0, Num2 = 0, Num3 = 0;
 };
 
+// A fight with one die (the defence die tells both sides' rolls) or with two.
+enum TipoLuta : uint8_t { UmDado = 1, DoisDados = 2 };
+// What a die's face means in a fight: the other side strikes back, the roller hits, or it is parried.
+enum FaceDado : uint8_t { FaceRevida = 0, FaceAcerta = 1, FaceDefende = 2 };
+
 // Codes a choice carries instead of a page number.
 enum CodigoAcao : int { LutaAnonima = -1, TesteDeDado = -2, LutaNumerada = -3 };
 
@@ -49,11 +54,11 @@ struct EstadoJogo {
     std::array<NumerosAcao, 5> NumAcao{};
     NumerosAcao NumAtivo;
 
-    // Dice and combat
-    uint8_t ModoLuta = 1;
+    // Dice and combat: the numbers below are kept in saved states as they are.
+    uint8_t ModoLuta = UmDado; // a TipoLuta
     uint8_t VezOgro = 0;
     uint8_t DadoRola = 0;
-    uint8_t FaceAt = 0;
+    uint8_t FaceAt = 0; // a FaceDado
     uint8_t FaceDf = 0;
     uint8_t Giros = 0;
     uint16_t Pausa = 0;

@@ -92,12 +92,12 @@ void Jogo::TagStd()
     painel.Defesa.visivel = painel.DadoDfVisivel = true;
     if (OperTag != u'1' && OperTag != u'2')
         return;
-    e.ModoLuta = OperTag == u'1' ? 1 : 2;
+    e.ModoLuta = OperTag == u'1' ? UmDado : DoisDados;
     e.VezOgro = 0;
     e.DadoRola = 0;
-    painel.Ataque.visivel = painel.DadoAtVisivel = e.ModoLuta == 2;
+    painel.Ataque.visivel = painel.DadoAtVisivel = e.ModoLuta == DoisDados;
     painel.Defesa.cor = CorLegendaEspera;
-    if (e.ModoLuta == 1)
+    if (e.ModoLuta == UmDado)
         painel.Defesa.texto = QStringLiteral(">>>");
     else
         painel.Ataque.cor = CorLegendaVez;
@@ -109,7 +109,7 @@ void Jogo::TagVdd()
         return;
     const bool mostra = OperTag == u'+';
     painel.Defesa.visivel = painel.DadoDfVisivel = mostra;
-    if (Estado.ModoLuta == 2)
+    if (Estado.ModoLuta == DoisDados)
         painel.Ataque.visivel = painel.DadoAtVisivel = mostra;
 }
 
