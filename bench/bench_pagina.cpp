@@ -1,4 +1,5 @@
-// Speed of presenting a page far down a long book, and of drawing one justified line.
+// Speed of presenting a page far down a long book, of drawing one justified line, and of a
+// step taken, taken back and taken again.
 #include "bench/RodaBench.h"
 #include "bench/LivroLongo.h"
 #include "motor/ArquivoLivro.h"
@@ -107,6 +108,39 @@ void DesenhaLinhaJustificada(benchmark::State& estado)
     estado.counters["caracteres"] = double(linha.size());
 }
 BENCHMARK(DesenhaLinhaJustificada)->Unit(benchmark::kMicrosecond);
+
+// A click on "Seguir em frente": the next page presented, and the step kept for "Voltar" (past
+// the newest moments, an older one's screen is compressed).
+void EscolheUmaPagina(benchmark::State& estado)
+{
+    Cenario c;
+    for (auto _ : estado) {
+        c.jogo.Escolhe(1);
+        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+    }
+    if (c.jogo.Voltas() == 0)
+        estado.SkipWithError("no step was kept");
+}
+BENCHMARK(EscolheUmaPagina)->Unit(benchmark::kMicrosecond);
+
+// "Voltar" and "Avançar" in turn, `estado.range(0)` steps back from the newest: within the newest
+// moments the screen is kept whole, further back it is decompressed.
+void VoltaEAvanca(benchmark::State& estado)
+{
+    Cenario c;
+    for (int i = 0; i < 60; ++i)
+        c.jogo.Escolhe(1);
+    for (int i = 0; i < estado.range(0); ++i)
+        c.jogo.Volta();
+    bool volta = true;
+    for (auto _ : estado) {
+        if (!(volta ? c.jogo.Volta() : c.jogo.Avanca()))
+            estado.SkipWithError("no step to take");
+        volta = !volta;
+        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+    }
+}
+BENCHMARK(VoltaEAvanca)->Arg(1)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

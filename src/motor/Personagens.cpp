@@ -2,9 +2,7 @@
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
-#include "motor/Numeros.h"
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -31,19 +29,26 @@ void Jogo::MostraPers()
     AtualizaVariaveis();
 }
 
-void Jogo::GuardaPers()
+FichaPers Jogo::FichaAtual() const
 {
-    FichaPers& ficha = Estado.Pers[Estado.PersAtual];
+    FichaPers ficha = Estado.Pers[Estado.PersAtual];
     for (int i = 0; i < 3; ++i) {
         ficha.Campo(2 * i) = MedidorDe(i).valor;
         ficha.Campo(2 * i + 1) = MedidorDe(i).maximo;
     }
     ficha.LinhaSalva = Estado.LinhaBusca;
     ficha.PaginaSalva = Estado.Pagina;
+    return ficha;
+}
+
+void Jogo::GuardaPers()
+{
+    Estado.Pers[Estado.PersAtual] = FichaAtual();
 }
 
 void Jogo::TrocaPersonagem()
 {
+    Passo passo(*this);
     GuardaPers();
     Estado.PersAtual = uint8_t(Estado.PersAtual % 8 + 1);
     MostraPers();
@@ -53,26 +58,38 @@ void Jogo::TrocaPersonagem()
     MostraPagina();
 }
 
-QByteArray Jogo::JogoSalvo() const
+namespace {
+
+QByteArray EmLinhas(uint8_t pers, const std::array<FichaPers, 9>& fichas)
 {
-    QByteArray dados = QByteArray::number(Estado.PersAtual) + "\r\n";
+    QByteArray dados = QByteArray::number(pers) + "\r\n";
     for (int c = 1; c <= 8; ++c)
         for (int i = 0; i < FichaPers::NumCampos; ++i)
-            dados += QByteArray::number(Estado.Pers[c].Campo(i)) + "\r\n";
+            dados += QByteArray::number(fichas[c].Campo(i)) + "\r\n";
     return dados;
+}
+
+} // namespace
+
+QByteArray Jogo::JogoSalvo() const
+{
+    return EmLinhas(Estado.PersAtual, Estado.Pers);
+}
+
+QByteArray Jogo::JogoDeAgora() const
+{
+    std::array<FichaPers, 9> fichas = Estado.Pers;
+    fichas[Estado.PersAtual] = FichaAtual();
+    return EmLinhas(Estado.PersAtual, fichas);
 }
 
 void Jogo::GravaJogo()
 {
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
-    const QByteArray dados = JogoSalvo();
     // Written beside the old file and renamed over it only when complete, so a failed
     // save leaves the previous saved game as it was.
-    const QString caminho = DirJogo + ArquivoSalvo;
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit())
-        throw ErroCriarArquivo(caminho);
+    GravaBytes(DirJogo + ArquivoSalvo, JogoSalvo());
 }
 
 void Jogo::CarregaJogoGravado()
@@ -86,27 +103,27 @@ void Jogo::CarregaJogoGravado()
 
 bool Jogo::RecuperaJogo(const QByteArray& dados)
 {
-    bool lido = false;
-    // One protected block: any failure ends the load silently, keeping what was assigned.
+    const NumerosSalvos lido = LeNumerosSalvos(dados);
+    // The character number is kept in 8 bits; one outside 1 to 8 rejects the whole file before
+    // anything is assigned, so no record is ever read out of range.
+    if (!lido.PersValido())
+        return false;
+    Estado.PersAtual = lido.pers;
+    // A number that does not read ends the load silently, keeping those before it.
+    for (int i = 0; i + 1 < lido.lidos; ++i) {
+        const int c = 1 + i / FichaPers::NumCampos, campo = i % FichaPers::NumCampos;
+        Estado.Pers[c].Campo(campo) = lido.fichas[c].Campo(campo);
+    }
+    if (!lido.Inteiros())
+        return false;
+    historico_.Esquece();
     try {
-        const QStringList linhas = DivideLinhas(DeWindows1252(dados));
-        // A missing line reads as an empty one, which is no number.
-        auto numero = [&](int i) { return StrToInt(linhas.value(i)); };
-        // The character number is kept in 8 bits; one outside 1 to 8 rejects the whole
-        // file before anything is assigned, so no record is ever read out of range.
-        const uint8_t atual = uint8_t(numero(0));
-        if (atual < 1 || atual > 8)
-            return false;
-        Estado.PersAtual = atual;
-        for (int i = 0; i < 8 * FichaPers::NumCampos; ++i)
-            Estado.Pers[1 + i / FichaPers::NumCampos].Campo(i % FichaPers::NumCampos) = numero(i + 1);
-        lido = true;
         MostraPers();
         Estado.LinhaBusca = Estado.LinhaPaginas;
         Estado.Pagina = Estado.Pers[Estado.PersAtual].PaginaSalva;
         MostraPagina();
     } catch (const ErroRelatado&) {
-        // A missing or damaged saved game is not reported.
+        // A saved game whose page does not show is not reported either.
     }
-    return lido;
+    return true;
 }
