@@ -122,9 +122,10 @@ public:
     // false when the file was refused or its numbers did not all read.
     QByteArray JogoSalvo() const;
     bool RecuperaJogo(const QByteArray& dados);
-    // The same format with the current character's record as the panel and the page have it now
-    // (`JogoSalvo` keeps the place a character had when the reader last switched from it).
-    QByteArray JogoDeAgora() const;
+    // The current character's values and place noted in its record first, as "<prs*0>" does (the
+    // saved game keeps each character's place as of its last switch or note), then those bytes:
+    // a named game opens where the reader saved it, and GRV right after writes the same bytes.
+    QByteArray JogoSalvoNoLugar();
 
     // Named games, besides "jogo.rec": each a saved game in its format in the book folder's
     // "salvos/", with a small picture of its screen. A bad name, a name in use (renaming), a
@@ -176,7 +177,6 @@ public:
 
     // The gauge for "frc", "pdr", "srt" and the like, by character index 0, 1, 2.
     Medidor& MedidorDe(int i);
-    const Medidor& MedidorDe(int i) const { return const_cast<Jogo*>(this)->MedidorDe(i); }
     void AtualizaVariaveis(); // all six gauge values
     void MudaAba(Aba aba);
     // Loads a picture by the picture-file rule: "bmp" as a bitmap, anything else as JPEG.
@@ -237,8 +237,7 @@ private:
     // Fight exchanges: each half returns whether the exchange goes on (`VezOgro` says with whom).
     bool AtaqueJogador();
     bool AtaqueOgro();
-    // The current character's record with the live gauges and place, and that record kept.
-    FichaPers FichaAtual() const;
+    // Copies the live gauges and place into the current character's record.
     void GuardaPers();
     // Captions of the dice: white for the die whose turn it is, dark red (blue-green-red) otherwise.
     static constexpr uint32_t CorLegendaVez = 0xFFFFFF;

@@ -42,7 +42,8 @@ std::optional<QString> NomeDeSalvo(const QString& digitado)
 {
     const QString nome = digitado.trimmed();
     static const QString proibidos = QStringLiteral("/\\:*?\"<>|");
-    if (nome.isEmpty() || nome.size() > MaximoNomeSalvo || nome.startsWith(u'.') || !nome.isValidUtf16())
+    if (nome.isEmpty() || nome.size() > MaximoNomeSalvo || nome.startsWith(u'.') || !nome.isValidUtf16() ||
+        nome.compare(NomeJogoGravado, Qt::CaseInsensitive) == 0)
         return std::nullopt;
     for (QChar c : nome)
         if (c.category() == QChar::Other_Control || proibidos.contains(c))
@@ -53,13 +54,14 @@ std::optional<QString> NomeDeSalvo(const QString& digitado)
 namespace {
 
 const QString PastaSalvos = QStringLiteral("salvos");
-const QString ExtensaoJogo = QStringLiteral(".rec");
 const QString ExtensaoFigura = QStringLiteral(".png");
 
 QString NomeValido(const QString& digitado)
 {
     if (const std::optional<QString> nome = NomeDeSalvo(digitado))
         return *nome;
+    if (digitado.trimmed().compare(NomeJogoGravado, Qt::CaseInsensitive) == 0)
+        throw ErroRelatado(QStringLiteral("O nome \"%1\" é do jogo gravado com GRV: escolha outro.").arg(digitado.trimmed()));
     throw ErroRelatado(QStringLiteral("Nome inválido para um jogo salvo: use de 1 a %1 caracteres, sem / \\ : * ? \" < > | "
                                       "e sem ponto no início.")
                            .arg(MaximoNomeSalvo));
@@ -110,13 +112,13 @@ void Jogo::SalvaComNome(const QString& digitado)
     Miniatura(Telao.imagem).save(&saida, "PNG");
     // The picture first: a game listed (its numbers written) has its picture.
     GravaBytes(Caminho(DirJogo, nome, ExtensaoFigura), png);
-    GravaBytes(Caminho(DirJogo, nome, ExtensaoJogo), JogoDeAgora());
+    GravaBytes(Caminho(DirJogo, nome, ExtensaoJogoSalvo), JogoSalvoNoLugar());
 }
 
 void Jogo::AbreSalvo(const QString& digitado)
 {
     const QString nome = NomeValido(digitado);
-    const QString caminho = Caminho(DirJogo, nome, ExtensaoJogo);
+    const QString caminho = Caminho(DirJogo, nome, ExtensaoJogoSalvo);
     if (!QFileInfo::exists(caminho))
         throw ErroSemSalvo(nome);
     const std::optional<QByteArray> dados = LeArquivoSalvo(caminho);
@@ -130,7 +132,7 @@ void Jogo::AbreSalvo(const QString& digitado)
 void Jogo::RenomeiaSalvo(const QString& digitado, const QString& novoDigitado)
 {
     const QString nome = NomeValido(digitado), novo = NomeValido(novoDigitado);
-    const QString de = Caminho(DirJogo, nome, ExtensaoJogo), para = Caminho(DirJogo, novo, ExtensaoJogo);
+    const QString de = Caminho(DirJogo, nome, ExtensaoJogoSalvo), para = Caminho(DirJogo, novo, ExtensaoJogoSalvo);
     if (!QFileInfo::exists(de))
         throw ErroSemSalvo(nome);
     if (novo == nome)
@@ -148,7 +150,7 @@ void Jogo::RenomeiaSalvo(const QString& digitado, const QString& novoDigitado)
 void Jogo::ApagaSalvo(const QString& digitado)
 {
     const QString nome = NomeValido(digitado);
-    const QString caminho = Caminho(DirJogo, nome, ExtensaoJogo);
+    const QString caminho = Caminho(DirJogo, nome, ExtensaoJogoSalvo);
     if (!QFileInfo::exists(caminho))
         throw ErroSemSalvo(nome);
     if (!QFile::remove(caminho))
@@ -160,8 +162,8 @@ QList<SalvoComNome> Jogo::Salvos() const
 {
     QList<SalvoComNome> lista;
     const QDir pasta(DirJogo + PastaSalvos);
-    for (const QFileInfo& info : pasta.entryInfoList({QLatin1Char('*') + ExtensaoJogo}, QDir::Files | QDir::CaseSensitive)) {
-        const QString nome = info.fileName().chopped(ExtensaoJogo.size());
+    for (const QFileInfo& info : pasta.entryInfoList({QLatin1Char('*') + ExtensaoJogoSalvo}, QDir::Files | QDir::CaseSensitive)) {
+        const QString nome = info.fileName().chopped(ExtensaoJogoSalvo.size());
         if (NomeDeSalvo(nome) != nome)
             continue; // a file no name of ours makes
         SalvoComNome s;

@@ -40,7 +40,12 @@ inline constexpr qint64 MaximoArquivoSalvo = 64 * 1024;
 inline constexpr QSize TamanhoMiniatura(160, 106);
 QImage Miniatura(const QImage& tela);
 
+// The saved game GRV writes, "jogo.rec", and the extension every saved game has.
+inline const QString NomeJogoGravado = QStringLiteral("jogo");
+inline const QString ExtensaoJogoSalvo = QStringLiteral(".rec");
+
 // The typed name without the blanks around it, when it can name a game: 1 to 60 characters,
-// no control character, none of / \ : * ? " < > |, and no dot first (it names a file).
+// no control character, none of / \ : * ? " < > |, no dot first (it names a file), and not
+// GRV's game's name in any case.
 std::optional<QString> NomeDeSalvo(const QString& digitado);
 inline constexpr int MaximoNomeSalvo = 60;

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString ArquivoSalvo = QStringLiteral("jogo.rec");
+const QString ArquivoSalvo = NomeJogoGravado + ExtensaoJogoSalvo;
 
 } // namespace
 
@@ -29,21 +29,15 @@ void Jogo::MostraPers()
     AtualizaVariaveis();
 }
 
-FichaPers Jogo::FichaAtual() const
+void Jogo::GuardaPers()
 {
-    FichaPers ficha = Estado.Pers[Estado.PersAtual];
+    FichaPers& ficha = Estado.Pers[Estado.PersAtual];
     for (int i = 0; i < 3; ++i) {
         ficha.Campo(2 * i) = MedidorDe(i).valor;
         ficha.Campo(2 * i + 1) = MedidorDe(i).maximo;
     }
     ficha.LinhaSalva = Estado.LinhaBusca;
     ficha.PaginaSalva = Estado.Pagina;
-    return ficha;
-}
-
-void Jogo::GuardaPers()
-{
-    Estado.Pers[Estado.PersAtual] = FichaAtual();
 }
 
 void Jogo::TrocaPersonagem()
@@ -58,29 +52,19 @@ void Jogo::TrocaPersonagem()
     MostraPagina();
 }
 
-namespace {
-
-QByteArray EmLinhas(uint8_t pers, const std::array<FichaPers, 9>& fichas)
+QByteArray Jogo::JogoSalvo() const
 {
-    QByteArray dados = QByteArray::number(pers) + "\r\n";
+    QByteArray dados = QByteArray::number(Estado.PersAtual) + "\r\n";
     for (int c = 1; c <= 8; ++c)
         for (int i = 0; i < FichaPers::NumCampos; ++i)
-            dados += QByteArray::number(fichas[c].Campo(i)) + "\r\n";
+            dados += QByteArray::number(Estado.Pers[c].Campo(i)) + "\r\n";
     return dados;
 }
 
-} // namespace
-
-QByteArray Jogo::JogoSalvo() const
+QByteArray Jogo::JogoSalvoNoLugar()
 {
-    return EmLinhas(Estado.PersAtual, Estado.Pers);
-}
-
-QByteArray Jogo::JogoDeAgora() const
-{
-    std::array<FichaPers, 9> fichas = Estado.Pers;
-    fichas[Estado.PersAtual] = FichaAtual();
-    return EmLinhas(Estado.PersAtual, fichas);
+    GuardaPers();
+    return JogoSalvo();
 }
 
 void Jogo::GravaJogo()

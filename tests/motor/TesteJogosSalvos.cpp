@@ -46,14 +46,15 @@ TEST(JogosSalvos, SalvaListaAbreRenomeiaEApaga)
     LivroNaPasta l;
     const QDateTime antes = QDateTime::currentDateTime().addSecs(-2);
     l.jogo.Escolhe(1); // page 1, força 6 - 2
+    const QByteArray doUltimoLugarAnotado = l.jogo.JogoSalvo();
     l.jogo.SalvaComNome(QStringLiteral("  No caminho  "));
 
-    // The current page and gauges, though the reader never switched characters (GRV keeps
-    // the place of the last switch).
+    // The current page noted, though the reader never switched characters: GRV's bytes as
+    // they are once the place is noted.
     const QByteArray dados = l.Le(QStringLiteral("No caminho.rec"));
-    EXPECT_EQ(dados, l.jogo.JogoDeAgora());
-    EXPECT_TRUE(dados.startsWith("1\r\n4\r\n7\r\n"));
-    EXPECT_NE(dados, l.jogo.JogoSalvo());
+    EXPECT_EQ(dados, l.jogo.JogoSalvo());
+    EXPECT_NE(dados, doUltimoLugarAnotado);
+    EXPECT_TRUE(dados.startsWith("1\r\n4\r\n7\r\n2\r\n3\r\n9\r\n10\r\n1\r\n1\r\n")); // line 1, page 1
 
     const QList<SalvoComNome> lista = l.jogo.Salvos();
     ASSERT_EQ(lista.size(), 1);
@@ -118,6 +119,10 @@ TEST(JogosSalvos, NomesQueNaoNomeiamUmArquivo)
         {"a|b", std::nullopt},
         {"a\tb", std::nullopt},
         {QString(QChar(0xD800)), std::nullopt},
+        {"..", std::nullopt},
+        {"jogo", std::nullopt},
+        {" JOGO ", std::nullopt},
+        {"jogo 2", "jogo 2"},
     };
     for (const auto& [digitado, esperado] : casos)
         EXPECT_EQ(NomeDeSalvo(digitado), esperado) << digitado.toStdString();
@@ -126,6 +131,8 @@ TEST(JogosSalvos, NomesQueNaoNomeiamUmArquivo)
     const auto relato = Livro::Relato([&] { l.jogo.SalvaComNome(QStringLiteral("../fora")); });
     EXPECT_EQ(relato, QStringLiteral("Nome inválido para um jogo salvo: use de 1 a 60 caracteres, sem / \\ : * ? \" < > | "
                                      "e sem ponto no início."));
+    EXPECT_EQ(Livro::Relato([&] { l.jogo.SalvaComNome(QStringLiteral(" Jogo")); }),
+              QStringLiteral("O nome \"Jogo\" é do jogo gravado com GRV: escolha outro."));
     EXPECT_FALSE(QDir(l.dir.filePath(QStringLiteral("salvos"))).exists());
 }
 
@@ -139,7 +146,7 @@ TEST(JogosSalvos, FaltasEDanosSaoRelatadosSemPerderNada)
     danificado.close();
     QFile grande(l.Arquivo(QStringLiteral("grande.rec")));
     ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
-    grande.write(l.jogo.JogoDeAgora() + QByteArray(MaximoArquivoSalvo, '\n'));
+    grande.write(l.jogo.JogoSalvo() + QByteArray(MaximoArquivoSalvo, '\n'));
     grande.close();
     QFile(l.Arquivo(QStringLiteral("bom.rec"))).copy(l.Arquivo(QStringLiteral(".escondido.rec")));
     QFile(l.Arquivo(QStringLiteral("bom.rec"))).copy(l.Arquivo(QStringLiteral("maiusculo.REC")));
@@ -193,7 +200,7 @@ TEST(JogosSalvos, FaltasEDanosSaoRelatadosSemPerderNada)
 TEST(JogosSalvos, NumerosLidosAtePrimeiroQueNaoLe)
 {
     LivroNaPasta l;
-    const NumerosSalvos todos = LeNumerosSalvos(l.jogo.JogoDeAgora());
+    const NumerosSalvos todos = LeNumerosSalvos(l.jogo.JogoSalvo());
     EXPECT_TRUE(todos.Inteiros());
     EXPECT_TRUE(todos.PersValido());
     EXPECT_EQ(todos.fichas[8].SorteMax, 10);

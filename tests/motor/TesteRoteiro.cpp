@@ -235,10 +235,11 @@ QStringList LivroDeUmaLuta()
             "@999", "Morreu.", "@FIM"};
 }
 
-// The output without what the recording world counted, which goes on counting after a step back.
+// The output without what the recording world counted, which goes on counting after a step back,
+// and without the steps' own key.
 QJsonObject SemContagens(QJsonObject json)
 {
-    for (const char* chave : {"sons", "pausas_ms", "sorteios", "navegacoes"})
+    for (const char* chave : {"sons", "pausas_ms", "sorteios", "navegacoes", "historico"})
         json.remove(QLatin1String(chave));
     return json;
 }
@@ -254,11 +255,14 @@ TEST(Roteiro, VoltaEAvancaComOsMesmosDados)
     const Execucao uma = Roda(inicio);
     ASSERT_EQ(uma.status, 0) << uma.erros.toStdString();
     EXPECT_EQ(uma.json["Pagina"].toInt(), 999);
-    EXPECT_EQ(uma.json["historico"].toObject(), (QJsonObject{{"voltas", 1}, {"avancos", 0}}));
+    // A script without the new actions prints what it printed before them.
+    EXPECT_FALSE(uma.json.contains(QLatin1String("historico")));
+    EXPECT_FALSE(uma.json.contains(QLatin1String("salvos")));
 
     const Execucao outraVez = Roda(inicio + QStringList{"volta", "escolha:2"});
     ASSERT_EQ(outraVez.status, 0) << outraVez.erros.toStdString();
     EXPECT_EQ(SemContagens(outraVez.json), SemContagens(uma.json));
+    EXPECT_EQ(outraVez.json["historico"].toObject(), (QJsonObject{{"voltas", 1}, {"avancos", 0}}));
     EXPECT_EQ(outraVez.json["sorteios"].toInt(), 2 * uma.json["sorteios"].toInt());
 
     const Execucao voltou = Roda(inicio + QStringList{"volta", "volta"});
@@ -281,7 +285,6 @@ TEST(Roteiro, JogosComNome)
     ASSERT_EQ(e.status, 0) << e.erros.toStdString();
     EXPECT_TRUE(e.json["erro"].isNull());
     EXPECT_EQ(e.json["Pagina"].toInt(), 1);
-    EXPECT_EQ(e.json["historico"].toObject(), (QJsonObject{{"voltas", 0}, {"avancos", 0}}));
     const QJsonArray salvos = e.json["salvos"].toArray();
     ASSERT_EQ(salvos.size(), 2);
     QStringList nomes;
@@ -299,10 +302,10 @@ TEST(Roteiro, JogosComNome)
     EXPECT_TRUE(QFile::exists(dir.filePath("salvos/Longe.rec")));
     EXPECT_FALSE(QFile::exists(dir.filePath("salvos/Em casa.rec")));
 
-    // Without a `salvos` action the key is null; an error ends its action only.
+    // Without a `salvos` action there is no such key; an error ends its action only.
     const Execucao falta = Roda({livro, "rodar", "abrir", "carrega:Nada", "escolha:1"});
     ASSERT_EQ(falta.status, 0);
-    EXPECT_TRUE(falta.json["salvos"].isNull());
+    EXPECT_FALSE(falta.json.contains(QLatin1String("salvos")));
     EXPECT_EQ(falta.json["erro"].toString(), QStringLiteral("Não há jogo salvo com o nome \"Nada\"."));
     EXPECT_EQ(falta.json["Pagina"].toInt(), 1);
     EXPECT_EQ(Roda({livro, "renomeia:semigual"}).status, 2);

@@ -46,7 +46,10 @@ struct Sessao {
     Biblioteca biblioteca{jogo, documento, campos, dirProg};
     std::unique_ptr<SalaChat> chat; // made once the program's folder is known
     QStringList quadros;            // every frame the chat handed to its socket
-    QJsonValue salvos = QJsonValue::Null; // the named games as the last `salvos` listed them
+    // Keys the output has only when the script asks for them, so an older script's output stays
+    // as it was: the steps, with `volta` or `avanca`; the named games, once `salvos` listed them.
+    bool mostraPassos = false;
+    std::optional<QJsonArray> salvos;
 };
 
 struct Roteiro {
@@ -349,8 +352,7 @@ QString PastaDoPrograma(const QString& dada)
 QJsonObject DespejaSessao(const Sessao& s)
 {
     const Configuracao& c = s.campos;
-    return {{"historico", QJsonObject{{"voltas", s.jogo.Voltas()}, {"avancos", s.jogo.Avancos()}}},
-            {"DirProg", s.dirProg},
+    QJsonObject o{{"DirProg", s.dirProg},
             {"DirJogo", s.jogo.DirJogo},
             {"Server", c.Server},
             {"Proxy", c.Proxy},
@@ -359,6 +361,11 @@ QJsonObject DespejaSessao(const Sessao& s)
             {"Senha", c.Senha},
             {"Texto", QJsonObject{{"linhas", s.texto.NumLinhas()},
                                   {"primeira", s.texto.NumLinhas() > 0 ? QJsonValue(s.texto.LeLinha(0)) : QJsonValue()}}}};
+    if (s.mostraPassos)
+        o["historico"] = QJsonObject{{"voltas", s.jogo.Voltas()}, {"avancos", s.jogo.Avancos()}};
+    if (s.salvos)
+        o["salvos"] = *s.salvos;
+    return o;
 }
 
 // Everything the run left, as the program's widgets would show it, but the last error.
@@ -370,7 +377,6 @@ QJsonObject Despeja(const Sessao& s)
         for (auto it = parte.begin(); it != parte.end(); ++it)
             saida[it.key()] = it.value();
     saida["quadros"] = QJsonArray::fromStringList(s.quadros);
-    saida["salvos"] = s.salvos;
     return saida;
 }
 
@@ -387,6 +393,7 @@ int main(int argc, char** argv)
         acoes.push_back(Acao(a));
 
     Sessao s;
+    s.mostraPassos = roteiro.acoes.contains(QStringLiteral("volta")) || roteiro.acoes.contains(QStringLiteral("avanca"));
     s.dirProg = PastaDoPrograma(roteiro.dirProg);
     CarregaConfiguracao(s.dirProg + NomeConfiguracao, s.campos);
     s.jogo.DirJogo = s.dirProg;
