@@ -6,11 +6,14 @@
 #include "motor/Jogo.h"
 #include "motor/MundoGravador.h"
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +144,31 @@ void VoltaEAvanca(benchmark::State& estado)
     }
 }
 BENCHMARK(VoltaEAvanca)->Arg(1)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// The process's resident bytes.
+double Residente()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE));
+}
+
+// What 1,000 steps of the long book keep: the resident size after them, less the size once the
+// run button forgot them.
+void MemoriaDeMilPassos(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        Cenario c;
+        for (int i = 0; i < Historico::PassosGuardados; ++i)
+            c.jogo.Escolhe(1);
+        const double comPassos = Residente();
+        c.jogo.RodaLivro();
+        malloc_trim(0);
+        estado.counters["MB"] = (comPassos - Residente()) / 1e6;
+    }
+}
+BENCHMARK(MemoriaDeMilPassos)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

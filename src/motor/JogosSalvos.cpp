@@ -22,7 +22,7 @@ NumerosSalvos LeNumerosSalvos(const QByteArray& dados)
         if (!v)
             break;
         if (n.lidos == 0) {
-            n.pers = uint8_t(*v);
+            n.pers = *v;
         } else {
             const int i = n.lidos - 1;
             n.fichas[1 + i / FichaPers::NumCampos].Campo(i % FichaPers::NumCampos) = *v;
@@ -77,11 +77,12 @@ ErroRelatado ErroSemSalvo(const QString& nome)
     return ErroRelatado(QStringLiteral("Não há jogo salvo com o nome \"%1\".").arg(nome));
 }
 
-// The file's bytes, or nothing when it cannot be read or is too large to be a saved game.
+// The file's bytes, or nothing when it is no regular file (a FIFO would block the read), cannot
+// be read or is too large to be a saved game.
 std::optional<QByteArray> LeArquivoSalvo(const QString& caminho)
 {
     QFile arquivo(caminho);
-    if (arquivo.size() > MaximoArquivoSalvo || !arquivo.open(QIODevice::ReadOnly))
+    if (!QFileInfo(caminho).isFile() || arquivo.size() > MaximoArquivoSalvo || !arquivo.open(QIODevice::ReadOnly))
         return std::nullopt;
     return arquivo.read(MaximoArquivoSalvo);
 }

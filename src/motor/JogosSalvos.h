@@ -13,7 +13,7 @@
 // A saved game's numbers: the current character, then the eight records, one number a line.
 // Reading stops at the first number that does not read; `lidos` counts those before it.
 struct NumerosSalvos {
-    uint8_t pers = 0; // kept in 8 bits, as the game keeps it
+    int pers = 0; // checked before the game narrows it to the 8 bits it keeps it in
     std::array<FichaPers, 9> fichas{};
     int lidos = 0;
 

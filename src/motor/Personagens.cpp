@@ -88,11 +88,12 @@ void Jogo::CarregaJogoGravado()
 bool Jogo::RecuperaJogo(const QByteArray& dados)
 {
     const NumerosSalvos lido = LeNumerosSalvos(dados);
-    // The character number is kept in 8 bits; one outside 1 to 8 rejects the whole file before
-    // anything is assigned, so no record is ever read out of range.
+    // A character number outside 1 to 8 rejects the whole file before anything is assigned, so
+    // no record is ever read out of range; it is checked before it is narrowed to the 8 bits it
+    // is kept in, so 264 is no 8.
     if (!lido.PersValido())
         return false;
-    Estado.PersAtual = lido.pers;
+    Estado.PersAtual = uint8_t(lido.pers);
     // A number that does not read ends the load silently, keeping those before it.
     for (int i = 0; i + 1 < lido.lidos; ++i) {
         const int c = 1 + i / FichaPers::NumCampos, campo = i % FichaPers::NumCampos;

@@ -211,5 +211,5 @@ TEST(JogosSalvos, NumerosLidosAtePrimeiroQueNaoLe)
     EXPECT_FALSE(metade.Inteiros());
     EXPECT_FALSE(LeNumerosSalvos("").PersValido());
     EXPECT_FALSE(LeNumerosSalvos("9\r\n").PersValido());
-    EXPECT_TRUE(LeNumerosSalvos("257\r\n").PersValido()); // kept in 8 bits, as the game keeps it
+    EXPECT_FALSE(LeNumerosSalvos("264\r\n").PersValido()); // no 8 once narrowed: outside 1 to 8
 }
