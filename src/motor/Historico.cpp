@@ -52,6 +52,8 @@ void Comprime(TelaGuardada& t, const QImage& fundo, const TelaGuardada* anterior
     std::memcpy(diferenca.data(), t.imagem.constBits(), palavras * 4);
     Mistura(reinterpret_cast<uint32_t*>(diferenca.data()), reinterpret_cast<const uint32_t*>(fundo.constBits()), palavras);
     t.diferenca = qCompress(diferenca, 1);
+    // qCompress leaves room for the worst case, a whole screen; a thousand of those would stay.
+    t.diferenca.squeeze();
     t.tamanho = t.imagem.size();
     t.formato = t.imagem.format();
     t.imagem = QImage();
