@@ -1,15 +1,19 @@
-// Speed of presenting a page far down a long book, and of drawing one justified line.
+// Speed of presenting a page far down a long book, of drawing one justified line, and of a
+// step taken, taken back and taken again.
 #include "bench/RodaBench.h"
 #include "bench/LivroLongo.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Jogo.h"
 #include "motor/MundoGravador.h"
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +111,64 @@ void DesenhaLinhaJustificada(benchmark::State& estado)
     estado.counters["caracteres"] = double(linha.size());
 }
 BENCHMARK(DesenhaLinhaJustificada)->Unit(benchmark::kMicrosecond);
+
+// A click on "Seguir em frente": the next page presented, and the step kept for "Voltar" (past
+// the newest moments, an older one's screen is compressed).
+void EscolheUmaPagina(benchmark::State& estado)
+{
+    Cenario c;
+    for (auto _ : estado) {
+        c.jogo.Escolhe(1);
+        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+    }
+    if (c.jogo.Voltas() == 0)
+        estado.SkipWithError("no step was kept");
+}
+BENCHMARK(EscolheUmaPagina)->Unit(benchmark::kMicrosecond);
+
+// "Voltar" and "Avançar" in turn, `estado.range(0)` steps back from the newest: within the newest
+// moments the screen is kept whole, further back it is decompressed.
+void VoltaEAvanca(benchmark::State& estado)
+{
+    Cenario c;
+    for (int i = 0; i < 60; ++i)
+        c.jogo.Escolhe(1);
+    for (int i = 0; i < estado.range(0); ++i)
+        c.jogo.Volta();
+    bool volta = true;
+    for (auto _ : estado) {
+        if (!(volta ? c.jogo.Volta() : c.jogo.Avanca()))
+            estado.SkipWithError("no step to take");
+        volta = !volta;
+        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+    }
+}
+BENCHMARK(VoltaEAvanca)->Arg(1)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// The process's resident bytes.
+double Residente()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE));
+}
+
+// What 1,000 steps of the long book keep: the resident size after them, less the size once the
+// run button forgot them.
+void MemoriaDeMilPassos(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        Cenario c;
+        for (int i = 0; i < Historico::PassosGuardados; ++i)
+            c.jogo.Escolhe(1);
+        const double comPassos = Residente();
+        c.jogo.RodaLivro();
+        malloc_trim(0);
+        estado.counters["MB"] = (comPassos - Residente()) / 1e6;
+    }
+}
+BENCHMARK(MemoriaDeMilPassos)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

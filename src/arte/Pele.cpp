@@ -915,6 +915,35 @@ QImage BotaoMuda()
     return imagem;
 }
 
+QImage BotaoPasso(bool avanca)
+{
+    // On the panel's dark tray, beside REC and GRV: a light stud with a navy arrow that turns
+    // back (or on), as an undo glyph.
+    QImage imagem = Tela(18, 16, qRgb(21, 31, 52));
+    QPainter p(&imagem);
+    Suaviza(p);
+    CorpoBotao(p, QRectF(0, 0, 18, 16), 3, ClaroSolto, Estado::Solto);
+    if (avanca) {
+        p.translate(18, 0);
+        p.scale(-1, 1);
+    }
+    const QColor tinta = Cor(Marinho);
+    QPainterPath curva;
+    curva.moveTo(6.5, 6);
+    curva.lineTo(10, 6);
+    curva.cubicTo(14.5, 6, 14.5, 12.5, 10, 12.5);
+    curva.lineTo(7, 12.5);
+    p.setPen(QPen(tinta, 1.8, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(curva);
+    QPolygonF ponta;
+    ponta << QPointF(3, 6) << QPointF(7, 2.6) << QPointF(7, 9.4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tinta);
+    p.drawPolygon(ponta);
+    return imagem;
+}
+
 QImage IconeDisco()
 {
     // The same floppy the save button of the editor carries, cut to its own 18 x 16 box.

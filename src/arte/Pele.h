@@ -54,6 +54,8 @@ QImage BotaoTresQuadros(Icone icone);
 QImage IconeDisco();
 // Next-character button, 18 x 17.
 QImage BotaoMuda();
+// The panel's buttons that take a step back and take it again, 18 x 16.
+QImage BotaoPasso(bool avanca);
 // The two palettes: a spectrum (hues across, brightness down) and a grid of swatches, 49 x 39.
 QImage PaletaEspectro();
 QImage PaletaAmostras();

@@ -39,6 +39,7 @@ void Jogo::RodaLivro()
         painel.Titulo.texto = QStringLiteral("Texto não é padrão VORPEK!!! ");
         return;
     }
+    historico_.Esquece();
     Estado.LinhaBusca = 0;
     Estado.Pagina = 0;
     RodaAberturas();
@@ -63,6 +64,7 @@ void Jogo::RodaCabecalhos()
 
 void Jogo::ComecaJogo()
 {
+    historico_.Esquece();
     RodaCabecalhos();
     MostraDados();
     MostraPers();
@@ -214,6 +216,7 @@ void Jogo::Escolhe(int k)
     // A fight lets clicks through while it animates; none may start another one inside it.
     if (emAcao_ || k < 1 || k > 4 || !painel.Escolhas[k].visivel)
         return;
+    Passo passo(*this);
     Ocupado ocupado(emAcao_);
     mundo.Repinta();
     Estado.NumAtivo = Estado.NumAcao[k];
@@ -237,6 +240,8 @@ void Jogo::Escolhe(int k)
 
 void Jogo::MostraPaginaDaLinha(int linhaCursor)
 {
+    // A preview is no step of a game: the game shown afterwards starts its history anew.
+    historico_.Esquece();
     EstadoJogo& e = Estado;
     int i = linhaCursor;
     while (i > 0 && Texto.PrimeiroCaractere(i) != u'@')

@@ -71,7 +71,12 @@ void GravaLinhas(const QString& caminho, const QStringList& linhas)
     QString texto;
     for (const QString& linha : linhas)
         texto += linha + QStringLiteral("\r\n");
+    GravaBytes(caminho, ParaWindows1252(texto));
+}
+
+void GravaBytes(const QString& caminho, const QByteArray& dados)
+{
     QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(ParaWindows1252(texto)) < 0 || !arquivo.commit())
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit())
         throw ErroCriarArquivo(caminho);
 }

@@ -22,3 +22,5 @@ QByteArray ParaWindows1252(const QString& texto);
 void GravaLivro(const QString& caminho, const QTextDocument& documento);
 // The same for a list of lines; no lines make an empty file.
 void GravaLinhas(const QString& caminho, const QStringList& linhas);
+// The same for any bytes.
+void GravaBytes(const QString& caminho, const QByteArray& dados);

@@ -141,3 +141,17 @@ QJsonObject DespejaMundo(const MundoGravador& mundo)
             {"pausas_ms", double(mundo.pausasMs)},
             {"sorteios", mundo.sorteios}};
 }
+
+QJsonArray DespejaSalvos(const QList<SalvoComNome>& salvos)
+{
+    QJsonArray lista;
+    for (const SalvoComNome& s : salvos)
+        lista.append(QJsonObject{{"nome", s.nome},
+                                 {"pers", s.pers},
+                                 {"nomePers", s.nomePers},
+                                 {"pagina", s.pagina},
+                                 {"data", s.data.toString(Qt::ISODate)},
+                                 {"miniatura", QJsonObject{{"largura", s.miniatura.width()}, {"altura", s.miniatura.height()}}},
+                                 {"danificado", s.danificado}});
+    return lista;
+}

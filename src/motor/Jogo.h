@@ -3,6 +3,8 @@
 #pragma once
 #include "motor/ArquivosDoLivro.h"
 #include "motor/EstadoJogo.h"
+#include "motor/Historico.h"
+#include "motor/JogosSalvos.h"
 #include "motor/Vista.h"
 #include "motor/Mundo.h"
 #include "motor/TextoLivro.h"
@@ -123,6 +125,31 @@ public:
     // false when the file was refused or its numbers did not all read.
     QByteArray JogoSalvo() const;
     bool RecuperaJogo(const QByteArray& dados);
+    // The current character's values and place noted in its record first, as "<prs*0>" does (the
+    // saved game keeps each character's place as of its last switch or note), then those bytes:
+    // a named game opens where the reader saved it, and GRV right after writes the same bytes.
+    QByteArray JogoSalvoNoLugar();
+
+    // Named games, besides "jogo.rec": each a saved game in its format in the book folder's
+    // "salvos/", with a small picture of its screen. A bad name, a name in use (renaming), a
+    // missing or damaged file raise an error report; opening one starts the history there.
+    void SalvaComNome(const QString& nome);
+    void AbreSalvo(const QString& nome);
+    void RenomeiaSalvo(const QString& nome, const QString& novo);
+    void ApagaSalvo(const QString& nome);
+    // The named games, the newest first; their characters named as this game names them.
+    QList<SalvoComNome> Salvos() const;
+
+    // --- Taking steps back ---------------------------------------------------------------
+    // A step is a choice (a move, a fight exchange, a dice test) or a press of Muda. `Volta`
+    // puts the game back as it stood before the last step, its random draws included, so the
+    // same step taken again draws the same; `Avanca` takes again a step taken back, until a new
+    // step is taken. Each is false, and does nothing, when there is no such step or one runs.
+    // Starting, previewing or loading a game forgets the steps.
+    bool Volta();
+    bool Avanca();
+    int Voltas() const { return historico_.Voltas(); }
+    int Avancos() const { return historico_.Avancos(); }
 
     // --- Runtime operations --------------------------------------------------------------
     // The opening lines from `LinhaBusca` on, and the header lines from `LinhaBusca` on;
@@ -165,6 +192,21 @@ public:
 
 private:
     friend struct TabelaTags;
+    // One step for the history: the moment before it when none is kept yet, and the moment
+    // after it, however it ends. A rehearsal keeps none.
+    class Passo {
+    public:
+        explicit Passo(Jogo& jogo);
+        ~Passo();
+        Passo(const Passo&) = delete;
+        Passo& operator=(const Passo&) = delete;
+
+    private:
+        Jogo& jogo_;
+    };
+    std::shared_ptr<Instante> Captura() const;
+    void Repoe(const Instante& instante);
+
     void MontaEscolhas();
     void LeEscolha(int k);
     int Sorteio(int n);
@@ -218,4 +260,6 @@ private:
     Fonte fonteMedida_;
     std::array<int, 256> avancos_; // by character code, -1 until measured
     bool emAcao_ = false;
+    Historico historico_;
+    QString navegado_; // the address the in-page browser was last sent to
 };

@@ -1,6 +1,7 @@
 // The one narrow seam between the game and the world outside it.
 #pragma once
 #include <QString>
+#include <cstdint>
 
 // Everything the runtime does that is not a change of its own data goes through here:
 // the program passes the Qt implementation, tests and the play tool a recording one.
@@ -30,6 +31,11 @@ public:
     virtual void ParaHttpLivro() = 0;
     // A uniform integer from 0 to n - 1 (n > 0).
     virtual int Sorteia(int n) = 0;
+    // Where the draws stand, and back (or forward) to such a place: a step taken back and taken
+    // again draws what it drew the first time. A world that carries its generator in the game's
+    // bytes instead (the web reader) keeps these as they are.
+    virtual uint64_t LugarDosSorteios() const { return 0; }
+    virtual void VoltaAosSorteios(uint64_t) {}
     // A page presentation begins, and it found its page: a world that must draw the page again
     // later (the web reader keeps no game between requests) takes the game's data here.
     virtual void AntesDaPagina() {}

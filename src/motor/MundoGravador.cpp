@@ -1,5 +1,6 @@
 // The seam for tests and the play tool: records what the game asked of the world.
 #include "motor/MundoGravador.h"
+#include <random>
 
 MundoGravador::MundoGravador() : gerador_(std::random_device{}()) {}
 
@@ -12,7 +13,7 @@ void MundoGravador::DefineSorteios(std::vector<int> valores)
 
 void MundoGravador::DefineSemente(uint32_t semente)
 {
-    gerador_.seed(semente);
+    gerador_.Semeia(semente);
     usaRoteiro_ = false;
 }
 
@@ -97,7 +98,7 @@ int MundoGravador::Sorteia(int n)
 {
     ++sorteios;
     if (!usaRoteiro_)
-        return std::uniform_int_distribution<int>(0, n - 1)(gerador_);
+        return gerador_.Sorteia(n);
     if (proximo_ >= roteiro_.size())
         throw SorteiosEsgotados("a lista de sorteios acabou no sorteio " + std::to_string(sorteios) + " (de 0 a " +
                                 std::to_string(n - 1) + ")");
@@ -106,4 +107,17 @@ int MundoGravador::Sorteia(int n)
         throw SorteiosEsgotados("o sorteio " + std::to_string(sorteios) + " pede um numero de 0 a " +
                                 std::to_string(n - 1) + ", mas a lista da " + std::to_string(v));
     return v;
+}
+
+uint64_t MundoGravador::LugarDosSorteios() const
+{
+    return usaRoteiro_ ? proximo_ : gerador_.Lugar();
+}
+
+void MundoGravador::VoltaAosSorteios(uint64_t lugar)
+{
+    if (usaRoteiro_)
+        proximo_ = size_t(lugar);
+    else
+        gerador_.VaiA(lugar);
 }

@@ -1,8 +1,8 @@
 // The seam for tests and the play tool: records what the game asked of the world.
 #pragma once
+#include "motor/GeradorContado.h"
 #include "motor/Mundo.h"
 #include <QStringList>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -43,6 +43,9 @@ public:
     void AbortaDownload() override;
     void ParaHttpLivro() override;
     int Sorteia(int n) override;
+    // The place in the list, or in the seeded generator.
+    uint64_t LugarDosSorteios() const override;
+    void VoltaAosSorteios(uint64_t lugar) override;
 
     std::vector<ChamadaSom> sons;
     QStringList tocando{QString(), QString(), QString()}; // by player; empty when closed
@@ -62,5 +65,5 @@ private:
     std::vector<int> roteiro_;
     size_t proximo_ = 0;
     bool usaRoteiro_ = false;
-    std::mt19937 gerador_;
+    GeradorContado gerador_;
 };

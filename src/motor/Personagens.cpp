@@ -2,15 +2,14 @@
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
-#include "motor/Numeros.h"
+#include "motor/ArquivosDoLivro.h"
+#include "motor/JogosSalvos.h"
 #include <QSaveFile>
 #include <algorithm>
 
 namespace {
 
-const QString ArquivoSalvo = QStringLiteral("jogo.rec");
-// Sixty-five short numbers; a file far bigger is no saved game.
-constexpr qint64 MaximoJogoSalvo = 64 * 1024;
+const QString ArquivoSalvo = NomeJogoGravado + ExtensaoJogoSalvo;
 // A gauge is seven pixels a point: at 999 points it is already far wider than the panel shows.
 // Lower values need no bound: a gauge shows them as 0.
 constexpr int MaximoMedidorSalvo = 999;
@@ -48,6 +47,7 @@ void Jogo::GuardaPers()
 
 void Jogo::TrocaPersonagem()
 {
+    Passo passo(*this);
     GuardaPers();
     Estado.PersAtual = uint8_t(Estado.PersAtual % 8 + 1);
     MostraPers();
@@ -66,55 +66,55 @@ QByteArray Jogo::JogoSalvo() const
     return dados;
 }
 
+QByteArray Jogo::JogoSalvoNoLugar()
+{
+    GuardaPers();
+    return JogoSalvo();
+}
+
 void Jogo::GravaJogo()
 {
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
-    const QByteArray dados = JogoSalvo();
     // Written beside the old file and renamed over it only when complete, so a failed
     // save leaves the previous saved game as it was.
-    const QString caminho = DirJogo + ArquivoSalvo;
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size() || !arquivo.commit())
-        throw ErroCriarArquivo(caminho);
+    GravaBytes(DirJogo + ArquivoSalvo, JogoSalvo());
 }
 
 void Jogo::CarregaJogoGravado()
 {
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
-    if (const std::optional<QByteArray> dados = LeArquivoDoLivro(DirJogo + ArquivoSalvo, MaximoJogoSalvo, Limites.pasta))
+    if (const std::optional<QByteArray> dados = LeArquivoDoLivro(DirJogo + ArquivoSalvo, MaximoArquivoSalvo, Limites.pasta))
         RecuperaJogo(*dados);
 }
 
 bool Jogo::RecuperaJogo(const QByteArray& dados)
 {
-    bool lido = false;
-    // One protected block: any failure ends the load silently, keeping what was assigned.
+    const NumerosSalvos lido = LeNumerosSalvos(dados);
+    // A character number outside 1 to 8 rejects the whole file before anything is assigned, so
+    // no record is ever read out of range; it is checked before it is narrowed to the 8 bits it
+    // is kept in, so 264 is no 8.
+    if (!lido.PersValido())
+        return false;
+    Estado.PersAtual = uint8_t(lido.pers);
+    // A number that does not read ends the load silently, keeping those before it.
+    for (int i = 0; i + 1 < lido.lidos; ++i) {
+        const int c = 1 + i / FichaPers::NumCampos, campo = i % FichaPers::NumCampos;
+        const bool medidor = campo < 6; // then the saved line and page
+        const int valor = lido.fichas[c].Campo(campo);
+        Estado.Pers[c].Campo(campo) = medidor ? std::min(valor, MaximoMedidorSalvo) : valor;
+    }
+    if (!lido.Inteiros())
+        return false;
+    historico_.Esquece();
     try {
-        const QStringList linhas = DivideLinhas(DeWindows1252(dados));
-        // A missing line reads as an empty one, which is no number.
-        auto numero = [&](int i) { return StrToInt(linhas.value(i)); };
-        // A character number outside 1 to 8 rejects the whole file before anything is
-        // assigned, so no record is ever read out of range; it is checked before it is
-        // narrowed to the 8 bits it is kept in, so 264 is no 8.
-        const int atual = numero(0);
-        if (atual < 1 || atual > 8)
-            return false;
-        Estado.PersAtual = uint8_t(atual);
-        for (int i = 0; i < 8 * FichaPers::NumCampos; ++i) {
-            const int campo = i % FichaPers::NumCampos;
-            const bool medidor = campo < 6; // then the saved line and page
-            Estado.Pers[1 + i / FichaPers::NumCampos].Campo(campo) =
-                medidor ? std::min(numero(i + 1), MaximoMedidorSalvo) : numero(i + 1);
-        }
-        lido = true;
         MostraPers();
         Estado.LinhaBusca = Estado.LinhaPaginas;
         Estado.Pagina = Estado.Pers[Estado.PersAtual].PaginaSalva;
         MostraPagina();
     } catch (const ErroRelatado&) {
-        // A missing or damaged saved game is not reported.
+        // A saved game whose page does not show is not reported either.
     }
-    return lido;
+    return true;
 }

@@ -63,7 +63,8 @@ void Jogo::AplicaMarcas()
             mundo.ParaHttpLivro();
             mundo.ParaNavegadores();
             painel.AreaWeb.moveTo(Estado.DeslocWeb, Estado.DeslocWeb);
-            mundo.NavegaWeb(Estado.EndWeb + m.mid(1, 3) + QLatin1Char('.') + Estado.ExtWeb);
+            navegado_ = Estado.EndWeb + m.mid(1, 3) + QLatin1Char('.') + Estado.ExtWeb;
+            mundo.NavegaWeb(navegado_);
             break;
         case MarcaPagina::Tipo::Som: TocaSom(marca.som); break;
         }

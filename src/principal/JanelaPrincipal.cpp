@@ -14,6 +14,7 @@
 #include "publicacao/LeitorPacote.h"
 #include "arte/Padroes.h"
 #include "motor/janelas/PaginaJogo.h"
+#include "motor/janelas/JanelaSalvos.h"
 #include "motor/janelas/JanelaVariaveis.h"
 #include "controles/Controles.h"
 #include "arte/Pele.h"
@@ -82,6 +83,7 @@ JanelaPrincipal::~JanelaPrincipal()
     while (cursorEscondido_-- > 0)
         QApplication::restoreOverrideCursor();
     delete janelaVariaveis_;
+    delete janelaSalvos_;
 }
 
 void JanelaPrincipal::TituloDaAplicacao()
@@ -223,6 +225,9 @@ PaginaJogo* JanelaPrincipal::PagJogo()
     AoSinal(pagJogo_, &PaginaJogo::muda, [&j] { j.TrocaPersonagem(); });
     AoSinal(pagJogo_, &PaginaJogo::grava, [&j] { j.GravaJogo(); });
     AoSinal(pagJogo_, &PaginaJogo::recupera, [&j] { j.CarregaJogoGravado(); });
+    AoSinal(pagJogo_, &PaginaJogo::volta, [&j] { j.Volta(); });
+    AoSinal(pagJogo_, &PaginaJogo::avanca, [&j] { j.Avanca(); });
+    AoSinal(pagJogo_, &PaginaJogo::salvos, [this] { MostraSalvos(); });
     ColocaPagina(Aba::Jogo, pagJogo_);
     return pagJogo_;
 }
@@ -412,6 +417,43 @@ JanelaVariaveis* JanelaPrincipal::JanelaDeVariaveis()
         janelaVariaveis_->Atualiza(jogo->Vars);
     }
     return janelaVariaveis_;
+}
+
+JanelaSalvos* JanelaPrincipal::JanelaDeSalvos()
+{
+    if (janelaSalvos_)
+        return janelaSalvos_;
+    janelaSalvos_ = new JanelaSalvos;
+    janelaSalvos_->setAttribute(Qt::WA_QuitOnClose, false);
+    Jogo& j = *jogo;
+    connect(janelaSalvos_, &JanelaSalvos::salvar, this, [this, &j](const QString& nome) { NoSalvo([&] { j.SalvaComNome(nome); }); });
+    connect(janelaSalvos_, &JanelaSalvos::abrir, this, [this, &j](const QString& nome) { NoSalvo([&] { j.AbreSalvo(nome); }, true); });
+    connect(janelaSalvos_, &JanelaSalvos::renomear, this,
+            [this, &j](const QString& nome, const QString& novo) { NoSalvo([&] { j.RenomeiaSalvo(nome, novo); }); });
+    connect(janelaSalvos_, &JanelaSalvos::apagar, this, [this, &j](const QString& nome) { NoSalvo([&] { j.ApagaSalvo(nome); }); });
+    return janelaSalvos_;
+}
+
+void JanelaPrincipal::NoSalvo(const std::function<void()>& acao, bool fecha)
+{
+    bool feito = false;
+    Protege([&] {
+        acao();
+        feito = true;
+    });
+    if (feito && fecha)
+        janelaSalvos_->hide();
+    else
+        janelaSalvos_->Mostra(jogo->Salvos());
+}
+
+void JanelaPrincipal::MostraSalvos()
+{
+    JanelaSalvos* janela = JanelaDeSalvos();
+    janela->Mostra(jogo->Salvos());
+    janela->show();
+    janela->raise();
+    janela->activateWindow();
 }
 
 PaginaFotos* JanelaPrincipal::Fotos()

@@ -29,6 +29,7 @@ class QStackedWidget;
 class QTextDocument;
 class SalaChat;
 class JanelaVariaveis;
+class JanelaSalvos;
 
 class JanelaPrincipal : public QWidget {
     Q_OBJECT
@@ -46,6 +47,8 @@ public:
     std::unique_ptr<Jogo> jogo;
     // The variables window, made on its first use: most sessions never open it.
     JanelaVariaveis* JanelaDeVariaveis();
+    // The named games window, made on its first use.
+    JanelaSalvos* JanelaDeSalvos();
     // The six settings boxes' values; the boxes show them and write what is typed back.
     Configuracao Campos;
     std::unique_ptr<Biblioteca> biblioteca;
@@ -87,6 +90,8 @@ public:
     void AbreLivro();
     void GravaTexto();
     void AlternaVariaveis();
+    // Shows the named games of the book being played.
+    void MostraSalvos();
     void AbortaDownload();
     // The file the load dialog returns; a test may replace the dialog.
     std::function<QString()> escolheLivro;
@@ -109,6 +114,8 @@ private:
     void LigaCaixa(QLineEdit* caixa, QString Configuracao::*campo);
     // The folder the editor page shows above the text: the book's, where its files must be.
     void MostraPastaNoEditor(const QString& pasta);
+    // A named game's action, then the list as it stands; `fecha` hides the window when it worked.
+    void NoSalvo(const std::function<void()>& acao, bool fecha = false);
     // Runs `acao` through `Protege` on every `sinal` of `emissor`.
     template <typename Emissor, typename Sinal>
     void AoSinal(Emissor* emissor, Sinal sinal, std::function<void()> acao)
@@ -138,6 +145,7 @@ private:
     // The e-book's index, read at the first activation.
     Contorno indiceEbook_;
     JanelaVariaveis* janelaVariaveis_ = nullptr;
+    JanelaSalvos* janelaSalvos_ = nullptr;
     bool ativada_ = false;
     bool appAtiva_ = false;
     bool emHandler_ = false;

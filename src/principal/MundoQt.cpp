@@ -100,5 +100,15 @@ void MundoQt::ParaHttpLivro()
 
 int MundoQt::Sorteia(int n)
 {
-    return std::uniform_int_distribution<int>(0, n - 1)(gerador_);
+    return gerador_.Sorteia(n);
+}
+
+uint64_t MundoQt::LugarDosSorteios() const
+{
+    return gerador_.Lugar();
+}
+
+void MundoQt::VoltaAosSorteios(uint64_t lugar)
+{
+    gerador_.VaiA(lugar);
 }

@@ -1,9 +1,9 @@
 // The seam's real side: sound players, browsers, repaint, pauses, pointer and notebook.
 #pragma once
+#include "motor/GeradorContado.h"
 #include "motor/Mundo.h"
 #include <functional>
 #include <memory>
-#include <random>
 
 class Navegador;
 class Som;
@@ -39,11 +39,13 @@ public:
     void AbortaDownload() override;
     void ParaHttpLivro() override;
     int Sorteia(int n) override;
+    uint64_t LugarDosSorteios() const override;
+    void VoltaAosSorteios(uint64_t lugar) override;
 
 private:
     // The player, made on its first use; nothing without the sound plugin.
     Som* Jogador(int jogador);
 
     std::unique_ptr<Som> toca_[3];
-    std::mt19937 gerador_;
+    GeradorContado gerador_;
 };

@@ -1,5 +1,6 @@
 // The play tool from outside: command line, exit status, the JSON dump and the screen picture.
 #include "motor/FixtureLivro.h"
+#include <QDateTime>
 #include <QFile>
 #include <QFontMetrics>
 #include <QJsonArray>
@@ -223,4 +224,89 @@ TEST(Roteiro, PastaDoProgramaCamposETextoVazio)
     ASSERT_EQ(comLivro.status, 0) << comLivro.erros.toStdString();
     EXPECT_EQ(comLivro.json["Texto"]["linhas"].toInt(), ModeloNovoJogo().size());
     EXPECT_EQ(comLivro.json["Texto"]["primeira"].toString(), ModeloNovoJogo().first());
+}
+
+namespace {
+
+// Choice 2 fights opponent 1; with the draws below its first exchange kills the reader.
+QStringList LivroDeUmaLuta()
+{
+    return {"@000", "Lute.", "/Fugir :1", "%Ogro :2,1,2", "", "@001", "Fugiu.", "/Volta :0", "", "@002", "Venceu.",
+            "@999", "Morreu.", "@FIM"};
+}
+
+// The output without what the recording world counted, which goes on counting after a step back,
+// and without the steps' own key.
+QJsonObject SemContagens(QJsonObject json)
+{
+    for (const char* chave : {"sons", "pausas_ms", "sorteios", "navegacoes", "historico"})
+        json.remove(QLatin1String(chave));
+    return json;
+}
+
+} // namespace
+
+TEST(Roteiro, VoltaEAvancaComOsMesmosDados)
+{
+    QTemporaryDir dir;
+    const QString livro = GravaLivro(dir, LivroDeUmaLuta());
+    // Seven draws: the step taken again draws them again, so the list does not run out.
+    const QStringList inicio{livro, "--sorteios", "1,1,0,0,0,0,0", "rodar", "abrir", "escolha:2"};
+    const Execucao uma = Roda(inicio);
+    ASSERT_EQ(uma.status, 0) << uma.erros.toStdString();
+    EXPECT_EQ(uma.json["Pagina"].toInt(), 999);
+    // A script without the new actions prints what it printed before them.
+    EXPECT_FALSE(uma.json.contains(QLatin1String("historico")));
+    EXPECT_FALSE(uma.json.contains(QLatin1String("salvos")));
+
+    const Execucao outraVez = Roda(inicio + QStringList{"volta", "escolha:2"});
+    ASSERT_EQ(outraVez.status, 0) << outraVez.erros.toStdString();
+    EXPECT_EQ(SemContagens(outraVez.json), SemContagens(uma.json));
+    EXPECT_EQ(outraVez.json["historico"].toObject(), (QJsonObject{{"voltas", 1}, {"avancos", 0}}));
+    EXPECT_EQ(outraVez.json["sorteios"].toInt(), 2 * uma.json["sorteios"].toInt());
+
+    const Execucao voltou = Roda(inicio + QStringList{"volta", "volta"});
+    EXPECT_EQ(voltou.json["Pagina"].toInt(), 0);
+    EXPECT_EQ(voltou.json["Forca"]["valor"].toInt(), 6);
+    EXPECT_EQ(voltou.json["historico"].toObject(), (QJsonObject{{"voltas", 0}, {"avancos", 1}}));
+    const Execucao avancou = Roda(inicio + QStringList{"volta", "avanca"});
+    EXPECT_EQ(SemContagens(avancou.json), SemContagens(uma.json));
+    const Execucao outraEscolha = Roda(inicio + QStringList{"volta", "escolha:1"});
+    EXPECT_EQ(outraEscolha.json["Pagina"].toInt(), 1);
+    EXPECT_EQ(outraEscolha.json["historico"].toObject(), (QJsonObject{{"voltas", 1}, {"avancos", 0}}));
+}
+
+TEST(Roteiro, JogosComNome)
+{
+    QTemporaryDir dir;
+    const QString livro = GravaLivro(dir, LivroDeUmaLuta());
+    const Execucao e = Roda({livro, "rodar", "abrir", "escolha:1", "salva:Longe", "escolha:1", "salva:Perto",
+                             "renomeia:Perto=Em casa", "carrega:Longe", "apaga:Em casa", "salva:Outro", "salvos"});
+    ASSERT_EQ(e.status, 0) << e.erros.toStdString();
+    EXPECT_TRUE(e.json["erro"].isNull());
+    EXPECT_EQ(e.json["Pagina"].toInt(), 1);
+    const QJsonArray salvos = e.json["salvos"].toArray();
+    ASSERT_EQ(salvos.size(), 2);
+    QStringList nomes;
+    for (const QJsonValue& s : salvos) {
+        nomes << s["nome"].toString();
+        EXPECT_EQ(s["pagina"].toInt(), 1);
+        EXPECT_EQ(s["pers"].toInt(), 1);
+        EXPECT_EQ(s["nomePers"].toString(), QStringLiteral("O Executivo"));
+        EXPECT_EQ(s["miniatura"].toObject(), (QJsonObject{{"largura", 160}, {"altura", 106}}));
+        EXPECT_FALSE(s["danificado"].toBool());
+        EXPECT_TRUE(QDateTime::fromString(s["data"].toString(), Qt::ISODate).isValid());
+    }
+    nomes.sort();
+    EXPECT_EQ(nomes, (QStringList{"Longe", "Outro"}));
+    EXPECT_TRUE(QFile::exists(dir.filePath("salvos/Longe.rec")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("salvos/Em casa.rec")));
+
+    // Without a `salvos` action there is no such key; an error ends its action only.
+    const Execucao falta = Roda({livro, "rodar", "abrir", "carrega:Nada", "escolha:1"});
+    ASSERT_EQ(falta.status, 0);
+    EXPECT_FALSE(falta.json.contains(QLatin1String("salvos")));
+    EXPECT_EQ(falta.json["erro"].toString(), QStringLiteral("Não há jogo salvo com o nome \"Nada\"."));
+    EXPECT_EQ(falta.json["Pagina"].toInt(), 1);
+    EXPECT_EQ(Roda({livro, "renomeia:semigual"}).status, 2);
 }

@@ -9,6 +9,7 @@
 #include "motor/Erro.h"
 #include "arte/Padroes.h"
 #include "motor/janelas/PaginaJogo.h"
+#include "motor/janelas/JanelaSalvos.h"
 #include "motor/janelas/JanelaVariaveis.h"
 #include "controles/Controles.h"
 #include "controles/Navegador.h"
@@ -398,4 +399,98 @@ TEST_F(Janela, SemAtivacaoOsPassosDaAtivacaoCorremAoMostrarUmaVez)
     QEvent ativa(QEvent::WindowActivate);
     QApplication::sendEvent(form.get(), &ativa);
     EXPECT_EQ(form->jogo->Galeria.pixelColor(0, 0), QColor(Qt::green));
+}
+
+TEST_F(Janela, VoltarEAvancarPeloTecladoEPelosBotoes)
+{
+    Abre();
+    Pressiona(form->Principal->btNovo);
+    Pressiona(form->Principal->btRodar);
+    Clica(form->Abertura()->Aber, QPoint(5, 5));
+    PaginaJogo* p = form->PagJogo();
+    const Jogo& j = *form->jogo;
+    EXPECT_FALSE(p->btVolta->isEnabled());
+    EXPECT_FALSE(p->btAvanca->isEnabled());
+    Clica(p->BotoesEscolha[1]);
+    ASSERT_EQ(j.Estado.Pagina, 999);
+    EXPECT_TRUE(p->btVolta->isEnabled());
+
+    const struct {
+        const char* nome;
+        std::function<void()> faz;
+        int pagina;
+    } passos[] = {
+        {"Backspace", [this] { QTest::keyClick(form.get(), Qt::Key_Backspace); }, 0},
+        {"CtrlShiftZ", [this] { QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }, 999},
+        {"CtrlZ", [this] { QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier); }, 0},
+        {"BotaoAvanca", [p] { Clica(p->btAvanca); }, 999},
+        {"BotaoVolta", [p] { Clica(p->btVolta); }, 0},
+    };
+    for (const auto& passo : passos) {
+        SCOPED_TRACE(passo.nome);
+        passo.faz();
+        EXPECT_EQ(j.Estado.Pagina, passo.pagina);
+        EXPECT_EQ(p->LegendasEscolha[1]->text(), passo.pagina == 0 ? QStringLiteral("Fim ") : QStringLiteral("Voltar ao início "));
+        EXPECT_EQ(p->btVolta->isEnabled(), passo.pagina == 999);
+        EXPECT_EQ(p->btAvanca->isEnabled(), passo.pagina == 0);
+    }
+    // Off the game page the keys take no step.
+    form->VaiAoPrincipal();
+    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(j.Estado.Pagina, 0);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+}
+
+TEST_F(Janela, JogosSalvosPelaJanela)
+{
+    Abre();
+    Pressiona(form->Principal->btNovo);
+    Pressiona(form->Principal->btRodar);
+    Clica(form->Abertura()->Aber, QPoint(5, 5));
+    PaginaJogo* p = form->PagJogo();
+    const Jogo& j = *form->jogo;
+    QStringList perguntas;
+    bool responde = false;
+    Clica(p->btSalvos);
+    JanelaSalvos* js = form->JanelaDeSalvos();
+    js->confirma = [&](const QString& pergunta) {
+        perguntas << pergunta;
+        return responde;
+    };
+    EXPECT_TRUE(js->isVisible());
+    EXPECT_EQ(js->Lista->count(), 0);
+    EXPECT_FALSE(js->btSalvar->isEnabled());
+    js->Nome->setText(QStringLiteral("Começo"));
+    js->btSalvar->click();
+    ASSERT_EQ(js->Lista->count(), 1);
+    EXPECT_TRUE(js->Lista->item(0)->text().startsWith(QStringLiteral("Começo\nPágina 0 · O Executivo\n")));
+    EXPECT_FALSE(js->Lista->item(0)->icon().isNull());
+
+    Clica(p->BotoesEscolha[1]); // page 999; saving over "Começo" is asked first, and refused
+    js->btSalvar->click();
+    EXPECT_EQ(js->Lista->item(0)->text().section(u'\n', 1, 1), QStringLiteral("Página 0 · O Executivo"));
+
+    js->Lista->setCurrentRow(0);
+    EXPECT_EQ(js->Nome->text(), QStringLiteral("Começo"));
+    js->btAbrir->click();
+    EXPECT_EQ(j.Estado.Pagina, 0);
+    EXPECT_FALSE(js->isVisible());
+    EXPECT_FALSE(p->btVolta->isEnabled());
+
+    Clica(p->btSalvos);
+    js->Lista->setCurrentRow(0);
+    js->Nome->setText(QStringLiteral("Início"));
+    js->btRenomear->click();
+    ASSERT_EQ(js->Lista->count(), 1);
+    EXPECT_TRUE(js->Lista->item(0)->text().startsWith(QStringLiteral("Início\n")));
+    js->Nome->setText(QStringLiteral("a/b"));
+    js->btSalvar->click();
+    EXPECT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros.value(0).startsWith(QStringLiteral("Nome inválido para um jogo salvo")));
+    responde = true;
+    js->Lista->setCurrentRow(0);
+    js->btApagar->click();
+    EXPECT_EQ(js->Lista->count(), 0);
+    EXPECT_EQ(perguntas, (QStringList{QStringLiteral("Já há um jogo salvo com o nome \"Começo\". Substituir?"),
+                                      QStringLiteral("Apagar o jogo salvo \"Início\"?")}));
 }

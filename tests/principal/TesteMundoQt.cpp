@@ -34,6 +34,23 @@ TEST(MundoQt, SorteiaDeZeroANMenosUmPeloGeradorDaSemente)
     EXPECT_EQ(vistos, (std::set<int>{0, 1, 2}));
 }
 
+TEST(MundoQt, SorteiosVoltamAoLugarGuardado)
+{
+    MundoQt mundo(11);
+    for (int i = 0; i < 5; ++i)
+        mundo.Sorteia(6);
+    const uint64_t lugar = mundo.LugarDosSorteios();
+    std::vector<int> seguintes;
+    for (int i = 0; i < 50; ++i)
+        seguintes.push_back(mundo.Sorteia(1000));
+    mundo.VoltaAosSorteios(lugar);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(mundo.Sorteia(1000), seguintes[size_t(i)]) << i;
+    mundo.VoltaAosSorteios(0);
+    std::mt19937 referencia(11);
+    EXPECT_EQ(mundo.Sorteia(6), std::uniform_int_distribution<int>(0, 5)(referencia));
+}
+
 // A wave file of `ms` milliseconds of silence, 8 kHz, 8 bits, mono.
 QByteArray Silencio(int ms)
 {

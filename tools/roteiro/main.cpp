@@ -27,6 +27,7 @@ namespace {
 constexpr const char* Uso =
     "uso: quelar-roteiro LIVRO|- [--dirprog DIR] [--chat HOST:PORTA] [--sorteios N,N,...] [--semente N] [--tela SAIDA.png] ACAO...\n"
     "acoes: rodar, abrir, escolha:K (1 a 4), ver:L (linha a partir de 0), muda, grava, recupera,\n"
+    "       volta, avanca, salva:NOME, carrega:NOME, renomeia:NOME=NOVO, apaga:NOME, salvos,\n"
     "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS,\n"
     "       aguarda:CHAVE=VALOR (ate a chave da saida valer VALOR; uma lista, ter VALOR itens),\n"
     "       catalogo, item:K, baixa:K (K a partir de 0), info, parar, club, foto:K\n"
@@ -45,6 +46,10 @@ struct Sessao {
     Biblioteca biblioteca{jogo, documento, campos, dirProg};
     std::unique_ptr<SalaChat> chat; // made once the program's folder is known
     QStringList quadros;            // every frame the chat handed to its socket
+    // Keys the output has only when the script asks for them, so an older script's output stays
+    // as it was: the steps, with `volta` or `avanca`; the named games, once `salvos` listed them.
+    bool mostraPassos = false;
+    std::optional<QJsonArray> salvos;
 };
 
 struct Roteiro {
@@ -141,6 +146,21 @@ std::function<void(Jogo&)> AcaoJogo(const QString& acao)
         return [](Jogo& j) { j.GravaJogo(); };
     if (acao == QLatin1String("recupera"))
         return [](Jogo& j) { j.CarregaJogoGravado(); };
+    if (acao == QLatin1String("volta"))
+        return [](Jogo& j) { j.Volta(); };
+    if (acao == QLatin1String("avanca"))
+        return [](Jogo& j) { j.Avanca(); };
+    const std::pair<const char*, void (Jogo::*)(const QString&)> comNome[] = {
+        {"salva:", &Jogo::SalvaComNome}, {"carrega:", &Jogo::AbreSalvo}, {"apaga:", &Jogo::ApagaSalvo}};
+    for (const auto& [prefixo, acaoComNome] : comNome)
+        if (acao.startsWith(QLatin1String(prefixo)))
+            return [nome = acao.mid(qstrlen(prefixo)), acaoComNome = acaoComNome](Jogo& j) { (j.*acaoComNome)(nome); };
+    if (acao.startsWith(QLatin1String("renomeia:"))) {
+        const qsizetype igual = acao.indexOf(u'=');
+        if (igual < 0)
+            Falha(QStringLiteral("renomeia pede NOME=NOVO: %1").arg(acao), 2);
+        return [nome = acao.mid(9, igual - 9), novo = acao.mid(igual + 1)](Jogo& j) { j.RenomeiaSalvo(nome, novo); };
+    }
     if (acao.startsWith(QLatin1String("escolha:"))) {
         const int k = Numero(acao.mid(8), "escolha");
         if (k < 1 || k > 4)
@@ -309,6 +329,8 @@ std::function<void(Sessao&)> Acao(const QString& acao)
             Aguarda(s, chave, valor, acao);
         };
     }
+    if (acao == QLatin1String("salvos"))
+        return [](Sessao& s) { s.salvos = DespejaSalvos(s.jogo.Salvos()); };
     if (auto daBiblioteca = AcaoBiblioteca(acao))
         return daBiblioteca;
     if (auto doChat = AcaoChat(acao))
@@ -330,7 +352,7 @@ QString PastaDoPrograma(const QString& dada)
 QJsonObject DespejaSessao(const Sessao& s)
 {
     const Configuracao& c = s.campos;
-    return {{"DirProg", s.dirProg},
+    QJsonObject o{{"DirProg", s.dirProg},
             {"DirJogo", s.jogo.DirJogo},
             {"Server", c.Server},
             {"Proxy", c.Proxy},
@@ -339,6 +361,11 @@ QJsonObject DespejaSessao(const Sessao& s)
             {"Senha", c.Senha},
             {"Texto", QJsonObject{{"linhas", s.texto.NumLinhas()},
                                   {"primeira", s.texto.NumLinhas() > 0 ? QJsonValue(s.texto.LeLinha(0)) : QJsonValue()}}}};
+    if (s.mostraPassos)
+        o["historico"] = QJsonObject{{"voltas", s.jogo.Voltas()}, {"avancos", s.jogo.Avancos()}};
+    if (s.salvos)
+        o["salvos"] = *s.salvos;
+    return o;
 }
 
 // Everything the run left, as the program's widgets would show it, but the last error.
@@ -366,6 +393,7 @@ int main(int argc, char** argv)
         acoes.push_back(Acao(a));
 
     Sessao s;
+    s.mostraPassos = roteiro.acoes.contains(QStringLiteral("volta")) || roteiro.acoes.contains(QStringLiteral("avanca"));
     s.dirProg = PastaDoPrograma(roteiro.dirProg);
     CarregaConfiguracao(s.dirProg + NomeConfiguracao, s.campos);
     s.jogo.DirJogo = s.dirProg;

@@ -3,10 +3,13 @@
 #include "motor/janelas/PaginaJogo.h"
 #include "motor/Jogo.h"
 #include "motor/Numeros.h"
+#include "arte/Pele.h"
 #include "controles/Controles.h"
 #include "controles/Navegador.h"
 #include <QMouseEvent>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -20,6 +23,26 @@ const QString EstiloEscolha = QStringLiteral(
     " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(236, 240, 246), stop:1 rgb(164, 178, 200)); }"
     "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 rgb(190, 202, 222)); }"
     "QPushButton:pressed { background: rgb(120, 136, 164); }");
+
+QPushButton* NovoBotaoPasso(QWidget* pai, int x, bool avanca, const QString& dica)
+{
+    auto* b = new QPushButton(pai);
+    b->setGeometry(x, 396, 18, 16);
+    const QImage figura = BotaoPasso(avanca);
+    b->setIcon(QPixmap::fromImage(figura));
+    b->setIconSize(figura.size());
+    b->setFlat(true);
+    b->setToolTip(dica);
+    b->setEnabled(false);
+    return b;
+}
+
+// Keys that press `botao` while the page shows (a hidden page's shortcuts are off).
+void Atalhos(QWidget* pagina, QPushButton* botao, std::initializer_list<QKeySequence> teclas)
+{
+    for (const QKeySequence& tecla : teclas)
+        QObject::connect(new QShortcut(tecla, pagina), &QShortcut::activated, botao, &QPushButton::click);
+}
 
 QLabel* NovaFigura(QWidget* pai, QRect lugar)
 {
@@ -91,6 +114,13 @@ PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
     btGrv = new QPushButton(QStringLiteral("GRV"), painel);
     btGrv->setGeometry(51, 396, 38, 16);
     btGrv->setFont(pequena);
+    btVolta = NovoBotaoPasso(painel, 93, false, QStringLiteral("Voltar um passo (Backspace, Ctrl+Z)"));
+    btAvanca = NovoBotaoPasso(painel, 113, true, QStringLiteral("Avançar um passo (Ctrl+Shift+Z)"));
+    btSalvos = new QPushButton(QStringLiteral("JOGOS SALVOS"), painel);
+    btSalvos->setGeometry(9, 371, 122, 16);
+    btSalvos->setFont(pequena);
+    Atalhos(this, btVolta, {QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    Atalhos(this, btAvanca, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     Telao = NovaFigura(this, QRect(140, 0, 640, 425));
     Telao->setScaledContents(true);
@@ -113,6 +143,9 @@ PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
     connect(Muda, &QPushButton::clicked, this, &PaginaJogo::muda);
     connect(btGrv, &QPushButton::clicked, this, &PaginaJogo::grava);
     connect(btRec, &QPushButton::clicked, this, &PaginaJogo::recupera);
+    connect(btVolta, &QPushButton::clicked, this, &PaginaJogo::volta);
+    connect(btAvanca, &QPushButton::clicked, this, &PaginaJogo::avanca);
+    connect(btSalvos, &QPushButton::clicked, this, &PaginaJogo::salvos);
 }
 
 Navegador* PaginaJogo::AreaWeb()
@@ -150,6 +183,8 @@ void PaginaJogo::Atualiza(const Jogo& jogo)
     MostraImagem(DadoDf, jogo.DadoDf);
     DadoDf->setVisible(jogo.painel.DadoDfVisivel);
     Muda->setEnabled(jogo.painel.MudaHabilitado);
+    btVolta->setEnabled(jogo.Voltas() > 0);
+    btAvanca->setEnabled(jogo.Avancos() > 0);
     for (int k = 1; k <= 4; ++k) {
         const Escolha& e = jogo.painel.Escolhas[k];
         BotoesEscolha[k]->setVisible(e.visivel);

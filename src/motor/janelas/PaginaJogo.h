@@ -28,6 +28,9 @@ public:
     QPushButton* Muda;
     QPushButton* btRec;
     QPushButton* btGrv;
+    QPushButton* btVolta;  // also Backspace and Ctrl+Z while the page shows
+    QPushButton* btAvanca; // also Ctrl+Shift+Z
+    QPushButton* btSalvos; // the named games
     QWidget* MolduraWeb;
 
 signals:
@@ -35,6 +38,9 @@ signals:
     void muda();
     void grava();
     void recupera();
+    void volta();
+    void avanca();
+    void salvos();
 
 private:
     QLabel *Foto, *RotuloPersonagem, *RotuloPagina, *LegendaForca, *LegendaPoder, *LegendaSorte, *RotuloNomeOgro, *RotuloForcaOgro, *RotuloAtaque, *RotuloDefesa, *DadoAt, *DadoDf;

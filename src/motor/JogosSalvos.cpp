@@ -1,0 +1,186 @@
+// Saved games' numbers, and named games: each a saved game in the book folder's "salvos/",
+// with a small picture of its screen beside it.
+#include "motor/JogosSalvos.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/ArquivosDoLivro.h"
+#include "motor/Erro.h"
+#include "motor/Jogo.h"
+#include "motor/Numeros.h"
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <algorithm>
+
+NumerosSalvos LeNumerosSalvos(const QByteArray& dados)
+{
+    NumerosSalvos n;
+    const QStringList linhas = DivideLinhas(DeWindows1252(dados));
+    for (; n.lidos < NumerosSalvos::Total; ++n.lidos) {
+        // A missing line reads as an empty one, which is no number.
+        const std::optional<int32_t> v = LeInteiro(linhas.value(n.lidos));
+        if (!v)
+            break;
+        if (n.lidos == 0) {
+            n.pers = *v;
+        } else {
+            const int i = n.lidos - 1;
+            n.fichas[1 + i / FichaPers::NumCampos].Campo(i % FichaPers::NumCampos) = *v;
+        }
+    }
+    return n;
+}
+
+QImage Miniatura(const QImage& tela)
+{
+    if (tela.isNull())
+        return {};
+    return tela.scaled(TamanhoMiniatura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<QString> NomeDeSalvo(const QString& digitado)
+{
+    const QString nome = digitado.trimmed();
+    static const QString proibidos = QStringLiteral("/\\:*?\"<>|");
+    if (nome.isEmpty() || nome.size() > MaximoNomeSalvo || nome.startsWith(u'.') || !nome.isValidUtf16() ||
+        nome.compare(NomeJogoGravado, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    for (QChar c : nome)
+        if (c.category() == QChar::Other_Control || proibidos.contains(c))
+            return std::nullopt;
+    return nome;
+}
+
+namespace {
+
+const QString PastaSalvos = QStringLiteral("salvos");
+const QString ExtensaoFigura = QStringLiteral(".png");
+
+QString NomeValido(const QString& digitado)
+{
+    if (const std::optional<QString> nome = NomeDeSalvo(digitado))
+        return *nome;
+    if (digitado.trimmed().compare(NomeJogoGravado, Qt::CaseInsensitive) == 0)
+        throw ErroRelatado(QStringLiteral("O nome \"%1\" é do jogo gravado com GRV: escolha outro.").arg(digitado.trimmed()));
+    throw ErroRelatado(QStringLiteral("Nome inválido para um jogo salvo: use de 1 a %1 caracteres, sem / \\ : * ? \" < > | "
+                                      "e sem ponto no início.")
+                           .arg(MaximoNomeSalvo));
+}
+
+QString Caminho(const QString& dirJogo, const QString& nome, const QString& extensao)
+{
+    return dirJogo + PastaSalvos + u'/' + nome + extensao;
+}
+
+ErroRelatado ErroSemSalvo(const QString& nome)
+{
+    return ErroRelatado(QStringLiteral("Não há jogo salvo com o nome \"%1\".").arg(nome));
+}
+
+// The file's bytes, or nothing when it is no regular file (a FIFO would block the read), cannot
+// be read or is too large to be a saved game.
+std::optional<QByteArray> LeArquivoSalvo(const QString& caminho)
+{
+    return LeArquivoDoLivro(caminho, MaximoArquivoSalvo);
+}
+
+// The picture written beside a game; one of another size is not ours and is not decoded.
+QImage LeMiniatura(const QString& caminho)
+{
+    QImageReader leitor(caminho);
+    return leitor.size() == TamanhoMiniatura ? leitor.read() : QImage();
+}
+
+bool Legivel(const NumerosSalvos& n)
+{
+    return n.Inteiros() && n.PersValido();
+}
+
+} // namespace
+
+void Jogo::SalvaComNome(const QString& digitado)
+{
+    const QString nome = NomeValido(digitado);
+    const QString pasta = DirJogo + PastaSalvos;
+    if (!QDir().mkpath(pasta))
+        throw ErroCriarArquivo(pasta);
+    QByteArray png;
+    QBuffer saida(&png);
+    saida.open(QIODevice::WriteOnly);
+    Miniatura(Telao.imagem).save(&saida, "PNG");
+    // The picture first: a game listed (its numbers written) has its picture.
+    GravaBytes(Caminho(DirJogo, nome, ExtensaoFigura), png);
+    GravaBytes(Caminho(DirJogo, nome, ExtensaoJogoSalvo), JogoSalvoNoLugar());
+}
+
+void Jogo::AbreSalvo(const QString& digitado)
+{
+    const QString nome = NomeValido(digitado);
+    const QString caminho = Caminho(DirJogo, nome, ExtensaoJogoSalvo);
+    if (!QFileInfo::exists(caminho))
+        throw ErroSemSalvo(nome);
+    const std::optional<QByteArray> dados = LeArquivoSalvo(caminho);
+    if (!dados || !Legivel(LeNumerosSalvos(*dados)))
+        throw ErroRelatado(QStringLiteral("O jogo salvo \"%1\" está danificado.").arg(nome));
+    mundo.FechaJogador(1);
+    mundo.FechaJogador(2);
+    RecuperaJogo(*dados);
+}
+
+void Jogo::RenomeiaSalvo(const QString& digitado, const QString& novoDigitado)
+{
+    const QString nome = NomeValido(digitado), novo = NomeValido(novoDigitado);
+    const QString de = Caminho(DirJogo, nome, ExtensaoJogoSalvo), para = Caminho(DirJogo, novo, ExtensaoJogoSalvo);
+    if (!QFileInfo::exists(de))
+        throw ErroSemSalvo(nome);
+    if (novo == nome)
+        return;
+    if (QFileInfo::exists(para))
+        throw ErroRelatado(QStringLiteral("Já há um jogo salvo com o nome \"%1\".").arg(novo));
+    if (!QFile::rename(de, para))
+        throw ErroRelatado(QStringLiteral("Não consegui renomear o jogo salvo \"%1\".").arg(nome));
+    // The picture follows its game; one left by a game deleted by hand gives way.
+    const QString figura = Caminho(DirJogo, novo, ExtensaoFigura);
+    QFile::remove(figura);
+    QFile::rename(Caminho(DirJogo, nome, ExtensaoFigura), figura);
+}
+
+void Jogo::ApagaSalvo(const QString& digitado)
+{
+    const QString nome = NomeValido(digitado);
+    const QString caminho = Caminho(DirJogo, nome, ExtensaoJogoSalvo);
+    if (!QFileInfo::exists(caminho))
+        throw ErroSemSalvo(nome);
+    if (!QFile::remove(caminho))
+        throw ErroRelatado(QStringLiteral("Não consegui apagar o jogo salvo \"%1\".").arg(nome));
+    QFile::remove(Caminho(DirJogo, nome, ExtensaoFigura));
+}
+
+QList<SalvoComNome> Jogo::Salvos() const
+{
+    QList<SalvoComNome> lista;
+    const QDir pasta(DirJogo + PastaSalvos);
+    for (const QFileInfo& info : pasta.entryInfoList({QLatin1Char('*') + ExtensaoJogoSalvo}, QDir::Files | QDir::CaseSensitive)) {
+        const QString nome = info.fileName().chopped(ExtensaoJogoSalvo.size());
+        if (NomeDeSalvo(nome) != nome)
+            continue; // a file no name of ours makes
+        SalvoComNome s;
+        s.nome = nome;
+        s.data = info.lastModified();
+        const std::optional<QByteArray> dados = LeArquivoSalvo(info.filePath());
+        const NumerosSalvos n = dados ? LeNumerosSalvos(*dados) : NumerosSalvos();
+        s.danificado = !Legivel(n);
+        if (!s.danificado) {
+            s.pers = n.pers;
+            s.pagina = n.fichas[n.pers].PaginaSalva;
+        }
+        s.nomePers = Estado.NomesPers[s.pers];
+        s.miniatura = LeMiniatura(Caminho(DirJogo, nome, ExtensaoFigura));
+        lista.append(s);
+    }
+    std::sort(lista.begin(), lista.end(), [](const SalvoComNome& a, const SalvoComNome& b) {
+        return a.data != b.data ? a.data > b.data : a.nome < b.nome;
+    });
+    return lista;
+}
