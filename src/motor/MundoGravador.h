@@ -29,37 +29,39 @@ public:
     // the next game starts from a quiet world.
     void Recomeca();
 
-    // Every call is recorded below; nothing plays or shows.
+    // Every call is recorded beside it; nothing plays, shows or waits.
     void TocaArquivo(int jogador, const QString& nome, const QString& caminho) override;
     void FechaJogador(int jogador) override;
     bool Tocando(int jogador) override;
+    std::vector<ChamadaSom> sons;
+    QStringList tocando{QString(), QString(), QString()}; // by player; empty when closed
+
     void NavegaWeb(const QString& endereco) override;
     void ParaNavegadores() override;
-    // Repaints are counted and pauses added up, never waited.
+    QStringList navegacoes;
+    int paradasNavegador = 0;
+
     void Repinta() override;
     void Pausa(int ms) override;
+    int repinturas = 0;
+    long long pausasMs = 0;
+    std::vector<int> pausas; // every pause asked for, in order
+
     void MostraCursor(bool visivel) override;
+    bool cursorVisivel = true;
+    int cursorEscondido = 0; // how many times the pointer was hidden
     void MostraAba(int indice) override;
+    std::vector<int> abas;
     void AbortaDownload() override;
+    int abortos = 0;
     void ParaHttpLivro() override;
+    int paradasHttp = 0;
+
     int Sorteia(int n) override;
+    int sorteios = 0;
     // The place in the list, or in the seeded generator.
     uint64_t LugarDosSorteios() const override;
     void VoltaAosSorteios(uint64_t lugar) override;
-
-    std::vector<ChamadaSom> sons;
-    QStringList tocando{QString(), QString(), QString()}; // by player; empty when closed
-    QStringList navegacoes;
-    int paradasNavegador = 0;
-    long long pausasMs = 0;
-    std::vector<int> pausas; // every pause asked for, in order
-    int repinturas = 0;
-    int sorteios = 0;
-    int abortos = 0;
-    int paradasHttp = 0;
-    bool cursorVisivel = true;
-    int cursorEscondido = 0; // how many times the pointer was hidden
-    std::vector<int> abas;
 
 private:
     std::vector<int> roteiro_;

@@ -4,7 +4,6 @@
 #include "motor/Jogo.h"
 #include "motor/ArquivosDoLivro.h"
 #include "motor/JogosSalvos.h"
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {

@@ -43,6 +43,15 @@ struct Janela : ::testing::Test {
     std::unique_ptr<JanelaPrincipal> form;
     QStringList erros;
 
+    // A new book run and its opening picture clicked: the game page on page 0.
+    PaginaJogo* ComecaLivroNovo()
+    {
+        Abre();
+        Pressiona(form->Principal->btNovo);
+        Pressiona(form->Principal->btRodar);
+        Clica(form->Abertura()->Aber, QPoint(5, 5));
+        return form->PagJogo();
+    }
     void Abre()
     {
         form = std::make_unique<JanelaPrincipal>(DirProg());
@@ -403,11 +412,7 @@ TEST_F(Janela, SemAtivacaoOsPassosDaAtivacaoCorremAoMostrarUmaVez)
 
 TEST_F(Janela, VoltarEAvancarPeloTecladoEPelosBotoes)
 {
-    Abre();
-    Pressiona(form->Principal->btNovo);
-    Pressiona(form->Principal->btRodar);
-    Clica(form->Abertura()->Aber, QPoint(5, 5));
-    PaginaJogo* p = form->PagJogo();
+    PaginaJogo* p = ComecaLivroNovo();
     const Jogo& j = *form->jogo;
     EXPECT_FALSE(p->btVolta->isEnabled());
     EXPECT_FALSE(p->btAvanca->isEnabled());
@@ -443,11 +448,7 @@ TEST_F(Janela, VoltarEAvancarPeloTecladoEPelosBotoes)
 
 TEST_F(Janela, JogosSalvosPelaJanela)
 {
-    Abre();
-    Pressiona(form->Principal->btNovo);
-    Pressiona(form->Principal->btRodar);
-    Clica(form->Abertura()->Aber, QPoint(5, 5));
-    PaginaJogo* p = form->PagJogo();
+    PaginaJogo* p = ComecaLivroNovo();
     const Jogo& j = *form->jogo;
     QStringList perguntas;
     bool responde = false;
