@@ -127,6 +127,8 @@ http {
     listen 127.0.0.1:$PORTA;
     root $RAIZ;
     location = / { return 204; }
+    # What the server keeps about publishing (who published which book) is never served.
+    location ^~ /.publicar { return 404; }
     location / {
       $ARQUIVOS
     }
