@@ -75,6 +75,27 @@ TEST(LivroPublicado, InformacaoLidaPeloAcervo)
     EXPECT_EQ(livro->arquivos, QStringList({QStringLiteral("ilha.txt"), QStringLiteral("fig/ç.bmp"), QStringLiteral("ilha.htm")}));
 }
 
+// What the server keeps about publishing lies beside "vorpek/": no catalogue line, listed
+// name or link reaches it through the web reader's library.
+TEST(LivroPublicado, AcervoNaoServeAPastaDoServidor)
+{
+    QTemporaryDir raiz;
+    const QString pasta = raiz.filePath(QStringLiteral("vorpek/livros/b/"));
+    ASSERT_TRUE(Grava(raiz.filePath(QStringLiteral(".publicar/autores")), "b ana\n"));
+    ASSERT_TRUE(Grava(raiz.filePath(QStringLiteral("vorpek/avents.txt")),
+                      "B\r\n G\r\n  A:../.publicar/autores\r\n  B:livros/b/b\r\n"));
+    ASSERT_TRUE(Grava(pasta + QStringLiteral("b.txt"), "/@\r\n"));
+    ASSERT_TRUE(Grava(pasta + QStringLiteral("b.inf"), "b.txt\r\n../../../.publicar/autores\r\nlink\r\n"));
+    ASSERT_TRUE(QFile::link(raiz.filePath(QStringLiteral(".publicar/autores")), pasta + QStringLiteral("link")));
+    Acervo acervo(raiz.path());
+    EXPECT_FALSE(acervo.Livro(QStringLiteral("../.publicar/autores")).has_value());
+    const std::optional<LivroDoAcervo> livro = acervo.Livro(QStringLiteral("livros/b/b"));
+    ASSERT_TRUE(livro.has_value());
+    EXPECT_TRUE(acervo.Arquivo(*livro, QStringLiteral("b.txt")).has_value());
+    EXPECT_FALSE(acervo.Arquivo(*livro, QStringLiteral("../../../.publicar/autores")).has_value());
+    EXPECT_FALSE(acervo.Arquivo(*livro, QStringLiteral("link")).has_value());
+}
+
 TEST(LivroPublicado, InstalaPastaNova)
 {
     QTemporaryDir dir;
