@@ -181,20 +181,20 @@ QByteArray SemLivro(QByteArrayView catalogo, const QString& nome)
     return Junta(linhas);
 }
 
-QString ReescreveSobTrava(const QString& arquivo, const QString& trava,
-                          const std::function<Reescrita(const QByteArray&)>& muda)
+Trava::Trava(const QString& arquivo)
+    : fd_(::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)),
+      travada_(fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0)
 {
-    const int fd = ::open(QFile::encodeName(trava).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return QStringLiteral("Não foi possível abrir a trava %1.").arg(trava);
-    // Released when the descriptor is closed, whatever happens below, and by the kernel when
-    // the process dies.
-    struct Fecha {
-        int fd;
-        ~Fecha() { ::close(fd); }
-    } fecha{fd};
-    if (::flock(fd, LOCK_EX) != 0)
-        return QStringLiteral("Não foi possível travar %1.").arg(trava);
+}
+
+Trava::~Trava()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+QString Reescreve(const QString& arquivo, const std::function<Reescrita(const QByteArray&)>& muda)
+{
     QFile atual(arquivo);
     QByteArray antes;
     if (atual.exists()) {
@@ -209,6 +209,15 @@ QString ReescreveSobTrava(const QString& arquivo, const QString& trava,
     if (!novo.open(QIODevice::WriteOnly) || novo.write(r.bytes) != r.bytes.size() || !novo.commit())
         return QStringLiteral("Não foi possível gravar %1.").arg(arquivo);
     return {};
+}
+
+QString ReescreveSobTrava(const QString& arquivo, const QString& trava,
+                          const std::function<Reescrita(const QByteArray&)>& muda)
+{
+    const Trava t(trava);
+    if (!t.Travada())
+        return QStringLiteral("Não foi possível travar %1.").arg(trava);
+    return Reescreve(arquivo, muda);
 }
 
 QString PastaDoServidor(const QString& raizBiblioteca)

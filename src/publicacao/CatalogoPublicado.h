@@ -23,6 +23,26 @@ Reescrita ComLivro(QByteArrayView catalogo, const QString& grupo, const QString&
 // `catalogo` without the book's line; the same bytes when it has none.
 QByteArray SemLivro(QByteArrayView catalogo, const QString& nome);
 
+// An exclusive flock on a lock file, held while it lives; released by the kernel too when the
+// process dies, so a killed process never leaves the library locked.
+class Trava {
+public:
+    explicit Trava(const QString& arquivo);
+    ~Trava();
+    Trava(const Trava&) = delete;
+    Trava& operator=(const Trava&) = delete;
+    bool Travada() const { return travada_; }
+
+private:
+    int fd_ = -1;
+    bool travada_ = false;
+};
+
+// Rewrites `arquivo` with what `muda` makes of its bytes (empty when it does not exist yet)
+// through a temporary file renamed over it, so a reader sees the old file or the new one.
+// Returns why it failed, empty when it did not; a refusal of `muda` leaves the file as it was.
+QString Reescreve(const QString& arquivo, const std::function<Reescrita(const QByteArray&)>& muda);
+
 // Rewrites `arquivo` with what `muda` makes of its bytes (empty when it does not exist yet),
 // holding an exclusive flock on `trava` meanwhile, so processes take turns; the new bytes go to
 // a temporary file renamed over the old one, so a reader sees the old file or the new one.
