@@ -1,5 +1,6 @@
-// The library script's nginx over a library folder given to it: its catalogue is served, the
-// publishing server's own folder beside "vorpek/" is not.
+// The library script's nginx over a library folder given to it: its catalogue and books are
+// served; the publishing server's own folder beside "vorpek/" and a book half unpacked or half
+// removed in a hidden folder beside the books are not.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -40,6 +41,8 @@ TEST(NginxPublicar, PastaDoServidorNaoEServida)
     QTemporaryDir pasta;
     ASSERT_TRUE(Grava(pasta.filePath(QStringLiteral("vorpek/avents.txt")), "Biblioteca\r\n"));
     ASSERT_TRUE(Grava(pasta.filePath(QStringLiteral(".publicar/autores")), "ilha ana\n"));
+    ASSERT_TRUE(Grava(pasta.filePath(QStringLiteral("vorpek/livros/.publicando-x/ilha/ilha.txt")), "/@\r\n"));
+    ASSERT_TRUE(Grava(pasta.filePath(QStringLiteral("vorpek/livros/ilha/ilha.txt")), "/@\r\n"));
     const quint16 porta = PortaLivre();
     QProcess script;
     script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -52,8 +55,10 @@ TEST(NginxPublicar, PastaDoServidorNaoEServida)
         saida += script.readAllStandardOutput();
     }
     EXPECT_EQ(Status(porta, QStringLiteral("/vorpek/avents.txt")), "200");
+    EXPECT_EQ(Status(porta, QStringLiteral("/vorpek/livros/ilha/ilha.txt")), "200");
     for (const char* caminho : {"/.publicar/autores", "/.publicar/", "/.publicar", "/%2Epublicar/autores",
-                                "/vorpek/../.publicar/autores"})
+                                "/vorpek/../.publicar/autores",
+                                "/vorpek/livros/.publicando-x/ilha/ilha.txt", "/vorpek/livros/%2epublicando-x/ilha/ilha.txt"})
         EXPECT_EQ(Status(porta, QString::fromLatin1(caminho)), "404") << caminho;
     script.terminate();
     script.waitForFinished(20000);
