@@ -211,15 +211,6 @@ QString Reescreve(const QString& arquivo, const std::function<Reescrita(const QB
     return {};
 }
 
-QString ReescreveSobTrava(const QString& arquivo, const QString& trava,
-                          const std::function<Reescrita(const QByteArray&)>& muda)
-{
-    const Trava t(trava);
-    if (!t.Travada())
-        return QStringLiteral("Não foi possível travar %1.").arg(trava);
-    return Reescreve(arquivo, muda);
-}
-
 QString PastaDoServidor(const QString& raizBiblioteca)
 {
     return raizBiblioteca + (raizBiblioteca.endsWith(u'/') ? "" : "/") + QStringLiteral(".publicar/");

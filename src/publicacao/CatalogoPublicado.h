@@ -43,13 +43,6 @@ private:
 // Returns why it failed, empty when it did not; a refusal of `muda` leaves the file as it was.
 QString Reescreve(const QString& arquivo, const std::function<Reescrita(const QByteArray&)>& muda);
 
-// Rewrites `arquivo` with what `muda` makes of its bytes (empty when it does not exist yet),
-// holding an exclusive flock on `trava` meanwhile, so processes take turns; the new bytes go to
-// a temporary file renamed over the old one, so a reader sees the old file or the new one.
-// Returns why it failed, empty when it did not; a refusal of `muda` leaves the file as it was.
-QString ReescreveSobTrava(const QString& arquivo, const QString& trava,
-                          const std::function<Reescrita(const QByteArray&)>& muda);
-
 // Who published each book, kept by the server in its own folder beside "vorpek/" (never served):
 // one "NOME LOGIN" a line.
 QString PastaDoServidor(const QString& raizBiblioteca);

@@ -18,6 +18,15 @@ const QByteArray Exemplo = "Biblioteca de exemplo do Quelar\r\n"
                            " Contos curtos\r\n"
                            "  O Farol da Ilha Rasa:livros/farol/farol\r\n";
 
+// A rewrite as publishing makes it: under the lock, which each call takes anew as another
+// process would.
+QString ReescreveTravado(const QString& arquivo, const QString& trava,
+                         const std::function<Reescrita(const QByteArray&)>& muda)
+{
+    const Trava t(trava);
+    return t.Travada() ? Reescreve(arquivo, muda) : QStringLiteral("sem trava");
+}
+
 struct CasoCatalogo {
     const char* nome;
     QByteArray antes;
@@ -128,14 +137,14 @@ TEST(Catalogo, AutoresRegistrados)
     EXPECT_EQ(AutorDoLivro(r, QStringLiteral("ilha-2")), "rui silva");
 }
 
-TEST(Catalogo, ReescreveSobTravaTrocaOArquivoInteiro)
+TEST(Catalogo, ReescreveTravadoTrocaOArquivoInteiro)
 {
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("avents.txt"));
     const QString trava = dir.filePath(QStringLiteral("trava"));
     const auto grava = [](const QByteArray& antes) { return Reescrita{{}, antes + "x"}; };
-    ASSERT_EQ(ReescreveSobTrava(arquivo, trava, grava), QString());
-    ASSERT_EQ(ReescreveSobTrava(arquivo, trava, grava), QString());
+    ASSERT_EQ(ReescreveTravado(arquivo, trava, grava), QString());
+    ASSERT_EQ(ReescreveTravado(arquivo, trava, grava), QString());
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "xx");
@@ -155,7 +164,7 @@ TEST(Catalogo, ReescritasAoMesmoTempoSeRevezam)
     for (int i = 0; i < Linhas; ++i)
         linhas.emplace_back([&] {
             for (int v = 0; v < Vezes; ++v)
-                ReescreveSobTrava(arquivo, trava, [](const QByteArray& antes) { return Reescrita{{}, antes + "x"}; });
+                ReescreveTravado(arquivo, trava, [](const QByteArray& antes) { return Reescrita{{}, antes + "x"}; });
         });
     for (std::thread& t : linhas)
         t.join();
@@ -169,8 +178,8 @@ TEST(Catalogo, RecusaDaMudancaDeixaOArquivo)
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("avents.txt"));
     const QString trava = dir.filePath(QStringLiteral("trava"));
-    ASSERT_EQ(ReescreveSobTrava(arquivo, trava, [](const QByteArray&) { return Reescrita{{}, "velho"}; }), QString());
-    EXPECT_EQ(ReescreveSobTrava(arquivo, trava, [](const QByteArray&) { return Reescrita{QStringLiteral("não"), "novo"}; }),
+    ASSERT_EQ(ReescreveTravado(arquivo, trava, [](const QByteArray&) { return Reescrita{{}, "velho"}; }), QString());
+    EXPECT_EQ(ReescreveTravado(arquivo, trava, [](const QByteArray&) { return Reescrita{QStringLiteral("não"), "novo"}; }),
               QStringLiteral("não"));
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
