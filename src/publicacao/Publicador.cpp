@@ -1,6 +1,8 @@
 #include "publicacao/Publicador.h"
 #include "bancada/Verificador.h"
 #include "motor/ArquivoLivro.h"
+#include "motor/Erro.h"
+#include "motor/Figuras.h"
 #include "motor/TextoLivro.h"
 #include "publicacao/CatalogoPublicado.h"
 #include "publicacao/LeitorPacote.h"
@@ -50,17 +52,35 @@ bool PassaDosLimites(const QString& recusa, const LimitesPacote& limites)
         || recusa.contains(QStringLiteral("bomba zip"));
 }
 
-// The checker's errors, one a line with its line number; empty when it found none.
-QString ErrosDoVerificador(const QString& pasta, const QString& nome)
+// Why a picture the book shows cannot be loaded by its readers; empty when it can.
+QString MotivoDaFigura(const QString& pasta, const QString& nome, qint64 pixels)
+{
+    const QString sufixo = nome.section(u'.', -1).toLower();
+    try {
+        LeFigura(pasta + nome, sufixo == u"bmp" || sufixo == u"dib", {pasta, pixels});
+    } catch (const ErroRelatado& e) {
+        return e.texto();
+    }
+    return {};
+}
+
+// The checker's errors, one a line with its line number, then the pictures that cannot be
+// loaded; empty when there are none.
+QString ErrosDoVerificador(const QString& pasta, const QString& nome, qint64 pixels)
 {
     QTextDocument documento;
     if (!CarregaLivro(pasta + nome + QStringLiteral(".txt"), documento))
         return QStringLiteral("Não foi possível ler o texto do livro.");
     TextoLivro texto(&documento);
+    const Verificacao v = VerificaLivro(texto, pasta);
     QStringList erros;
-    for (const Problema& p : VerificaLivro(texto, pasta).problemas)
+    for (const Problema& p : v.problemas)
         if (p.erro)
             erros << FormataProblema(nome + QStringLiteral(".txt"), p);
+    for (const ArquivoNomeado& a : v.arquivos)
+        if (a.tipo == ArquivoNomeado::Tipo::Figura && a.existe)
+            if (const QString motivo = MotivoDaFigura(pasta, a.nome, pixels); !motivo.isEmpty())
+                erros << FormataProblema(nome + QStringLiteral(".txt"), {a.linha, true, motivo});
     return erros.isEmpty() ? QString() : QStringLiteral("O verificador achou erros no livro:\n") + erros.join(u'\n');
 }
 
@@ -77,7 +97,7 @@ QStringList ArquivosDaPasta(const QString& pasta)
 
 // The package read, checked and unpacked into `temporaria`; a refusal when it cannot be.
 ResultadoPublicacao Desempacota(const QString& temporaria, const QString& nome, QByteArrayView pacote,
-                                const LimitesPacote& limites)
+                                const LimitesPacote& limites, qint64 pixels)
 {
     if (pacote.size() > limites.bytes)
         return {413, limites.PassaDosBytes()};
@@ -89,7 +109,7 @@ ResultadoPublicacao Desempacota(const QString& temporaria, const QString& nome, 
     if (QDir(d.pasta).dirName() != nome)
         return {422, QStringLiteral("O pacote traz o livro \"%1\", não \"%2\".")
                          .arg(NomeNaMensagem(QDir(d.pasta).dirName()), nome)};
-    if (const QString erros = ErrosDoVerificador(d.pasta, nome); !erros.isEmpty())
+    if (const QString erros = ErrosDoVerificador(d.pasta, nome, pixels); !erros.isEmpty())
         return {422, erros};
     const InformacaoDoLivro info = EscreveInformacao(nome, ArquivosDaPasta(d.pasta));
     if (!info.recusa.isEmpty())
@@ -117,7 +137,7 @@ QString GravaAutores(const Lugares& l, const std::function<QByteArray(const QByt
 } // namespace
 
 ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pedido, QByteArrayView pacote,
-                                 const LimitesPacote& limites)
+                                 const LimitesPacote& limites, qint64 pixelsPorFigura)
 {
     if (!NomePublicavel(pedido.nome))
         return {400, NomeInvalido};
@@ -128,7 +148,7 @@ ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pe
     QTemporaryDir temporaria(l.livros + QStringLiteral(".publicando-XXXXXX"));
     if (!temporaria.isValid())
         return {500, QStringLiteral("Não foi possível criar uma pasta temporária.")};
-    if (ResultadoPublicacao r = Desempacota(temporaria.path(), pedido.nome, pacote, limites); r.status != 0)
+    if (ResultadoPublicacao r = Desempacota(temporaria.path(), pedido.nome, pacote, limites, pixelsPorFigura); r.status != 0)
         return r;
     const Trava trava(l.trava);
     if (!trava.Travada())

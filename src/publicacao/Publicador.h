@@ -2,6 +2,7 @@
 // again whatever the program did, the book's folder swapped in whole, the catalogue and the
 // record of who published what rewritten under one lock, so processes take turns.
 #pragma once
+#include "motor/ArquivosDoLivro.h"
 #include "publicacao/RegrasPacote.h"
 #include <QByteArray>
 #include <QByteArrayView>
@@ -22,7 +23,8 @@ struct PedidoPublicacao {
 // The group a book goes in when none is named.
 inline const QString GrupoPadrao = QStringLiteral("Novos livros");
 
-// `raiz` is the library's folder, holding "vorpek/".
+// `raiz` is the library's folder, holding "vorpek/". Every picture the book shows must decode
+// within `pixelsPorFigura`, the bound its readers load pictures with.
 ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pedido, QByteArrayView pacote,
-                                 const LimitesPacote& limites = {});
+                                 const LimitesPacote& limites = {}, qint64 pixelsPorFigura = PixelsMaximosFigura);
 ResultadoPublicacao RemoveLivro(const QString& raiz, const QString& nome, QByteArrayView login);

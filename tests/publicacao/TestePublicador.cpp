@@ -124,12 +124,24 @@ std::vector<CasoRecusa> CasosRecusa()
         {"link", Monta({Arquivo("ilha.txt", "x"), {"fig/a.bmp", "/etc/passwd", S_IFLNK | 0777}}), 422, "link"},
         {"outroLivro", PacoteBom("mar.txt"), 422, "mar"},
         {"erroDoVerificador", Monta({Arquivo("ilha.txt", "/@<abr=fig/nao-ha.bmp>\r\n@000\r\nFim.\r\n")}), 422, "ilha.txt:3: erro"},
+        {"figuraDanificada", Monta({Arquivo("ilha.txt", Le(Farol + QStringLiteral("farol.txt"))),
+                                    Arquivo("fig/abertura.bmp", "BM isto não é um bitmap")}), 422, "ilha.txt:1: erro"},
         {"grupoComDoisPontos", PacoteBom(), 422, "grupo", QStringLiteral("Grupo:livros/x/x")},
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(Publicador, PublicadorRecusa, ::testing::ValuesIn(CasosRecusa()),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// A picture within every bound of the engine but past the readers' own is refused on its line.
+TEST_F(Publicador, FiguraAlemDosPixelsDosLeitores)
+{
+    const ResultadoPublicacao r = PublicaLivro(raiz.path(), {QStringLiteral("ilha"), {}, "ana"}, PacoteBom(), {}, 266 * 81 - 1);
+    EXPECT_EQ(r.status, 422);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("ilha.txt:1: erro"))) << r.mensagem.toStdString();
+    EXPECT_EQ(Conteudo(livros), QStringList());
+    EXPECT_EQ(PublicaLivro(raiz.path(), {QStringLiteral("ilha"), {}, "ana"}, PacoteBom(), {}, 266 * 81).status, 201);
+}
 
 TEST_F(Publicador, NomeForaDaRegraERecusado)
 {
