@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace zip_de_teste;
 
@@ -141,6 +142,32 @@ TEST_F(Publicador, FiguraAlemDosPixelsDosLeitores)
     EXPECT_TRUE(r.mensagem.contains(QStringLiteral("ilha.txt:1: erro"))) << r.mensagem.toStdString();
     EXPECT_EQ(Conteudo(livros), QStringList());
     EXPECT_EQ(PublicaLivro(raiz.path(), {QStringLiteral("ilha"), {}, "ana"}, PacoteBom(), {}, 266 * 81).status, 201);
+}
+
+// Publishings at once take turns on the lock, each opened anew as by another process: two
+// books both land in the catalogue, and one book published twice is left whole, one of them.
+TEST_F(Publicador, PublicacoesAoMesmoTempoChegamInteiras)
+{
+    const QByteArray a = PacoteBom("ilha.txt", "\r\nA\r\n");
+    const QByteArray b = PacoteBom("ilha.txt", "\r\nB\r\n");
+    const QByteArray mar = PacoteBom("mar.txt");
+    int status[3] = {};
+    std::thread t1([&] { status[0] = Publica(a).status; });
+    std::thread t2([&] { status[1] = Publica(b).status; });
+    std::thread t3([&] { status[2] = PublicaLivro(raiz.path(), {QStringLiteral("mar"), {}, "rui"}, mar).status; });
+    t1.join();
+    t2.join();
+    t3.join();
+    EXPECT_EQ(status[2], 201);
+    EXPECT_EQ(std::min(status[0], status[1]), 200);
+    EXPECT_EQ(std::max(status[0], status[1]), 201);
+    const QByteArray catalogo = CatalogoAtual();
+    EXPECT_EQ(catalogo.count("ilha:livros/ilha/ilha\r\n"), 1) << catalogo.toStdString();
+    EXPECT_EQ(catalogo.count("mar:livros/mar/mar\r\n"), 1) << catalogo.toStdString();
+    const QByteArray texto = Le(livros + QStringLiteral("ilha/ilha.txt"));
+    EXPECT_TRUE(texto == Le(Farol + QStringLiteral("farol.txt")) + "\r\nA\r\n"
+                || texto == Le(Farol + QStringLiteral("farol.txt")) + "\r\nB\r\n");
+    EXPECT_EQ(Conteudo(livros).filter(QStringLiteral(".publicando")), QStringList());
 }
 
 TEST_F(Publicador, NomeForaDaRegraERecusado)
