@@ -127,6 +127,10 @@ http {
     listen 127.0.0.1:$PORTA;
     root $RAIZ;
     location = / { return 204; }
+    # What the server keeps about publishing (who published which book) is never served.
+    location ^~ /.publicar { return 404; }
+    # Nor a book being unpacked or removed, in a hidden folder beside the books.
+    location ~ ^/vorpek/livros/\\. { return 404; }
     location / {
       $ARQUIVOS
     }

@@ -1,0 +1,189 @@
+// Publishing a package into a library and removing it, as the server will: each answer, the
+// catalogue and the book's folder after it, and a refused package leaving everything as it was.
+#include "publicacao/CatalogoPublicado.h"
+#include "publicacao/Publicador.h"
+#include "publicacao/ZipDeTeste.h"
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace zip_de_teste;
+
+namespace {
+
+const QString Farol = QStringLiteral(QUELAR_FIXTURES "/../assets/biblioteca/vorpek/livros/farol/");
+const QByteArray Catalogo = "Biblioteca\r\n Contos curtos\r\n  O Farol:livros/farol/farol\r\n";
+
+QByteArray Le(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(nenhum)");
+}
+
+Entrada Arquivo(const std::string& nome, const QByteArray& bytes)
+{
+    return {nome, bytes, std::nullopt};
+}
+
+// A book that passes the checker, its text named `texto`.
+QByteArray PacoteBom(const std::string& texto = "ilha.txt", const QByteArray& extra = {})
+{
+    return Monta({Arquivo(texto, Le(Farol + QStringLiteral("farol.txt")) + extra),
+                  Arquivo("fig/abertura.bmp", Le(Farol + QStringLiteral("fig/abertura.bmp")))});
+}
+
+// Every name below a folder, hidden ones included.
+QStringList Conteudo(const QString& pasta)
+{
+    QStringList nomes;
+    for (QDirIterator it(pasta, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();)
+        nomes << QDir(pasta).relativeFilePath(it.next());
+    nomes.sort();
+    return nomes;
+}
+
+struct Publicador : ::testing::Test {
+    QTemporaryDir raiz;
+    QString livros;
+
+    void SetUp() override
+    {
+        livros = raiz.filePath(QStringLiteral("vorpek/livros/"));
+        QDir().mkpath(livros);
+        QFile f(raiz.filePath(QStringLiteral("vorpek/avents.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Catalogo);
+    }
+    ResultadoPublicacao Publica(const QByteArray& pacote, const char* login = "ana", const QString& grupo = {},
+                                const LimitesPacote& limites = {})
+    {
+        return PublicaLivro(raiz.path(), {QStringLiteral("ilha"), grupo, login}, pacote, limites);
+    }
+    QByteArray CatalogoAtual() { return Le(raiz.filePath(QStringLiteral("vorpek/avents.txt"))); }
+};
+
+TEST_F(Publicador, PublicaSubstituiERemove)
+{
+    const ResultadoPublicacao criado = Publica(PacoteBom());
+    ASSERT_EQ(criado.status, 201) << criado.mensagem.toStdString();
+    EXPECT_EQ(CatalogoAtual(), Catalogo + " Novos livros\r\n  ilha:livros/ilha/ilha\r\n");
+    EXPECT_EQ(Conteudo(livros), QStringList({"ilha", "ilha/fig", "ilha/fig/abertura.bmp", "ilha/ilha.inf", "ilha/ilha.txt"}));
+    EXPECT_EQ(Le(livros + QStringLiteral("ilha/ilha.inf")), "ilha.txt\r\nfig/abertura.bmp\r\n");
+
+    const ResultadoPublicacao outro = Publica(PacoteBom("ilha.txt", "\r\nmais\r\n"), "rui");
+    EXPECT_EQ(outro.status, 403);
+    EXPECT_EQ(Le(livros + QStringLiteral("ilha/ilha.txt")), Le(Farol + QStringLiteral("farol.txt")));
+
+    const ResultadoPublicacao substituido = Publica(PacoteBom("ilha.txt", "\r\nmais\r\n"), "ana", QStringLiteral("Contos curtos"));
+    ASSERT_EQ(substituido.status, 200) << substituido.mensagem.toStdString();
+    EXPECT_TRUE(Le(livros + QStringLiteral("ilha/ilha.txt")).endsWith("mais\r\n"));
+    EXPECT_EQ(CatalogoAtual(), Catalogo + "  ilha:livros/ilha/ilha\r\n Novos livros\r\n");
+    EXPECT_EQ(Conteudo(livros), QStringList({"ilha", "ilha/fig", "ilha/fig/abertura.bmp", "ilha/ilha.inf", "ilha/ilha.txt"}));
+
+    EXPECT_EQ(RemoveLivro(raiz.path(), QStringLiteral("ilha"), "rui").status, 403);
+    EXPECT_EQ(RemoveLivro(raiz.path(), QStringLiteral("ilha"), "ana").status, 204);
+    EXPECT_EQ(CatalogoAtual(), Catalogo + " Novos livros\r\n");
+    EXPECT_EQ(Conteudo(livros), QStringList());
+    EXPECT_EQ(RemoveLivro(raiz.path(), QStringLiteral("ilha"), "ana").status, 404);
+    EXPECT_EQ(RemoveLivro(raiz.path(), QStringLiteral("farol"), "ana").status, 404);
+}
+
+struct CasoRecusa {
+    const char* nome;
+    QByteArray pacote;
+    int status;
+    const char* trecho; // what the answer says
+    QString grupo = {};
+};
+
+class PublicadorRecusa : public Publicador, public ::testing::WithParamInterface<CasoRecusa> {};
+
+TEST_P(PublicadorRecusa, DeixaABibliotecaComoEstava)
+{
+    LimitesPacote limites;
+    limites.bytes = 1 << 20;
+    limites.desempacotado = 2 << 20;
+    const ResultadoPublicacao r = Publica(GetParam().pacote, "ana", GetParam().grupo, limites);
+    EXPECT_EQ(r.status, GetParam().status) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains(QString::fromUtf8(GetParam().trecho))) << r.mensagem.toStdString();
+    EXPECT_EQ(CatalogoAtual(), Catalogo);
+    EXPECT_EQ(Conteudo(livros), QStringList());
+}
+
+std::vector<CasoRecusa> CasosRecusa()
+{
+    return {
+        {"naoEZip", "isto não é um zip", 400, "não é um pacote"},
+        {"grandeDemais", QByteArray("PK\x03\x04") + QByteArray(2 << 20, 'x'), 413, ""},
+        {"bomba", Monta({Arquivo("ilha.txt", Le(Farol + QStringLiteral("farol.txt")))}, {{"fig/zeros.bmp", 3 << 20}}), 413, ""},
+        {"zipSlip", Monta({Arquivo("ilha.txt", "x"), Arquivo("../fora.txt", "x")}), 422, "fora.txt"},
+        {"absoluto", Monta({Arquivo("ilha.txt", "x"), Arquivo("/etc/fora", "x")}), 422, "fora"},
+        {"link", Monta({Arquivo("ilha.txt", "x"), {"fig/a.bmp", "/etc/passwd", S_IFLNK | 0777}}), 422, "link"},
+        {"outroLivro", PacoteBom("mar.txt"), 422, "mar"},
+        {"erroDoVerificador", Monta({Arquivo("ilha.txt", "/@<abr=fig/nao-ha.bmp>\r\n@000\r\nFim.\r\n")}), 422, "ilha.txt:3: erro"},
+        {"figuraDanificada", Monta({Arquivo("ilha.txt", Le(Farol + QStringLiteral("farol.txt"))),
+                                    Arquivo("fig/abertura.bmp", "BM isto não é um bitmap")}), 422, "ilha.txt:1: erro"},
+        {"grupoComDoisPontos", PacoteBom(), 422, "grupo", QStringLiteral("Grupo:livros/x/x")},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Publicador, PublicadorRecusa, ::testing::ValuesIn(CasosRecusa()),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+// A picture within every bound of the engine but past the readers' own is refused on its line.
+TEST_F(Publicador, FiguraAlemDosPixelsDosLeitores)
+{
+    const ResultadoPublicacao r = PublicaLivro(raiz.path(), {QStringLiteral("ilha"), {}, "ana"}, PacoteBom(), {}, 266 * 81 - 1);
+    EXPECT_EQ(r.status, 422);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("ilha.txt:1: erro"))) << r.mensagem.toStdString();
+    EXPECT_EQ(Conteudo(livros), QStringList());
+    EXPECT_EQ(PublicaLivro(raiz.path(), {QStringLiteral("ilha"), {}, "ana"}, PacoteBom(), {}, 266 * 81).status, 201);
+}
+
+// Publishings at once take turns on the lock, each opened anew as by another process: two
+// books both land in the catalogue, and one book published twice is left whole, one of them.
+TEST_F(Publicador, PublicacoesAoMesmoTempoChegamInteiras)
+{
+    const QByteArray a = PacoteBom("ilha.txt", "\r\nA\r\n");
+    const QByteArray b = PacoteBom("ilha.txt", "\r\nB\r\n");
+    const QByteArray mar = PacoteBom("mar.txt");
+    int status[3] = {};
+    std::thread t1([&] { status[0] = Publica(a).status; });
+    std::thread t2([&] { status[1] = Publica(b).status; });
+    std::thread t3([&] { status[2] = PublicaLivro(raiz.path(), {QStringLiteral("mar"), {}, "rui"}, mar).status; });
+    t1.join();
+    t2.join();
+    t3.join();
+    EXPECT_EQ(status[2], 201);
+    EXPECT_EQ(std::min(status[0], status[1]), 200);
+    EXPECT_EQ(std::max(status[0], status[1]), 201);
+    const QByteArray catalogo = CatalogoAtual();
+    EXPECT_EQ(catalogo.count("ilha:livros/ilha/ilha\r\n"), 1) << catalogo.toStdString();
+    EXPECT_EQ(catalogo.count("mar:livros/mar/mar\r\n"), 1) << catalogo.toStdString();
+    const QByteArray texto = Le(livros + QStringLiteral("ilha/ilha.txt"));
+    EXPECT_TRUE(texto == Le(Farol + QStringLiteral("farol.txt")) + "\r\nA\r\n"
+                || texto == Le(Farol + QStringLiteral("farol.txt")) + "\r\nB\r\n");
+    EXPECT_EQ(Conteudo(livros).filter(QStringLiteral(".publicando")), QStringList());
+}
+
+TEST_F(Publicador, NomeForaDaRegraERecusado)
+{
+    for (const char* nome : {"", "Ilha", "../ilha", "ilha.txt", "a/b"}) {
+        EXPECT_EQ(PublicaLivro(raiz.path(), {QString::fromUtf8(nome), {}, "ana"}, PacoteBom()).status, 400) << nome;
+        EXPECT_EQ(RemoveLivro(raiz.path(), QString::fromUtf8(nome), "ana").status, 400) << nome;
+    }
+    EXPECT_EQ(CatalogoAtual(), Catalogo);
+}
+
+// The record of who published what lies beside vorpek/, where nothing serves it.
+TEST_F(Publicador, AutorFicaForaDeVorpek)
+{
+    ASSERT_EQ(Publica(PacoteBom()).status, 201);
+    EXPECT_EQ(AutorDoLivro(Le(PastaDoServidor(raiz.path()) + QStringLiteral("autores")), QStringLiteral("ilha")), "ana");
+}
+
+} // namespace
