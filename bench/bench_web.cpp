@@ -4,7 +4,7 @@
 // drawn again from a state and encoded; the bytes one choice sends; and the resident memory after
 // 10,000 games started against that after 10.
 #include "bench/RodaBench.h"
-#include "leitorweb/http/ServidorWeb.h"
+#include "web/http/ServidorWeb.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

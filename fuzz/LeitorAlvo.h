@@ -1,7 +1,7 @@
 // What the web reader's fuzz targets share: one reader over the sample library, its key fixed.
 #pragma once
 #include "fuzz/Alvo.h"
-#include "leitorweb/Leitor.h"
+#include "web/Leitor.h"
 
 inline const QByteArray ChaveFuzz(32, 'f');
 

@@ -3,9 +3,9 @@
 // restored into a game that then presents a page.
 #include "fuzz/LeitorAlvo.h"
 #include "motor/ArquivoLivro.h"
-#include "leitorweb/Partida.h"
-#include "leitorweb/EstadoEmBytes.h"
-#include "leitorweb/Selo.h"
+#include "web/Partida.h"
+#include "web/EstadoEmBytes.h"
+#include "web/Selo.h"
 #include "motor/Erro.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)

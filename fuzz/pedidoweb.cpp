@@ -3,7 +3,7 @@
 // twice), read by the server's own connection code through a socket pair, with limits short
 // enough that no input waits.
 #include "fuzz/LeitorAlvo.h"
-#include "leitorweb/http/ServidorWeb.h"
+#include "web/http/ServidorWeb.h"
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // A published book's name, its information file (read back as the web reader's library reads
 // it), and its folder put in place whole, over an old one or not.
-#include "leitorweb/Acervo.h"
+#include "web/Acervo.h"
 #include "motor/ArquivoLivro.h"
 #include "publicacao/LivroPublicado.h"
 #include <QDir>

@@ -1,6 +1,6 @@
 // The HTTP side of quelar-web, on cpp-httplib.
 #include "ServidorWeb.h"
-#include "leitorweb/Paginas.h"
+#include "web/Paginas.h"
 #include <arpa/inet.h>
 #include <climits>
 #include <condition_variable>

@@ -2,7 +2,7 @@
 // FIFOs; a missing text; pictures, books and pages too big; an uploaded saved game out of range.
 // Each is refused with its message, and the server goes on.
 #include "ServidorWebTeste.h"
-#include "leitorweb/MemoriaWeb.h"
+#include "web/MemoriaWeb.h"
 #include "motor/Figuras.h"
 #include <QFile>
 #include <QJsonArray>

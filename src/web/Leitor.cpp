@@ -1,8 +1,8 @@
 // The web reader's answers.
-#include "leitorweb/Leitor.h"
-#include "leitorweb/Paginas.h"
-#include "leitorweb/Partida.h"
-#include "leitorweb/Selo.h"
+#include "web/Leitor.h"
+#include "web/Paginas.h"
+#include "web/Partida.h"
+#include "web/Selo.h"
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>

@@ -2,9 +2,9 @@
 // It keeps no reader's game between requests: the game travels sealed with each request, so
 // any process holding the same key answers any request of any game.
 #pragma once
-#include "leitorweb/Acervo.h"
-#include "leitorweb/MemoriaWeb.h"
-#include "leitorweb/Partida.h"
+#include "web/Acervo.h"
+#include "web/MemoriaWeb.h"
+#include "web/Partida.h"
 #include <QByteArray>
 #include <QHash>
 #include <QImage>

@@ -1,5 +1,5 @@
 // The reader's HTML pages.
-#include "leitorweb/Paginas.h"
+#include "web/Paginas.h"
 #include "biblioteca/Biblioteca.h"
 #include <QUrl>
 

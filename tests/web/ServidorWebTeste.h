@@ -1,6 +1,6 @@
 // The web reader served in-process on a free loopback port, and a client for it.
 #pragma once
-#include "leitorweb/http/ServidorWeb.h"
+#include "web/http/ServidorWeb.h"
 #include <QDir>
 #include <QImage>
 #include <QJsonDocument>

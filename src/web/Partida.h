@@ -2,9 +2,9 @@
 // stands, played one step, and sealed again. Nothing of it outlives the request.
 #pragma once
 #include "motor/Jogo.h"
-#include "leitorweb/Acervo.h"
-#include "leitorweb/MemoriaWeb.h"
-#include "leitorweb/MundoWeb.h"
+#include "web/Acervo.h"
+#include "web/MemoriaWeb.h"
+#include "web/MundoWeb.h"
 #include <QTextDocument>
 #include <memory>
 #include <optional>

@@ -1,5 +1,5 @@
 // The key file and the sealed state.
-#include "leitorweb/Selo.h"
+#include "web/Selo.h"
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>

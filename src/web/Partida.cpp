@@ -1,11 +1,11 @@
 // One game of one request.
-#include "leitorweb/Partida.h"
+#include "web/Partida.h"
 #include "arquivos/PastaJogo.h"
 #include "motor/Tags.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/LeituraLivro.h"
-#include "leitorweb/EstadoEmBytes.h"
+#include "web/EstadoEmBytes.h"
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QHash>

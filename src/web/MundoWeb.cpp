@@ -1,5 +1,5 @@
 // The web reader's seam to the world.
-#include "leitorweb/MundoWeb.h"
+#include "web/MundoWeb.h"
 #include "motor/Jogo.h"
 #include "motor/Tags.h"
 #include <cstring>

@@ -1,7 +1,7 @@
 // The game's data as bytes, written and read by one list of fields.
-#include "leitorweb/EstadoEmBytes.h"
+#include "web/EstadoEmBytes.h"
 #include "motor/Jogo.h"
-#include "leitorweb/MundoWeb.h"
+#include "web/MundoWeb.h"
 #include <QDataStream>
 #include <QIODevice>
 #include <algorithm>

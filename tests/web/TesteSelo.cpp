@@ -1,5 +1,5 @@
 // The sealed state and the key file.
-#include "leitorweb/Selo.h"
+#include "web/Selo.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The reader's HTML pages. Every book text, caption and name is escaped where it goes in.
 #pragma once
 #include "biblioteca/IndiceEbook.h"
-#include "leitorweb/Acervo.h"
+#include "web/Acervo.h"
 #include <QByteArray>
 #include <QString>
 #include <vector>

@@ -2,7 +2,7 @@
 // tool's, the saved game both ways, and the requests a stranger may send.
 #include "ServidorWebTeste.h"
 #include "motor/ArquivoLivro.h"
-#include "leitorweb/Selo.h"
+#include "web/Selo.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>

@@ -4,7 +4,7 @@
 // over, and a long state's picture.
 #include "Hostis.h"
 #include "biblioteca/ServidorTeste.h"
-#include "leitorweb/Paginas.h"
+#include "web/Paginas.h"
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // The library as the web reader serves it.
-#include "leitorweb/Acervo.h"
+#include "web/Acervo.h"
 #include "biblioteca/Biblioteca.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/ArquivosDoLivro.h"

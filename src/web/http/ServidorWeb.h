@@ -1,7 +1,7 @@
 // The HTTP side of quelar-web: cpp-httplib takes the connections on a pool of threads and hands
 // each request below "/ler/" to the reader.
 #pragma once
-#include "leitorweb/Leitor.h"
+#include "web/Leitor.h"
 #include <QString>
 #include <QStringList>
 #include <chrono>

@@ -1,5 +1,5 @@
 // Decoded pictures shared by the web reader's games.
-#include "leitorweb/MemoriaWeb.h"
+#include "web/MemoriaWeb.h"
 #include <QDateTime>
 #include <QFileInfo>
 
