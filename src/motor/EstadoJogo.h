@@ -1,6 +1,6 @@
 // The single record of the running game, and the gauges that hold the live values.
 #pragma once
-#include "motor/Tags.h"
+#include "motor/Alinhamento.h"
 #include <QString>
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
 #include "motor/ArquivosDoLivro.h"
-#include "motor/JogosSalvos.h"
+#include "motor/FormatoJogoSalvo.h"
 #include <algorithm>
 
 namespace {

@@ -95,22 +95,6 @@ bool NomeiaSom(const TagLida& t)
     return t.nome == QLatin1String("som") ? t.valor != QLatin1String("off") : t.oper >= u'0' && t.oper <= u'3';
 }
 
-std::optional<Alinhamento> AlinhamentoDe(QStringView valor)
-{
-    static const struct {
-        const char* longo;
-        const char* curto;
-        Alinhamento alinhamento;
-    } valores[] = {{"esquerda", "e", Alinhamento::Esquerda},
-                   {"central", "c", Alinhamento::Centro},
-                   {"direita", "d", Alinhamento::Direita},
-                   {"justifica", "j", Alinhamento::Justificado}};
-    for (const auto& v : valores)
-        if (valor == QLatin1String(v.longo) || valor == QLatin1String(v.curto))
-            return v.alinhamento;
-    return std::nullopt;
-}
-
 std::optional<TagLida> LeTag(const QString& linha, int pos)
 {
     const int n = int(linha.size());

@@ -4,6 +4,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include "motor/Alinhamento.h"
 #include <QStringView>
 #include <cstdint>
 #include <optional>
@@ -58,8 +59,3 @@ bool TagConhecida(QStringView nome);
 bool LeFigura(const TagLida& t);
 // Whether the tag, as written, names a sound file of the book.
 bool NomeiaSom(const TagLida& t);
-
-// How "aln" lays a line out, in the order of its values (the number is kept in saved states).
-enum class Alinhamento : uint8_t { Esquerda, Centro, Direita, Justificado };
-// Alignment by an "aln" value; nothing for any other.
-std::optional<Alinhamento> AlinhamentoDe(QStringView valor);

@@ -1,5 +1,5 @@
 // Text and screen tags: fonts, alignment, margins, colours, clearing and pictures.
-#include "motor/Tags.h"
+#include "motor/Alinhamento.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
 #include "motor/Numeros.h"
@@ -37,6 +37,22 @@ void Jogo::TagEstilo()
         aplica(FonteTela, OperTag == u'+');
     else if (OperTag >= u'1' && OperTag <= u'4')
         aplica(painel.Escolhas[OperTag.unicode() - u'0'].fonte, true);
+}
+
+std::optional<Alinhamento> AlinhamentoDe(QStringView valor)
+{
+    static const struct {
+        const char* longo;
+        const char* curto;
+        Alinhamento alinhamento;
+    } valores[] = {{"esquerda", "e", Alinhamento::Esquerda},
+                   {"central", "c", Alinhamento::Centro},
+                   {"direita", "d", Alinhamento::Direita},
+                   {"justifica", "j", Alinhamento::Justificado}};
+    for (const auto& v : valores)
+        if (valor == QLatin1String(v.longo) || valor == QLatin1String(v.curto))
+            return v.alinhamento;
+    return std::nullopt;
 }
 
 void Jogo::TagAln()
