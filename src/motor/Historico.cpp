@@ -163,13 +163,13 @@ const Instante* Historico::Avanca()
 
 Jogo::Passo::Passo(Jogo& jogo) : jogo_(jogo)
 {
-    if (!jogo_.ensaio && jogo_.historico_.Vazio())
+    if (jogo_.GuardaPassos() && jogo_.historico_.Vazio())
         jogo_.historico_.Registra(jogo_.Captura());
 }
 
 Jogo::Passo::~Passo()
 {
-    if (!jogo_.ensaio)
+    if (jogo_.GuardaPassos())
         jogo_.historico_.Registra(jogo_.Captura());
 }
 

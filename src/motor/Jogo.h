@@ -103,6 +103,9 @@ public:
     Ensaio* ensaio = nullptr;
     // Set by the web reader; without it every picture is read from its file.
     MemoriaFiguras* memoria = nullptr;
+    // Whether steps are kept for "Voltar"; the web reader keeps none, since each of its steps is a
+    // request and the browser keeps the sealed state from before it.
+    bool guardaPassos = true;
     // What the book's pictures and saved game may be; the web reader narrows it.
     LimitesDoLivro Limites;
 
@@ -205,6 +208,8 @@ private:
         Jogo& jogo_;
     };
     std::shared_ptr<Instante> Captura() const;
+    // A rehearsal and the web reader keep no steps.
+    bool GuardaPassos() const { return guardaPassos && !ensaio; }
     void Repoe(const Instante& instante);
 
     void MontaEscolhas();

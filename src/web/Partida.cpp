@@ -62,6 +62,7 @@ LivroAberto AbertoNaLinha(const LivroDoAcervo& livro)
 Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(AbertoNaLinha(livro))
 {
     jogo.memoria = memoria;
+    jogo.guardaPassos = false;
     jogo.Limites = {livro.pastaDosLivros, PixelsPorFiguraWeb};
     mundo.Liga(&jogo);
     mundo.emBytes = [this] { return EmBytes(jogo, mundo); };
