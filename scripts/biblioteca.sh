@@ -82,7 +82,7 @@ if [ -x "$WEB" ]; then
     "$WEB" --biblioteca "$RAIZ" --membros "$MEMBROS" --porta 0 --linhas "$LINHAS" > "$PREFIXO/web$i" &
     LEITORES+=($!)
     for _ in $(seq 400); do
-      grep -q "/ler/" "$PREFIXO/web$i" && break
+      grep -qs "/ler/" "$PREFIXO/web$i" && break
       kill -0 "${LEITORES[-1]}" 2>/dev/null || exit 1
       sleep 0.05
     done
