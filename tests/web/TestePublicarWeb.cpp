@@ -157,21 +157,21 @@ struct PublicarProcessos : ::testing::Test {
     {
         return {"--biblioteca", biblioteca, "--membros", membros, "--chave", pasta.filePath(QStringLiteral("chave"))};
     }
-};
 
-struct PublicarNginx : PublicarProcessos {
     QProcess script;
     quint16 porta = PortaFechada();
     std::vector<int> processos; // the quelar-web processes' own ports
 
-    void SetUp() override
+    // scripts/biblioteca.sh over the library and the members file, with `mais` in its environment.
+    void IniciaScript(const QStringList& mais = {})
     {
-        PublicarProcessos::SetUp();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUELAR_WEB"), QStringLiteral(QUELAR_WEB));
         env.insert(QStringLiteral("QUELAR_WEB_LIMITE"), QStringLiteral("1000"));
         env.insert(QStringLiteral("QUELAR_PUBLICAR_LIMITE"), QStringLiteral("6000"));
         env.insert(QStringLiteral("XDG_STATE_HOME"), pasta.filePath(QStringLiteral("estado")));
+        for (const QString& variavel : mais)
+            env.insert(variavel.section(u'=', 0, 0), variavel.section(u'=', 1));
         script.setProcessEnvironment(env);
         script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         script.start(QStringLiteral("bash"),
@@ -191,8 +191,18 @@ struct PublicarNginx : PublicarProcessos {
     }
     void TearDown() override
     {
-        script.terminate();
-        script.waitForFinished(20000);
+        if (script.state() != QProcess::NotRunning) {
+            script.terminate();
+            script.waitForFinished(20000);
+        }
+    }
+};
+
+struct PublicarNginx : PublicarProcessos {
+    void SetUp() override
+    {
+        PublicarProcessos::SetUp();
+        IniciaScript();
     }
     httplib::Client Cliente(int p = 0) const
     {
@@ -459,4 +469,43 @@ TEST_F(PublicarProcessos, ProcessoMortoNoMeio)
         EXPECT_EQ(Restos(), QStringList()) << etapa;
         CatalogoBemFormado(Catalogo(), " ilha:livros/ilha/ilha", 1);
     }
+}
+
+// curl's answer: its status, its Location and its body, one a line.
+QStringList Curl(const QStringList& args)
+{
+    QProcess curl;
+    curl.start(QStringLiteral("curl"), QStringList{"-s", "-w", "\n%{http_code}\n%{redirect_url}"} + args);
+    curl.waitForFinished(30000);
+    QStringList linhas = QString::fromUtf8(curl.readAllStandardOutput()).split(u'\n');
+    return {linhas.value(linhas.size() - 2), linhas.last(), linhas.mid(0, linhas.size() - 2).join(u'\n')};
+}
+
+// Given a certificate and its key, the library speaks HTTPS: a book published over it gets an
+// https link, and the club's folder takes the same members.
+TEST_F(PublicarProcessos, HttpsComCertificado)
+{
+    const QString certificado = pasta.filePath(QStringLiteral("cert.pem")), chave = pasta.filePath(QStringLiteral("chave.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                                              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", chave, "-out", certificado});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    IniciaScript({"QUELAR_CERTIFICADO=" + certificado, "QUELAR_CHAVE=" + chave});
+    const QString https = QStringLiteral("https://127.0.0.1:%1").arg(porta);
+    const QString pacote = pasta.filePath(QStringLiteral("ilha.zip"));
+    QFile f(pacote);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Pacote(1));
+    f.close();
+
+    const QStringList publicado = Curl({"--cacert", certificado, "-u", "ana:senha-ana", "-T", pacote, https + "/ler/_publicar/ilha"});
+    EXPECT_EQ(publicado[0], "201") << publicado.join(u'|').toStdString();
+    EXPECT_EQ(publicado[2], https + "/ler/livros/ilha/ilha");
+    EXPECT_EQ(Curl({"--cacert", certificado, "-o", "/dev/null", publicado[2]})[0], "200");
+    EXPECT_TRUE(Curl({"--cacert", certificado, https + "/vorpek/avents.txt"})[2].contains("ilha:livros/ilha/ilha"));
+    EXPECT_EQ(Curl({"--cacert", certificado, "-u", "rui:senha-rui", "-o", "/dev/null", https + "/club/editor/guerreiros.bmp"})[0], "200");
+    EXPECT_EQ(Curl({"--cacert", certificado, "-u", "rui:errada", "-o", "/dev/null", https + "/club/editor/guerreiros.bmp"})[0], "401");
+    // Plain HTTP is not spoken on that port.
+    EXPECT_NE(Curl({"-o", "/dev/null", QStringLiteral("http://127.0.0.1:%1/").arg(porta)})[0], "204");
 }
