@@ -115,6 +115,10 @@ if [ -n "$UPSTREAM" ]; then
       limit_req_status 429;
       limit_req_log_level warn;
       client_max_body_size 64k;
+      # A library's index page runs to megabytes: held in memory on its way, not in a file.
+      proxy_buffer_size 64k;
+      proxy_buffers 64 64k;
+      proxy_busy_buffers_size 256k;
       proxy_pass http://leitores;
       proxy_cache telas;
       proxy_cache_methods GET HEAD POST;

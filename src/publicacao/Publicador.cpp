@@ -13,6 +13,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
@@ -63,15 +65,25 @@ private:
     int fd_ = -1;
 };
 
-const QStringList PastasDeTrabalho{QStringLiteral(".publicando-*"), QStringLiteral(".removendo-*")};
+bool PastaDeTrabalhoPeloNome(const char* nome)
+{
+    return std::strncmp(nome, ".publicando-", 12) == 0 || std::strncmp(nome, ".removendo-", 11) == 0;
+}
 
 // Removes the working folders no living process holds. Under the library's lock, where every
-// working folder is made, so none is taken between its making and its flock.
+// working folder is made, so none is taken between its making and its flock. The names alone
+// are read, so a library of thousands of books costs one pass over its folder.
 void RemoveRestos(const QString& livros)
 {
-    const QDir dir(livros);
-    for (const QString& nome : dir.entryList(PastasDeTrabalho, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
-        const QString caminho = dir.filePath(nome);
+    DIR* dir = ::opendir(QFile::encodeName(livros).constData());
+    if (!dir)
+        return;
+    QStringList restos;
+    while (const dirent* e = ::readdir(dir))
+        if (PastaDeTrabalhoPeloNome(e->d_name))
+            restos << livros + QFile::decodeName(e->d_name);
+    ::closedir(dir);
+    for (const QString& caminho : restos) {
         const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
