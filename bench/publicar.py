@@ -257,9 +257,11 @@ def main():
                 with concurrent.futures.ThreadPoolExecutor(20) as todos:
                     list(todos.map(lambda p: b.publica(p[0], p[1], p[2], "senha-" + p[2]), pacotes))
                 vezes.append(time.perf_counter() - inicio)
+            # The same 20 one after another: what taking turns alone would cost.
+            seguidos = cronometra(lambda: [b.publica(p[0], p[1], p[2], "senha-" + p[2]) for p in pacotes])
             _, catalogo, _ = pede(b.porta, "GET", "/vorpek/avents.txt")
             assert all(("%s:livros/%s/%s" % (p[0], p[0], p[0])).encode() in catalogo for p in pacotes)
-            figuras["c"] = (statistics.median(vezes), sozinho)
+            figuras["c"] = (statistics.median(vezes), sozinho, seguidos)
         finally:
             b.fecha()
             dav.fecha()
@@ -307,11 +309,12 @@ def main():
         print("    from quelar-web          %8.2f ms" % (indice * 1e3))
         print("    the same page static     %8.2f ms" % (estatico * 1e3))
         print("    ratio                    %8.2f   (goal <= 3)" % (indice / estatico))
-        ultimo, sozinho = figuras["c"]
-        print("(c) 20 members at once through nginx and two processes")
+        ultimo, sozinho, seguidos = figuras["c"]
+        print("(c) 20 members at once through nginx and two processes (%d cores)" % os.cpu_count())
         print("    the last lands after     %8.1f ms" % (ultimo * 1e3))
         print("    one alone                %8.1f ms" % (sozinho * 1e3))
         print("    ratio                    %8.2f   (goal <= 3)" % (ultimo / sozinho))
+        print("    the 20 one after another %8.1f ms  (at once: %.2f of it)" % (seguidos * 1e3, ultimo / seguidos))
     finally:
         shutil.rmtree(pasta, ignore_errors=True)
 

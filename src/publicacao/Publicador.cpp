@@ -13,9 +13,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <optional>
 #include <sys/file.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@ namespace {
 
 struct Lugares {
     QString livros;    // vorpek/livros/
+    QString servidor;  // .publicar/, never served
     QString catalogo;  // vorpek/avents.txt
     QString autores;   // who published what
     QString trava;
@@ -33,16 +33,32 @@ Lugares LugaresDe(const QString& raiz)
 {
     const QString servidor = PastaDoServidor(raiz);
     const QString vorpek = QDir(raiz).filePath(QStringLiteral("vorpek/"));
-    return {vorpek + QStringLiteral("livros/"), vorpek + QStringLiteral("avents.txt"),
+    return {vorpek + QStringLiteral("livros/"), servidor, vorpek + QStringLiteral("avents.txt"),
             servidor + QStringLiteral("autores"), servidor + QStringLiteral("trava")};
 }
 
-// A hidden folder beside the books that a publishing or a removal works in, held by an flock on
-// the folder itself while it lives: the kernel lets go of it when the process dies, so a folder
-// nobody holds is a killed process's leftover. Made under the library's lock.
+// The folder the working folders lie in, made when missing; empty when it cannot be. In the
+// server's folder, so the books' folder is never listed for leftovers, unless that lies in another
+// file system than the books, into which a folder could not be renamed.
+QString PastaDosTrabalhos(const Lugares& l)
+{
+    if (!QDir().mkpath(l.livros) || !QDir().mkpath(l.servidor))
+        return {};
+    struct stat servidor, livros;
+    const bool juntos = ::stat(QFile::encodeName(l.servidor).constData(), &servidor) == 0 &&
+                        ::stat(QFile::encodeName(l.livros).constData(), &livros) == 0 && servidor.st_dev == livros.st_dev;
+    const QString trabalho = juntos ? l.servidor + QStringLiteral("trabalho/") : l.livros + QStringLiteral(".trabalho/");
+    return QDir().mkpath(trabalho) ? trabalho : QString();
+}
+
+const QString ErroPastas = QStringLiteral("Não foi possível criar as pastas da biblioteca.");
+
+// A folder in the working folder beside the books that a publishing or a removal works in, held
+// by an flock on the folder itself while it lives: the kernel lets go of it when the process dies,
+// so a folder nobody holds is a killed process's leftover. Made under the library's lock.
 class PastaDeTrabalho {
 public:
-    PastaDeTrabalho(const QString& livros, const QString& prefixo) : pasta_(livros + prefixo + QStringLiteral("-XXXXXX"))
+    PastaDeTrabalho(const QString& trabalho, const QString& prefixo) : pasta_(trabalho + prefixo + QStringLiteral("-XXXXXX"))
     {
         if (pasta_.isValid())
             fd_ = ::open(QFile::encodeName(pasta_.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -65,25 +81,14 @@ private:
     int fd_ = -1;
 };
 
-bool PastaDeTrabalhoPeloNome(const char* nome)
-{
-    return std::strncmp(nome, ".publicando-", 12) == 0 || std::strncmp(nome, ".removendo-", 11) == 0;
-}
-
 // Removes the working folders no living process holds. Under the library's lock, where every
-// working folder is made, so none is taken between its making and its flock. The names alone
-// are read, so a library of thousands of books costs one pass over its folder.
-void RemoveRestos(const QString& livros)
+// working folder is made, so none is taken between its making and its flock. They have a folder
+// of their own, so a library of thousands of books is not listed at each publishing.
+void RemoveRestos(const QString& trabalho)
 {
-    DIR* dir = ::opendir(QFile::encodeName(livros).constData());
-    if (!dir)
-        return;
-    QStringList restos;
-    while (const dirent* e = ::readdir(dir))
-        if (PastaDeTrabalhoPeloNome(e->d_name))
-            restos << livros + QFile::decodeName(e->d_name);
-    ::closedir(dir);
-    for (const QString& caminho : restos) {
+    const QDir dir(trabalho);
+    for (const QString& nome : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        const QString caminho = dir.filePath(nome);
         const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
@@ -201,8 +206,9 @@ ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pe
     if (!NomePublicavel(pedido.nome))
         return {400, NomeImpublicavel};
     const Lugares l = LugaresDe(raiz);
-    if (!QDir().mkpath(l.livros) || !QDir().mkpath(PastaDoServidor(raiz)))
-        return {500, QStringLiteral("Não foi possível criar as pastas da biblioteca.")};
+    const QString trabalho = PastaDosTrabalhos(l);
+    if (trabalho.isEmpty())
+        return {500, ErroPastas};
     const auto passa = [&](EtapaPublicacao etapa) {
         if (pedido.aoPassar)
             pedido.aoPassar(etapa);
@@ -213,8 +219,8 @@ ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pe
         const Trava trava(l.trava);
         if (!trava.Travada())
             return {500, QStringLiteral("Não foi possível travar a biblioteca.")};
-        RemoveRestos(l.livros);
-        temporaria.emplace(l.livros, QStringLiteral(".publicando"));
+        RemoveRestos(trabalho);
+        temporaria.emplace(trabalho, QStringLiteral("publicando"));
     }
     if (!temporaria->Valida())
         return {500, QStringLiteral("Não foi possível criar uma pasta temporária.")};
@@ -227,16 +233,19 @@ ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pe
     if (ResultadoPublicacao r = ConfereAutor(l, pedido.nome, pedido.login); r.status != 0)
         return r;
     const QString grupo = pedido.grupo.isEmpty() ? GrupoPadrao : pedido.grupo;
-    // A group the catalogue cannot take is refused before the book is put in place.
-    if (const Reescrita r = ComLivro(LeTudo(l.catalogo), grupo, pedido.nome, pedido.nome); !r.recusa.isEmpty())
-        return {422, r.recusa};
+    // A group the catalogue cannot take is refused before the book is put in place; the new
+    // catalogue made here is written below unless the file changed meanwhile.
+    const QByteArray catalogo = LeTudo(l.catalogo);
+    const Reescrita comLivro = ComLivro(catalogo, grupo, pedido.nome, pedido.nome);
+    if (!comLivro.recusa.isEmpty())
+        return {422, comLivro.recusa};
     const QString destino = l.livros + pedido.nome;
     const bool substituido = QFileInfo::exists(destino);
     if (const QString erro = InstalaPasta(temporaria->Caminho() + u'/' + pedido.nome, destino); !erro.isEmpty())
         return {500, erro};
     passa(EtapaPublicacao::Trocado);
     if (const QString erro = Reescreve(l.catalogo, [&](const QByteArray& antes) {
-            return ComLivro(antes, grupo, pedido.nome, pedido.nome);
+            return antes == catalogo ? comLivro : ComLivro(antes, grupo, pedido.nome, pedido.nome);
         }); !erro.isEmpty())
         return {500, erro};
     if (const QString erro = GravaAutores(l, [&](const QByteArray& antes) { return ComAutor(antes, pedido.nome, pedido.login); });
@@ -257,11 +266,14 @@ ResultadoPublicacao RemoveLivro(const QString& raiz, const QString& nome, QByteA
         return {404, QStringLiteral("Nenhum membro publicou o livro \"%1\".").arg(nome)};
     if (ResultadoPublicacao r = ConfereAutor(l, nome, login); r.status != 0)
         return r;
+    const QString trabalho = PastaDosTrabalhos(l);
+    if (trabalho.isEmpty())
+        return {500, ErroPastas};
     // The catalogue loses the line first, so no reader is sent to a book being removed.
     if (const QString erro = Reescreve(l.catalogo, [&](const QByteArray& antes) { return Reescrita{{}, SemLivro(antes, nome)}; });
         !erro.isEmpty())
         return {500, erro};
-    const PastaDeTrabalho fora(l.livros, QStringLiteral(".removendo"));
+    const PastaDeTrabalho fora(trabalho, QStringLiteral("removendo"));
     if (fora.Valida())
         QDir().rename(l.livros + nome, fora.Caminho() + QStringLiteral("/livro"));
     if (const QString erro = GravaAutores(l, [&](const QByteArray& antes) { return SemAutor(antes, nome); }); !erro.isEmpty())

@@ -149,9 +149,10 @@ struct PublicarProcessos : ::testing::Test {
         catalogoInicial = Catalogo();
     }
     QByteArray Catalogo() const { return Le(biblioteca + QStringLiteral("/vorpek/avents.txt")); }
+    // The working folders, in the server's own folder.
     QStringList Restos() const
     {
-        return QDir(livros).entryList({".publicando-*", ".removendo-*"}, QDir::Dirs | QDir::Hidden);
+        return QDir(biblioteca + QStringLiteral("/.publicar/trabalho")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     }
     QStringList Opcoes() const
     {
