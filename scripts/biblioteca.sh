@@ -98,11 +98,13 @@ if [ -n "$UPSTREAM" ]; then
   # Screen pictures are named by their pixels: one cache entry serves every reader's copy. One way
   # of writing a request reaches the cache, the one its answer was made for: a GET by its exact
   # address, and a picture's POST only as the page writes it (the name its whole query), the state
-  # in the body; nothing else is kept or looked up.
+  # in the body; nothing else is kept or looked up. The index, which changes with the catalogue, is
+  # never looked up: its megabytes go straight through.
   LER="upstream leitores { $UPSTREAM }
   proxy_cache_path $PREFIXO/telas levels=1:2 keys_zone=telas:10m max_size=512m inactive=1h use_temp_path=off;
   map \"\$request_method \$request_uri\" \$chave_ler {
     default \"\";
+    \"~^(GET|HEAD) /ler/\$\" \"\";
     \"~^(GET|HEAD) \" \$request_uri;
     \"~^POST /ler/[^?]+\\?tela=[A-Za-z0-9_-]+\$\" \"tela \$request_uri\";
   }
