@@ -432,6 +432,47 @@ TEST_F(PublicarProcessos, SemMembrosNaoPublica)
     EXPECT_EQ(Catalogo(), catalogoInicial);
 }
 
+// The link begins with --origem when given, else with what the request says it asked for.
+TEST_F(PublicarProcessos, OrigemDoLink)
+{
+    {
+        ProcessoWeb web;
+        web.Inicia(Opcoes() << "--origem" << "https://livros.exemplo.org");
+        httplib::Client c("127.0.0.1", web.porta);
+        auto r = Publica(c, PublicarIlha, Pacote(1));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->get_header_value("Location"), "https://livros.exemplo.org" + Ilha);
+    }
+    ProcessoWeb web;
+    web.Inicia(Opcoes());
+    const std::string pacote = Pacote(2).toStdString();
+    const struct {
+        httplib::Headers cabecalhos;
+        std::string link;
+    } casos[] = {
+        {{{"X-Forwarded-Proto", "https"}, {"Host", "livros.exemplo.org"}}, "https://livros.exemplo.org" + Ilha},
+        {{{"Host", "[::1]:8080"}}, "http://[::1]:8080" + Ilha},
+    };
+    for (const auto& caso : casos) {
+        httplib::Client c("127.0.0.1", web.porta);
+        httplib::Headers cabecalhos = caso.cabecalhos;
+        cabecalhos.insert(*Autorizacao("ana", "senha-ana").begin());
+        auto r = c.Put(PublicarIlha, cabecalhos, pacote, "application/zip");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->get_header_value("Location"), caso.link) << r->body;
+    }
+    for (const char* host : {"livros.exemplo.org/caminho", "a b", "<x>"}) {
+        const std::string pedido = std::string("PUT /ler/_publicar/ilha HTTP/1.1\r\nHost: ") + host + "\r\nAuthorization: " +
+                                   Autorizacao("ana", "senha-ana").begin()->second + "\r\nContent-Length: 0\r\n\r\n";
+        EXPECT_EQ(StatusCru(web.porta, pedido), 400) << host;
+    }
+    // An origin that is not one is refused at start.
+    QProcess ruim;
+    ruim.start(QStringLiteral(QUELAR_WEB), Opcoes() << "--origem" << "ftp://x/caminho" << "--porta" << "0");
+    ASSERT_TRUE(ruim.waitForFinished(20000));
+    EXPECT_EQ(ruim.exitCode(), 2);
+}
+
 // A process killed in the middle of publishing a new version, at each step the test chooses:
 // afterwards the old book or the new one whole, never a mix, the catalogue well-formed, and the
 // next publishing works and clears what the dead one left.
