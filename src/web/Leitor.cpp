@@ -14,13 +14,13 @@
 
 const QString ErroNaoEncontrado = QStringLiteral("Não encontrei esta página na biblioteca.");
 const QString ErroPedido = QStringLiteral("Pedido inválido.");
+const QString ErroMetodo = QStringLiteral("Método não permitido.");
 
 namespace {
 
 const QString ErroEstado = QStringLiteral("O estado do jogo enviado está danificado ou não é deste servidor.");
 const QString ErroLivroMudou = QStringLiteral("Este livro mudou desde que o jogo começou: comece de novo.");
 const QString ErroJogoSalvo = QStringLiteral("Este arquivo não é um jogo salvo do Quelar.");
-const QString ErroMetodo = QStringLiteral("Método não permitido.");
 
 // The browser's own files, compiled in.
 const struct {

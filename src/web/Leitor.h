@@ -76,6 +76,7 @@ private:
 // Fixed texts of the reader's pages and answers, the HTTP glue's refusals among them.
 extern const QString ErroNaoEncontrado;
 extern const QString ErroPedido;
+extern const QString ErroMetodo;
 Resposta RespostaDeErro(int status, const QString& mensagem);
 // A picture's name by its pixels and size.
 QByteArray ChaveDosPixels(const QImage& figura);

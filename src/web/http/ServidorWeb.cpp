@@ -155,7 +155,7 @@ public:
     {
         const bool poe = req.method == "PUT";
         if (!poe && req.method != "DELETE") {
-            Resposta r = Texto(405, QStringLiteral("Método não permitido."));
+            Resposta r = Texto(405, ErroMetodo);
             r.cabecalhos.emplaceBack("Allow", "PUT, DELETE");
             return r;
         }
