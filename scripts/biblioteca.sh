@@ -59,7 +59,8 @@ if [ $# -ge 3 ]; then
 else
   # The demo member, made here in bcrypt, never kept.
   MEMBROS=$PREFIXO/membros
-  htpasswd -B -b -c "$MEMBROS" leitor quelar 2>/dev/null
+  htpasswd -B -b -c "$MEMBROS" leitor quelar 2>/dev/null ||
+    { echo "$0: não consegui criar o arquivo de membros com htpasswd (apache2-utils, scripts/setup.sh)" >&2; exit 1; }
 fi
 if [ -n "$CERTIFICADO" ]; then
   ESQUEMA=https
