@@ -1,9 +1,11 @@
 // Fuzz target: any bytes as what a client sends on one connection to quelar-web (requests one
 // after another: their lines and heads, bodies compressed, chunked or of any length, fields named
 // twice), read by the server's own connection code through a socket pair, with limits short
-// enough that no input waits.
+// enough that no input waits. Publishing is on, for one member ("leitor", "quelar"), into an empty
+// library of its own, so a package that passes lands there and nowhere else.
 #include "fuzz/LeitorAlvo.h"
 #include "web/http/ServidorWeb.h"
+#include <QTemporaryDir>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -16,7 +18,10 @@ ServidorWeb& Servidor()
         LimitesHttp limites;
         limites.espera = limites.pedido = limites.ociosa = std::chrono::milliseconds(100);
         limites.resposta = std::chrono::seconds(1);
-        auto* s = new ServidorWeb(LeitorDeExemplo(), 1, limites);
+        static QTemporaryDir publicadas;
+        OpcoesPublicacao publicacao{publicadas.path(), LeMembros("leitor:$2y$05$Lc0g9g0aPxQljkOypnkKyu4epB/.C3hOklKsm7aBK.622eGdaW5pu\n"),
+                                    {}, {}};
+        auto* s = new ServidorWeb(LeitorDeExemplo(), 1, limites, std::move(publicacao));
         s->Escuta(QStringLiteral("127.0.0.1"), 0);
         return s;
     }();

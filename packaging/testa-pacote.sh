@@ -63,7 +63,10 @@ grep -q "[0-9]" "$TMP/chat.log" || falha "quelar-chat-servidor"
 PIDS+=($!)
 for _ in $(seq 600); do grep -q "/ler/" "$TMP/web.log" && break; sleep 0.05; done
 PORTA_WEB=$(grep -oE ':[0-9]+/ler/' "$TMP/web.log" | grep -oE '[0-9]+')
-curl -sf "http://127.0.0.1:$PORTA_WEB/ler/exemplos/caverna/caverna" | grep -q 'id="abertura"' || falha "quelar-web"
+# Read whole before it is searched: grep -q leaves at its first match, and under pipefail the
+# page's writer, cut off, would fail the line.
+curl -sf "http://127.0.0.1:$PORTA_WEB/ler/exemplos/caverna/caverna" -o "$TMP/caverna.html" || falha "quelar-web"
+grep -q 'id="abertura"' "$TMP/caverna.html" || falha "quelar-web"
 
 echo "== [${SECONDS}s] a pasta do programa instalado, como nobody"
 # Only root can run a program as another user; as anyone else every folder here is the user's own.

@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
-# Serves a library (by default the sample one in assets/biblioteca) with nginx on the loopback
-# port PORTA, with basic authentication on "club/" for the demo login "leitor", password
-# "quelar". Its books are also read in a browser at /ler/, from QUELAR_WEB_PROCESSOS (2)
+# Serves a library with nginx on the loopback port PORTA: PASTA, or else a copy of the sample
+# library (assets/biblioteca) in a temporary folder of its own, removed at the end, so that what
+# members publish never lands in the source tree. The members file MEMBROS (htpasswd -B) guards
+# "club/" and says who may publish; without one, a file with the demo member "leitor", password
+# "quelar", is made. Its books are also read in a browser at /ler/, from QUELAR_WEB_PROCESSOS (2)
 # processes of build/quelar-web behind nginx, balanced without stickiness, each address
 # limited to QUELAR_WEB_LIMITE (10) requests a second, each process answering QUELAR_WEB_LINHAS
-# (8) requests at once. Stops with Ctrl+C (or SIGTERM); nothing is left behind but the web
-# reader's key (see quelar-web --help).
-#   scripts/biblioteca.sh PORTA [PASTA]
+# (8) requests at once. Members publish with PUT and DELETE /ler/_publicar/NOME (doc/publicar.md),
+# bodies up to 64 MiB, each address at most QUELAR_PUBLICAR_LIMITE (30) attempts a minute.
+# With QUELAR_CERTIFICADO and QUELAR_CHAVE (a PEM certificate and its key) the port speaks HTTPS
+# instead. Stops with Ctrl+C (or SIGTERM); nothing is left behind but the web reader's key (see
+# quelar-web --help) and what was published into PASTA.
+#   scripts/biblioteca.sh PORTA [PASTA [MEMBROS]]
 set -euo pipefail
 
 WEB=${QUELAR_WEB:-$(cd "$(dirname "$0")/.." && pwd)/build/quelar-web}
 PROCESSOS=${QUELAR_WEB_PROCESSOS:-2}
 LIMITE=${QUELAR_WEB_LIMITE:-10}
 LINHAS=${QUELAR_WEB_LINHAS:-8}
-if [ $# -lt 1 ] || [ $# -gt 2 ] || ! [[ "$1" =~ ^[0-9]+$ ]] || [ "$1" -lt 1 ] || [ "$1" -gt 65535 ]; then
-  echo "uso: $0 PORTA [PASTA_DA_BIBLIOTECA]   (PORTA de 1 a 65535)" >&2
+PUBLICAR_LIMITE=${QUELAR_PUBLICAR_LIMITE:-30}
+CERTIFICADO=${QUELAR_CERTIFICADO:-}
+CHAVE_TLS=${QUELAR_CHAVE:-}
+if [ $# -lt 1 ] || [ $# -gt 3 ] || ! [[ "$1" =~ ^[0-9]+$ ]] || [ "$1" -lt 1 ] || [ "$1" -gt 65535 ]; then
+  echo "uso: $0 PORTA [PASTA_DA_BIBLIOTECA [ARQUIVO_DE_MEMBROS]]   (PORTA de 1 a 65535)" >&2
+  echo "     sem PASTA, serve uma cópia de assets/biblioteca, apagada no fim;" >&2
+  echo "     sem MEMBROS, o membro de demonstração leitor, senha quelar (htpasswd -B);" >&2
+  echo "     QUELAR_CERTIFICADO e QUELAR_CHAVE (PEM): a porta fala HTTPS;" >&2
   echo "     os livros em http://127.0.0.1:PORTA/ler/ pedem $WEB (cmake --build build)" >&2
   exit 2
 fi
+if { [ -n "$CERTIFICADO" ] && [ -z "$CHAVE_TLS" ]; } || { [ -z "$CERTIFICADO" ] && [ -n "$CHAVE_TLS" ]; }; then
+  echo "$0: QUELAR_CERTIFICADO e QUELAR_CHAVE vão juntos" >&2
+  exit 2
+fi
 PORTA=$1
-RAIZ=$(cd "${2:-$(dirname "$0")/../assets/biblioteca}" && pwd)
 
 # nginx runs as this user with a configuration, a pid file and temporary folders of its own.
 PREFIXO=$(mktemp -d)
@@ -34,15 +48,42 @@ encerra() {
 trap encerra EXIT
 trap 'exit 0' INT TERM
 
+if [ $# -ge 2 ]; then
+  RAIZ=$(cd "$2" && pwd)
+else
+  RAIZ=$PREFIXO/biblioteca
+  cp -R "$(dirname "$0")/../assets/biblioteca" "$RAIZ"
+fi
+if [ $# -ge 3 ]; then
+  MEMBROS=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+else
+  # The demo member, made here in bcrypt, never kept.
+  MEMBROS=$PREFIXO/membros
+  htpasswd -B -b -c "$MEMBROS" leitor quelar 2>/dev/null ||
+    { echo "$0: não consegui criar o arquivo de membros com htpasswd (apache2-utils, scripts/setup.sh)" >&2; exit 1; }
+fi
+if [ -n "$CERTIFICADO" ]; then
+  ESQUEMA=https
+  CERTIFICADO=$(cd "$(dirname "$CERTIFICADO")" && pwd)/$(basename "$CERTIFICADO")
+  CHAVE_TLS=$(cd "$(dirname "$CHAVE_TLS")" && pwd)/$(basename "$CHAVE_TLS")
+  ESCUTA="listen 127.0.0.1:$PORTA ssl;
+    ssl_certificate $CERTIFICADO;
+    ssl_certificate_key $CHAVE_TLS;
+    ssl_protocols TLSv1.2 TLSv1.3;"
+else
+  ESQUEMA=http
+  ESCUTA="listen 127.0.0.1:$PORTA;"
+fi
+
 # The web reader's processes, each on a free port it names when it listens; they share the key.
 UPSTREAM=""
 ENDERECOS=""
 if [ -x "$WEB" ]; then
   for i in $(seq "$PROCESSOS"); do
-    "$WEB" --biblioteca "$RAIZ" --porta 0 --linhas "$LINHAS" > "$PREFIXO/web$i" &
+    "$WEB" --biblioteca "$RAIZ" --membros "$MEMBROS" --porta 0 --linhas "$LINHAS" > "$PREFIXO/web$i" &
     LEITORES+=($!)
     for _ in $(seq 400); do
-      grep -q "/ler/" "$PREFIXO/web$i" && break
+      grep -qs "/ler/" "$PREFIXO/web$i" && break
       kill -0 "${LEITORES[-1]}" 2>/dev/null || exit 1
       sleep 0.05
     done
@@ -58,11 +99,13 @@ if [ -n "$UPSTREAM" ]; then
   # Screen pictures are named by their pixels: one cache entry serves every reader's copy. One way
   # of writing a request reaches the cache, the one its answer was made for: a GET by its exact
   # address, and a picture's POST only as the page writes it (the name its whole query), the state
-  # in the body; nothing else is kept or looked up.
+  # in the body; nothing else is kept or looked up. The index, which changes with the catalogue, is
+  # never looked up: its megabytes go straight through.
   LER="upstream leitores { $UPSTREAM }
   proxy_cache_path $PREFIXO/telas levels=1:2 keys_zone=telas:10m max_size=512m inactive=1h use_temp_path=off;
   map \"\$request_method \$request_uri\" \$chave_ler {
     default \"\";
+    \"~^(GET|HEAD) /ler/\$\" \"\";
     \"~^(GET|HEAD) \" \$request_uri;
     \"~^POST /ler/[^?]+\\?tela=[A-Za-z0-9_-]+\$\" \"tela \$request_uri\";
   }
@@ -75,6 +118,10 @@ if [ -n "$UPSTREAM" ]; then
       limit_req_status 429;
       limit_req_log_level warn;
       client_max_body_size 64k;
+      # A library's index page runs to megabytes: held in memory on its way, not in a file.
+      proxy_buffer_size 64k;
+      proxy_buffers 64 64k;
+      proxy_busy_buffers_size 256k;
       proxy_pass http://leitores;
       proxy_cache telas;
       proxy_cache_methods GET HEAD POST;
@@ -86,7 +133,36 @@ if [ -n "$UPSTREAM" ]; then
       proxy_next_upstream error timeout http_503 non_idempotent;
       proxy_next_upstream_tries $PROCESSOS;
     }
-    location = /ler { return 301 /ler/; }"
+    location = /ler { return 301 /ler/; }
+    # Publishing: a package up to 64 MiB, whole in nginx before a process gets it, and few
+    # attempts at a login from one address. The processes build the reader's link from the
+    # address the client asked for.
+    location /ler/_publicar/ {
+      limit_req zone=entradas burst=$PUBLICAR_LIMITE nodelay;
+      limit_req_status 429;
+      limit_req_log_level warn;
+      client_max_body_size 64m;
+      client_body_buffer_size 1m;
+      proxy_request_buffering on;
+      proxy_pass http://leitores;
+      proxy_set_header Host \$http_host;
+      proxy_set_header X-Forwarded-Proto \$scheme;
+      proxy_read_timeout 120s;
+      proxy_connect_timeout 1s;
+      proxy_next_upstream error timeout http_503;
+      proxy_next_upstream_tries $PROCESSOS;
+      error_page 413 = @grande;
+      error_page 429 = @tentativas;
+    }
+    # Publishing's refusals by nginx itself, in plain text as the processes answer.
+    location @grande {
+      default_type \"text/plain; charset=utf-8\";
+      return 413 \"Pacote recusado: o pacote passa de 64 MiB\";
+    }
+    location @tentativas {
+      default_type \"text/plain; charset=utf-8\";
+      return 429 \"Tentativas demais deste endereço: espere um minuto.\";
+    }"
 else
   LER=""
   LOCAL_LER=""
@@ -97,8 +173,6 @@ fi
 ARQUIVOS="add_header Content-Security-Policy \"sandbox; default-src 'self'; img-src 'self' data:\" always;
       add_header X-Content-Type-Options nosniff always;"
 
-# The demo login of the club; the password file is made here, never kept.
-echo 'leitor:{PLAIN}quelar' > "$PREFIXO/senhas"
 cat > "$PREFIXO/nginx.conf" <<CONF
 daemon off;
 master_process off;
@@ -122,9 +196,10 @@ http {
   send_timeout 30s;
   keepalive_timeout 15s;
   limit_req_zone \$binary_remote_addr zone=porendereco:1m rate=${LIMITE}r/s;
+  limit_req_zone \$binary_remote_addr zone=entradas:1m rate=${PUBLICAR_LIMITE}r/m;
   $LER
   server {
-    listen 127.0.0.1:$PORTA;
+    $ESCUTA
     root $RAIZ;
     location = / { return 204; }
     # What the server keeps about publishing (who published which book) is never served.
@@ -136,7 +211,7 @@ http {
     }
     location /club/ {
       auth_basic "club NORV";
-      auth_basic_user_file $PREFIXO/senhas;
+      auth_basic_user_file $MEMBROS;
       $ARQUIVOS
     }
     $LOCAL_LER
@@ -147,12 +222,17 @@ CONF
 nginx -p "$PREFIXO" -c "$PREFIXO/nginx.conf" -e stderr &
 NGINX=$!
 for _ in $(seq 200); do
-  curl -s -o /dev/null "http://127.0.0.1:$PORTA/" && break
+  curl -s -k -o /dev/null "$ESQUEMA://127.0.0.1:$PORTA/" && break
   kill -0 "$NGINX" 2>/dev/null || exit 1
   sleep 0.05
 done
-echo "Biblioteca pronta em http://127.0.0.1:$PORTA/ (pasta $RAIZ)."
-echo "No Quelar, escreva em Servidor: 127.0.0.1:$PORTA/   club: login leitor, senha quelar."
+echo "Biblioteca pronta em $ESQUEMA://127.0.0.1:$PORTA/ (pasta $RAIZ)."
+if [ $# -ge 3 ]; then
+  echo "No Quelar, escreva em Servidor: 127.0.0.1:$PORTA/   club e publicação: os membros de $MEMBROS."
+else
+  echo "No Quelar, escreva em Servidor: 127.0.0.1:$PORTA/   club e publicação: login leitor, senha quelar."
+fi
 [ -n "$UPSTREAM" ] && echo "Processos do leitor:$ENDERECOS" &&
-  echo "Leia os livros num navegador em http://127.0.0.1:$PORTA/ler/ ($PROCESSOS processos)."
+  echo "Publique livros com PUT em $ESQUEMA://127.0.0.1:$PORTA/ler/_publicar/NOME (doc/publicar.md)." &&
+  echo "Leia os livros num navegador em $ESQUEMA://127.0.0.1:$PORTA/ler/ ($PROCESSOS processos)."
 wait "$NGINX"

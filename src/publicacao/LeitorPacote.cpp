@@ -93,7 +93,7 @@ public:
     QString Verifica()
     {
         if (pacote_.size() > limites_.bytes)
-            return limites_.PassaDosBytes();
+            return Limite(limites_.PassaDosBytes());
         if (QString motivo = Abre(); !motivo.isEmpty())
             return motivo;
         if (QString motivo = Lista(); !motivo.isEmpty())
@@ -119,6 +119,11 @@ public:
 
     const QString& Livro() const { return livro_; }
     const QString& Texto() const { return texto_; }
+    // The kind of the last refusal, once `Verifica` or `Desempacota` gave one.
+    TipoDeRecusa Tipo(const QString& recusa) const
+    {
+        return recusa.isEmpty() ? TipoDeRecusa::Nenhuma : tipo_;
+    }
 
 private:
     QString Abre()
@@ -141,7 +146,7 @@ private:
     {
         const zip_int64_t n = zip_get_num_entries(zip_.get(), 0);
         if (n > limites_.arquivos)
-            return limites_.PassaDosArquivos();
+            return Limite(limites_.PassaDosArquivos());
         for (zip_int64_t i = 0; i < n; ++i) {
             Entrada e;
             if (QString motivo = LeEntrada(zip_uint64_t(i), e); !motivo.isEmpty())
@@ -237,7 +242,7 @@ private:
             comprimidos_ = std::min<qint64>(comprimidos_ + e.comprimido, pacote_.size());
         }
         if (total > limites_.desempacotado)
-            return limites_.PassaDoDesempacotado();
+            return Limite(limites_.PassaDoDesempacotado());
         if (!limites_.DentroDaRazao(total, comprimidos_))
             return Bomba();
         return {};
@@ -263,7 +268,7 @@ private:
             if (!limites_.DentroDaRazao(lidos, e.comprimido))
                 return Bomba(e.nome);
             if (total_ > limites_.desempacotado)
-                return limites_.PassaDoDesempacotado();
+                return Limite(limites_.PassaDoDesempacotado());
             if (!limites_.DentroDaRazao(total_, comprimidos_))
                 return Bomba();
             if (!destino.Escreve(QByteArrayView(pedaco.constData(), n)))
@@ -274,16 +279,23 @@ private:
         return destino.Fecha() ? QString() : NaoGravou(e.nome);
     }
 
-    QString Bomba(const QString& nome = {}) const
+    QString Bomba(const QString& nome = {})
     {
         const QString quem = nome.isNull() ? QStringLiteral("o pacote") : u'"' + NomeNaMensagem(nome) + u'"';
-        return QStringLiteral("%1 cresce mais de %2 vezes ao desempacotar: parece uma bomba zip")
-            .arg(quem)
-            .arg(limites_.razao);
+        return Limite(QStringLiteral("%1 cresce mais de %2 vezes ao desempacotar: parece uma bomba zip")
+                          .arg(quem)
+                          .arg(limites_.razao));
     }
 
-    static QString NaoGravou(const QString& nome)
+    QString Limite(const QString& motivo)
     {
+        tipo_ = TipoDeRecusa::Limite;
+        return motivo;
+    }
+
+    QString NaoGravou(const QString& nome)
+    {
+        tipo_ = TipoDeRecusa::Gravacao;
         return QStringLiteral("não consegui gravar \"%1\" na pasta do livro").arg(NomeNaMensagem(nome));
     }
 
@@ -294,6 +306,7 @@ private:
     QString texto_, livro_;
     qint64 comprimidos_ = 0; // every file's compressed bytes
     qint64 total_ = 0;       // bytes inflated so far
+    TipoDeRecusa tipo_ = TipoDeRecusa::Conteudo; // of a refusal, unless it says otherwise
 };
 
 // A hidden folder of our own beside the books, removed with all it holds unless kept.
@@ -336,9 +349,9 @@ private:
     QString caminho_;
 };
 
-LivroDesempacotado Recusa(const QString& motivo)
+LivroDesempacotado Recusa(const QString& motivo, TipoDeRecusa tipo)
 {
-    return {motivo, {}, {}};
+    return {motivo, tipo, {}, {}};
 }
 
 } // namespace
@@ -351,6 +364,7 @@ PacoteLido LePacote(QByteArrayView pacote, const LimitesPacote& limites)
     lido.recusa = leitura.Verifica();
     if (lido.recusa.isEmpty())
         lido.recusa = leitura.Desempacota(destino);
+    lido.tipo = leitura.Tipo(lido.recusa);
     if (lido.recusa.isEmpty())
         lido.livro = leitura.Livro();
     else
@@ -362,28 +376,29 @@ LivroDesempacotado DesempacotaLivro(QByteArrayView pacote, const QString& dirLiv
 {
     Leitura leitura(pacote, limites);
     if (QString motivo = leitura.Verifica(); !motivo.isEmpty())
-        return Recusa(motivo);
+        return Recusa(motivo, leitura.Tipo(motivo));
     const QDir dir(dirLivros);
     PastaTemporaria temporaria(dir);
     if (temporaria.Caminho().isEmpty())
-        return Recusa(QStringLiteral("não consegui criar uma pasta em \"%1\"").arg(dirLivros));
+        return Recusa(QStringLiteral("não consegui criar uma pasta em \"%1\"").arg(dirLivros), TipoDeRecusa::Gravacao);
     NaPasta destino(temporaria.Caminho());
     if (QString motivo = leitura.Desempacota(destino); !motivo.isEmpty())
-        return Recusa(motivo);
+        return Recusa(motivo, leitura.Tipo(motivo));
     const QString pasta = temporaria.PoeNoLugar(dir, leitura.Livro());
     if (pasta.isEmpty())
-        return Recusa(QStringLiteral("não consegui dar nome à pasta do livro em \"%1\"").arg(dirLivros));
-    return {{}, pasta + u'/', pasta + u'/' + leitura.Texto()};
+        return Recusa(QStringLiteral("não consegui dar nome à pasta do livro em \"%1\"").arg(dirLivros),
+                      TipoDeRecusa::Gravacao);
+    return {{}, TipoDeRecusa::Nenhuma, pasta + u'/', pasta + u'/' + leitura.Texto()};
 }
 
 LivroDesempacotado DesempacotaArquivo(const QString& arquivoPacote, const QString& dirLivros,
                                       const LimitesPacote& limites)
 {
     if (QFileInfo(arquivoPacote).size() > limites.bytes)
-        return Recusa(limites.PassaDosBytes());
+        return Recusa(limites.PassaDosBytes(), TipoDeRecusa::Limite);
     QFile arquivo(arquivoPacote);
     if (!arquivo.open(QIODevice::ReadOnly))
-        return Recusa(QStringLiteral("não consegui ler o pacote \"%1\"").arg(arquivoPacote));
+        return Recusa(QStringLiteral("não consegui ler o pacote \"%1\"").arg(arquivoPacote), TipoDeRecusa::Gravacao);
     // One byte past the bound tells a file that grew since it was measured.
     const QByteArray bytes = arquivo.read(limites.bytes + 1);
     return DesempacotaLivro(bytes, dirLivros, limites);

@@ -12,8 +12,18 @@ struct ArquivoDoPacote {
     QByteArray bytes;
 };
 
+// What kind of refusal a package met: a server answers a package past its bounds (a zip bomb
+// among them) otherwise than one it will not take as it is.
+enum class TipoDeRecusa {
+    Nenhuma,
+    Limite,   // past a bound: bytes sent, files, bytes unpacked, the compression ratio
+    Conteudo, // not a zip, damaged, or a name, kind or book text a package may not hold
+    Gravacao, // the files could not be written
+};
+
 struct PacoteLido {
     QString recusa; // why the package was refused, in Portuguese; empty when it was read
+    TipoDeRecusa tipo = TipoDeRecusa::Nenhuma;
     QString livro;  // NOME, its text being "NOME.txt"
     std::vector<ArquivoDoPacote> arquivos; // every file, the text included, in the package's order
 };
@@ -23,6 +33,7 @@ PacoteLido LePacote(QByteArrayView pacote, const LimitesPacote& limites = {});
 
 struct LivroDesempacotado {
     QString recusa; // why the package was refused or could not be unpacked; empty when it was
+    TipoDeRecusa tipo = TipoDeRecusa::Nenhuma;
     QString pasta;  // the new book folder, ending in "/"
     QString texto;  // the book text in it
 };

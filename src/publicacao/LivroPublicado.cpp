@@ -25,6 +25,9 @@ QString FalhaAoInstalar(const QString& destino)
 
 } // namespace
 
+const QString NomeImpublicavel =
+    QStringLiteral("O nome do livro deve ter de 1 a 40 letras minúsculas (a-z), algarismos ou \"-\".");
+
 bool NomePublicavel(const QString& nome)
 {
     return !nome.isEmpty() && nome.size() <= MaxNome && std::all_of(nome.begin(), nome.end(), CaractereDeNome);

@@ -6,6 +6,8 @@
 
 // Whether NOME can name a published book: 1 to 40 of a-z, 0-9 and "-".
 bool NomePublicavel(const QString& nome);
+// What is said of a name that cannot.
+extern const QString NomeImpublicavel;
 
 // The bytes of "NOME.inf", the list the library's readers fetch a book by: the text "NOME.txt"
 // first, then every other file of the book (its "NOME.htm" and "NOME.inf" left out, as readers

@@ -13,13 +13,17 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <optional>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
-const QString NomeInvalido = QStringLiteral("O nome do livro deve ter de 1 a 40 letras minúsculas (a-z), algarismos ou \"-\".");
-
 struct Lugares {
     QString livros;    // vorpek/livros/
+    QString servidor;  // .publicar/, never served
     QString catalogo;  // vorpek/avents.txt
     QString autores;   // who published what
     QString trava;
@@ -29,8 +33,69 @@ Lugares LugaresDe(const QString& raiz)
 {
     const QString servidor = PastaDoServidor(raiz);
     const QString vorpek = QDir(raiz).filePath(QStringLiteral("vorpek/"));
-    return {vorpek + QStringLiteral("livros/"), vorpek + QStringLiteral("avents.txt"),
+    return {vorpek + QStringLiteral("livros/"), servidor, vorpek + QStringLiteral("avents.txt"),
             servidor + QStringLiteral("autores"), servidor + QStringLiteral("trava")};
+}
+
+// The folder the working folders lie in, made when missing; empty when it cannot be. In the
+// server's folder, so the books' folder is never listed for leftovers, unless that lies in another
+// file system than the books, into which a folder could not be renamed.
+QString PastaDosTrabalhos(const Lugares& l)
+{
+    if (!QDir().mkpath(l.livros) || !QDir().mkpath(l.servidor))
+        return {};
+    struct stat servidor, livros;
+    const bool juntos = ::stat(QFile::encodeName(l.servidor).constData(), &servidor) == 0 &&
+                        ::stat(QFile::encodeName(l.livros).constData(), &livros) == 0 && servidor.st_dev == livros.st_dev;
+    const QString trabalho = juntos ? l.servidor + QStringLiteral("trabalho/") : l.livros + QStringLiteral(".trabalho/");
+    return QDir().mkpath(trabalho) ? trabalho : QString();
+}
+
+const QString ErroPastas = QStringLiteral("Não foi possível criar as pastas da biblioteca.");
+
+// A folder in the working folder beside the books that a publishing or a removal works in, held
+// by an flock on the folder itself while it lives: the kernel lets go of it when the process dies,
+// so a folder nobody holds is a killed process's leftover. Made under the library's lock.
+class PastaDeTrabalho {
+public:
+    PastaDeTrabalho(const QString& trabalho, const QString& prefixo) : pasta_(trabalho + prefixo + QStringLiteral("-XXXXXX"))
+    {
+        if (pasta_.isValid())
+            fd_ = ::open(QFile::encodeName(pasta_.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~PastaDeTrabalho()
+    {
+        pasta_.remove();
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool Valida() const { return fd_ >= 0; }
+    QString Caminho() const { return pasta_.path(); }
+
+private:
+    QTemporaryDir pasta_;
+    int fd_ = -1;
+};
+
+// Removes the working folders no living process holds. Under the library's lock, where every
+// working folder is made, so none is taken between its making and its flock. They have a folder
+// of their own, so a library of thousands of books is not listed at each publishing.
+void RemoveRestos(const QString& trabalho)
+{
+    const QDir dir(trabalho);
+    for (const QString& nome : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        const QString caminho = dir.filePath(nome);
+        const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            QDir(caminho).removeRecursively();
+        ::close(fd);
+    }
 }
 
 QByteArray LeTudo(const QString& caminho)
@@ -44,12 +109,11 @@ bool UmZip(QByteArrayView pacote)
     return pacote.startsWith("PK\x03\x04") || pacote.startsWith("PK\x05\x06");
 }
 
-// Whether the package's refusal is one of its bounds (files, bytes unpacked, the zip bomb's
-// ratio), answered as too large.
-bool PassaDosLimites(const QString& recusa, const LimitesPacote& limites)
+// A package past its bounds (a zip bomb among them) is too large; one that could not be written
+// is the server's failure.
+int StatusDaRecusa(TipoDeRecusa tipo)
 {
-    return recusa == limites.PassaDosArquivos() || recusa == limites.PassaDoDesempacotado()
-        || recusa.contains(QStringLiteral("bomba zip"));
+    return tipo == TipoDeRecusa::Limite ? 413 : tipo == TipoDeRecusa::Gravacao ? 500 : 422;
 }
 
 // Why a picture the book shows cannot be loaded by its readers; empty when it can.
@@ -105,7 +169,7 @@ ResultadoPublicacao Desempacota(const QString& temporaria, const QString& nome, 
         return {400, QStringLiteral("O corpo do pedido não é um pacote de livro (zip).")};
     const LivroDesempacotado d = DesempacotaLivro(pacote, temporaria, limites);
     if (!d.recusa.isEmpty())
-        return {PassaDosLimites(d.recusa, limites) ? 413 : 422, QStringLiteral("Pacote recusado: ") + d.recusa};
+        return {StatusDaRecusa(d.tipo), QStringLiteral("Pacote recusado: ") + d.recusa};
     if (QDir(d.pasta).dirName() != nome)
         return {422, QStringLiteral("O pacote traz o livro \"%1\", não \"%2\".")
                          .arg(NomeNaMensagem(QDir(d.pasta).dirName()), nome)};
@@ -140,31 +204,48 @@ ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pe
                                  const LimitesPacote& limites, qint64 pixelsPorFigura)
 {
     if (!NomePublicavel(pedido.nome))
-        return {400, NomeInvalido};
+        return {400, NomeImpublicavel};
     const Lugares l = LugaresDe(raiz);
-    if (!QDir().mkpath(l.livros) || !QDir().mkpath(PastaDoServidor(raiz)))
-        return {500, QStringLiteral("Não foi possível criar as pastas da biblioteca.")};
+    const QString trabalho = PastaDosTrabalhos(l);
+    if (trabalho.isEmpty())
+        return {500, ErroPastas};
+    const auto passa = [&](EtapaPublicacao etapa) {
+        if (pedido.aoPassar)
+            pedido.aoPassar(etapa);
+    };
     // Unpacked beside the books, so the folder moves in by a rename in one file system.
-    QTemporaryDir temporaria(l.livros + QStringLiteral(".publicando-XXXXXX"));
-    if (!temporaria.isValid())
+    std::optional<PastaDeTrabalho> temporaria;
+    {
+        const Trava trava(l.trava);
+        if (!trava.Travada())
+            return {500, QStringLiteral("Não foi possível travar a biblioteca.")};
+        RemoveRestos(trabalho);
+        temporaria.emplace(trabalho, QStringLiteral("publicando"));
+    }
+    if (!temporaria->Valida())
         return {500, QStringLiteral("Não foi possível criar uma pasta temporária.")};
-    if (ResultadoPublicacao r = Desempacota(temporaria.path(), pedido.nome, pacote, limites, pixelsPorFigura); r.status != 0)
+    if (ResultadoPublicacao r = Desempacota(temporaria->Caminho(), pedido.nome, pacote, limites, pixelsPorFigura); r.status != 0)
         return r;
+    passa(EtapaPublicacao::Desempacotado);
     const Trava trava(l.trava);
     if (!trava.Travada())
         return {500, QStringLiteral("Não foi possível travar a biblioteca.")};
     if (ResultadoPublicacao r = ConfereAutor(l, pedido.nome, pedido.login); r.status != 0)
         return r;
     const QString grupo = pedido.grupo.isEmpty() ? GrupoPadrao : pedido.grupo;
-    // A group the catalogue cannot take is refused before the book is put in place.
-    if (const Reescrita r = ComLivro(LeTudo(l.catalogo), grupo, pedido.nome, pedido.nome); !r.recusa.isEmpty())
-        return {422, r.recusa};
+    // A group the catalogue cannot take is refused before the book is put in place; the new
+    // catalogue made here is written below unless the file changed meanwhile.
+    const QByteArray catalogo = LeTudo(l.catalogo);
+    const Reescrita comLivro = ComLivro(catalogo, grupo, pedido.nome, pedido.nome);
+    if (!comLivro.recusa.isEmpty())
+        return {422, comLivro.recusa};
     const QString destino = l.livros + pedido.nome;
     const bool substituido = QFileInfo::exists(destino);
-    if (const QString erro = InstalaPasta(temporaria.path() + u'/' + pedido.nome, destino); !erro.isEmpty())
+    if (const QString erro = InstalaPasta(temporaria->Caminho() + u'/' + pedido.nome, destino); !erro.isEmpty())
         return {500, erro};
+    passa(EtapaPublicacao::Trocado);
     if (const QString erro = Reescreve(l.catalogo, [&](const QByteArray& antes) {
-            return ComLivro(antes, grupo, pedido.nome, pedido.nome);
+            return antes == catalogo ? comLivro : ComLivro(antes, grupo, pedido.nome, pedido.nome);
         }); !erro.isEmpty())
         return {500, erro};
     if (const QString erro = GravaAutores(l, [&](const QByteArray& antes) { return ComAutor(antes, pedido.nome, pedido.login); });
@@ -176,7 +257,7 @@ ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pe
 ResultadoPublicacao RemoveLivro(const QString& raiz, const QString& nome, QByteArrayView login)
 {
     if (!NomePublicavel(nome))
-        return {400, NomeInvalido};
+        return {400, NomeImpublicavel};
     const Lugares l = LugaresDe(raiz);
     const Trava trava(l.trava);
     if (!trava.Travada())
@@ -185,13 +266,16 @@ ResultadoPublicacao RemoveLivro(const QString& raiz, const QString& nome, QByteA
         return {404, QStringLiteral("Nenhum membro publicou o livro \"%1\".").arg(nome)};
     if (ResultadoPublicacao r = ConfereAutor(l, nome, login); r.status != 0)
         return r;
+    const QString trabalho = PastaDosTrabalhos(l);
+    if (trabalho.isEmpty())
+        return {500, ErroPastas};
     // The catalogue loses the line first, so no reader is sent to a book being removed.
     if (const QString erro = Reescreve(l.catalogo, [&](const QByteArray& antes) { return Reescrita{{}, SemLivro(antes, nome)}; });
         !erro.isEmpty())
         return {500, erro};
-    QTemporaryDir fora(l.livros + QStringLiteral(".removendo-XXXXXX"));
-    if (fora.isValid())
-        QDir().rename(l.livros + nome, fora.path() + QStringLiteral("/livro"));
+    const PastaDeTrabalho fora(trabalho, QStringLiteral("removendo"));
+    if (fora.Valida())
+        QDir().rename(l.livros + nome, fora.Caminho() + QStringLiteral("/livro"));
     if (const QString erro = GravaAutores(l, [&](const QByteArray& antes) { return SemAutor(antes, nome); }); !erro.isEmpty())
         return {500, erro};
     return {204, {}};

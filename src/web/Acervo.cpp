@@ -4,7 +4,8 @@
 #include "motor/ArquivoLivro.h"
 #include "motor/ArquivosDoLivro.h"
 #include <QCryptographicHash>
-#include <QFileInfo>
+#include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,6 +19,21 @@ const QString ErroLivroGrande =
 
 } // namespace
 
+QByteArray IdentidadeArquivo::Texto() const
+{
+    return QByteArray::number(dispositivo) + ':' + QByteArray::number(inode) + ':' + QByteArray::number(tamanho) + ':' +
+           QByteArray::number(mudou) + ':' + QByteArray::number(trocou);
+}
+
+IdentidadeArquivo IdentidadeDe(const QString& caminho)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return {};
+    const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
 QString TituloDoItem(const QString& texto)
 {
     return texto.left(texto.indexOf(u':')).trimmed();
@@ -30,60 +46,82 @@ Acervo::Acervo(const QString& raiz)
 
 Acervo::Lido Acervo::Le(const QString& caminho, qint64 maximo)
 {
-    const QFileInfo info(caminho);
-    const qint64 mudou = info.lastModified().toMSecsSinceEpoch();
+    const IdentidadeArquivo identidade = IdentidadeDe(caminho);
     QMutexLocker trava(&trava_);
     Lido& lido = lidos_[caminho];
-    if (lido.tamanho != info.size() || lido.mudou != mudou) {
+    if (lido.identidade != identidade) {
         const std::optional<QByteArray> bytes = LeArquivoDoLivro(caminho, maximo, livros_);
         lido.lido = bytes.has_value();
         lido.bytes = bytes.value_or(QByteArray());
         lido.impressao = QCryptographicHash::hash(lido.bytes, QCryptographicHash::Sha256).left(8);
-        lido.tamanho = info.size();
-        lido.mudou = mudou;
+        lido.identidade = identidade;
     }
     return lido;
 }
 
-std::vector<ItemContorno> Acervo::Catalogo()
+std::shared_ptr<const CatalogoLido> Acervo::Catalogo()
 {
+    const QString caminho = livros_ + ::Catalogo;
+    const IdentidadeArquivo identidade = IdentidadeDe(caminho);
+    {
+        QMutexLocker trava(&trava_);
+        if (catalogo_ && catalogo_->geracao == identidade.Texto())
+            return catalogo_;
+    }
+    const Lido lido = Le(caminho, MaximoLido);
+    auto catalogo = std::make_shared<CatalogoLido>();
+    catalogo->geracao = lido.identidade.Texto();
     // A bad indentation keeps the entries read before it, as the program's catalogue does.
-    return LeContorno(DivideLinhas(DeWindows1252(Le(livros_ + ::Catalogo, MaximoLido).bytes))).itens;
+    catalogo->itens = LeContorno(DivideLinhas(DeWindows1252(lido.bytes))).itens;
+    for (qsizetype i = 0; i < qsizetype(catalogo->itens.size()); ++i) {
+        const std::optional<LocalLivro> l = LocalDoItem(catalogo->itens[size_t(i)].texto);
+        // The first entry of a location is its book.
+        if (l && NomeLocalSeguro(l->nome) && !catalogo->livros.contains(l->pasta + l->nome))
+            catalogo->livros.insert(l->pasta + l->nome, i);
+    }
+    QMutexLocker trava(&trava_);
+    catalogo_ = catalogo;
+    return catalogo;
 }
 
 std::optional<LivroDoAcervo> Acervo::Livro(const QString& local)
 {
     if (!NomeLocalSeguro(local))
         return std::nullopt;
-    for (const ItemContorno& item : Catalogo()) {
-        const std::optional<LocalLivro> l = LocalDoItem(item.texto);
-        if (!l || l->pasta + l->nome != local || !NomeLocalSeguro(l->nome))
-            continue;
-        LivroDoAcervo livro;
-        livro.local = local;
-        livro.titulo = TituloDoItem(item.texto);
-        livro.pasta = livros_ + l->pasta;
-        livro.info = l->nome + QStringLiteral(".htm");
-        // The information file lists the text first, then every other file of the book.
-        for (const QString& nome : DivideLinhas(DeWindows1252(Le(livro.pasta + l->nome + QStringLiteral(".inf"), MaximoLido).bytes)))
-            if (NomeLocalSeguro(nome))
-                livro.arquivos << nome;
-        if (livro.arquivos.isEmpty())
-            return std::nullopt;
-        livro.texto = livro.arquivos.first();
-        livro.arquivos << livro.info;
-        livro.pastaDosLivros = livros_;
-        // The text the game plays and its fingerprint come from one reading.
-        const Lido texto = Le(livro.pasta + livro.texto, MaximoLivroWeb);
-        livro.bytes = texto.bytes;
-        livro.impressao = texto.impressao;
-        if (texto.tamanho > MaximoLivroWeb)
-            livro.falha = ErroLivroGrande;
-        else if (!texto.lido)
-            livro.falha = ErroSemTexto;
-        return livro;
-    }
-    return std::nullopt;
+    const std::shared_ptr<const CatalogoLido> catalogo = Catalogo();
+    const auto entrada = catalogo->livros.constFind(local);
+    if (entrada == catalogo->livros.constEnd())
+        return std::nullopt;
+    const ItemContorno& item = catalogo->itens[size_t(*entrada)];
+    const std::optional<LocalLivro> l = LocalDoItem(item.texto);
+    LivroDoAcervo livro;
+    livro.local = local;
+    livro.titulo = TituloDoItem(item.texto);
+    livro.pasta = livros_ + l->pasta;
+    livro.info = l->nome + QStringLiteral(".htm");
+    // The folder's own identity first: a folder swapped in whole is another book.
+    livro.geracao = IdentidadeDe(livro.pasta).Texto();
+    // The information file lists the text first, then every other file of the book.
+    const Lido inf = Le(livro.pasta + l->nome + QStringLiteral(".inf"), MaximoLido);
+    livro.geracao += '/' + inf.identidade.Texto();
+    for (const QString& nome : DivideLinhas(DeWindows1252(inf.bytes)))
+        if (NomeLocalSeguro(nome))
+            livro.arquivos << nome;
+    if (livro.arquivos.isEmpty())
+        return std::nullopt;
+    livro.texto = livro.arquivos.first();
+    livro.arquivos << livro.info;
+    livro.pastaDosLivros = livros_;
+    // The text the game plays and its fingerprint come from one reading.
+    const Lido texto = Le(livro.pasta + livro.texto, MaximoLivroWeb);
+    livro.bytes = texto.bytes;
+    livro.impressao = texto.impressao;
+    livro.geracao += '/' + texto.identidade.Texto();
+    if (texto.identidade.tamanho > MaximoLivroWeb)
+        livro.falha = ErroLivroGrande;
+    else if (!texto.lido)
+        livro.falha = ErroSemTexto;
+    return livro;
 }
 
 std::optional<QByteArray> Acervo::Arquivo(const LivroDoAcervo& livro, const QString& nome) const

@@ -8,8 +8,21 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
+
+// A file or folder as it stands on disk: one replaced (a new inode), rewritten or touched has
+// another, so every process sees a published, replaced or removed book on its next request.
+struct IdentidadeArquivo {
+    quint64 dispositivo = 0, inode = 0;
+    qint64 tamanho = -1; // -1 when it is not there
+    qint64 mudou = 0;    // nanoseconds, of the data
+    qint64 trocou = 0;   // nanoseconds, of the inode
+    bool operator==(const IdentidadeArquivo&) const = default;
+    QByteArray Texto() const;
+};
+IdentidadeArquivo IdentidadeDe(const QString& caminho);
 
 struct LivroDoAcervo {
     QString local;   // the entry's location, "exemplos/caverna/caverna"
@@ -21,6 +34,7 @@ struct LivroDoAcervo {
     QString pastaDosLivros; // the library's books folder: nothing the book names is read outside it
     QByteArray bytes;       // the text as read
     QByteArray impressao;   // a short hash of `bytes`, so a game never goes on in a changed book
+    QByteArray geracao;     // names this copy of the book's folder: another once it is replaced
     QString falha;          // why the book cannot be played (its text missing or too big); empty if it can
 };
 
@@ -33,13 +47,20 @@ inline constexpr qint64 MaximoArquivoWeb = 16 << 20;
 // A catalogue entry's title: its text before the ":".
 QString TituloDoItem(const QString& texto);
 
+// The catalogue as last read, shared by every request until its file changes.
+struct CatalogoLido {
+    QByteArray geracao; // names this reading of the file
+    std::vector<ItemContorno> itens;
+    QHash<QString, qsizetype> livros; // each book's location, as the catalogue writes it, to its entry
+};
+
 class Acervo {
 public:
     // `raiz` is laid out as the sample library: "vorpek/avents.txt" and the books below "vorpek/".
     explicit Acervo(const QString& raiz);
 
     // The catalogue in outline order; read again when its file changed.
-    std::vector<ItemContorno> Catalogo();
+    std::shared_ptr<const CatalogoLido> Catalogo();
     // The book at a location exactly as the catalogue writes it; nothing for any other.
     std::optional<LivroDoAcervo> Livro(const QString& local);
     // The bytes of a file the book lists, when it is one, a regular file and within its bound.
@@ -49,8 +70,7 @@ public:
 
 private:
     struct Lido {
-        qint64 tamanho = -1;
-        qint64 mudou = 0;
+        IdentidadeArquivo identidade;
         bool lido = false; // false when the file was refused
         QByteArray bytes;
         QByteArray impressao; // a short hash of the bytes
@@ -62,4 +82,5 @@ private:
     QString livros_; // the books' folder inside it
     QMutex trava_;
     QHash<QString, Lido> lidos_;
+    std::shared_ptr<const CatalogoLido> catalogo_;
 };

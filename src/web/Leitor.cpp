@@ -14,13 +14,13 @@
 
 const QString ErroNaoEncontrado = QStringLiteral("Não encontrei esta página na biblioteca.");
 const QString ErroPedido = QStringLiteral("Pedido inválido.");
+const QString ErroMetodo = QStringLiteral("Método não permitido.");
 
 namespace {
 
 const QString ErroEstado = QStringLiteral("O estado do jogo enviado está danificado ou não é deste servidor.");
 const QString ErroLivroMudou = QStringLiteral("Este livro mudou desde que o jogo começou: comece de novo.");
 const QString ErroJogoSalvo = QStringLiteral("Este arquivo não é um jogo salvo do Quelar.");
-const QString ErroMetodo = QStringLiteral("Método não permitido.");
 
 // The browser's own files, compiled in.
 const struct {
@@ -131,7 +131,7 @@ Resposta Leitor::Atende(const Pedido& p)
     }
     if (p.caminho.isEmpty() && p.metodo != "POST") {
         Resposta r;
-        r.corpo = PaginaIndice(acervo_.Catalogo());
+        r.corpo = Indice();
         return r;
     }
     if (p.caminho.startsWith(QLatin1String("_quelar/")) && p.metodo != "POST") {
@@ -154,6 +154,22 @@ Resposta Leitor::Atende(const Pedido& p)
     return Livro(p, *livro);
 }
 
+QByteArray Leitor::Indice()
+{
+    // Made once per reading of the catalogue: a library of thousands of books is not laid out
+    // again at every visit.
+    const std::shared_ptr<const CatalogoLido> catalogo = acervo_.Catalogo();
+    {
+        QMutexLocker trava(&travaIndice_);
+        if (indice_.first == catalogo->geracao)
+            return indice_.second;
+    }
+    const QByteArray pagina = PaginaIndice(catalogo->itens);
+    QMutexLocker trava(&travaIndice_);
+    indice_ = {catalogo->geracao, pagina};
+    return pagina;
+}
+
 Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
 {
     if (p.campos.contains(QStringLiteral("tela")))
@@ -174,7 +190,8 @@ Resposta Leitor::ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome)
     r.tipo = TipoDoArquivo(nome);
     r.corpo = *bytes;
     r.cabecalhos.emplaceBack("Content-Security-Policy", PoliticaArquivos);
-    r.cabecalhos.emplaceBack("Cache-Control", "public, max-age=300");
+    // A book published again changes its files under the same names: asked for again each time.
+    r.cabecalhos.emplaceBack("Cache-Control", "no-cache");
     return r;
 }
 

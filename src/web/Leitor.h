@@ -52,6 +52,8 @@ private:
     // A screen picture's name: a keyed hash of the book and of the pixels, which no asker can
     // make for a picture this server did not draw for them, nor move to another book.
     QByteArray NomeDaTela(const QString& local, const QImage& tela) const;
+    // The index page of the catalogue as it stands.
+    QByteArray Indice();
     Resposta Livro(const Pedido& pedido, const LivroDoAcervo& livro);
     Resposta Joga(const Pedido& pedido, const LivroDoAcervo& livro);
     Resposta PaginaDoLivro(const LivroDoAcervo& livro);
@@ -67,11 +69,14 @@ private:
     MemoriaPaginas paginas_;
     QMutex travaPng_;
     QHash<QByteArray, QByteArray> pngs_; // by a hash of the pixels, a screen's by its book and name
+    QMutex travaIndice_;
+    std::pair<QByteArray, QByteArray> indice_; // the catalogue's reading and its index page
 };
 
 // Fixed texts of the reader's pages and answers, the HTTP glue's refusals among them.
 extern const QString ErroNaoEncontrado;
 extern const QString ErroPedido;
+extern const QString ErroMetodo;
 Resposta RespostaDeErro(int status, const QString& mensagem);
 // A picture's name by its pixels and size.
 QByteArray ChaveDosPixels(const QImage& figura);

@@ -1,18 +1,16 @@
 // Decoded pictures shared by the web reader's games.
 #include "web/MemoriaWeb.h"
-#include <QDateTime>
-#include <QFileInfo>
+#include "web/Acervo.h"
 
 QImage MemoriaWeb::Lembra(const QString& chave, const std::function<QImage()>& le)
 {
-    // The key is the reading rule, ":" and the file's path; its size and time tell a changed file.
-    const QFileInfo info(chave.mid(chave.indexOf(u':') + 1));
-    const qint64 tamanho = info.size();
-    const qint64 mudou = info.lastModified().toMSecsSinceEpoch();
+    // The key is the reading rule, ":" and the file's path; its identity tells a changed or
+    // replaced file.
+    const IdentidadeArquivo identidade = IdentidadeDe(chave.mid(chave.indexOf(u':') + 1));
     {
         QMutexLocker trava(&trava_);
         const auto it = figuras_.constFind(chave);
-        if (it != figuras_.constEnd() && it->tamanho == tamanho && it->mudou == mudou)
+        if (it != figuras_.constEnd() && it->identidade == identidade)
             return it->figura;
     }
     // Decoded outside the lock: two threads may both decode a new picture, none waits for another.
@@ -30,7 +28,7 @@ QImage MemoriaWeb::Lembra(const QString& chave, const std::function<QImage()>& l
         figuras_.clear();
         bytes_ = 0;
     }
-    figuras_.insert(chave, {figura, tamanho, mudou});
+    figuras_.insert(chave, {figura, identidade});
     bytes_ += bytes;
     return figura;
 }

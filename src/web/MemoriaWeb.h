@@ -2,6 +2,7 @@
 // is decoded once, not at every request; a file that changed on disk is read again.
 #pragma once
 #include "motor/Jogo.h"
+#include "web/Acervo.h"
 #include <QHash>
 #include <QMutex>
 #include <list>
@@ -17,8 +18,7 @@ public:
 private:
     struct Guardada {
         QImage figura;
-        qint64 tamanho;
-        qint64 mudou;
+        IdentidadeArquivo identidade;
     };
     QMutex trava_;
     QHash<QString, Guardada> figuras_;

@@ -52,9 +52,9 @@ thread_local QHash<QString, LivroAberto> livrosDaLinha;
 LivroAberto AbertoNaLinha(const LivroDoAcervo& livro)
 {
     const auto it = livrosDaLinha.constFind(livro.pasta + livro.texto);
-    if (it != livrosDaLinha.constEnd() && it->impressao == livro.impressao && it->inicio)
+    if (it != livrosDaLinha.constEnd() && it->impressao == livro.impressao && it->geracao == livro.geracao && it->inicio)
         return *it;
-    return {livro.impressao, std::make_shared<QTextDocument>(), {}, {}};
+    return {livro.impressao, livro.geracao, std::make_shared<QTextDocument>(), {}, {}};
 }
 
 } // namespace
@@ -83,7 +83,7 @@ Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(
         return;
     if (livrosDaLinha.size() >= LivrosPorLinha)
         livrosDaLinha.clear();
-    livrosDaLinha.insert(caminho, {aberto_.impressao, documento, jogo.DirJogo,
+    livrosDaLinha.insert(caminho, {aberto_.impressao, aberto_.geracao, documento, jogo.DirJogo,
                                    std::make_shared<const PaginaRefeita>(Fotografa())});
 }
 
@@ -123,11 +123,13 @@ bool Partida::Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas)
 
 namespace {
 
-// The rebuilt page's name: the book and the data its presentation began from.
-QByteArray ChaveDaPagina(const EstadoWeb& e)
+// The rebuilt page's name: the book's copy and the data its presentation began from.
+QByteArray ChaveDaPagina(const EstadoWeb& e, const QByteArray& geracao)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
     h.addData(e.local.toUtf8());
+    h.addData(QByteArrayView("\0", 1));
+    h.addData(geracao);
     h.addData(QByteArrayView("\0", 1));
     h.addData(e.impressao);
     h.addData(e.antes);
@@ -138,7 +140,7 @@ QByteArray ChaveDaPagina(const EstadoWeb& e)
 
 bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
 {
-    const QByteArray chave = paginas && !estado.antes.isEmpty() ? ChaveDaPagina(estado) : QByteArray();
+    const QByteArray chave = paginas && !estado.antes.isEmpty() ? ChaveDaPagina(estado, aberto_.geracao) : QByteArray();
     if (!chave.isEmpty())
         if (const std::shared_ptr<const PaginaRefeita> pagina = paginas->Acha(chave)) {
             Veste(*pagina);

@@ -28,6 +28,7 @@ inline constexpr qint64 PixelsPorFiguraWeb = 4 * LarguraTela * AlturaTela;
 // A book as one thread last read it: its text, and the game as its opening lines left it.
 struct LivroAberto {
     QByteArray impressao; // of the text it was made from
+    QByteArray geracao;   // of the book's folder it was made from
     std::shared_ptr<QTextDocument> documento;
     QString dirJogo;
     std::shared_ptr<const PaginaRefeita> inicio; // empty until a game of it was made

@@ -99,6 +99,8 @@ TEST(LeitorPacote, RecusaCadaZipHostilComSeuMotivo)
         ASSERT_FALSE(zip.isEmpty()) << c.caso;
         const PacoteLido lido = LePacote(zip);
         EXPECT_TRUE(lido.recusa.contains(QString::fromUtf8(c.motivo))) << c.caso << ": " << lido.recusa.toStdString();
+        // Only too many files is a bound; every other is what the package holds.
+        EXPECT_EQ(lido.tipo, c.entradas.size() > 500 ? TipoDeRecusa::Limite : TipoDeRecusa::Conteudo) << c.caso;
         EXPECT_TRUE(lido.arquivos.empty()) << c.caso;
     }
 }
@@ -129,8 +131,11 @@ TEST(LeitorPacote, BytesQueNaoSaoUmZipBom)
         {"cortado", bom.left(bom.size() / 2), QStringLiteral("o pacote não é um arquivo zip que se possa ler")},
         {"crc", crc, QStringLiteral("\"a.jpg\" está danificado no pacote")},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(LePacote(c.bytes).recusa, c.motivo) << c.caso;
+    for (const auto& c : casos) {
+        const PacoteLido lido = LePacote(c.bytes);
+        EXPECT_EQ(lido.recusa, c.motivo) << c.caso;
+        EXPECT_EQ(lido.tipo, TipoDeRecusa::Conteudo) << c.caso;
+    }
 }
 
 TEST(LeitorPacote, BombaDe300MiBDeZeros)
@@ -138,8 +143,9 @@ TEST(LeitorPacote, BombaDe300MiBDeZeros)
     const QByteArray bomba = Monta({Texto()}, std::pair{std::string("fundo.bmp"), zip_uint64_t(300) << 20});
     ASSERT_GT(bomba.size(), 100 * 1024);
     ASSERT_LT(bomba.size(), 1024 * 1024); // a few hundred KB
-    EXPECT_EQ(LePacote(bomba).recusa,
-              QStringLiteral("\"fundo.bmp\" cresce mais de 100 vezes ao desempacotar: parece uma bomba zip"));
+    const PacoteLido lido = LePacote(bomba);
+    EXPECT_EQ(lido.recusa, QStringLiteral("\"fundo.bmp\" cresce mais de 100 vezes ao desempacotar: parece uma bomba zip"));
+    EXPECT_EQ(lido.tipo, TipoDeRecusa::Limite);
 }
 
 TEST(LeitorPacote, OsBytesSaoContadosAoInflarSejaQualForOTamanhoDeclarado)
@@ -149,6 +155,7 @@ TEST(LeitorPacote, OsBytesSaoContadosAoInflarSejaQualForOTamanhoDeclarado)
     QTemporaryDir dir;
     const LivroDesempacotado d = DesempacotaLivro(mentira, dir.path());
     EXPECT_EQ(d.recusa, QStringLiteral("\"livro.txt\" cresce mais de 100 vezes ao desempacotar: parece uma bomba zip"));
+    EXPECT_EQ(d.tipo, TipoDeRecusa::Limite);
     EXPECT_TRUE(Conteudo(dir.path()).isEmpty()) << Conteudo(dir.path()).join(' ').toStdString();
 
     // The same honest, with a ratio bound that lets it through: the size is checked at the end.
@@ -180,8 +187,11 @@ TEST(LeitorPacote, CadaLimiteVale)
         {"pacote", ruido, curtos, QStringLiteral("o pacote passa de 1000 bytes")},
         {"dentro", ruido, {}, QString()},
     };
-    for (const auto& c : casos)
-        EXPECT_EQ(LePacote(c.zip, c.limites).recusa, c.motivo) << c.caso;
+    for (const auto& c : casos) {
+        const PacoteLido lido = LePacote(c.zip, c.limites);
+        EXPECT_EQ(lido.recusa, c.motivo) << c.caso;
+        EXPECT_EQ(lido.tipo, c.motivo.isEmpty() ? TipoDeRecusa::Nenhuma : TipoDeRecusa::Limite) << c.caso;
+    }
 }
 
 TEST(LeitorPacote, LeUmPacoteComPastasEFigurasDaPasta)

@@ -7,8 +7,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace zip_de_teste;
 
@@ -184,6 +187,32 @@ TEST_F(Publicador, AutorFicaForaDeVorpek)
 {
     ASSERT_EQ(Publica(PacoteBom()).status, 201);
     EXPECT_EQ(AutorDoLivro(Le(PastaDoServidor(raiz.path()) + QStringLiteral("autores")), QStringLiteral("ilha")), "ana");
+}
+
+} // namespace
+
+namespace {
+
+// A working folder held as a living process holds it: an flock on the folder itself.
+struct PastaSegura {
+    int fd;
+    explicit PastaSegura(const QString& pasta)
+        : fd(::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    ~PastaSegura() { ::close(fd); }
+};
+
+TEST_F(Publicador, RestosDeUmProcessoMortoSaemOsDeUmVivoFicam)
+{
+    const QString trabalho = PastaDoServidor(raiz.path()) + QStringLiteral("trabalho/");
+    ASSERT_TRUE(QDir().mkpath(trabalho + QStringLiteral("publicando-morto/ilha")));
+    ASSERT_TRUE(QDir().mkpath(trabalho + QStringLiteral("removendo-morto/livro")));
+    ASSERT_TRUE(QDir().mkpath(trabalho + QStringLiteral("publicando-vivo/mar")));
+    const PastaSegura viva(trabalho + QStringLiteral("publicando-vivo"));
+    ASSERT_EQ(Publica(PacoteBom()).status, 201);
+    EXPECT_EQ(Conteudo(trabalho), QStringList({"publicando-vivo", "publicando-vivo/mar"}));
 }
 
 } // namespace

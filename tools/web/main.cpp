@@ -2,6 +2,7 @@
 #include "web/http/ServidorWeb.h"
 #include "web/Selo.h"
 #include <QGuiApplication>
+#include <QUrl>
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -11,7 +12,7 @@ namespace {
 
 constexpr const char* Ajuda =
     "uso: quelar-web --biblioteca PASTA [--porta P] [--endereco A] [--chave ARQUIVO] [--linhas N]\n"
-    "                  [--proxy A[,B...]]\n"
+    "                  [--proxy A[,B...]] [--membros ARQUIVO [--origem URL]]\n"
     "\n"
     "Serve em http://A:P/ler/ cada livro do catálogo da biblioteca (PASTA/vorpek/avents.txt),\n"
     "para ler e jogar num navegador. Não guarda nenhum jogo: o estado do jogo viaja com os pedidos,\n"
@@ -25,12 +26,19 @@ constexpr const char* Ajuda =
     "  --linhas N          quantos pedidos atende ao mesmo tempo (padrão 8)\n"
     "  --proxy A[,B...]    os endereços do nginx à frente, que podem ocupar todas as linhas;\n"
     "                      qualquer outro ocupa no máximo a metade (padrão 127.0.0.1)\n"
+    "  --membros ARQUIVO   os membros do club (htpasswd -B: só bcrypt), que publicam livros na\n"
+    "                      biblioteca com PUT e DELETE em /ler/_publicar/NOME; sem ele, esses\n"
+    "                      pedidos são recusados (403)\n"
+    "  --origem URL        o começo do link do leitor que a publicação devolve\n"
+    "                      (https://livros.exemplo.org); sem ele, vem do Host e do\n"
+    "                      X-Forwarded-Proto do pedido\n"
     "  --semente N         todo jogo novo sorteia a partir de N (para testes)\n"
     "  --help              mostra esta ajuda\n";
 
-[[noreturn]] void Falha(const QString& mensagem)
+// Ends with `mensagem`, and the help after a wrong option.
+[[noreturn]] void Falha(const QString& mensagem, bool comAjuda = true)
 {
-    std::fprintf(stderr, "quelar-web: %s\n%s", qPrintable(mensagem), Ajuda);
+    std::fprintf(stderr, "quelar-web: %s\n%s", qPrintable(mensagem), comAjuda ? Ajuda : "");
     std::exit(2);
 }
 
@@ -42,7 +50,17 @@ struct Opcoes {
     int linhas = 8;
     LimitesHttp limites;
     std::optional<uint64_t> semente;
+    QString membros;
+    QString origem;
 };
+
+// An origin as a link begins: "http://" or "https://" and a host, without a path.
+bool OrigemValida(const QString& origem)
+{
+    const QUrl url(origem, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty() &&
+           url.path().isEmpty() && !url.hasQuery() && !url.hasFragment() && url.userInfo().isEmpty();
+}
 
 Opcoes LeOpcoes(const QStringList& args)
 {
@@ -69,6 +87,10 @@ Opcoes LeOpcoes(const QStringList& args)
             o.linhas = v.toInt(&ok), ok = ok && o.linhas >= 1 && o.linhas <= 1024;
         else if (a == QLatin1String("--proxy"))
             o.limites.proxies = v.split(u',', Qt::SkipEmptyParts), ok = !o.limites.proxies.isEmpty();
+        else if (a == QLatin1String("--membros"))
+            o.membros = v;
+        else if (a == QLatin1String("--origem"))
+            o.origem = v, ok = OrigemValida(v);
         else if (a == QLatin1String("--semente"))
             o.semente = v.toULongLong(&ok);
         else
@@ -80,7 +102,31 @@ Opcoes LeOpcoes(const QStringList& args)
         Falha(QStringLiteral("falta --biblioteca"));
     if (o.chave.isEmpty())
         o.chave = CaminhoChavePadrao();
+    if (!o.origem.isEmpty() && o.membros.isEmpty())
+        Falha(QStringLiteral("--origem só vale com --membros"));
     return o;
+}
+
+// Publishing's options. QUELAR_WEB_MORRE_AO_PUBLICAR ("desempacotado" or "trocado") makes the
+// process kill itself at that step of every publishing: the tests' way of killing it mid-way.
+OpcoesPublicacao Publicacao(const Opcoes& o)
+{
+    OpcoesPublicacao p{o.biblioteca, std::nullopt, o.origem, {}};
+    if (o.membros.isEmpty())
+        return p;
+    Membros membros = LeArquivoDeMembros(o.membros);
+    if (!membros.recusa.isEmpty())
+        Falha(QStringLiteral("%1: %2").arg(o.membros, membros.recusa), false);
+    p.membros = std::move(membros);
+    const QByteArray morte = qgetenv("QUELAR_WEB_MORRE_AO_PUBLICAR");
+    if (morte == "desempacotado" || morte == "trocado") {
+        const EtapaPublicacao etapa = morte == "trocado" ? EtapaPublicacao::Trocado : EtapaPublicacao::Desempacotado;
+        p.aoPassar = [etapa](EtapaPublicacao agora) {
+            if (agora == etapa)
+                ::raise(SIGKILL);
+        };
+    }
+    return p;
 }
 
 } // namespace
@@ -99,6 +145,7 @@ int main(int argc, char** argv)
     const ChaveLida chave = CarregaOuCriaChave(o.chave);
     if (!chave.erro.isEmpty())
         Falha(chave.erro);
+    OpcoesPublicacao publicacao = Publicacao(o);
 
     // SIGINT and SIGTERM are taken by one thread of their own, which stops the server; every
     // other thread, started below, inherits the blocked mask.
@@ -110,7 +157,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     Leitor leitor(OpcoesLeitor{o.biblioteca, chave.chave, o.semente});
-    ServidorWeb servidor(leitor, o.linhas, o.limites);
+    ServidorWeb servidor(leitor, o.linhas, o.limites, std::move(publicacao));
     const int porta = servidor.Escuta(o.endereco, o.porta);
     if (porta < 0)
         Falha(QStringLiteral("não consegui escutar em %1:%2").arg(o.endereco).arg(o.porta));

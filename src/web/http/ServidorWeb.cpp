@@ -1,6 +1,10 @@
 // The HTTP side of quelar-web, on cpp-httplib.
 #include "ServidorWeb.h"
+#include "publicacao/CatalogoPublicado.h"
+#include "publicacao/LivroPublicado.h"
 #include "web/Paginas.h"
+#include "web/Partida.h"
+#include <QRegularExpression>
 #include <arpa/inet.h>
 #include <climits>
 #include <condition_variable>
@@ -10,6 +14,7 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -33,7 +38,8 @@ const std::pair<const char*, const char*> CabecalhosFixos[] = {{"X-Content-Type-
 void Escreve(const Resposta& r, httplib::Response& res)
 {
     res.status = r.status;
-    res.set_content(r.corpo.constData(), size_t(r.corpo.size()), r.tipo.constData());
+    if (r.status != 204)
+        res.set_content(r.corpo.constData(), size_t(r.corpo.size()), r.tipo.constData());
     for (const auto& [nome, valor] : r.cabecalhos)
         res.set_header(nome.toStdString(), valor.toStdString());
     if (!res.has_header("Content-Security-Policy"))
@@ -64,15 +70,15 @@ QString MensagemDoStatus(int status)
 }
 
 // Why a request's body is not read, as a status: a body is read only when its length is said,
-// within the limit, and as it stands (httplib would inflate a compressed one past any limit).
-// Checked before the body is read; the connection then closes, its body unread.
-std::optional<int> RecusaDoCorpo(const httplib::Request& req)
+// within `maximo`, and as it stands (httplib would inflate a compressed one past any limit).
+// `levaCorpo`: a request that must say its length. Checked before the body is read; the
+// connection then closes, its body unread.
+std::optional<int> RecusaDoCorpo(const httplib::Request& req, qint64 maximo, bool levaCorpo)
 {
     if (req.has_header("Content-Encoding"))
         return 415;
     if (req.has_header("Transfer-Encoding"))
         return 411;
-    const bool levaCorpo = req.method == "POST" || req.method == "PUT" || req.method == "PATCH" || req.method == "DELETE";
     if (!req.has_header("Content-Length"))
         return levaCorpo ? std::optional<int>(411) : std::nullopt;
     const std::string tamanho = req.get_header_value("Content-Length");
@@ -80,10 +86,141 @@ std::optional<int> RecusaDoCorpo(const httplib::Request& req)
         tamanho.find_first_not_of("0123456789") != std::string::npos)
         return 400;
     const long long n = std::stoll(tamanho);
-    if (n > MaximoCorpo)
+    if (n > maximo)
         return 413;
     return !levaCorpo && n > 0 ? std::optional<int>(400) : std::nullopt;
 }
+
+// The reader's requests: a body only in a POST (PUT, PATCH and DELETE are refused unread by the
+// reader anyway, but must still say their length), at most `MaximoCorpo`.
+std::optional<int> RecusaDoCorpoDoLeitor(const httplib::Request& req)
+{
+    const bool levaCorpo = req.method == "POST" || req.method == "PUT" || req.method == "PATCH" || req.method == "DELETE";
+    return RecusaDoCorpo(req, MaximoCorpo, levaCorpo);
+}
+
+const std::string PrefixoPublicar = "/ler/_publicar/";
+
+bool PedidoDePublicar(const httplib::Request& req)
+{
+    return req.path.rfind(PrefixoPublicar, 0) == 0;
+}
+
+// Publishing's answers are plain text, for the program and the play tool to show as they are.
+Resposta Texto(int status, const QString& mensagem)
+{
+    Resposta r;
+    r.status = status;
+    r.tipo = "text/plain; charset=utf-8";
+    r.corpo = mensagem.toUtf8();
+    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
+    return r;
+}
+
+const QString ErroSemMembros = QStringLiteral(
+    "Esta biblioteca não recebe livros: o servidor não tem uma lista de membros (quelar-web --membros).");
+const QString ErroLogin = QStringLiteral("Login ou senha do club errados.");
+const QString ErroHost = QStringLiteral("O pedido não diz um endereço (Host) válido.");
+const QString ErroGrupo = QStringLiteral("O grupo do catálogo foi dado mais de uma vez.");
+// The realm nginx guards the club's folder with: one login serves both.
+constexpr const char* Reino = "Basic realm=\"club NORV\", charset=\"UTF-8\"";
+
+struct Credencial {
+    QByteArray login, senha;
+};
+
+// The login and password of a Basic "Authorization" header, when there is exactly one.
+std::optional<Credencial> LeCredencial(const httplib::Request& req)
+{
+    if (req.get_header_value_count("Authorization") != 1)
+        return std::nullopt;
+    const std::string valor = req.get_header_value("Authorization");
+    if (valor.size() > 1024 || strncasecmp(valor.c_str(), "Basic ", 6) != 0)
+        return std::nullopt;
+    const auto lido = QByteArray::fromBase64Encoding(QByteArray::fromStdString(valor.substr(6)).trimmed(),
+                                                     QByteArray::AbortOnBase64DecodingErrors);
+    const qsizetype doisPontos = lido ? lido.decoded.indexOf(':') : -1;
+    if (doisPontos <= 0)
+        return std::nullopt;
+    return Credencial{lido.decoded.left(doisPontos), lido.decoded.mid(doisPontos + 1)};
+}
+
+// PUT and DELETE /ler/_publicar/NOME: everything that can be refused is refused before the
+// package is read, so a stranger sends nothing past its headers.
+class Publicacao {
+public:
+    explicit Publicacao(OpcoesPublicacao opcoes) : o_(std::move(opcoes)) {}
+
+    std::optional<Resposta> Recusa(const httplib::Request& req) const
+    {
+        const bool poe = req.method == "PUT";
+        if (!poe && req.method != "DELETE") {
+            Resposta r = Texto(405, ErroMetodo);
+            r.cabecalhos.emplaceBack("Allow", "PUT, DELETE");
+            return r;
+        }
+        if (!o_.membros)
+            return Texto(403, ErroSemMembros);
+        if (!NomePublicavel(Nome(req)))
+            return Texto(400, NomeImpublicavel);
+        const std::optional<Credencial> c = LeCredencial(req);
+        if (!c || !o_.membros->Confere(c->login, c->senha)) {
+            Resposta r = Texto(401, ErroLogin);
+            r.cabecalhos.emplaceBack("WWW-Authenticate", Reino);
+            return r;
+        }
+        if (!Origem(req))
+            return Texto(400, ErroHost);
+        if (req.get_param_value_count("grupo") > 1)
+            return Texto(400, ErroGrupo);
+        if (const std::optional<int> s = RecusaDoCorpo(req, MaximoPacote, poe))
+            return Texto(*s, *s == 413 ? QStringLiteral("Pacote recusado: ") + LimitesPacote{}.PassaDosBytes()
+                                       : MensagemDoStatus(*s));
+        return std::nullopt;
+    }
+
+    // After `Recusa` let the request through: its login is a member's.
+    Resposta Atende(const httplib::Request& req) const
+    {
+        const QString nome = Nome(req);
+        const QByteArray login = LeCredencial(req)->login;
+        if (req.method == "DELETE") {
+            const ResultadoPublicacao r = RemoveLivro(o_.biblioteca, nome, login);
+            return r.status == 204 ? Texto(204, {}) : Texto(r.status, r.mensagem);
+        }
+        const PedidoPublicacao pedido{nome, QString::fromStdString(req.get_param_value("grupo")), login, o_.aoPassar};
+        const ResultadoPublicacao r = PublicaLivro(o_.biblioteca, pedido, QByteArrayView(req.body.data(), qsizetype(req.body.size())),
+                                                   {}, std::min(PixelsMaximosFigura, PixelsPorFiguraWeb));
+        if (r.status != 200 && r.status != 201)
+            return Texto(r.status, r.mensagem);
+        const QString link = *Origem(req) + QStringLiteral("/ler/") + LocalPublicado(nome);
+        Resposta resposta = Texto(r.status, link);
+        resposta.cabecalhos.emplaceBack("Location", link.toUtf8());
+        return resposta;
+    }
+
+private:
+    static QString Nome(const httplib::Request& req) { return QString::fromStdString(req.path.substr(PrefixoPublicar.size())); }
+
+    // Where the reader's link begins: the option, else the address the client asked for.
+    std::optional<QString> Origem(const httplib::Request& req) const
+    {
+        if (!o_.origem.isEmpty())
+            return o_.origem;
+        static const QRegularExpression Host(QStringLiteral(R"(^([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?$)"));
+        const QString host = QString::fromStdString(req.get_header_value("Host"));
+        if (req.get_header_value_count("Host") != 1 || !Host.match(host).hasMatch())
+            return std::nullopt;
+        const bool seguro = req.get_header_value("X-Forwarded-Proto") == "https";
+        return (seguro ? QStringLiteral("https://") : QStringLiteral("http://")) + host;
+    }
+
+    const OpcoesPublicacao o_;
+};
+
+// The refusal a request met before its body was read; set as its headers are read, for the
+// route handler on the same thread.
+thread_local std::optional<Resposta> recusaDaLinha;
 
 // The request's fields, the query's and the body's together. A field named twice is refused:
 // no two readers of the request (nginx, httplib, the reader) may take different ones.
@@ -474,9 +611,13 @@ public:
         set_read_timeout(limites_.espera);
         set_write_timeout(limites_.espera);
         set_keep_alive_max_count(1000);
-        set_payload_max_length(MaximoCorpo);
+        // Each request's own bound is kept before its body is read (`recusa`).
+        set_payload_max_length(size_t(MaximoPacote));
     }
     void Atende(socket_t soquete) { process_and_close_socket(soquete); }
+
+    // Why a request is answered before its body is read; nothing when it goes on.
+    std::function<std::optional<Resposta>(const httplib::Request&)> recusa;
 
 private:
     bool process_and_close_socket(socket_t soquete) override
@@ -499,7 +640,10 @@ private:
             conexao.ComecaPedido();
             bool fechada = false;
             feito = process_request(conexao, n == 1, fechada,
-                                    [&](httplib::Request& req) { recusada = RecusaDoCorpo(req).has_value(); });
+                                    [&](httplib::Request& req) {
+                                        recusaDaLinha = recusa(req);
+                                        recusada = recusaDaLinha.has_value();
+                                    });
             movimento_.ultimo = AgoraMs();
             recusada = recusada || conexao.Recusa() != 0;
             if (!feito || fechada || recusada)
@@ -529,13 +673,21 @@ private:
 struct ServidorWeb::Interno {
     Leitor& leitor;
     ServidorHttp http;
+    Publicacao publicacao;
     int soquete = -1; // the listening socket, once bound
 };
 
-ServidorWeb::ServidorWeb(Leitor& leitor, int linhas, LimitesHttp limites)
-    : d_(new Interno{leitor, ServidorHttp(std::max(1, linhas), std::move(limites))})
+ServidorWeb::ServidorWeb(Leitor& leitor, int linhas, LimitesHttp limites, OpcoesPublicacao publicacao)
+    : d_(new Interno{leitor, ServidorHttp(std::max(1, linhas), std::move(limites)), Publicacao(std::move(publicacao))})
 {
-    httplib::Server& s = d_->http;
+    ServidorHttp& s = d_->http;
+    s.recusa = [this](const httplib::Request& req) -> std::optional<Resposta> {
+        if (PedidoDePublicar(req))
+            return d_->publicacao.Recusa(req);
+        if (const std::optional<int> recusa = RecusaDoCorpoDoLeitor(req))
+            return RespostaDeErro(*recusa, MensagemDoStatus(*recusa));
+        return std::nullopt;
+    };
     s.set_socket_options([this](socket_t soquete) {
         httplib::default_socket_options(soquete);
         d_->soquete = soquete;
@@ -544,6 +696,12 @@ ServidorWeb::ServidorWeb(Leitor& leitor, int linhas, LimitesHttp limites)
         const std::optional<Pedido> pedido = LePedido(req);
         Escreve(pedido ? d_->leitor.Atende(*pedido) : RespostaDeErro(400, ErroPedido), res);
     };
+    const auto publica = [this](const httplib::Request& req, httplib::Response& res) {
+        Escreve(d_->publicacao.Atende(req), res);
+    };
+    // Matched before the reader's routes, which would take the same paths.
+    s.Put(PrefixoPublicar + ".*", publica);
+    s.Delete(PrefixoPublicar + ".*", publica);
     const char* rota = "/ler/.*";
     s.Get(rota, atende);
     s.Post(rota, atende);
@@ -552,12 +710,12 @@ ServidorWeb::ServidorWeb(Leitor& leitor, int linhas, LimitesHttp limites)
     s.Patch(rota, atende);
     s.Options(rota, atende);
     s.Get("/ler", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ler/", 301); });
-    // A body that will not be read is refused before it is.
-    s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        const std::optional<int> recusa = RecusaDoCorpo(req);
-        if (!recusa)
+    // A body that will not be read, or a publishing a stranger asks for, is refused before the
+    // body is read: the refusal found as the headers were read.
+    s.set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!recusaDaLinha)
             return httplib::Server::HandlerResponse::Unhandled;
-        Escreve(RespostaDeErro(*recusa, MensagemDoStatus(*recusa)), res);
+        Escreve(*recusaDaLinha, res);
         res.set_header("Connection", "close");
         return httplib::Server::HandlerResponse::Handled;
     });

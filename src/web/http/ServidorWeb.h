@@ -1,6 +1,8 @@
 // The HTTP side of quelar-web: cpp-httplib takes the connections on a pool of threads and hands
 // each request below "/ler/" to the reader.
 #pragma once
+#include "publicacao/Membros.h"
+#include "publicacao/Publicador.h"
 #include "web/Leitor.h"
 #include <QString>
 #include <QStringList>
@@ -21,9 +23,23 @@ struct LimitesHttp {
     QStringList proxies{QStringLiteral("127.0.0.1")};
 };
 
+// The most a publishing request's body may carry: a book package at its largest.
+inline constexpr qint64 MaximoPacote = 64 * 1024 * 1024;
+
+// Publishing books over HTTP (doc/publicar.md): PUT and DELETE /ler/_publicar/NOME by the club's
+// members, with Basic authentication.
+struct OpcoesPublicacao {
+    QString biblioteca;              // the library folder books are published into
+    std::optional<Membros> membros;  // the members file read; none: publishing is refused (403)
+    // Where the reader's link begins ("https://livros.exemplo.org"); empty: from the request's
+    // Host and X-Forwarded-Proto, as nginx passes them.
+    QString origem;
+    std::function<void(EtapaPublicacao)> aoPassar; // told at each step of a publishing (tests)
+};
+
 class ServidorWeb {
 public:
-    ServidorWeb(Leitor& leitor, int linhas, LimitesHttp limites = {});
+    ServidorWeb(Leitor& leitor, int linhas, LimitesHttp limites = {}, OpcoesPublicacao publicacao = {});
     ~ServidorWeb();
     // Binds the address; port 0 takes any free one. The port bound, or -1.
     int Escuta(const QString& endereco, int porta);
