@@ -1,9 +1,10 @@
 #include "publicacao/CatalogoPublicado.h"
 #include "motor/ArquivoLivro.h"
 #include <QFile>
-#include <QSaveFile>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -205,9 +206,42 @@ QString Reescreve(const QString& arquivo, const std::function<Reescrita(const QB
     const Reescrita r = muda(antes);
     if (!r.recusa.isEmpty())
         return r.recusa;
-    QSaveFile novo(arquivo);
-    if (!novo.open(QIODevice::WriteOnly) || novo.write(r.bytes) != r.bytes.size() || !novo.commit())
+    const QByteArray destino = QFile::encodeName(arquivo);
+    QByteArray temporario = destino + ".XXXXXX";
+    const int fd = ::mkostemp(temporario.data(), O_CLOEXEC);
+    if (fd < 0)
         return QStringLiteral("Não foi possível gravar %1.").arg(arquivo);
+    // The new file keeps the old one's mode, so whoever could read it still can.
+    struct stat velho {};
+    const mode_t modo = ::stat(destino.constData(), &velho) == 0 ? velho.st_mode & 07777 : 0644;
+    bool gravou = ::fchmod(fd, modo) == 0;
+    for (qsizetype feito = 0; gravou && feito < r.bytes.size();) {
+        const ssize_t n = ::write(fd, r.bytes.constData() + feito, size_t(r.bytes.size() - feito));
+        gravou = n > 0 || (n < 0 && errno == EINTR);
+        feito += n > 0 ? n : 0;
+    }
+    gravou = ::close(fd) == 0 && gravou && ::rename(temporario.constData(), destino.constData()) == 0;
+    if (!gravou) {
+        ::unlink(temporario.constData());
+        return QStringLiteral("Não foi possível gravar %1.").arg(arquivo);
+    }
+    return {};
+}
+
+QString Sincroniza(const QString& arquivo)
+{
+    const auto sincroniza = [](const QByteArray& caminho, int modo) {
+        const int fd = ::open(caminho.constData(), modo | O_CLOEXEC);
+        const bool ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    };
+    const QByteArray nome = QFile::encodeName(arquivo);
+    const qsizetype barra = nome.lastIndexOf('/');
+    const QByteArray pasta = barra < 0 ? QByteArray(".") : barra == 0 ? QByteArray("/") : nome.left(barra);
+    if (!sincroniza(nome, O_RDONLY) || !sincroniza(pasta, O_RDONLY | O_DIRECTORY))
+        return QStringLiteral("Não foi possível gravar %1 no disco.").arg(arquivo);
     return {};
 }
 

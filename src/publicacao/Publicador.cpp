@@ -198,6 +198,48 @@ QString GravaAutores(const Lugares& l, const std::function<QByteArray(const QByt
     return Reescreve(l.autores, [&](const QByteArray& antes) { return Reescrita{{}, muda(antes)}; });
 }
 
+// The unpacked book put in place and the catalogue and the record of authors rewritten, under
+// the lock; nothing here waits for the disk, so the lock is held only for renames.
+ResultadoPublicacao InstalaLivro(const Lugares& l, const PedidoPublicacao& pedido, const QString& temporaria,
+                                 const std::function<void(EtapaPublicacao)>& passa)
+{
+    const Trava trava(l.trava);
+    if (!trava.Travada())
+        return {500, QStringLiteral("Não foi possível travar a biblioteca.")};
+    if (ResultadoPublicacao r = ConfereAutor(l, pedido.nome, pedido.login); r.status != 0)
+        return r;
+    const QString grupo = pedido.grupo.isEmpty() ? GrupoPadrao : pedido.grupo;
+    // A group the catalogue cannot take is refused before the book is put in place; the new
+    // catalogue made here is written below unless the file changed meanwhile.
+    const QByteArray catalogo = LeTudo(l.catalogo);
+    const Reescrita comLivro = ComLivro(catalogo, grupo, pedido.nome, pedido.nome);
+    if (!comLivro.recusa.isEmpty())
+        return {422, comLivro.recusa};
+    const QString destino = l.livros + pedido.nome;
+    const bool substituido = QFileInfo::exists(destino);
+    if (const QString erro = InstalaPasta(temporaria + u'/' + pedido.nome, destino); !erro.isEmpty())
+        return {500, erro};
+    passa(EtapaPublicacao::Trocado);
+    if (const QString erro = Reescreve(l.catalogo, [&](const QByteArray& antes) {
+            return antes == catalogo ? comLivro : ComLivro(antes, grupo, pedido.nome, pedido.nome);
+        }); !erro.isEmpty())
+        return {500, erro};
+    if (const QString erro = GravaAutores(l, [&](const QByteArray& antes) { return ComAutor(antes, pedido.nome, pedido.login); });
+        !erro.isEmpty())
+        return {500, erro};
+    return {substituido ? 200 : 201, {}};
+}
+
+// `r` once the catalogue and the record of authors are on the disk, waited for after the lock
+// is let go; the failure when they are not.
+ResultadoPublicacao ComCatalogoNoDisco(const Lugares& l, const ResultadoPublicacao& r)
+{
+    for (const QString& arquivo : {l.catalogo, l.autores})
+        if (const QString erro = Sincroniza(arquivo); !erro.isEmpty())
+            return {500, erro};
+    return r;
+}
+
 } // namespace
 
 ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pedido, QByteArrayView pacote,
@@ -227,38 +269,14 @@ ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pe
     if (ResultadoPublicacao r = Desempacota(temporaria->Caminho(), pedido.nome, pacote, limites, pixelsPorFigura); r.status != 0)
         return r;
     passa(EtapaPublicacao::Desempacotado);
-    const Trava trava(l.trava);
-    if (!trava.Travada())
-        return {500, QStringLiteral("Não foi possível travar a biblioteca.")};
-    if (ResultadoPublicacao r = ConfereAutor(l, pedido.nome, pedido.login); r.status != 0)
-        return r;
-    const QString grupo = pedido.grupo.isEmpty() ? GrupoPadrao : pedido.grupo;
-    // A group the catalogue cannot take is refused before the book is put in place; the new
-    // catalogue made here is written below unless the file changed meanwhile.
-    const QByteArray catalogo = LeTudo(l.catalogo);
-    const Reescrita comLivro = ComLivro(catalogo, grupo, pedido.nome, pedido.nome);
-    if (!comLivro.recusa.isEmpty())
-        return {422, comLivro.recusa};
-    const QString destino = l.livros + pedido.nome;
-    const bool substituido = QFileInfo::exists(destino);
-    if (const QString erro = InstalaPasta(temporaria->Caminho() + u'/' + pedido.nome, destino); !erro.isEmpty())
-        return {500, erro};
-    passa(EtapaPublicacao::Trocado);
-    if (const QString erro = Reescreve(l.catalogo, [&](const QByteArray& antes) {
-            return antes == catalogo ? comLivro : ComLivro(antes, grupo, pedido.nome, pedido.nome);
-        }); !erro.isEmpty())
-        return {500, erro};
-    if (const QString erro = GravaAutores(l, [&](const QByteArray& antes) { return ComAutor(antes, pedido.nome, pedido.login); });
-        !erro.isEmpty())
-        return {500, erro};
-    return {substituido ? 200 : 201, {}};
+    const ResultadoPublicacao r = InstalaLivro(l, pedido, temporaria->Caminho(), passa);
+    return r.status >= 300 ? r : ComCatalogoNoDisco(l, r);
 }
 
-ResultadoPublicacao RemoveLivro(const QString& raiz, const QString& nome, QByteArrayView login)
+namespace {
+
+ResultadoPublicacao RetiraLivro(const Lugares& l, const QString& nome, QByteArrayView login)
 {
-    if (!NomePublicavel(nome))
-        return {400, NomeImpublicavel};
-    const Lugares l = LugaresDe(raiz);
     const Trava trava(l.trava);
     if (!trava.Travada())
         return {500, QStringLiteral("Não foi possível travar a biblioteca.")};
@@ -279,4 +297,15 @@ ResultadoPublicacao RemoveLivro(const QString& raiz, const QString& nome, QByteA
     if (const QString erro = GravaAutores(l, [&](const QByteArray& antes) { return SemAutor(antes, nome); }); !erro.isEmpty())
         return {500, erro};
     return {204, {}};
+}
+
+} // namespace
+
+ResultadoPublicacao RemoveLivro(const QString& raiz, const QString& nome, QByteArrayView login)
+{
+    if (!NomePublicavel(nome))
+        return {400, NomeImpublicavel};
+    const Lugares l = LugaresDe(raiz);
+    const ResultadoPublicacao r = RetiraLivro(l, nome, login);
+    return r.status >= 300 ? r : ComCatalogoNoDisco(l, r);
 }
