@@ -228,21 +228,13 @@ QString Reescreve(const QString& arquivo, const std::function<Reescrita(const QB
     return {};
 }
 
-QString Sincroniza(const QString& arquivo)
+QString EsperaODisco(const QString& pasta)
 {
-    const auto sincroniza = [](const QByteArray& caminho, int modo) {
-        const int fd = ::open(caminho.constData(), modo | O_CLOEXEC);
-        const bool ok = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        return ok;
-    };
-    const QByteArray nome = QFile::encodeName(arquivo);
-    const qsizetype barra = nome.lastIndexOf('/');
-    const QByteArray pasta = barra < 0 ? QByteArray(".") : barra == 0 ? QByteArray("/") : nome.left(barra);
-    if (!sincroniza(nome, O_RDONLY) || !sincroniza(pasta, O_RDONLY | O_DIRECTORY))
-        return QStringLiteral("Não foi possível gravar %1 no disco.").arg(arquivo);
-    return {};
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok ? QString() : QStringLiteral("Não foi possível gravar %1 no disco.").arg(pasta);
 }
 
 QString PastaDoServidor(const QString& raizBiblioteca)

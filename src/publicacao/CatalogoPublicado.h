@@ -41,13 +41,14 @@ private:
 // Rewrites `arquivo` with what `muda` makes of its bytes (empty when it does not exist yet)
 // through a temporary file of the same mode renamed over it, so a reader sees the old file or
 // the new one. It does not wait for the disk: a caller holding the lock lets go first and then
-// calls Sincroniza, so publishers waiting on the disk wait together (the file system commits
-// their syncs at once) instead of in turn. Returns why it failed, empty when it did not; a
+// calls EsperaODisco, so publishers waiting on the disk wait together instead of in turn. Returns why it failed, empty when it did not; a
 // refusal of `muda` leaves the file as it was.
 QString Reescreve(const QString& arquivo, const std::function<Reescrita(const QByteArray&)>& muda);
 
-// Waits until `arquivo`'s bytes and its name in its folder are on the disk; why not, or empty.
-QString Sincroniza(const QString& arquivo);
+// Waits until everything written to the file system that holds `pasta` is on the disk: one
+// wait for a book's files, folders and catalogue together, which the file system shares among
+// everyone waiting at the same time. Why not, or empty.
+QString EsperaODisco(const QString& pasta);
 
 // Who published each book, kept by the server in its own folder beside "vorpek/" (never served):
 // one "NOME LOGIN" a line.

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <fcntl.h>
@@ -178,8 +177,9 @@ ResultadoPublicacao Desempacota(const QString& temporaria, const QString& nome, 
     const InformacaoDoLivro info = EscreveInformacao(nome, ArquivosDaPasta(d.pasta));
     if (!info.recusa.isEmpty())
         return {422, info.recusa};
-    QSaveFile inf(d.pasta + nome + QStringLiteral(".inf"));
-    if (!inf.open(QIODevice::WriteOnly) || inf.write(info.bytes) != info.bytes.size() || !inf.commit())
+    // Not yet seen by anyone: it reaches the disk with the rest of the book.
+    QFile inf(d.pasta + nome + QStringLiteral(".inf"));
+    if (!inf.open(QIODevice::WriteOnly) || inf.write(info.bytes) != info.bytes.size() || !inf.flush())
         return {500, QStringLiteral("Não foi possível gravar a lista de arquivos do livro.")};
     return {0, {}};
 }
@@ -234,9 +234,8 @@ ResultadoPublicacao InstalaLivro(const Lugares& l, const PedidoPublicacao& pedid
 // is let go; the failure when they are not.
 ResultadoPublicacao ComCatalogoNoDisco(const Lugares& l, const ResultadoPublicacao& r)
 {
-    for (const QString& arquivo : {l.catalogo, l.autores})
-        if (const QString erro = Sincroniza(arquivo); !erro.isEmpty())
-            return {500, erro};
+    if (const QString erro = EsperaODisco(l.livros); !erro.isEmpty())
+        return {500, erro};
     return r;
 }
 
@@ -268,6 +267,10 @@ ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pe
         return {500, QStringLiteral("Não foi possível criar uma pasta temporária.")};
     if (ResultadoPublicacao r = Desempacota(temporaria->Caminho(), pedido.nome, pacote, limites, pixelsPorFigura); r.status != 0)
         return r;
+    // The new book is on the disk before any name points to it, so a crash never leaves the
+    // catalogue naming files that were lost.
+    if (const QString erro = EsperaODisco(temporaria->Caminho()); !erro.isEmpty())
+        return {500, erro};
     passa(EtapaPublicacao::Desempacotado);
     const ResultadoPublicacao r = InstalaLivro(l, pedido, temporaria->Caminho(), passa);
     return r.status >= 300 ? r : ComCatalogoNoDisco(l, r);
