@@ -76,6 +76,8 @@ if [ -n "$UPSTREAM" ]; then
       limit_req_log_level warn;
       client_max_body_size 64k;
       proxy_pass http://leitores;
+      proxy_set_header Host \$http_host;
+      proxy_set_header X-Forwarded-Proto \$scheme;
       proxy_cache telas;
       proxy_cache_methods GET HEAD POST;
       proxy_cache_key \$chave_ler;

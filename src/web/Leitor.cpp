@@ -1,5 +1,8 @@
 // The web reader's answers.
 #include "web/Leitor.h"
+#include "motor/FormatoJogoSalvo.h"
+#include "motor/JogosSalvos.h"
+#include "web/EstadoEmBytes.h"
 #include "web/Paginas.h"
 #include "web/Partida.h"
 #include "web/Selo.h"
@@ -18,7 +21,9 @@ const QString ErroPedido = QStringLiteral("Pedido inválido.");
 namespace {
 
 const QString ErroEstado = QStringLiteral("O estado do jogo enviado está danificado ou não é deste servidor.");
-const QString ErroLivroMudou = QStringLiteral("Este livro mudou desde que o jogo começou: comece de novo.");
+const QString ErroLivroMudou = QStringLiteral("Este livro mudou desde que o jogo começou.");
+const QString ContinuaNaPagina = QStringLiteral("Você pode continuar da página %1 com os mesmos valores ou começar de novo.");
+const QString PaginaSumiu = QStringLiteral("A página %1 não existe mais nele: comece de novo.");
 const QString ErroJogoSalvo = QStringLiteral("Este arquivo não é um jogo salvo do Quelar.");
 const QString ErroMetodo = QStringLiteral("Método não permitido.");
 
@@ -26,7 +31,9 @@ const QString ErroMetodo = QStringLiteral("Método não permitido.");
 const struct {
     const char* nome;
     const char* tipo;
-} Recursos[] = {{"leitor.js", "text/javascript; charset=utf-8"}, {"leitor.css", "text/css; charset=utf-8"}};
+} Recursos[] = {{"leitor.js", "text/javascript; charset=utf-8"},
+                {"indice.js", "text/javascript; charset=utf-8"},
+                {"leitor.css", "text/css; charset=utf-8"}};
 
 QByteArray TipoDoArquivo(const QString& nome)
 {
@@ -129,11 +136,8 @@ Resposta Leitor::Atende(const Pedido& p)
         r.cabecalhos.emplaceBack("Allow", "GET, HEAD, POST");
         return r;
     }
-    if (p.caminho.isEmpty() && p.metodo != "POST") {
-        Resposta r;
-        r.corpo = PaginaIndice(acervo_.Catalogo());
-        return r;
-    }
+    if (p.caminho.isEmpty() && p.metodo != "POST")
+        return Indice();
     if (p.caminho.startsWith(QLatin1String("_quelar/")) && p.metodo != "POST") {
         for (const auto& recurso : Recursos)
             if (p.caminho.mid(8) == QLatin1String(recurso.nome)) {
@@ -162,7 +166,9 @@ Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
         return Joga(p, livro);
     if (p.campos.contains(QStringLiteral("arquivo")))
         return ArquivoDoLivro(livro, QString::fromUtf8(p.campos.value(QStringLiteral("arquivo"))));
-    return PaginaDoLivro(livro);
+    if (p.campos.contains(QStringLiteral("abertura")))
+        return AberturaDoLivro(livro);
+    return PaginaDoLivro(livro, p.origem);
 }
 
 Resposta Leitor::ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome)
@@ -228,14 +234,48 @@ std::optional<EstadoWeb> Leitor::AbreEstado(const Pedido& p, const LivroDoAcervo
     return lido;
 }
 
-Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro)
+Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro, const QString& origem)
 {
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
         return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
     Resposta r;
-    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64());
+    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64(), origem, Informacao(livro.local));
     return r;
+}
+
+Resposta Leitor::AberturaDoLivro(const LivroDoAcervo& livro)
+{
+    Partida partida(livro, &memoria_);
+    if (!partida.Pronta())
+        return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
+    Resposta r;
+    r.tipo = "image/png";
+    r.corpo = Png(partida.jogo.Aber.imagem);
+    r.cabecalhos.emplaceBack("Cache-Control", "public, max-age=300");
+    return r;
+}
+
+Resposta Leitor::Indice()
+{
+    Resposta r;
+    r.corpo = PaginaIndice(acervo_.Catalogo(), [this](const QString& local) { return Informacao(local); });
+    return r;
+}
+
+QString Leitor::Informacao(const QString& local)
+{
+    const QByteArray htm = acervo_.Informacao(local);
+    const QByteArray chave = QByteArray::number(qulonglong(XXH3_64bits(htm.constData(), size_t(htm.size()))), 36);
+    QMutexLocker trava(&travaInformacoes_);
+    if (const auto it = informacoes_.constFind(chave); it != informacoes_.constEnd())
+        return *it;
+    // Read from the page as plain text once per version of it: an index lists every book.
+    const QString texto = TextoDaInformacao(htm);
+    if (informacoes_.size() >= 4096)
+        informacoes_.clear();
+    informacoes_.insert(chave, texto);
+    return texto;
 }
 
 namespace {
@@ -257,34 +297,66 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         escolha = acao.mid(8).toInt(&ok);
         if (!ok || escolha < 1 || escolha > 4)
             return RespostaDeErro(400, ErroPedido);
-    } else if (!QStringList{"abrir", "mostra", "muda", "grava", "recupera"}.contains(acao)) {
+    } else if (!QStringList{"abrir", "mostra", "muda", "grava", "recupera", "salva", "importa", "continua"}.contains(acao)) {
         return RespostaDeErro(400, ErroPedido);
     }
 
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
         return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
+    Jogo& jogo = partida.jogo;
     const QByteArray impressao = acervo_.Impressao(livro);
     EstadoWeb estado{livro.local, impressao, {}, {}};
-    if (acao == QLatin1String("abrir")) {
+    // A saved game may be loaded, or imported, with no game under way.
+    const bool semEstado = !p.campos.contains(QStringLiteral("estado")) &&
+                           (acao == QLatin1String("recupera") || acao == QLatin1String("importa"));
+    if (acao == QLatin1String("abrir") || semEstado) {
         partida.Abre(opcoes_.semente.value_or(QRandomGenerator::system()->generate64()));
     } else {
         const std::optional<EstadoWeb> lido = AbreEstado(p, livro);
         if (!lido)
             return RespostaDeErro(400, ErroEstado);
-        if (lido->impressao != impressao)
-            return RespostaDeErro(409, ErroLivroMudou);
-        estado = *lido;
-        if (!partida.Retoma(estado, &paginas_))
-            return RespostaDeErro(400, ErroEstado);
+        if (lido->impressao != impressao) {
+            // A game of the book as it was before it was replaced: its character, values and
+            // page carry on where that page is still in the book, only when the reader says so.
+            const std::optional<JogoDeOutraVersao> velho = DeOutraVersao(*lido, livro);
+            if (!velho)
+                return RespostaDeErro(400, ErroEstado);
+            partida.Abre(velho->gerador);
+            const bool existe = jogo.Texto.AchaPagina(velho->pagina, jogo.Estado.LinhaPaginas).achou;
+            if (acao != QLatin1String("continua") || !existe)
+                return LivroMudou(velho->pagina, existe);
+            partida.Protege([&] { jogo.RecuperaJogo(velho->salvo); });
+        } else {
+            estado = *lido;
+            if (!partida.Retoma(estado, &paginas_))
+                return RespostaDeErro(400, ErroEstado);
+        }
     }
 
-    Jogo& jogo = partida.jogo;
     if (acao == QLatin1String("grava")) {
         Resposta r;
         r.tipo = "application/octet-stream";
         r.corpo = jogo.JogoSalvo();
         r.cabecalhos.emplaceBack("Content-Disposition", "attachment; filename=\"jogo.rec\"");
+        return r;
+    }
+    if (acao == QLatin1String("salva") || acao == QLatin1String("importa")) {
+        // A named game: its name as the desktop's named games take it, and for an import the
+        // uploaded file read by the saved game's own reader, then sealed again.
+        QString nome;
+        partida.Protege([&] { nome = NomeValidoDeSalvo(QString::fromUtf8(p.campos.value(QStringLiteral("nome")))); });
+        if (nome.isEmpty())
+            return RespostaDeErro(400, partida.erro);
+        bool lido = true;
+        if (acao == QLatin1String("importa"))
+            partida.Protege([&] { lido = jogo.RecuperaJogo(p.campos.value(QStringLiteral("arquivo"))); });
+        if (!lido)
+            return RespostaDeErro(400, ErroJogoSalvo);
+        Resposta r;
+        r.tipo = "application/json";
+        r.corpo = QJsonDocument(Salvo(partida, nome, estado)).toJson(QJsonDocument::Compact);
+        r.cabecalhos.emplaceBack("Cache-Control", "no-store");
         return r;
     }
     if (acao == QLatin1String("recupera")) {
@@ -343,4 +415,50 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         return RespostaDeErro(500, ErroPaginaGrande);
     r.cabecalhos.emplaceBack("Cache-Control", "no-store");
     return r;
+}
+
+std::optional<Leitor::JogoDeOutraVersao> Leitor::DeOutraVersao(const EstadoWeb& estado, const LivroDoAcervo& livro)
+{
+    // The state's data laid over a game of the book as it is now: only the characters' records,
+    // gauges and page are read from it, which mean the same in any version.
+    Partida velha(livro, &memoria_);
+    if (!velha.Pronta() || !DeBytes(estado.agora, velha.jogo, velha.mundo))
+        return std::nullopt;
+    JogoDeOutraVersao j;
+    j.salvo = velha.jogo.JogoSalvoNoLugar();
+    j.gerador = velha.mundo.gerador;
+    const NumerosSalvos n = LeNumerosSalvos(j.salvo);
+    if (!n.Inteiros() || !n.PersValido())
+        return std::nullopt;
+    j.pagina = n.fichas[n.pers].PaginaSalva;
+    return j;
+}
+
+Resposta Leitor::LivroMudou(int pagina, bool existe)
+{
+    Resposta r;
+    r.status = 409;
+    r.tipo = "application/json";
+    const QString mensagem = ErroLivroMudou + u' ' + (existe ? ContinuaNaPagina : PaginaSumiu).arg(pagina);
+    r.corpo = QJsonDocument(QJsonObject{{"erro", mensagem}, {"livroMudou", QJsonObject{{"pagina", pagina}, {"existe", existe}}}})
+                  .toJson(QJsonDocument::Compact);
+    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
+    return r;
+}
+
+QJsonObject Leitor::Salvo(Partida& partida, const QString& nome, const EstadoWeb& estado)
+{
+    Jogo& jogo = partida.jogo;
+    const QByteArray salvo = jogo.JogoSalvoNoLugar();
+    const int pers = jogo.Estado.PersAtual;
+    QByteArray jpeg;
+    QBuffer saida(&jpeg);
+    saida.open(QIODevice::WriteOnly);
+    Miniatura(jogo.Telao.imagem).save(&saida, "JPEG", 80);
+    return {{"estado", Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave)},
+            {"salvo", QJsonObject{{"nome", nome},
+                                  {"arquivo", QString::fromLatin1(salvo.toBase64())},
+                                  {"pagina", jogo.Estado.Pers[pers].PaginaSalva},
+                                  {"personagem", jogo.Estado.NomesPers[pers]},
+                                  {"miniatura", QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64())}}}};
 }
