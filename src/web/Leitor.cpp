@@ -1,5 +1,6 @@
 // The web reader's answers.
 #include "web/Leitor.h"
+#include "motor/Erro.h"
 #include "motor/FormatoJogoSalvo.h"
 #include "motor/JogosSalvos.h"
 #include "web/EstadoEmBytes.h"
@@ -64,6 +65,31 @@ QString EnderecoDoQuadro(const QString& endereco, const LivroDoAcervo& livro)
     if (livro.arquivos.contains(endereco))
         return QStringLiteral("/ler/") + CaminhoUrl(livro.local) + QStringLiteral("?arquivo=") + CaminhoUrl(endereco);
     return QStringLiteral("http://") + endereco;
+}
+
+// The name a request gives a named game, as the desktop takes it; empty, with `erro` saying why,
+// when it can name none.
+QString NomeDoPedido(const Pedido& p, QString& erro)
+{
+    try {
+        return NomeValidoDeSalvo(QString::fromUtf8(p.campos.value(QStringLiteral("nome"))));
+    } catch (const ErroRelatado& e) {
+        erro = e.texto();
+        return {};
+    }
+}
+
+// A new name for a named game the browser keeps, checked as the desktop checks it.
+Resposta NomeDeSalvoPedido(const Pedido& p)
+{
+    QString erro;
+    const QString nome = NomeDoPedido(p, erro);
+    if (nome.isEmpty())
+        return RespostaDeErro(400, erro);
+    Resposta r;
+    r.tipo = "application/json";
+    r.corpo = QJsonDocument(QJsonObject{{"nome", nome}}).toJson(QJsonDocument::Compact);
+    return r;
 }
 
 } // namespace
@@ -297,6 +323,8 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         escolha = acao.mid(8).toInt(&ok);
         if (!ok || escolha < 1 || escolha > 4)
             return RespostaDeErro(400, ErroPedido);
+    } else if (acao == QLatin1String("nomeia")) {
+        return NomeDeSalvoPedido(p);
     } else if (!QStringList{"abrir", "mostra", "muda", "grava", "recupera", "salva", "importa", "continua"}.contains(acao)) {
         return RespostaDeErro(400, ErroPedido);
     }
@@ -344,8 +372,7 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     if (acao == QLatin1String("salva") || acao == QLatin1String("importa")) {
         // A named game: its name as the desktop's named games take it, and for an import the
         // uploaded file read by the saved game's own reader, then sealed again.
-        QString nome;
-        partida.Protege([&] { nome = NomeValidoDeSalvo(QString::fromUtf8(p.campos.value(QStringLiteral("nome")))); });
+        const QString nome = NomeDoPedido(p, partida.erro);
         if (nome.isEmpty())
             return RespostaDeErro(400, partida.erro);
         bool lido = true;

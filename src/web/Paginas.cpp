@@ -204,7 +204,7 @@ QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, 
              "<input id=\"nomeSalvo\" data-nome-salvo maxlength=\"%7\" autocomplete=\"off\"> "
              "<button type=\"submit\" data-acao=\"salvar\">Salvar</button> "
              "<label class=\"botao\">Enviar um jogo salvo<input id=\"importa\" type=\"file\" accept=\".rec\"></label></form>\n"
-             "<ul id=\"listaSalvos\"></ul></section>\n"
+             "<p id=\"avisoSalvos\" role=\"status\"></p><ul id=\"listaSalvos\"></ul></section>\n"
              "</main>\n<script src=\"/ler/_quelar/leitor.js\"></script>\n</body></html>\n")
              .arg(EscapaHtml(livro.local), EscapaHtml(NomeBiblioteca), EscapaHtml(livro.titulo), QString::fromLatin1(abertura),
                   Medidores(), MedidorHtml("ogro", "LbfOgro", QStringLiteral("Força do oponente")), QString::number(MaximoNomeSalvo));
