@@ -92,6 +92,19 @@ Resposta NomeDeSalvoPedido(const Pedido& p)
     return r;
 }
 
+// A game carried over to a new version of its book, once its page was presented again: the
+// values as the reader had them (the page's tags ran a second time), and each character's place
+// searched from the start of the new text's pages (the saved lines were the old text's).
+void ComoEstava(Jogo& jogo, const QByteArray& salvo)
+{
+    const NumerosSalvos n = LeNumerosSalvos(salvo);
+    for (int c = 1; c <= 8; ++c) {
+        jogo.Estado.Pers[c] = n.fichas[c];
+        jogo.Estado.Pers[c].LinhaSalva = jogo.Estado.LinhaPaginas;
+    }
+    jogo.MostraPers();
+}
+
 } // namespace
 
 Resposta RespostaDeErro(int status, const QString& mensagem)
@@ -355,6 +368,7 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
             if (acao != QLatin1String("continua") || !existe)
                 return LivroMudou(velho->pagina, existe);
             partida.Protege([&] { jogo.RecuperaJogo(velho->salvo); });
+            ComoEstava(jogo, velho->salvo);
         } else {
             estado = *lido;
             if (!partida.Retoma(estado, &paginas_))
