@@ -22,7 +22,7 @@ struct Pedido {
     QHash<QString, QByteArray> campos;
     // "http://HOST" or "https://HOST" as the client named this server, for the addresses a
     // shared link carries; empty when its Host did not read as one (see OrigemDoPedido).
-    QString origem;
+    QString origem = {};
 };
 
 struct Resposta {
