@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """The index and the reader page checked as a public web page is: axe-core finds no serious or
-critical violation on the index and on a reader page at the start, in the middle of the book and
-in a fight, and Lighthouse scores accessibility and best practices at 95 or more on the index and
+critical violation on the index (of a library large enough for its filter box, which is tried)
+and on a reader page at the start, in the middle of the book and in a fight, and Lighthouse scores accessibility and best practices at 95 or more on the index and
 the reader page, both in Debian's chromium, headless, through the library script's nginx. The
 tools are the exact versions of tests/web/package-lock.json (scripts/setup.sh installs them)."""
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -49,9 +50,43 @@ def lighthouse(url, pasta):
     return notas, falhas
 
 
+# Past 20 books the index gets its filter box: the sample's books and 22 more entries.
+OUTROS = 22
+
+
+def biblioteca_grande(pasta):
+    """A copy of the sample library whose catalogue lists more books than the index shows
+    without a filter, in two more groups."""
+    biblioteca = os.path.join(pasta, "biblioteca")
+    shutil.copytree(os.path.join(n.FONTE, "assets/biblioteca"), biblioteca)
+    catalogo = os.path.join(biblioteca, "vorpek/avents.txt")
+    with open(catalogo, "rb") as f:
+        linhas = f.read().rstrip(b"\r\n").split(b"\r\n")
+    for grupo in ("Faróis", "Grutas"):
+        linhas.append(b" " + grupo.encode("cp1252"))
+        livro = "livros/farol/farol" if grupo == "Faróis" else "exemplos/caverna/caverna"
+        linhas += [("  Volume %02d:%s" % (i, livro)).encode("cp1252") for i in range(OUTROS // 2)]
+    with open(catalogo, "wb") as f:
+        f.write(b"\r\n".join(linhas) + b"\r\n")
+    return biblioteca
+
+
+def filtra(d):
+    """The index's filter box narrows the list to the books that match, and says how many."""
+    caixa = d.find_element(By.CSS_SELECTOR, "input#filtro[type=search]")
+    assert d.find_element(By.CSS_SELECTOR, "label[for=filtro]").text
+    caixa.send_keys("farol")
+    visiveis = lambda d: [e.text for e in d.find_elements(By.CSS_SELECTOR, ".livro") if e.is_displayed()]
+    WebDriverWait(d, n.ESPERA).until(lambda d: len(visiveis(d)) == 1 + OUTROS // 2)
+    assert d.find_element(By.ID, "achados").text == "%d livros" % (1 + OUTROS // 2)
+    caixa.clear()
+    caixa.send_keys("VOLUME 03")
+    WebDriverWait(d, n.ESPERA).until(lambda d: len(visiveis(d)) == 2)
+
+
 def main():
     with tempfile.TemporaryDirectory() as pasta:
-        script, porta = n.inicia_biblioteca(pasta)
+        script, porta = n.inicia_biblioteca(pasta, biblioteca_grande(pasta))
         d = None
         try:
             indice = "http://127.0.0.1:%d/ler/" % porta
@@ -64,6 +99,7 @@ def main():
             d = n.navegador(pasta)
             d.get(indice)
             axe(d, "índice")
+            filtra(d)
             d.get(leitor)
             WebDriverWait(d, n.ESPERA).until(lambda d: d.find_element(By.ID, "abertura").is_displayed())
             axe(d, "abertura")
@@ -84,6 +120,26 @@ def main():
             assert p == "16", p
             n.clica(d, 1)  # an exchange of the troll's fight
             axe(d, "luta")
+
+            # The book replaced under the reader: the page says so and carries on from the same
+            # page with the same values.
+            valores = d.execute_script(
+                "return Array.from(document.querySelectorAll('[data-atributo]'), (e) => e.dataset.valor)")
+            texto = os.path.join(pasta, "biblioteca/vorpek/exemplos/caverna/caverna.txt")
+            with open(texto, "rb") as f:
+                livro = f.read()
+            with open(texto, "wb") as f:
+                f.write(livro.replace(b"A Gruta do Eco", b"A Gruta do Eco (segunda edi\xe7\xe3o)"))
+            d.refresh()
+            aviso = WebDriverWait(d, n.ESPERA).until(lambda d: d.find_element(By.ID, "livroMudou"))
+            WebDriverWait(d, n.ESPERA).until(lambda d: aviso.is_displayed())
+            assert "Este livro mudou" in aviso.text, aviso.text
+            axe(d, "livro mudado")
+            n.conta_respostas(d)
+            d.find_element(By.CSS_SELECTOR, '[data-acao="continuar"]').click()
+            WebDriverWait(d, n.ESPERA).until(lambda d: not aviso.is_displayed() and n.pagina(d) == "16")
+            assert d.execute_script(
+                "return Array.from(document.querySelectorAll('[data-atributo]'), (e) => e.dataset.valor)") == valores
         finally:
             if d:
                 d.quit()
