@@ -185,6 +185,12 @@ def main():
             d.refresh()
             WebDriverWait(d, ESPERA).until(lambda d: pagina(d) == agora and nome_da_tela(d))
             assert nome_da_tela(d) == tela
+            # After the reload the page's buttons still take the step back and redo it.
+            conta_respostas(d)
+            move(d, lambda: d.find_element(By.CSS_SELECTOR, '[data-acao="voltar"]').click())
+            assert luta(d) == depois_de_mais_um, (luta(d), depois_de_mais_um)
+            move(d, lambda: d.find_element(By.CSS_SELECTOR, '[data-acao="avancar"]').click())
+            assert luta(d) == depois
             erros = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
             assert not erros, erros
             d.quit()

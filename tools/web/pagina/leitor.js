@@ -233,13 +233,27 @@
     return pagina.querySelector('p') ? pagina.querySelector('p').textContent : resposta.statusText;
   }
 
-  // The history's step on screen, and the last one taken in this tab.
+  // The history's step on screen, and the last one taken in this tab. The browser keeps a few
+  // dozen entries of a tab's history; the tab's storage keeps the last `PassosGuardados` steps'
+  // states too, by number, so the page's own buttons go back further than the browser does.
+  const PassosGuardados = 1000;
   const passoAtual = () => (history.state && history.state.passo) || 0;
   const ultimoPasso = () => Number(sessionStorage.getItem(chavePassos) || 0);
+  const chaveDoPasso = (n) => chavePassos + ':' + n;
+  const temPasso = (n) => n === 0 || sessionStorage.getItem(chaveDoPasso(n)) !== null;
 
   function atualizaPassos() {
-    document.querySelector('[data-acao="voltar"]').disabled = passoAtual() === 0;
-    document.querySelector('[data-acao="avancar"]').disabled = passoAtual() >= ultimoPasso();
+    const n = passoAtual();
+    document.querySelector('[data-acao="voltar"]').disabled = n === 0 || !temPasso(n - 1);
+    document.querySelector('[data-acao="avancar"]').disabled = n >= ultimoPasso() || !temPasso(n + 1);
+  }
+
+  function guardaPasso(n, novo) {
+    try {
+      sessionStorage.setItem(chaveDoPasso(n), novo || '');
+    } catch (e) {
+      // A full storage keeps the browser's own entries only.
+    }
   }
 
   // The state on screen kept: as a new step of the history, or in place of the step on screen.
@@ -247,14 +261,50 @@
     estado = novo;
     if (passo) {
       const n = passoAtual() + 1;
+      // A step taken after going back drops the steps ahead, as the browser does.
+      for (let k = ultimoPasso(); k > n; k--) sessionStorage.removeItem(chaveDoPasso(k));
+      sessionStorage.removeItem(chaveDoPasso(n - PassosGuardados));
       history.pushState({ estado: novo, passo: n }, '');
+      marca(n);
+      guardaPasso(n, novo);
       sessionStorage.setItem(chavePassos, String(n));
     } else {
       history.replaceState({ estado: novo, passo: passoAtual() }, '');
+      guardaPasso(passoAtual(), novo);
     }
     if (novo) localStorage.setItem(chave, novo);
     else localStorage.removeItem(chave);
     atualizaPassos();
+  }
+
+  // Each entry's step number also in the Navigation API's state, where the page can read its
+  // neighbours' (history.state is only the current entry's).
+  function marca(n) {
+    try {
+      if (window.navigation && navigation.updateCurrentEntry) navigation.updateCurrentEntry({ state: { passo: n } });
+    } catch (e) {
+      // Without it the page's buttons use the browser's Back and Forward alone.
+    }
+  }
+
+  // The page's Voltar and Avançar: the browser's Back and Forward while its history holds the
+  // step next to this one, else the step's state from the tab's storage, shown in place of the
+  // step on screen.
+  function vaiPara(n) {
+    if (n < 0 || !temPasso(n)) return;
+    const atras = n < passoAtual();
+    const nav = window.navigation;
+    const vizinho = nav && nav.currentEntry ? nav.entries()[nav.currentEntry.index + (atras ? -1 : 1)] : null;
+    const marcado = vizinho && vizinho.sameDocument && vizinho.getState() && vizinho.getState().passo === n;
+    if (!nav || !nav.currentEntry || marcado) {
+      if (atras) history.back();
+      else history.forward();
+      return;
+    }
+    const passo = { estado: sessionStorage.getItem(chaveDoPasso(n)) || null, passo: n };
+    history.replaceState(passo, '');
+    marca(n);
+    vaiAoPasso(passo);
   }
 
   // A state of an older version of the book: the page says so and offers to carry on from the
@@ -270,7 +320,8 @@
     (r.livroMudou.existe ? continuar : caixa.querySelector('[data-acao="recomecar"]')).focus();
   }
 
-  // Every action but a named game's: `passo` says whether it is a step of the history.
+  // Every action but saving a named game; `passo` says whether it is a step of the history (by
+  // default every action but showing the state on screen again is).
   async function joga(acao, extra, opcoes) {
     const o = opcoes || {};
     if (!o.forca && (animando || ocupado)) return false;
@@ -301,7 +352,7 @@
         return false;
       }
       $('livroMudou').hidden = true;
-      guarda(r.estado, o.passo !== false && acao !== 'mostra');
+      guarda(r.estado, o.passo !== undefined ? o.passo : acao !== 'mostra');
       comeca();
       anima(r);
       return true;
@@ -330,7 +381,10 @@
     corpo.dataset.pagina = '';
     $('livroMudou').hidden = true;
     if (limpaErro) mostraErro('');
-    if (history.state && history.state.estado) history.replaceState({ estado: null, passo: passoAtual() }, '');
+    if (history.state && history.state.estado) {
+      history.replaceState({ estado: null, passo: passoAtual() }, '');
+      guardaPasso(passoAtual(), '');
+    }
     atualizaPassos();
   }
 
@@ -544,8 +598,8 @@
     $('mostraVariaveis').setAttribute('aria-expanded', String(!$('variaveis').hidden));
   });
   $('recomeca').addEventListener('click', () => recomeca(true));
-  document.querySelector('[data-acao="voltar"]').addEventListener('click', () => history.back());
-  document.querySelector('[data-acao="avancar"]').addEventListener('click', () => history.forward());
+  document.querySelector('[data-acao="voltar"]').addEventListener('click', () => vaiPara(passoAtual() - 1));
+  document.querySelector('[data-acao="avancar"]').addEventListener('click', () => vaiPara(passoAtual() + 1));
   document.querySelector('[data-acao="continuar"]').addEventListener('click', () =>
     joga('continua', {}, { enviado: estadoRecusado, forca: true }));
   document.querySelector('[data-acao="recomecar"]').addEventListener('click', () => recomeca(true));
@@ -574,7 +628,9 @@
   } else {
     estado = localStorage.getItem(chave);
     history.replaceState({ estado: estado, passo: 0 }, '');
+    if (estado) guardaPasso(0, estado);
   }
+  marca(passoAtual());
   atualizaPassos();
   if (estado) joga('mostra');
 })();
