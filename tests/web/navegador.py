@@ -3,7 +3,7 @@
 script's nginx and two quelar-web processes. Starts the sample, follows choices by click and by
 key, sees the dice change faces during a fight, takes the exchange back (page button and the
 browser's Back) and finds the same dice when it is played again, redoes it with Forward, saves a
-named game and opens it, reloads and finds the same page, finds no error in the console, and
+named game and opens it, downloads it, uploads it back, renames and deletes it, reloads and finds the same page, finds no error in the console, and
 meets the rate limit per address."""
 import os
 import re
@@ -117,6 +117,41 @@ def move(d, como):
     espera_pagina(d, antes)
 
 
+def salvos(d, pasta):
+    """The named games' list: downloaded in the saved-game format, uploaded back as another
+    named game, renamed and deleted."""
+    d.execute_script("""
+      const blobs = new Map();
+      const cria = URL.createObjectURL;
+      URL.createObjectURL = (b) => { const url = cria.call(URL, b); blobs.set(url, b); return url; };
+      HTMLAnchorElement.prototype.click = function () {
+        const nome = this.download;
+        blobs.get(this.href).text().then((t) => { window.__baixado = [nome, t]; });
+      };""")
+    d.find_element(By.CSS_SELECTOR, '[aria-label="Baixar Na toca do troll"]').click()
+    nome, arquivo = WebDriverWait(d, ESPERA).until(lambda d: d.execute_script("return window.__baixado"))
+    numeros = arquivo.split("\r\n")
+    assert nome == "Na toca do troll.rec" and numeros[0] == "1" and len(numeros) == 66, (nome, arquivo)
+
+    caminho = os.path.join(pasta, "Da outra máquina.rec")
+    with open(caminho, "w", newline="") as f:
+        f.write(arquivo)
+    d.find_element(By.ID, "importa").send_keys(caminho)
+    importado = WebDriverWait(d, ESPERA).until(lambda d: d.find_element(By.CSS_SELECTOR, '[data-salvo="Da outra máquina"]'))
+    assert "Página 16" in importado.text, importado.text
+
+    d.find_element(By.CSS_SELECTOR, '[aria-label="Renomear Da outra máquina"]').click()
+    pergunta = WebDriverWait(d, ESPERA).until(lambda d: d.switch_to.alert)
+    pergunta.send_keys("Cópia")
+    pergunta.accept()
+    WebDriverWait(d, ESPERA).until(lambda d: d.find_elements(By.CSS_SELECTOR, '[data-salvo="Cópia"]'))
+    assert not d.find_elements(By.CSS_SELECTOR, '[data-salvo="Da outra máquina"]')
+    d.find_element(By.CSS_SELECTOR, '[aria-label="Apagar Cópia"]').click()
+    WebDriverWait(d, ESPERA).until(lambda d: d.switch_to.alert).accept()
+    WebDriverWait(d, ESPERA).until(lambda d: not d.find_elements(By.CSS_SELECTOR, '[data-salvo="Cópia"]'))
+    assert d.find_elements(By.CSS_SELECTOR, '[data-salvo="Na toca do troll"]')
+
+
 def main():
     with tempfile.TemporaryDirectory() as pasta:
         script, porta = inicia_biblioteca(pasta)
@@ -179,6 +214,7 @@ def main():
             depois_de_mais_um = luta(d)
             move(d, lambda: d.find_element(By.CSS_SELECTOR, '[data-salvo="Na toca do troll"]').click())
             assert luta(d) == depois, (luta(d), depois, depois_de_mais_um)
+            salvos(d, pasta)
 
             agora = pagina(d)
             tela = nome_da_tela(d)
