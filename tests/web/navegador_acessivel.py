@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The index and the reader page checked as a public web page is: axe-core finds no serious or
 critical violation on the index (of a library large enough for its filter box, which is tried)
-and on a reader page at the start, in the middle of the book and in a fight, and Lighthouse scores accessibility and best practices at 95 or more on the index and
+and on a reader page at the start, in the middle of the book and in a fight, that the keyboard reaches every action of the reader page with a visible focus
+ring, and Lighthouse scores accessibility and best practices at 95 or more on the index and
 the reader page, both in Debian's chromium, headless, through the library script's nginx. The
 tools are the exact versions of tests/web/package-lock.json (scripts/setup.sh installs them)."""
 import json
@@ -12,7 +13,9 @@ import subprocess
 import sys
 import tempfile
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -84,6 +87,28 @@ def filtra(d):
     WebDriverWait(d, n.ESPERA).until(lambda d: len(visiveis(d)) == 2)
 
 
+def teclado(d):
+    """Tab reaches every action of the reader page, each with a visible focus ring."""
+    d.execute_script("document.activeElement.blur(); window.scrollTo(0, 0)")
+    vistos = {}
+    for _ in range(80):
+        ActionChains(d).send_keys(Keys.TAB).perform()
+        nome, contorno = d.execute_script("""
+          const e = document.activeElement;
+          const nome = e.dataset.acao || e.dataset.escolha && 'escolha' || e.id || e.tagName;
+          const estilo = getComputedStyle(e.closest('.botao') || e);
+          return [nome, estilo.outlineStyle !== 'none' && parseFloat(estilo.outlineWidth) >= 2];""")
+        if nome in vistos or nome == "BODY":
+            continue
+        vistos[nome] = contorno
+    sem_anel = [nome for nome, anel in vistos.items() if not anel]
+    assert not sem_anel, sem_anel
+    # "Muda" is off while the book allows no switch.
+    for acao in ("escolha", "voltar", "avancar", "grava", "recupera", "mostraVariaveis", "recomeca",
+                 "nomeSalvo", "salvar", "importa"):
+        assert acao in vistos, (acao, sorted(vistos))
+
+
 def main():
     with tempfile.TemporaryDirectory() as pasta:
         script, porta = n.inicia_biblioteca(pasta, biblioteca_grande(pasta))
@@ -104,13 +129,17 @@ def main():
             WebDriverWait(d, n.ESPERA).until(lambda d: d.find_element(By.ID, "abertura").is_displayed())
             axe(d, "abertura")
             n.conta_respostas(d)
-            d.find_element(By.ID, "abertura").click()
+            d.find_element(By.ID, "abertura").send_keys(Keys.ENTER)  # the opening picture, by keyboard
             n.espera_pagina(d, ("", 0))
             WebDriverWait(d, n.ESPERA).until(lambda d: d.execute_script("return document.getElementById('tela').naturalWidth") == 640)
             axe(d, "início")
             for k in (2, 1, 2):
                 n.clica(d, k)
             axe(d, "meio do livro")
+            # A step back, so that both step buttons are on; then redone.
+            n.move(d, lambda: d.find_element(By.CSS_SELECTOR, '[data-acao="voltar"]').click())
+            teclado(d)
+            n.move(d, lambda: d.find_element(By.CSS_SELECTOR, '[data-acao="avancar"]').click())
             n.clica(d, 2)
             p = n.clica(d, 1)
             for _ in range(40):
