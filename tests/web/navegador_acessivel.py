@@ -151,9 +151,9 @@ def main():
             axe(d, "luta")
 
             # The book replaced under the reader: the page says so and carries on from the same
-            # page with the same values.
+            # page with the same values (the character's; the fight starts over).
             valores = d.execute_script(
-                "return Array.from(document.querySelectorAll('[data-atributo]'), (e) => e.dataset.valor)")
+                "return Array.from(document.querySelectorAll('[data-atributo]:not([data-atributo=ogro])'), (e) => e.dataset.valor)")
             texto = os.path.join(pasta, "biblioteca/vorpek/exemplos/caverna/caverna.txt")
             with open(texto, "rb") as f:
                 livro = f.read()
@@ -168,7 +168,7 @@ def main():
             d.find_element(By.CSS_SELECTOR, '[data-acao="continuar"]').click()
             WebDriverWait(d, n.ESPERA).until(lambda d: not aviso.is_displayed() and n.pagina(d) == "16")
             assert d.execute_script(
-                "return Array.from(document.querySelectorAll('[data-atributo]'), (e) => e.dataset.valor)") == valores
+                "return Array.from(document.querySelectorAll('[data-atributo]:not([data-atributo=ogro])'), (e) => e.dataset.valor)") == valores
         finally:
             if d:
                 d.quit()
