@@ -67,6 +67,25 @@ QString EnderecoDoQuadro(const QString& endereco, const LivroDoAcervo& livro)
     return QStringLiteral("http://") + endereco;
 }
 
+// A JSON answer of the game, never kept by a cache.
+Resposta RespostaJson(const QJsonObject& o, int status = 200)
+{
+    Resposta r;
+    r.status = status;
+    r.tipo = "application/json";
+    r.corpo = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
+    return r;
+}
+
+// The answer to a state of an older version of the book: 409, saying whether its page is still
+// in the book.
+Resposta LivroMudou(int pagina, bool existe)
+{
+    const QString mensagem = ErroLivroMudou + u' ' + (existe ? ContinuaNaPagina : PaginaSumiu).arg(pagina);
+    return RespostaJson({{"erro", mensagem}, {"livroMudou", QJsonObject{{"pagina", pagina}, {"existe", existe}}}}, 409);
+}
+
 // The name a request gives a named game, as the desktop takes it; empty, with `erro` saying why,
 // when it can name none.
 QString NomeDoPedido(const Pedido& p, QString& erro)
@@ -84,12 +103,7 @@ Resposta NomeDeSalvoPedido(const Pedido& p)
 {
     QString erro;
     const QString nome = NomeDoPedido(p, erro);
-    if (nome.isEmpty())
-        return RespostaDeErro(400, erro);
-    Resposta r;
-    r.tipo = "application/json";
-    r.corpo = QJsonDocument(QJsonObject{{"nome", nome}}).toJson(QJsonDocument::Compact);
-    return r;
+    return nome.isEmpty() ? RespostaDeErro(400, erro) : RespostaJson({{"nome", nome}});
 }
 
 // A game carried over to a new version of its book, once its page was presented again: the
@@ -342,6 +356,15 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         return RespostaDeErro(400, ErroPedido);
     }
 
+    // A named game's name, as the desktop's named games take it.
+    QString nome;
+    if (acao == QLatin1String("salva") || acao == QLatin1String("importa")) {
+        QString erro;
+        nome = NomeDoPedido(p, erro);
+        if (nome.isEmpty())
+            return RespostaDeErro(400, erro);
+    }
+
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
         return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
@@ -383,24 +406,8 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         r.cabecalhos.emplaceBack("Content-Disposition", "attachment; filename=\"jogo.rec\"");
         return r;
     }
-    if (acao == QLatin1String("salva") || acao == QLatin1String("importa")) {
-        // A named game: its name as the desktop's named games take it, and for an import the
-        // uploaded file read by the saved game's own reader, then sealed again.
-        const QString nome = NomeDoPedido(p, partida.erro);
-        if (nome.isEmpty())
-            return RespostaDeErro(400, partida.erro);
-        bool lido = true;
-        if (acao == QLatin1String("importa"))
-            partida.Protege([&] { lido = jogo.RecuperaJogo(p.campos.value(QStringLiteral("arquivo"))); });
-        if (!lido)
-            return RespostaDeErro(400, ErroJogoSalvo);
-        Resposta r;
-        r.tipo = "application/json";
-        r.corpo = QJsonDocument(Salvo(partida, nome, estado)).toJson(QJsonDocument::Compact);
-        r.cabecalhos.emplaceBack("Cache-Control", "no-store");
-        return r;
-    }
-    if (acao == QLatin1String("recupera")) {
+    if (acao == QLatin1String("recupera") || acao == QLatin1String("importa")) {
+        // Read by the saved game's own reader, then sealed again: nothing of the upload is kept.
         const QByteArray arquivo = p.campos.value(QStringLiteral("arquivo"));
         bool lido = false;
         partida.Protege([&] { lido = jogo.RecuperaJogo(arquivo); });
@@ -411,6 +418,9 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     } else if (acao == QLatin1String("muda") && jogo.painel.MudaHabilitado) {
         partida.Protege([&] { jogo.TrocaPersonagem(); });
     }
+
+    if (!nome.isEmpty())
+        return RespostaJson(Salvo(partida, nome, estado));
 
     // Everything the page shows; the screen's picture only when it may have changed.
     const MundoWeb& mundo = partida.mundo;
@@ -449,12 +459,9 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     const Variaveis& v = jogo.Vars;
     o["variaveis"] = QJsonArray{v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado};
     o["erro"] = partida.erro.isEmpty() ? QJsonValue() : QJsonValue(partida.erro);
-    Resposta r;
-    r.tipo = "application/json";
-    r.corpo = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    Resposta r = RespostaJson(o);
     if (r.corpo.size() > MaximoResposta)
         return RespostaDeErro(500, ErroPaginaGrande);
-    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
     return r;
 }
 
@@ -473,18 +480,6 @@ std::optional<Leitor::JogoDeOutraVersao> Leitor::DeOutraVersao(const EstadoWeb& 
         return std::nullopt;
     j.pagina = n.fichas[n.pers].PaginaSalva;
     return j;
-}
-
-Resposta Leitor::LivroMudou(int pagina, bool existe)
-{
-    Resposta r;
-    r.status = 409;
-    r.tipo = "application/json";
-    const QString mensagem = ErroLivroMudou + u' ' + (existe ? ContinuaNaPagina : PaginaSumiu).arg(pagina);
-    r.corpo = QJsonDocument(QJsonObject{{"erro", mensagem}, {"livroMudou", QJsonObject{{"pagina", pagina}, {"existe", existe}}}})
-                  .toJson(QJsonDocument::Compact);
-    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
-    return r;
 }
 
 QJsonObject Leitor::Salvo(Partida& partida, const QString& nome, const EstadoWeb& estado)

@@ -77,8 +77,6 @@ private:
     // A named game of the game as it stands: the saved game's bytes, its page, character and a
     // small picture of its screen, and the state once its place was noted.
     QJsonObject Salvo(Partida& partida, const QString& nome, const EstadoWeb& estado);
-    // The answer to a state of an older version: 409, saying whether its page is still there.
-    static Resposta LivroMudou(int pagina, bool existe);
     // The book's information page as plain text, kept by a hash of its bytes.
     QString Informacao(const QString& local);
 
