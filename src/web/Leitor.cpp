@@ -294,6 +294,8 @@ Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro, const QString& origem
         return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
     Resposta r;
     r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64(), origem, Informacao(livro.local));
+    // Its preview's addresses follow the asker's Host: no shared cache may keep it for another.
+    r.cabecalhos.emplaceBack("Cache-Control", "private, no-cache");
     return r;
 }
 
