@@ -626,6 +626,8 @@
   if (history.state) {
     estado = history.state.estado || null;
   } else {
+    // A new visit starts the tab's steps over: those of an earlier visit are not in its history.
+    for (const k of Object.keys(sessionStorage)) if (k === chavePassos || k.startsWith(chavePassos + ':')) sessionStorage.removeItem(k);
     estado = localStorage.getItem(chave);
     history.replaceState({ estado: estado, passo: 0 }, '');
     if (estado) guardaPasso(0, estado);
