@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a game's state sent back by a browser: as the sealed text (with a
 // click, and with a screen picture's request), as the opened bytes, and as the game's data
-// restored into a game that then presents a page.
+// restored into a game that then presents a page, and carried on as a game of another version
+// of the book.
 #include "fuzz/LeitorAlvo.h"
 #include "motor/ArquivoLivro.h"
 #include "web/Partida.h"
@@ -19,6 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
                          {{QStringLiteral("tela"), bytes.left(22)}, {QStringLiteral("estado"), bytes}}});
     // Behind the seal: bytes only this server writes, read as if a key had leaked.
     if (const std::optional<EstadoWeb> e = LeEstado(bytes)) {
+        // As a game of another version of the book, carried on into this one.
+        EstadoWeb outra = *e;
+        outra.local = QStringLiteral("exemplos/caverna/caverna");
+        outra.impressao = "outra";
+        leitor.Atende(Pedido{"POST", outra.local,
+                             {{QStringLiteral("acao"), "continua"}, {QStringLiteral("estado"), Sela(EscreveEstado(outra), ChaveFuzz).toLatin1()}}});
         QTextDocument documento;
         PoeLinhas(documento, {QStringLiteral("@000"), QStringLiteral("x"), QStringLiteral("/a :0"), QStringLiteral("@FIM")});
         TextoLivro texto(&documento);

@@ -123,6 +123,8 @@ if [ -n "$UPSTREAM" ]; then
       proxy_buffers 64 64k;
       proxy_busy_buffers_size 256k;
       proxy_pass http://leitores;
+      proxy_set_header Host \$http_host;
+      proxy_set_header X-Forwarded-Proto \$scheme;
       proxy_cache telas;
       proxy_cache_methods GET HEAD POST;
       proxy_cache_key \$chave_ler;

@@ -17,12 +17,16 @@ PACKAGES=(
   dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
   xvfb openbox xdotool x11-utils
   libcpp-httplib-dev libxxhash-dev zlib1g-dev libzip-dev libcrypt-dev apache2-utils wrk chromium chromium-driver python3-selenium
+  nodejs
 )
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+
+# Node.js from elsewhere (NodeSource) carries its own npm, which Debian's npm package conflicts with.
+command -v npm >/dev/null || missing+=(npm)
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
@@ -31,4 +35,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The browser tests' own tools Debian does not package (axe-core, Lighthouse), at the exact
+# versions of their lock file, into tests/web/node_modules.
+WEB_TESTES="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+if [ ! -f "$WEB_TESTES/node_modules/.package-lock.json" ] || [ "$WEB_TESTES/package-lock.json" -nt "$WEB_TESTES/node_modules/.package-lock.json" ]; then
+  npm ci --prefix "$WEB_TESTES" --no-audit --no-fund
 fi

@@ -33,12 +33,7 @@ std::optional<QString> NomeDeSalvo(const QString& digitado)
     return nome;
 }
 
-namespace {
-
-const QString PastaSalvos = QStringLiteral("salvos");
-const QString ExtensaoFigura = QStringLiteral(".png");
-
-QString NomeValido(const QString& digitado)
+QString NomeValidoDeSalvo(const QString& digitado)
 {
     if (const std::optional<QString> nome = NomeDeSalvo(digitado))
         return *nome;
@@ -48,6 +43,11 @@ QString NomeValido(const QString& digitado)
                                       "e sem ponto no início.")
                            .arg(MaximoNomeSalvo));
 }
+
+namespace {
+
+const QString PastaSalvos = QStringLiteral("salvos");
+const QString ExtensaoFigura = QStringLiteral(".png");
 
 QString Caminho(const QString& dirJogo, const QString& nome, const QString& extensao)
 {
@@ -82,7 +82,7 @@ bool Legivel(const NumerosSalvos& n)
 
 void Jogo::SalvaComNome(const QString& digitado)
 {
-    const QString nome = NomeValido(digitado);
+    const QString nome = NomeValidoDeSalvo(digitado);
     const QString pasta = DirJogo + PastaSalvos;
     if (!QDir().mkpath(pasta))
         throw ErroCriarArquivo(pasta);
@@ -97,7 +97,7 @@ void Jogo::SalvaComNome(const QString& digitado)
 
 void Jogo::AbreSalvo(const QString& digitado)
 {
-    const QString nome = NomeValido(digitado);
+    const QString nome = NomeValidoDeSalvo(digitado);
     const QString caminho = Caminho(DirJogo, nome, ExtensaoJogoSalvo);
     if (!QFileInfo::exists(caminho))
         throw ErroSemSalvo(nome);
@@ -111,7 +111,7 @@ void Jogo::AbreSalvo(const QString& digitado)
 
 void Jogo::RenomeiaSalvo(const QString& digitado, const QString& novoDigitado)
 {
-    const QString nome = NomeValido(digitado), novo = NomeValido(novoDigitado);
+    const QString nome = NomeValidoDeSalvo(digitado), novo = NomeValidoDeSalvo(novoDigitado);
     const QString de = Caminho(DirJogo, nome, ExtensaoJogoSalvo), para = Caminho(DirJogo, novo, ExtensaoJogoSalvo);
     if (!QFileInfo::exists(de))
         throw ErroSemSalvo(nome);
@@ -129,7 +129,7 @@ void Jogo::RenomeiaSalvo(const QString& digitado, const QString& novoDigitado)
 
 void Jogo::ApagaSalvo(const QString& digitado)
 {
-    const QString nome = NomeValido(digitado);
+    const QString nome = NomeValidoDeSalvo(digitado);
     const QString caminho = Caminho(DirJogo, nome, ExtensaoJogoSalvo);
     if (!QFileInfo::exists(caminho))
         throw ErroSemSalvo(nome);

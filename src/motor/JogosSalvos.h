@@ -29,4 +29,6 @@ QImage Miniatura(const QImage& tela);
 // no control character, none of / \ : * ? " < > |, no dot first (it names a file), and not
 // GRV's game's name in any case.
 std::optional<QString> NomeDeSalvo(const QString& digitado);
+// The name NomeDeSalvo reads; an error report saying why when it reads none.
+QString NomeValidoDeSalvo(const QString& digitado);
 inline constexpr int MaximoNomeSalvo = 60;

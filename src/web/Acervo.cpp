@@ -12,6 +12,8 @@ namespace {
 const QString Catalogo = QStringLiteral("avents.txt");
 // A catalogue or an information file bigger than this is not read.
 constexpr qint64 MaximoLido = 8 * 1024 * 1024;
+// An information page is a few paragraphs: the index reads one for each book.
+constexpr qint64 MaximoInformacao = 64 * 1024;
 
 const QString ErroSemTexto = QStringLiteral("O texto deste livro não está na biblioteca.");
 const QString ErroLivroGrande =
@@ -129,6 +131,13 @@ std::optional<QByteArray> Acervo::Arquivo(const LivroDoAcervo& livro, const QStr
     if (!livro.arquivos.contains(nome) || !NomeLocalSeguro(nome))
         return std::nullopt;
     return LeArquivoDoLivro(livro.pasta + nome, MaximoArquivoWeb, livros_);
+}
+
+QByteArray Acervo::Informacao(const QString& local)
+{
+    if (!NomeLocalSeguro(local))
+        return {};
+    return Le(livros_ + local + QStringLiteral(".htm"), MaximoInformacao).bytes;
 }
 
 QByteArray Acervo::Impressao(const LivroDoAcervo& livro)

@@ -65,6 +65,9 @@ public:
     std::optional<LivroDoAcervo> Livro(const QString& local);
     // The bytes of a file the book lists, when it is one, a regular file and within its bound.
     std::optional<QByteArray> Arquivo(const LivroDoAcervo& livro, const QString& nome) const;
+    // The information page ("NAME.htm") of the book at a catalogue location, as it reads; empty
+    // when it is missing, refused or larger than a page of information needs.
+    QByteArray Informacao(const QString& local);
     // A short fingerprint of the book's text, so a game never goes on in a changed book.
     QByteArray Impressao(const LivroDoAcervo& livro);
 

@@ -1,5 +1,9 @@
 // The web reader's answers.
 #include "web/Leitor.h"
+#include "motor/Erro.h"
+#include "motor/FormatoJogoSalvo.h"
+#include "motor/JogosSalvos.h"
+#include "web/EstadoEmBytes.h"
 #include "web/Paginas.h"
 #include "web/Partida.h"
 #include "web/Selo.h"
@@ -19,14 +23,18 @@ const QString ErroMetodo = QStringLiteral("Método não permitido.");
 namespace {
 
 const QString ErroEstado = QStringLiteral("O estado do jogo enviado está danificado ou não é deste servidor.");
-const QString ErroLivroMudou = QStringLiteral("Este livro mudou desde que o jogo começou: comece de novo.");
+const QString ErroLivroMudou = QStringLiteral("Este livro mudou desde que o jogo começou.");
+const QString ContinuaNaPagina = QStringLiteral("Você pode continuar da página %1 com os mesmos valores ou começar de novo.");
+const QString PaginaSumiu = QStringLiteral("A página %1 não existe mais nele: comece de novo.");
 const QString ErroJogoSalvo = QStringLiteral("Este arquivo não é um jogo salvo do Quelar.");
 
 // The browser's own files, compiled in.
 const struct {
     const char* nome;
     const char* tipo;
-} Recursos[] = {{"leitor.js", "text/javascript; charset=utf-8"}, {"leitor.css", "text/css; charset=utf-8"}};
+} Recursos[] = {{"leitor.js", "text/javascript; charset=utf-8"},
+                {"indice.js", "text/javascript; charset=utf-8"},
+                {"leitor.css", "text/css; charset=utf-8"}};
 
 QByteArray TipoDoArquivo(const QString& nome)
 {
@@ -57,6 +65,58 @@ QString EnderecoDoQuadro(const QString& endereco, const LivroDoAcervo& livro)
     if (livro.arquivos.contains(endereco))
         return QStringLiteral("/ler/") + CaminhoUrl(livro.local) + QStringLiteral("?arquivo=") + CaminhoUrl(endereco);
     return QStringLiteral("http://") + endereco;
+}
+
+// A JSON answer of the game, never kept by a cache.
+Resposta RespostaJson(const QJsonObject& o, int status = 200)
+{
+    Resposta r;
+    r.status = status;
+    r.tipo = "application/json";
+    r.corpo = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
+    return r;
+}
+
+// The answer to a state of an older version of the book: 409, saying whether its page is still
+// in the book.
+Resposta LivroMudou(int pagina, bool existe)
+{
+    const QString mensagem = ErroLivroMudou + u' ' + (existe ? ContinuaNaPagina : PaginaSumiu).arg(pagina);
+    return RespostaJson({{"erro", mensagem}, {"livroMudou", QJsonObject{{"pagina", pagina}, {"existe", existe}}}}, 409);
+}
+
+// The name a request gives a named game, as the desktop takes it; empty, with `erro` saying why,
+// when it can name none.
+QString NomeDoPedido(const Pedido& p, QString& erro)
+{
+    try {
+        return NomeValidoDeSalvo(QString::fromUtf8(p.campos.value(QStringLiteral("nome"))));
+    } catch (const ErroRelatado& e) {
+        erro = e.texto();
+        return {};
+    }
+}
+
+// A new name for a named game the browser keeps, checked as the desktop checks it.
+Resposta NomeDeSalvoPedido(const Pedido& p)
+{
+    QString erro;
+    const QString nome = NomeDoPedido(p, erro);
+    return nome.isEmpty() ? RespostaDeErro(400, erro) : RespostaJson({{"nome", nome}});
+}
+
+// A game carried over to a new version of its book, once its page was presented again: the
+// values as the reader had them (the page's tags ran a second time), and each character's place
+// searched from the start of the new text's pages (the saved lines were the old text's).
+void ComoEstava(Jogo& jogo, const QByteArray& salvo)
+{
+    const NumerosSalvos n = LeNumerosSalvos(salvo);
+    for (int c = 1; c <= 8; ++c) {
+        jogo.Estado.Pers[c] = n.fichas[c];
+        jogo.Estado.Pers[c].LinhaSalva = jogo.Estado.LinhaPaginas;
+    }
+    jogo.MostraPers();
 }
 
 } // namespace
@@ -129,11 +189,8 @@ Resposta Leitor::Atende(const Pedido& p)
         r.cabecalhos.emplaceBack("Allow", "GET, HEAD, POST");
         return r;
     }
-    if (p.caminho.isEmpty() && p.metodo != "POST") {
-        Resposta r;
-        r.corpo = Indice();
-        return r;
-    }
+    if (p.caminho.isEmpty() && p.metodo != "POST")
+        return Indice();
     if (p.caminho.startsWith(QLatin1String("_quelar/")) && p.metodo != "POST") {
         for (const auto& recurso : Recursos)
             if (p.caminho.mid(8) == QLatin1String(recurso.nome)) {
@@ -154,21 +211,6 @@ Resposta Leitor::Atende(const Pedido& p)
     return Livro(p, *livro);
 }
 
-QByteArray Leitor::Indice()
-{
-    // Made once per reading of the catalogue: a library of thousands of books is not laid out
-    // again at every visit.
-    const std::shared_ptr<const CatalogoLido> catalogo = acervo_.Catalogo();
-    {
-        QMutexLocker trava(&travaIndice_);
-        if (indice_.first == catalogo->geracao)
-            return indice_.second;
-    }
-    const QByteArray pagina = PaginaIndice(catalogo->itens);
-    QMutexLocker trava(&travaIndice_);
-    indice_ = {catalogo->geracao, pagina};
-    return pagina;
-}
 
 Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
 {
@@ -178,7 +220,9 @@ Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
         return Joga(p, livro);
     if (p.campos.contains(QStringLiteral("arquivo")))
         return ArquivoDoLivro(livro, QString::fromUtf8(p.campos.value(QStringLiteral("arquivo"))));
-    return PaginaDoLivro(livro);
+    if (p.campos.contains(QStringLiteral("abertura")))
+        return AberturaDoLivro(livro);
+    return PaginaDoLivro(livro, p.origem);
 }
 
 Resposta Leitor::ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome)
@@ -245,14 +289,62 @@ std::optional<EstadoWeb> Leitor::AbreEstado(const Pedido& p, const LivroDoAcervo
     return lido;
 }
 
-Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro)
+Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro, const QString& origem)
 {
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
         return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
     Resposta r;
-    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64());
+    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64(), origem, Informacao(livro.local));
+    // Its preview's addresses follow the asker's Host: no shared cache may keep it for another.
+    r.cabecalhos.emplaceBack("Cache-Control", "private, no-cache");
     return r;
+}
+
+Resposta Leitor::AberturaDoLivro(const LivroDoAcervo& livro)
+{
+    Partida partida(livro, &memoria_);
+    if (!partida.Pronta())
+        return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
+    Resposta r;
+    r.tipo = "image/png";
+    r.corpo = Png(partida.jogo.Aber.imagem);
+    r.cabecalhos.emplaceBack("Cache-Control", "public, max-age=300");
+    return r;
+}
+
+Resposta Leitor::Indice()
+{
+    // Made once per reading of the catalogue, which publishing rewrites for every book it puts
+    // in place: a library of thousands of books is not laid out again at every visit.
+    const std::shared_ptr<const CatalogoLido> catalogo = acervo_.Catalogo();
+    Resposta r;
+    {
+        QMutexLocker trava(&travaIndice_);
+        if (indice_.first == catalogo->geracao) {
+            r.corpo = indice_.second;
+            return r;
+        }
+    }
+    r.corpo = PaginaIndice(catalogo->itens, [this](const QString& local) { return Informacao(local); });
+    QMutexLocker trava(&travaIndice_);
+    indice_ = {catalogo->geracao, r.corpo};
+    return r;
+}
+
+QString Leitor::Informacao(const QString& local)
+{
+    const QByteArray htm = acervo_.Informacao(local);
+    const QByteArray chave = QByteArray::number(qulonglong(XXH3_64bits(htm.constData(), size_t(htm.size()))), 36);
+    QMutexLocker trava(&travaInformacoes_);
+    if (const auto it = informacoes_.constFind(chave); it != informacoes_.constEnd())
+        return *it;
+    // Read from the page as plain text once per version of it: an index lists every book.
+    const QString texto = TextoDaInformacao(htm);
+    if (informacoes_.size() >= 4096)
+        informacoes_.clear();
+    informacoes_.insert(chave, texto);
+    return texto;
 }
 
 namespace {
@@ -274,29 +366,55 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         escolha = acao.mid(8).toInt(&ok);
         if (!ok || escolha < 1 || escolha > 4)
             return RespostaDeErro(400, ErroPedido);
-    } else if (!QStringList{"abrir", "mostra", "muda", "grava", "recupera"}.contains(acao)) {
+    } else if (acao == QLatin1String("nomeia")) {
+        return NomeDeSalvoPedido(p);
+    } else if (!QStringList{"abrir", "mostra", "muda", "grava", "recupera", "salva", "importa", "continua"}.contains(acao)) {
         return RespostaDeErro(400, ErroPedido);
+    }
+
+    // A named game's name, as the desktop's named games take it.
+    QString nome;
+    if (acao == QLatin1String("salva") || acao == QLatin1String("importa")) {
+        QString erro;
+        nome = NomeDoPedido(p, erro);
+        if (nome.isEmpty())
+            return RespostaDeErro(400, erro);
     }
 
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
         return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
+    Jogo& jogo = partida.jogo;
     const QByteArray impressao = acervo_.Impressao(livro);
     EstadoWeb estado{livro.local, impressao, {}, {}};
-    if (acao == QLatin1String("abrir")) {
+    // A saved game may be loaded, or imported, with no game under way.
+    const bool semEstado = !p.campos.contains(QStringLiteral("estado")) &&
+                           (acao == QLatin1String("recupera") || acao == QLatin1String("importa"));
+    if (acao == QLatin1String("abrir") || semEstado) {
         partida.Abre(opcoes_.semente.value_or(QRandomGenerator::system()->generate64()));
     } else {
         const std::optional<EstadoWeb> lido = AbreEstado(p, livro);
         if (!lido)
             return RespostaDeErro(400, ErroEstado);
-        if (lido->impressao != impressao)
-            return RespostaDeErro(409, ErroLivroMudou);
-        estado = *lido;
-        if (!partida.Retoma(estado, &paginas_))
-            return RespostaDeErro(400, ErroEstado);
+        if (lido->impressao != impressao) {
+            // A game of the book as it was before it was replaced: its character, values and
+            // page carry on where that page is still in the book, only when the reader says so.
+            const std::optional<JogoDeOutraVersao> velho = DeOutraVersao(*lido, livro);
+            if (!velho)
+                return RespostaDeErro(400, ErroEstado);
+            partida.Abre(velho->gerador);
+            const bool existe = jogo.Texto.AchaPagina(velho->pagina, jogo.Estado.LinhaPaginas).achou;
+            if (acao != QLatin1String("continua") || !existe)
+                return LivroMudou(velho->pagina, existe);
+            partida.Protege([&] { jogo.RecuperaJogo(velho->salvo); });
+            ComoEstava(jogo, velho->salvo);
+        } else {
+            estado = *lido;
+            if (!partida.Retoma(estado, &paginas_))
+                return RespostaDeErro(400, ErroEstado);
+        }
     }
 
-    Jogo& jogo = partida.jogo;
     if (acao == QLatin1String("grava")) {
         Resposta r;
         r.tipo = "application/octet-stream";
@@ -304,7 +422,8 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         r.cabecalhos.emplaceBack("Content-Disposition", "attachment; filename=\"jogo.rec\"");
         return r;
     }
-    if (acao == QLatin1String("recupera")) {
+    if (acao == QLatin1String("recupera") || acao == QLatin1String("importa")) {
+        // Read by the saved game's own reader, then sealed again: nothing of the upload is kept.
         const QByteArray arquivo = p.campos.value(QStringLiteral("arquivo"));
         bool lido = false;
         partida.Protege([&] { lido = jogo.RecuperaJogo(arquivo); });
@@ -315,6 +434,9 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     } else if (acao == QLatin1String("muda") && jogo.painel.MudaHabilitado) {
         partida.Protege([&] { jogo.TrocaPersonagem(); });
     }
+
+    if (!nome.isEmpty())
+        return RespostaJson(Salvo(partida, nome, estado));
 
     // Everything the page shows; the screen's picture only when it may have changed.
     const MundoWeb& mundo = partida.mundo;
@@ -353,11 +475,42 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     const Variaveis& v = jogo.Vars;
     o["variaveis"] = QJsonArray{v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado};
     o["erro"] = partida.erro.isEmpty() ? QJsonValue() : QJsonValue(partida.erro);
-    Resposta r;
-    r.tipo = "application/json";
-    r.corpo = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    Resposta r = RespostaJson(o);
     if (r.corpo.size() > MaximoResposta)
         return RespostaDeErro(500, ErroPaginaGrande);
-    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
     return r;
+}
+
+std::optional<Leitor::JogoDeOutraVersao> Leitor::DeOutraVersao(const EstadoWeb& estado, const LivroDoAcervo& livro)
+{
+    // The state's data laid over a game of the book as it is now: only the characters' records,
+    // gauges and page are read from it, which mean the same in any version.
+    Partida velha(livro, &memoria_);
+    if (!velha.Pronta() || !DeBytes(estado.agora, velha.jogo, velha.mundo))
+        return std::nullopt;
+    JogoDeOutraVersao j;
+    j.salvo = velha.jogo.JogoSalvoNoLugar();
+    j.gerador = velha.mundo.gerador;
+    const NumerosSalvos n = LeNumerosSalvos(j.salvo);
+    if (!n.Inteiros() || !n.PersValido())
+        return std::nullopt;
+    j.pagina = n.fichas[n.pers].PaginaSalva;
+    return j;
+}
+
+QJsonObject Leitor::Salvo(Partida& partida, const QString& nome, const EstadoWeb& estado)
+{
+    Jogo& jogo = partida.jogo;
+    const QByteArray salvo = jogo.JogoSalvoNoLugar();
+    const int pers = jogo.Estado.PersAtual;
+    QByteArray jpeg;
+    QBuffer saida(&jpeg);
+    saida.open(QIODevice::WriteOnly);
+    Miniatura(jogo.Telao.imagem).save(&saida, "JPEG", 80);
+    return {{"estado", Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave)},
+            {"salvo", QJsonObject{{"nome", nome},
+                                  {"arquivo", QString::fromLatin1(salvo.toBase64())},
+                                  {"pagina", jogo.Estado.Pers[pers].PaginaSalva},
+                                  {"personagem", jogo.Estado.NomesPers[pers]},
+                                  {"miniatura", QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64())}}}};
 }

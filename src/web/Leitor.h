@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -19,6 +20,9 @@ struct Pedido {
     QByteArray metodo; // "GET", "HEAD" or "POST"
     QString caminho;   // below "/ler/", "" for the index
     QHash<QString, QByteArray> campos;
+    // "http://HOST" or "https://HOST" as the client named this server, for the addresses a
+    // shared link carries; empty when its Host did not read as one (see OrigemDoPedido).
+    QString origem = {};
 };
 
 struct Resposta {
@@ -52,16 +56,30 @@ private:
     // A screen picture's name: a keyed hash of the book and of the pixels, which no asker can
     // make for a picture this server did not draw for them, nor move to another book.
     QByteArray NomeDaTela(const QString& local, const QImage& tela) const;
-    // The index page of the catalogue as it stands.
-    QByteArray Indice();
     Resposta Livro(const Pedido& pedido, const LivroDoAcervo& livro);
     Resposta Joga(const Pedido& pedido, const LivroDoAcervo& livro);
-    Resposta PaginaDoLivro(const LivroDoAcervo& livro);
+    Resposta PaginaDoLivro(const LivroDoAcervo& livro, const QString& origem);
+    Resposta AberturaDoLivro(const LivroDoAcervo& livro);
+    // The index page of the catalogue as it stands.
+    Resposta Indice();
     Resposta ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome);
     // The screen's picture named by `tela`, for a state of the book; drawn again from `estado`
     // when this process lacks it.
     Resposta TelaDoJogo(const Pedido& pedido, const LivroDoAcervo& livro);
     std::optional<EstadoWeb> AbreEstado(const Pedido& pedido, const LivroDoAcervo& livro) const;
+    // A state of an older version of the book as a saved game of its character and values, read
+    // over the book as it is now; the page it stood on, when that page is still in the book.
+    struct JogoDeOutraVersao {
+        QByteArray salvo;
+        uint64_t gerador = 0;
+        int pagina = 0;
+    };
+    std::optional<JogoDeOutraVersao> DeOutraVersao(const EstadoWeb& estado, const LivroDoAcervo& livro);
+    // A named game of the game as it stands: the saved game's bytes, its page, character and a
+    // small picture of its screen, and the state once its place was noted.
+    QJsonObject Salvo(Partida& partida, const QString& nome, const EstadoWeb& estado);
+    // The book's information page as plain text, kept by a hash of its bytes.
+    QString Informacao(const QString& local);
 
     OpcoesLeitor opcoes_;
     Acervo acervo_;
@@ -71,6 +89,8 @@ private:
     QHash<QByteArray, QByteArray> pngs_; // by a hash of the pixels, a screen's by its book and name
     QMutex travaIndice_;
     std::pair<QByteArray, QByteArray> indice_; // the catalogue's reading and its index page
+    QMutex travaInformacoes_;
+    QHash<QByteArray, QString> informacoes_;
 };
 
 // Fixed texts of the reader's pages and answers, the HTTP glue's refusals among them.

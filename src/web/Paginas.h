@@ -4,6 +4,7 @@
 #include "web/Acervo.h"
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 QString EscapaHtml(const QString& texto);
@@ -20,7 +21,18 @@ inline constexpr const char* PoliticaSeguranca =
 // (scripts/biblioteca.sh).
 inline constexpr const char* PoliticaArquivos = "sandbox; default-src 'self'; img-src 'self' data:";
 
-QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo);
-// `abertura` is the opening picture as a PNG in base64.
-QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura);
+// The address a client named this server by, for the absolute addresses of a shared link's
+// preview: "https://" when the proxy in front says the client spoke HTTPS, and the Host header
+// only when it reads as a host name or address and a port. Nothing else is taken from them: the
+// address goes into the page escaped, and only to the client that sent it.
+QString OrigemDoPedido(const QByteArray& host, const QByteArray& protocolo);
+// A book's information page (Windows-1252 HTML) as one line of plain text.
+QString TextoDaInformacao(const QByteArray& htm);
+
+// The index: the catalogue's groups as sections, each book with its cover (its opening
+// picture), its title and what `informacao` tells of it (plain text, by the book's location).
+QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo, const std::function<QString(const QString&)>& informacao);
+// `abertura` is the opening picture as a PNG in base64; `origem` and `informacao` make the
+// preview a shared link shows (see OrigemDoPedido).
+QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, const QString& origem, const QString& informacao);
 QByteArray PaginaErro(int status, const QString& mensagem);

@@ -2,6 +2,8 @@
 // tool's, the saved game both ways, and the requests a stranger may send.
 #include "ServidorWebTeste.h"
 #include "motor/ArquivoLivro.h"
+#include "motor/FormatoJogoSalvo.h"
+#include "web/Paginas.h"
 #include "web/Selo.h"
 #include <QFile>
 #include <QJsonArray>
@@ -398,4 +400,147 @@ TEST(LeitorWebFiguras, NomeDaFiguraPeloQueElaMostra)
     }
     EXPECT_EQ(ChaveDosPixels(a), ChaveDosPixels(b));
     EXPECT_NE(ChaveDosPixels(a), ChaveDosPixels(a.convertToFormat(QImage::Format_RGB32)));
+}
+
+// A named game from the web: the saved game's bytes, its page, character and picture, and the
+// state once its place was noted; the same file uploaded comes back as the same game.
+TEST_F(LeitorWeb, JogoComNomeEDeVolta)
+{
+    const QJsonObject r = Segue({2});
+    const auto salva = [&](const std::string& nome) {
+        return cliente.http.Post(Caverna, httplib::Params{{"acao", "salva"}, {"nome", nome}, {"estado", r.value("estado").toString().toStdString()}});
+    };
+    const QJsonObject salvo = Json(salva("  Antes da gruta ")).value("salvo").toObject();
+    EXPECT_EQ(salvo.value("nome").toString(), QStringLiteral("Antes da gruta"));
+    EXPECT_EQ(salvo.value("pagina").toInt(), 2);
+    EXPECT_EQ(salvo.value("personagem").toString(), QStringLiteral("Tomé"));
+    const QString miniatura = salvo.value("miniatura").toString();
+    ASSERT_TRUE(miniatura.startsWith(QStringLiteral("data:image/jpeg;base64,")));
+    EXPECT_EQ(QImage::fromData(QByteArray::fromBase64(miniatura.section(u',', 1).toLatin1())).size(), QSize(160, 106));
+    const QByteArray arquivo = QByteArray::fromBase64(salvo.value("arquivo").toString().toLatin1());
+    const NumerosSalvos numeros = LeNumerosSalvos(arquivo);
+    ASSERT_TRUE(numeros.Inteiros());
+    EXPECT_EQ(numeros.fichas[1].PaginaSalva, 2);
+
+    // Uploaded with no game under way: read by the saved game's reader and sealed again.
+    auto importado = cliente.http.Post(Caverna, httplib::MultipartFormDataItems{{"acao", "importa", "", ""},
+                                                                                {"nome", "Da outra máquina", "", ""},
+                                                                                {"arquivo", arquivo.toStdString(), "x.rec", ""}});
+    ASSERT_TRUE(importado);
+    ASSERT_EQ(importado->status, 200) << importado->body;
+    // Loaded as REC loads it: the saved page presented again, for the same character.
+    const QJsonObject deVolta = Json(importado);
+    EXPECT_EQ(deVolta.value("salvo").toObject().value("pagina").toInt(), 2);
+    EXPECT_EQ(deVolta.value("salvo").toObject().value("personagem").toString(), QStringLiteral("Tomé"));
+    const QJsonObject aberto = Json(cliente.Joga(Caverna, "mostra", deVolta.value("estado").toString().toStdString()));
+    EXPECT_EQ(aberto.value("pagina").toInt(), 2);
+
+    // Names the desktop refuses, and a file that is no saved game.
+    for (const std::string& nome : std::vector<std::string>{"", "jogo", "a/b", ".oculto", std::string(61, 'x')}) {
+        auto recusado = salva(nome);
+        ASSERT_TRUE(recusado);
+        EXPECT_EQ(recusado->status, 400) << nome;
+        EXPECT_NE(recusado->body.find("jogo"), std::string::npos) << nome;
+    }
+    auto forjado = cliente.http.Post(Caverna, httplib::Params{{"acao", "importa"}, {"nome", "x"}, {"arquivo", "9\r\nx\r\n"}});
+    ASSERT_TRUE(forjado);
+    EXPECT_EQ(forjado->status, 400);
+    auto nome = cliente.http.Post(Caverna, httplib::Params{{"acao", "nomeia"}, {"nome", " Novo "}});
+    EXPECT_EQ(Json(nome).value("nome").toString(), QStringLiteral("Novo"));
+}
+
+// A game sealed against one version of a book, sent after the book was replaced: 409 with the
+// page it stood on; carried on from that page with the same values, or, when the page is gone,
+// only offered to start again.
+TEST(LeitorWebPublicado, EstadoDeOutraVersaoDoLivro)
+{
+    const struct {
+        const char* caso;
+        QByteArray de, para;
+        bool existe;
+    } casos[] = {{"texto mudado", "A Gruta do Eco", "A Gruta do Eco, segunda edição", true},
+                 {"pagina retirada", "\n@002", "\n@902", false}};
+    for (const auto& c : casos) {
+        QTemporaryDir pasta;
+        const QString livro = pasta.filePath(QStringLiteral("vorpek/exemplos/caverna"));
+        ASSERT_TRUE(QDir().mkpath(livro));
+        CopiaCaverna(livro);
+        ASSERT_TRUE(QFile::copy(BibliotecaExemplo + QStringLiteral("/vorpek/exemplos/caverna/caverna.inf"), livro + QStringLiteral("/caverna.inf")));
+        QFile catalogo(pasta.filePath(QStringLiteral("vorpek/avents.txt")));
+        ASSERT_TRUE(catalogo.open(QIODevice::WriteOnly));
+        catalogo.write("Biblioteca\r\n A Gruta do Eco:exemplos/caverna/caverna\r\n");
+        catalogo.close();
+        ServidorWebTeste servidor(pasta.path());
+        ClienteWeb cliente(servidor.porta);
+        QJsonObject r = Json(cliente.Joga(Caverna, "abrir"));
+        r = Json(cliente.Joga(Caverna, "escolha:2", r.value("estado").toString().toStdString()));
+        ASSERT_EQ(r.value("pagina").toInt(), 2) << c.caso;
+        const std::string v1 = r.value("estado").toString().toStdString();
+
+        QFile texto(livro + QStringLiteral("/caverna.txt"));
+        ASSERT_TRUE(texto.open(QIODevice::ReadOnly));
+        QByteArray bytes = texto.readAll();
+        texto.close();
+        ASSERT_TRUE(bytes.contains(c.de)) << c.caso;
+        bytes.replace(c.de, c.para);
+        ASSERT_TRUE(texto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        texto.write(bytes);
+        texto.close();
+
+        auto mostra = cliente.Joga(Caverna, "mostra", v1);
+        ASSERT_TRUE(mostra);
+        EXPECT_EQ(mostra->status, 409) << c.caso;
+        const QJsonObject mudou = Json(mostra);
+        EXPECT_EQ(mudou.value("livroMudou").toObject().value("pagina").toInt(), 2) << c.caso;
+        EXPECT_EQ(mudou.value("livroMudou").toObject().value("existe").toBool(), c.existe) << c.caso;
+        EXPECT_TRUE(mudou.value("erro").toString().startsWith(QStringLiteral("Este livro mudou"))) << c.caso;
+
+        auto continua = cliente.Joga(Caverna, "continua", v1);
+        ASSERT_TRUE(continua);
+        if (!c.existe) {
+            EXPECT_EQ(continua->status, 409) << c.caso;
+            continue;
+        }
+        ASSERT_EQ(continua->status, 200) << c.caso;
+        const QJsonObject seguiu = Json(continua);
+        EXPECT_EQ(seguiu.value("pagina").toInt(), 2);
+        for (const char* g : {"forca", "poder", "sorte"})
+            EXPECT_EQ(seguiu.value("painel").toObject().value(g), r.value("painel").toObject().value(g)) << g;
+        // Its new state belongs to the new version and plays on.
+        auto segue = cliente.Joga(Caverna, "escolha:1", seguiu.value("estado").toString().toStdString());
+        ASSERT_TRUE(segue);
+        EXPECT_EQ(segue->status, 200);
+    }
+}
+
+// A shared link's preview: the title, a line of the information and the opening picture, at
+// absolute addresses built from a Host that reads as one, every value escaped.
+TEST(LeitorWebHtml, PreviaDeLinkCompartilhado)
+{
+    ServidorWebTeste servidor;
+    ClienteWeb cliente(servidor.porta);
+    auto r = cliente.http.Get(Caverna, httplib::Headers{{"Host", "Exemplo.org:8080"}, {"X-Forwarded-Proto", "https"}});
+    ASSERT_TRUE(r);
+    for (const char* meta : {"<meta property=\"og:title\" content=\"A Gruta do Eco\">",
+                             "<meta property=\"og:description\" content=\"O sino de bronze de Pedra Branca sumiu",
+                             "<meta property=\"og:image\" content=\"https://exemplo.org:8080/ler/exemplos/caverna/caverna?abertura\">",
+                             "<meta name=\"twitter:card\" content=\"summary_large_image\">"})
+        EXPECT_NE(r->body.find(meta), std::string::npos) << meta;
+    auto abertura = cliente.http.Get(Caverna + "?abertura");
+    ASSERT_TRUE(abertura);
+    EXPECT_EQ(abertura->get_header_value("Content-Type"), "image/png");
+    EXPECT_FALSE(QImage::fromData(QByteArray::fromStdString(abertura->body), "PNG").isNull());
+
+    const struct {
+        QByteArray host, protocolo;
+        QString origem;
+    } casos[] = {{"exemplo.org", "", "http://exemplo.org"},
+                 {"127.0.0.1:8080", "https", "https://127.0.0.1:8080"},
+                 {"[::1]:80", "gopher", "http://[::1]:80"},
+                 {"a\"><script>", "https", ""},
+                 {"exemplo.org/x", "", ""},
+                 {"user@exemplo.org", "", ""},
+                 {"", "", ""}};
+    for (const auto& c : casos)
+        EXPECT_EQ(OrigemDoPedido(c.host, c.protocolo), c.origem) << c.host.constData();
 }

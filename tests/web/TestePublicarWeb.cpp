@@ -225,8 +225,10 @@ struct VistaDoLivro {
 VistaDoLivro VistaDe(httplib::Client c)
 {
     VistaDoLivro v;
-    auto pagina = c.Get(Ilha);
-    auto info = c.Get(Ilha + "?arquivo=ilha.htm");
+    // One Host for every way in: the page's preview addresses follow it.
+    const httplib::Headers host{{"Host", "biblioteca.exemplo"}};
+    auto pagina = c.Get(Ilha, host);
+    auto info = c.Get(Ilha + "?arquivo=ilha.htm", host);
     v.status = pagina ? pagina->status : 0;
     v.pagina = pagina && pagina->status == 200 ? pagina->body : std::string();
     v.info = info && info->status == 200 ? info->body : std::string();

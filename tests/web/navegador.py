@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The reader page in a real browser: Debian's chromium, headless, driven through the library
 script's nginx and two quelar-web processes. Starts the sample, follows choices by click and by
-key, sees the dice change faces during a fight, reloads and finds the same page, finds no error
-in the console, and meets the rate limit per address."""
+key, sees the dice change faces during a fight, takes the exchange back (page button and the
+browser's Back) and finds the same dice when it is played again, redoes it with Forward, saves a
+named game and opens it, downloads it, uploads it back, renames and deletes it, reloads and finds the same page, finds no error in the console, and
+meets the rate limit per address."""
 import os
 import re
 import signal
@@ -100,6 +102,56 @@ def clica(d, k, tecla=False):
     return espera_pagina(d, antes)
 
 
+def luta(d):
+    """What an exchange of the fight left: the page, the dice's faces and the gauges."""
+    return d.execute_script("""
+      return [document.body.dataset.pagina].concat(
+        Array.from(document.querySelectorAll('[data-dado]'), (e) => e.dataset.face),
+        Array.from(document.querySelectorAll('[data-atributo]'), (e) => e.dataset.valor));""")
+
+
+def move(d, como):
+    """Back or Forward, by `como`; waits for the step's page to show."""
+    antes = (None, d.execute_script("return window.__respostas"))
+    como()
+    espera_pagina(d, antes)
+
+
+def salvos(d, pasta):
+    """The named games' list: downloaded in the saved-game format, uploaded back as another
+    named game, renamed and deleted."""
+    d.execute_script("""
+      const blobs = new Map();
+      const cria = URL.createObjectURL;
+      URL.createObjectURL = (b) => { const url = cria.call(URL, b); blobs.set(url, b); return url; };
+      HTMLAnchorElement.prototype.click = function () {
+        const nome = this.download;
+        blobs.get(this.href).text().then((t) => { window.__baixado = [nome, t]; });
+      };""")
+    d.find_element(By.CSS_SELECTOR, '[aria-label="Baixar Na toca do troll"]').click()
+    nome, arquivo = WebDriverWait(d, ESPERA).until(lambda d: d.execute_script("return window.__baixado"))
+    numeros = arquivo.split("\r\n")
+    assert nome == "Na toca do troll.rec" and numeros[0] == "1" and len(numeros) == 66, (nome, arquivo)
+
+    caminho = os.path.join(pasta, "Da outra máquina.rec")
+    with open(caminho, "w", newline="") as f:
+        f.write(arquivo)
+    d.find_element(By.ID, "importa").send_keys(caminho)
+    importado = WebDriverWait(d, ESPERA).until(lambda d: d.find_element(By.CSS_SELECTOR, '[data-salvo="Da outra máquina"]'))
+    assert "Página 16" in importado.text, importado.text
+
+    d.find_element(By.CSS_SELECTOR, '[aria-label="Renomear Da outra máquina"]').click()
+    pergunta = WebDriverWait(d, ESPERA).until(lambda d: d.switch_to.alert)
+    pergunta.send_keys("Cópia")
+    pergunta.accept()
+    WebDriverWait(d, ESPERA).until(lambda d: d.find_elements(By.CSS_SELECTOR, '[data-salvo="Cópia"]'))
+    assert not d.find_elements(By.CSS_SELECTOR, '[data-salvo="Da outra máquina"]')
+    d.find_element(By.CSS_SELECTOR, '[aria-label="Apagar Cópia"]').click()
+    WebDriverWait(d, ESPERA).until(lambda d: d.switch_to.alert).accept()
+    WebDriverWait(d, ESPERA).until(lambda d: not d.find_elements(By.CSS_SELECTOR, '[data-salvo="Cópia"]'))
+    assert d.find_elements(By.CSS_SELECTOR, '[data-salvo="Na toca do troll"]')
+
+
 def main():
     with tempfile.TemporaryDirectory() as pasta:
         script, porta = inicia_biblioteca(pasta)
@@ -129,16 +181,52 @@ def main():
                     break
                 p = clica(d, 1)
             assert p == "16", p
+            antes_da_luta = luta(d)
             d.execute_script("window.__faces = []")
             clica(d, 1)  # one exchange of the fight
             faces = d.execute_script("return window.__faces")
             assert len(set(faces)) >= 2, faces
+            depois = luta(d)
+
+            # Taken back by the page's button: the step before; the same choice draws the same dice.
+            move(d, lambda: d.find_element(By.CSS_SELECTOR, '[data-acao="voltar"]').click())
+            assert luta(d) == antes_da_luta, (luta(d), antes_da_luta)
+            d.execute_script("window.__faces = []")
+            clica(d, 1)
+            assert d.execute_script("return window.__faces") == faces
+            assert luta(d) == depois, (luta(d), depois)
+            # The browser's Back, then the page's Forward, redo the same step.
+            move(d, d.back)
+            assert luta(d) == antes_da_luta
+            assert d.find_element(By.CSS_SELECTOR, '[data-acao="avancar"]').is_enabled()
+            move(d, lambda: d.find_element(By.CSS_SELECTOR, '[data-acao="avancar"]').click())
+            assert luta(d) == depois
+
+            # A named game: saved with its name, listed with its page, character and picture,
+            # and opened after another step.
+            d.find_element(By.CSS_SELECTOR, "[data-nome-salvo]").send_keys("Na toca do troll")
+            d.find_element(By.CSS_SELECTOR, '[data-acao="salvar"]').click()
+            salvo = WebDriverWait(d, ESPERA).until(lambda d: d.find_element(By.CSS_SELECTOR, '[data-salvo="Na toca do troll"]'))
+            assert "Página 16" in salvo.text and "Tomé" in salvo.text, salvo.text
+            WebDriverWait(d, ESPERA).until(lambda d: d.execute_script(
+                "return document.querySelector('[data-salvo] img').naturalWidth") == 160)
+            clica(d, 1)
+            depois_de_mais_um = luta(d)
+            move(d, lambda: d.find_element(By.CSS_SELECTOR, '[data-salvo="Na toca do troll"]').click())
+            assert luta(d) == depois, (luta(d), depois, depois_de_mais_um)
+            salvos(d, pasta)
 
             agora = pagina(d)
             tela = nome_da_tela(d)
             d.refresh()
             WebDriverWait(d, ESPERA).until(lambda d: pagina(d) == agora and nome_da_tela(d))
             assert nome_da_tela(d) == tela
+            # After the reload the page's buttons still take the step back and redo it.
+            conta_respostas(d)
+            move(d, lambda: d.find_element(By.CSS_SELECTOR, '[data-acao="voltar"]').click())
+            assert luta(d) == depois_de_mais_um, (luta(d), depois_de_mais_um)
+            move(d, lambda: d.find_element(By.CSS_SELECTOR, '[data-acao="avancar"]').click())
+            assert luta(d) == depois
             erros = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
             assert not erros, erros
             d.quit()

@@ -229,6 +229,8 @@ std::optional<Pedido> LePedido(const httplib::Request& req)
     Pedido p;
     p.metodo = QByteArray::fromStdString(req.method);
     p.caminho = QString::fromStdString(req.path).mid(Prefixo.size());
+    p.origem = OrigemDoPedido(QByteArray::fromStdString(req.get_header_value("Host")),
+                              QByteArray::fromStdString(req.get_header_value("X-Forwarded-Proto")));
     const auto poe = [&p](const std::string& nome, const std::string& valor) {
         const QString campo = QString::fromStdString(nome);
         if (p.campos.contains(campo))

@@ -1,22 +1,57 @@
 // The reader page: sends the reader's clicks and keys with the game's sealed state, and shows
 // what the server answers: the screen's picture, the page's text, the choices, the panel, and the
-// dice's animation as a timeline of frames played at the book's own tempo.
+// dice's animation as a timeline of frames played at the book's own tempo. Each step is an
+// entry of the browser's history holding the sealed state after it, so Back and Forward (and
+// the page's own buttons) take a step back and redo it; the named games live in the browser.
 'use strict';
 (function () {
   const corpo = document.body;
   const local = corpo.dataset.local;
   const endereco = '/ler/' + local.split('/').map(encodeURIComponent).join('/');
   const chave = 'quelar:' + local;
+  const chaveSalvos = 'quelar-salvos:' + local;
+  const chavePassos = 'quelar-passos:' + local;
   const $ = (id) => document.getElementById(id);
   const rotulos = ['LabTit', 'LabPag', 'LabPer', 'LabDf', 'LabAt', 'LbnOgro', 'LbfOgro', 'Lb2', 'Lb3', 'Lb4'];
   const medidores = ['forca', 'poder', 'sorte', 'ogro'];
   const ErroServidor = 'Não consegui falar com o servidor.';
-  let estado = localStorage.getItem(chave);
+  let estado = null;
+  let estadoRecusado = null; // a state of an older version of the book, offered to carry on
+  let geracao = 0; // bumped when the reader moves in the history: older answers and frames drop
   let figurasId = '';
   let animando = false;
   let ocupado = false;
   let pedidosDeTela = 0;
   const jogadores = [null, null, null];
+
+  // A book's colour made readable on its background (WCAG AA, 4.5:1): moved toward white on a
+  // dark background, toward black on a light one, only as far as it takes.
+  const FundoPainel = '#282830';
+  const FundoEscolha = '#c0c0c0';
+  function componentes(cor) {
+    const m = /^#([0-9a-f]{6})$/i.exec(cor);
+    if (!m) return null;
+    const n = parseInt(m[1], 16);
+    return [n >> 16, (n >> 8) & 255, n & 255];
+  }
+  function luminancia(c) {
+    const l = c.map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); });
+    return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+  }
+  function contraste(a, b) {
+    const la = luminancia(a), lb = luminancia(b);
+    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+  }
+  function legivel(cor, fundo) {
+    const c = componentes(cor), f = componentes(fundo);
+    if (!c) return cor;
+    const alvo = luminancia(f) < 0.2 ? 255 : 0;
+    for (let t = 0; t <= 1.0001; t += 0.05) {
+      const m = c.map((v) => Math.round(v + (alvo - v) * t));
+      if (contraste(m, f) >= 4.6) return 'rgb(' + m.join(',') + ')';
+    }
+    return alvo ? '#fff' : '#000';
+  }
 
   function mostraErro(texto) {
     $('erro').textContent = texto || '';
@@ -31,13 +66,15 @@
       if ((nome + 'Largura') in p) el.style.width = p[nome + 'Largura'] + 'px';
       if ((nome + 'Visivel') in p) el.hidden = !p[nome + 'Visivel'];
       const max = Number(el.dataset.maximo);
+      el.setAttribute('aria-valuenow', el.dataset.valor);
+      el.setAttribute('aria-valuemax', Math.max(1, max, Number(el.dataset.valor)));
       el.firstElementChild.style.width = (max > 0 ? Math.min(100, 100 * Number(el.dataset.valor) / max) : 0) + '%';
     }
     for (const nome of rotulos) {
       const el = $(nome);
       if (nome in p) el.textContent = p[nome];
       if ((nome + 'Visivel') in p) el.hidden = !p[nome + 'Visivel'];
-      if ((nome + 'Cor') in p) el.style.color = p[nome + 'Cor'];
+      if ((nome + 'Cor') in p) el.style.color = legivel(p[nome + 'Cor'], FundoPainel);
     }
     for (const dado of ['ataque', 'defesa']) {
       const el = document.querySelector('[data-dado="' + dado + '"]');
@@ -74,6 +111,7 @@
 
   function mostraEscolhas(escolhas) {
     const lista = $('escolhas');
+    const escolhia = lista.contains(document.activeElement);
     lista.replaceChildren();
     for (const e of escolhas) {
       const item = document.createElement('li');
@@ -85,11 +123,13 @@
       botao.style.fontSize = e.fonte.px + 'px';
       botao.style.fontWeight = e.fonte.negrito ? 'bold' : 'normal';
       botao.style.fontStyle = e.fonte.italico ? 'italic' : 'normal';
-      botao.style.color = e.fonte.cor;
+      botao.style.color = legivel(e.fonte.cor, FundoEscolha);
       botao.addEventListener('click', () => joga('escolha:' + e.k));
       item.appendChild(botao);
       lista.appendChild(item);
     }
+    // A reader choosing by keyboard stays among the choices.
+    if (escolhia && lista.querySelector('button')) lista.querySelector('button').focus();
   }
 
   function mostraWeb(w) {
@@ -143,6 +183,7 @@
 
   // The frames of a fight or a test, each after its wait, then the page as it ends.
   function anima(r) {
+    const g = geracao;
     const eventos = r.linhaDoTempo;
     if (eventos.length === 0 && r.esperaFinal === 0) { mostraFinal(r); return; }
     animando = true;
@@ -152,12 +193,14 @@
       if (i < eventos.length) {
         const ev = eventos[i++];
         setTimeout(() => {
+          if (g !== geracao) return;
           if (ev.painel) aplicaPainel(ev.painel);
           toca(ev);
           proximo();
         }, ev.espera);
       } else {
         setTimeout(() => {
+          if (g !== geracao) return;
           mostraFinal(r);
           animando = false;
           corpo.dataset.animando = '0';
@@ -172,46 +215,162 @@
     $('jogo').hidden = false;
   }
 
-  async function pede(campos) {
+  // `enviado` is the state sent with the request: the one on screen unless said otherwise.
+  async function pede(campos, enviado) {
     const dados = new FormData();
     for (const [nome, valor] of Object.entries(campos)) dados.append(nome, valor);
-    if (estado) dados.append('estado', estado);
+    const e = enviado === undefined ? estado : enviado;
+    if (e) dados.append('estado', e);
     dados.append('figuras', figurasId);
     return fetch(endereco, { method: 'POST', body: dados });
   }
 
-  async function joga(acao, extra) {
-    if (animando || ocupado) return;
+  // The message of an answer that is not the game's JSON.
+  async function mensagemDe(resposta) {
+    const tipo = resposta.headers.get('Content-Type') || '';
+    if (tipo.startsWith('application/json')) return (await resposta.json()).erro || resposta.statusText;
+    const pagina = new DOMParser().parseFromString(await resposta.text(), 'text/html');
+    return pagina.querySelector('p') ? pagina.querySelector('p').textContent : resposta.statusText;
+  }
+
+  // The history's step on screen, and the last one taken in this tab. The browser keeps a few
+  // dozen entries of a tab's history; the tab's storage keeps the last `PassosGuardados` steps'
+  // states too, by number, so the page's own buttons go back further than the browser does.
+  const PassosGuardados = 1000;
+  const passoAtual = () => (history.state && history.state.passo) || 0;
+  const ultimoPasso = () => Number(sessionStorage.getItem(chavePassos) || 0);
+  const chaveDoPasso = (n) => chavePassos + ':' + n;
+  const temPasso = (n) => n === 0 || sessionStorage.getItem(chaveDoPasso(n)) !== null;
+
+  function atualizaPassos() {
+    const n = passoAtual();
+    document.querySelector('[data-acao="voltar"]').disabled = n === 0 || !temPasso(n - 1);
+    document.querySelector('[data-acao="avancar"]').disabled = n >= ultimoPasso() || !temPasso(n + 1);
+  }
+
+  function guardaPasso(n, novo) {
+    try {
+      sessionStorage.setItem(chaveDoPasso(n), novo || '');
+    } catch (e) {
+      // A full storage keeps the browser's own entries only.
+    }
+  }
+
+  // The state on screen kept: as a new step of the history, or in place of the step on screen.
+  function guarda(novo, passo) {
+    estado = novo;
+    if (passo) {
+      const n = passoAtual() + 1;
+      // A step taken after going back drops the steps ahead, as the browser does.
+      for (let k = ultimoPasso(); k > n; k--) sessionStorage.removeItem(chaveDoPasso(k));
+      sessionStorage.removeItem(chaveDoPasso(n - PassosGuardados));
+      history.pushState({ estado: novo, passo: n }, '');
+      marca(n);
+      guardaPasso(n, novo);
+      sessionStorage.setItem(chavePassos, String(n));
+    } else {
+      history.replaceState({ estado: novo, passo: passoAtual() }, '');
+      guardaPasso(passoAtual(), novo);
+    }
+    if (novo) localStorage.setItem(chave, novo);
+    else localStorage.removeItem(chave);
+    atualizaPassos();
+  }
+
+  // Each entry's step number also in the Navigation API's state, where the page can read its
+  // neighbours' (history.state is only the current entry's).
+  function marca(n) {
+    try {
+      if (window.navigation && navigation.updateCurrentEntry) navigation.updateCurrentEntry({ state: { passo: n } });
+    } catch (e) {
+      // Without it the page's buttons use the browser's Back and Forward alone.
+    }
+  }
+
+  // The page's Voltar and Avançar: the browser's Back and Forward while its history holds the
+  // step next to this one, else the step's state from the tab's storage, shown in place of the
+  // step on screen.
+  function vaiPara(n) {
+    if (n < 0 || !temPasso(n)) return;
+    const atras = n < passoAtual();
+    const nav = window.navigation;
+    const vizinho = nav && nav.currentEntry ? nav.entries()[nav.currentEntry.index + (atras ? -1 : 1)] : null;
+    const marcado = vizinho && vizinho.sameDocument && vizinho.getState() && vizinho.getState().passo === n;
+    if (!nav || !nav.currentEntry || marcado) {
+      if (atras) history.back();
+      else history.forward();
+      return;
+    }
+    const passo = { estado: sessionStorage.getItem(chaveDoPasso(n)) || null, passo: n };
+    history.replaceState(passo, '');
+    marca(n);
+    vaiAoPasso(passo);
+  }
+
+  // A state of an older version of the book: the page says so and offers to carry on from the
+  // same page with the same values, when that page is still in the book, or to start again.
+  function ofereceContinuar(r, recusado) {
+    estadoRecusado = recusado;
+    const caixa = $('livroMudou');
+    caixa.querySelector('p').textContent = r.erro;
+    const continuar = caixa.querySelector('[data-acao="continuar"]');
+    continuar.hidden = !r.livroMudou.existe;
+    continuar.textContent = 'Continuar da página ' + r.livroMudou.pagina;
+    caixa.hidden = false;
+    (r.livroMudou.existe ? continuar : caixa.querySelector('[data-acao="recomecar"]')).focus();
+  }
+
+  // Every action but saving a named game; `passo` says whether it is a step of the history (by
+  // default every action but showing the state on screen again is).
+  async function joga(acao, extra, opcoes) {
+    const o = opcoes || {};
+    if (!o.forca && (animando || ocupado)) return false;
+    const g = geracao;
     ocupado = true;
     try {
-      const resposta = await pede(Object.assign({ acao: acao }, extra || {}));
+      const resposta = await pede(Object.assign({ acao: acao }, extra || {}), o.enviado);
+      if (g !== geracao) return false;
       if (acao === 'grava' && resposta.ok) {
-        const url = URL.createObjectURL(await resposta.blob());
-        const a = document.createElement('a');
-        a.href = url;
-        a.download = 'jogo.rec';
-        a.click();
-        setTimeout(() => URL.revokeObjectURL(url), 1000);
-        return;
+        baixa(await resposta.blob(), 'jogo.rec');
+        return true;
       }
       const tipo = resposta.headers.get('Content-Type') || '';
       if (!tipo.startsWith('application/json')) {
+        mostraErro(await mensagemDe(resposta));
         // A state this server cannot take back starts the reader over at the opening picture.
-        const pagina = new DOMParser().parseFromString(await resposta.text(), 'text/html');
-        mostraErro(pagina.querySelector('p') ? pagina.querySelector('p').textContent : resposta.statusText);
-        if (acao === 'mostra') recomeca(false);
-        return;
+        if (acao === 'mostra' && !o.seFalhar) recomeca(false);
+        return false;
       }
       const r = await resposta.json();
-      estado = r.estado;
-      localStorage.setItem(chave, estado);
+      if (g !== geracao) return false;
+      if (resposta.status === 409 && r.livroMudou) {
+        ofereceContinuar(r, o.enviado === undefined ? estado : o.enviado);
+        return true;
+      }
+      if (!resposta.ok) {
+        mostraErro(r.erro || resposta.statusText);
+        return false;
+      }
+      $('livroMudou').hidden = true;
+      guarda(r.estado, o.passo !== undefined ? o.passo : acao !== 'mostra');
       comeca();
       anima(r);
+      return true;
     } catch (e) {
-      mostraErro(ErroServidor);
+      if (g === geracao) mostraErro(ErroServidor);
+      return false;
     } finally {
-      ocupado = false;
+      if (g === geracao) ocupado = false;
     }
+  }
+
+  function baixa(blob, nome) {
+    const url = URL.createObjectURL(blob);
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = nome;
+    a.click();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
   }
 
   function recomeca(limpaErro) {
@@ -220,25 +379,260 @@
     $('jogo').hidden = true;
     $('palco').hidden = false;
     corpo.dataset.pagina = '';
+    $('livroMudou').hidden = true;
     if (limpaErro) mostraErro('');
+    if (history.state && history.state.estado) {
+      history.replaceState({ estado: null, passo: passoAtual() }, '');
+      guardaPasso(passoAtual(), '');
+    }
+    atualizaPassos();
+  }
+
+  // Back or Forward: the step's state shown again as it was, its dice not drawn yet.
+  function vaiAoPasso(s) {
+    geracao++;
+    animando = false;
+    ocupado = false;
+    corpo.dataset.animando = '0';
+    $('livroMudou').hidden = true;
+    atualizaPassos();
+    if (!s || !s.estado) {
+      estado = null;
+      localStorage.removeItem(chave);
+      $('jogo').hidden = true;
+      $('palco').hidden = false;
+      corpo.dataset.pagina = '';
+      return;
+    }
+    estado = s.estado;
+    joga('mostra', {}, { forca: true });
+  }
+
+  // Named games: each the game's sealed state, its saved-game file ("jogo.rec"'s format), page,
+  // character, date and a small picture of its screen, kept in this browser for this book.
+  function salvos() {
+    try {
+      const lista = JSON.parse(localStorage.getItem(chaveSalvos) || '[]');
+      return Array.isArray(lista) ? lista : [];
+    } catch (e) {
+      return [];
+    }
+  }
+
+  function guardaSalvos(lista) {
+    lista.sort((a, b) => (a.data < b.data ? 1 : a.data > b.data ? -1 : a.nome.localeCompare(b.nome)));
+    try {
+      localStorage.setItem(chaveSalvos, JSON.stringify(lista));
+    } catch (e) {
+      mostraErro('Não há mais espaço para jogos salvos neste navegador: apague algum.');
+      return false;
+    }
+    mostraSalvos();
+    return true;
+  }
+
+  function avisa(texto) {
+    $('avisoSalvos').textContent = texto;
+  }
+
+  function poeSalvo(salvo, estadoSalvo) {
+    const lista = salvos().filter((s) => s.nome !== salvo.nome);
+    lista.push(Object.assign({}, salvo, { estado: estadoSalvo, data: new Date().toISOString() }));
+    if (guardaSalvos(lista)) avisa('Jogo "' + salvo.nome + '" salvo.');
+  }
+
+  function botaoDeSalvo(texto, rotulo, acao) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = texto;
+    b.setAttribute('aria-label', rotulo);
+    b.addEventListener('click', acao);
+    return b;
+  }
+
+  function mostraSalvos() {
+    const ul = $('listaSalvos');
+    ul.replaceChildren();
+    for (const s of salvos()) {
+      const li = document.createElement('li');
+      const abre = document.createElement('button');
+      abre.type = 'button';
+      abre.className = 'salvo';
+      abre.dataset.salvo = s.nome;
+      const figura = document.createElement('img');
+      figura.alt = '';
+      figura.width = 160;
+      figura.height = 106;
+      if (typeof s.miniatura === 'string' && s.miniatura.startsWith('data:image/')) figura.src = s.miniatura;
+      const nome = document.createElement('strong');
+      nome.textContent = s.nome;
+      const sobre = document.createElement('span');
+      const data = new Date(s.data);
+      sobre.textContent = 'Página ' + s.pagina + ' · ' + s.personagem + ' · ' +
+        (isNaN(data) ? '' : data.toLocaleString('pt-BR', { dateStyle: 'short', timeStyle: 'short' }));
+      abre.append(figura, nome, sobre);
+      abre.addEventListener('click', () => abreSalvo(s));
+      li.append(abre,
+        botaoDeSalvo('Renomear', 'Renomear ' + s.nome, () => renomeia(s)),
+        botaoDeSalvo('Baixar', 'Baixar ' + s.nome, () => baixa(new Blob([bytesDe(s.arquivo)]), s.nome + '.rec')),
+        botaoDeSalvo('Apagar', 'Apagar ' + s.nome, () => apaga(s)));
+      ul.appendChild(li);
+    }
+  }
+
+  function bytesDe(base64) {
+    const texto = atob(base64 || '');
+    return Uint8Array.from(texto, (c) => c.charCodeAt(0));
+  }
+
+  // Its sealed state shown as a new step; a state this server no longer takes (another key)
+  // falls back to its saved-game file, as REC loads one.
+  async function abreSalvo(s) {
+    if (animando || ocupado) return;
+    mostraErro('');
+    if (await joga('mostra', {}, { enviado: s.estado, passo: true, seFalhar: true })) return;
+    if (!s.arquivo) return;
+    mostraErro('');
+    await joga('recupera', { arquivo: new Blob([bytesDe(s.arquivo)]) }, { enviado: null });
+  }
+
+  // A name checked by the server as the desktop checks named games' names.
+  async function nomeValido(digitado) {
+    const resposta = await pede({ acao: 'nomeia', nome: digitado }, null);
+    if (!resposta.ok) {
+      mostraErro(await mensagemDe(resposta));
+      return null;
+    }
+    return (await resposta.json()).nome;
+  }
+
+  async function salva(digitado) {
+    if (!estado) {
+      mostraErro('Comece um jogo antes de salvá-lo.');
+      return;
+    }
+    if (!digitado.trim()) {
+      mostraErro('Escreva um nome para o jogo.');
+      $('nomeSalvo').focus();
+      return;
+    }
+    if (animando || ocupado) return;
+    ocupado = true;
+    try {
+      const resposta = await pede({ acao: 'salva', nome: digitado });
+      const tipo = resposta.headers.get('Content-Type') || '';
+      if (resposta.status === 409 && tipo.startsWith('application/json')) {
+        ofereceContinuar(await resposta.json(), estado);
+        return;
+      }
+      if (!resposta.ok) {
+        mostraErro(await mensagemDe(resposta));
+        return;
+      }
+      const r = await resposta.json();
+      mostraErro('');
+      guarda(r.estado, false);
+      poeSalvo(r.salvo, r.estado);
+      $('nomeSalvo').value = '';
+    } catch (e) {
+      mostraErro(ErroServidor);
+    } finally {
+      ocupado = false;
+    }
+  }
+
+  async function importa(arquivo) {
+    try {
+      const resposta = await pede({ acao: 'importa', nome: arquivo.name.replace(/\.rec$/i, ''), arquivo: arquivo }, null);
+      if (!resposta.ok) {
+        mostraErro(await mensagemDe(resposta));
+        return;
+      }
+      const r = await resposta.json();
+      mostraErro('');
+      poeSalvo(r.salvo, r.estado);
+    } catch (e) {
+      mostraErro(ErroServidor);
+    }
+  }
+
+  async function renomeia(s) {
+    const digitado = prompt('Novo nome para o jogo "' + s.nome + '":', s.nome);
+    if (digitado === null) return;
+    try {
+      const nome = await nomeValido(digitado);
+      if (!nome || nome === s.nome) return;
+      if (salvos().some((o) => o.nome === nome)) {
+        mostraErro('Já há um jogo salvo com o nome "' + nome + '".');
+        return;
+      }
+      mostraErro('');
+      guardaSalvos(salvos().map((o) => (o.nome === s.nome ? Object.assign({}, o, { nome: nome }) : o)));
+      avisa('Jogo "' + s.nome + '" agora se chama "' + nome + '".');
+    } catch (e) {
+      mostraErro(ErroServidor);
+    }
+  }
+
+  function apaga(s) {
+    if (!confirm('Apagar o jogo salvo "' + s.nome + '"?')) return;
+    guardaSalvos(salvos().filter((o) => o.nome !== s.nome));
+    avisa('Jogo "' + s.nome + '" apagado.');
   }
 
   $('abertura').addEventListener('click', () => joga('abrir'));
-  $('abertura').addEventListener('keydown', (e) => { if (e.key === 'Enter') joga('abrir'); });
+  $('abertura').addEventListener('keydown', (e) => {
+    if (e.key !== 'Enter' && e.key !== ' ') return;
+    e.preventDefault();
+    joga('abrir');
+  });
   $('muda').addEventListener('click', () => joga('muda'));
-  $('grava').addEventListener('click', () => joga('grava'));
+  $('grava').addEventListener('click', () => joga('grava', {}, { passo: false }));
   $('recupera').addEventListener('change', async (e) => {
     const arquivo = e.target.files[0];
     e.target.value = '';
     if (arquivo) joga('recupera', { arquivo: arquivo });
   });
-  $('mostraVariaveis').addEventListener('click', () => { $('variaveis').hidden = !$('variaveis').hidden; });
+  $('mostraVariaveis').addEventListener('click', () => {
+    $('variaveis').hidden = !$('variaveis').hidden;
+    $('mostraVariaveis').setAttribute('aria-expanded', String(!$('variaveis').hidden));
+  });
   $('recomeca').addEventListener('click', () => recomeca(true));
+  document.querySelector('[data-acao="voltar"]').addEventListener('click', () => vaiPara(passoAtual() - 1));
+  document.querySelector('[data-acao="avancar"]').addEventListener('click', () => vaiPara(passoAtual() + 1));
+  document.querySelector('[data-acao="continuar"]').addEventListener('click', () =>
+    joga('continua', {}, { enviado: estadoRecusado, forca: true }));
+  document.querySelector('[data-acao="recomecar"]').addEventListener('click', () => recomeca(true));
+  $('formSalvo').addEventListener('submit', (e) => {
+    e.preventDefault();
+    salva($('nomeSalvo').value);
+  });
+  $('importa').addEventListener('change', (e) => {
+    const arquivo = e.target.files[0];
+    e.target.value = '';
+    if (arquivo) importa(arquivo);
+  });
+  window.addEventListener('popstate', (e) => vaiAoPasso(e.state));
   document.addEventListener('keydown', (e) => {
     if (e.altKey || e.ctrlKey || e.metaKey || !/^[1-4]$/.test(e.key) || $('jogo').hidden) return;
+    if (e.target instanceof HTMLInputElement) return;
     const botao = document.querySelector('[data-escolha="' + e.key + '"]');
     if (botao) botao.click();
   });
 
+  mostraSalvos();
+  // A reload keeps the step on screen (the history keeps its state); a new visit goes on from
+  // where this browser last stood in the book.
+  if (history.state) {
+    estado = history.state.estado || null;
+  } else {
+    // A new visit starts the tab's steps over: those of an earlier visit are not in its history.
+    for (const k of Object.keys(sessionStorage)) if (k === chavePassos || k.startsWith(chavePassos + ':')) sessionStorage.removeItem(k);
+    estado = localStorage.getItem(chave);
+    history.replaceState({ estado: estado, passo: 0 }, '');
+    if (estado) guardaPasso(0, estado);
+  }
+  marca(passoAtual());
+  atualizaPassos();
   if (estado) joga('mostra');
 })();
