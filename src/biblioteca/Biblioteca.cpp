@@ -330,9 +330,9 @@ void Biblioteca::BaixaFolhaSelecionada()
         CanalClube.Avisa();
     };
     if (campos_.Login.isEmpty())
-        return mensagem(QStringLiteral("Falta login do club NORV!"));
+        return mensagem(FaltaLoginClube);
     if (campos_.Senha.isEmpty())
-        return mensagem(QStringLiteral("Falta senha do club NORV!"));
+        return mensagem(FaltaSenhaClube);
     CanalClube.Aborta();
     if (ListaFotosSel < 0 || ListaFotosSel >= ListaFotos.size())
         return;

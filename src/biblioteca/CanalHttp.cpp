@@ -68,6 +68,11 @@ QString CanalHttp::Baixa(const QString& pasta, const QString& base, const QStrin
         Legenda = StatusErro;
         emit mudou();
         break;
+    case FimTransferencia::FalhaTls:
+        // Nothing arrived, so the word is "Não encontrei arquivo!"; the label says why.
+        Legenda = RecusaTls(t.ErroTls());
+        emit mudou();
+        break;
     default:
         break;
     }

@@ -11,6 +11,7 @@
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/Numeros.h"
+#include "publicacao/EnvioLivro.h"
 #include "publicacao/LeitorPacote.h"
 #include "arte/Padroes.h"
 #include "motor/janelas/PaginaJogo.h"
@@ -180,6 +181,7 @@ void JanelaPrincipal::MontaPaginas()
         canal->antesDeEsperar = [this] { RedesenhaBiblioteca(); };
     }
     chat = std::make_unique<SalaChat>(Campos, *livro, DirProg);
+    envio = std::make_unique<EnvioLivro>(Campos);
 
     // Every page but the main one keeps its place with an empty page until its first use.
     for (int i = 0; i < int(Aba::Workshop) + 1; ++i)
@@ -245,6 +247,13 @@ PaginaEditor* JanelaPrincipal::Editor()
     AoSinal(editor_, &PaginaEditor::verSolto, [&j] { j.VoltaAoEditor(); });
     AoSinal(editor_, &PaginaEditor::salvar, [this] { GravaTexto(); });
     AoSinal(editor_, &PaginaEditor::alternaVariaveis, [this] { AlternaVariaveis(); });
+    // The book published is the one "Gravar" writes; a catalogue on show is fetched again.
+    editor_->envio = envio.get();
+    editor_->arquivoDoLivro = [this] { return jogo->DirJogo + Titulo() + QStringLiteral(".txt"); };
+    AoSinal(editor_, &PaginaEditor::publicacaoMudou, [this] {
+        if (!biblioteca->ItensCatalogo.empty())
+            biblioteca->BaixaCatalogo();
+    });
     ColocaPagina(Aba::Edicao, editor_);
     return editor_;
 }
@@ -621,6 +630,7 @@ void JanelaPrincipal::Encerra()
     if (jogo->BaixandoJogo)
         AbortaDownload();
     biblioteca->Encerra(); // no transfer outlives the window, nor a book download's next file
+    envio->Aborta();
     close();
     QCoreApplication::quit();
 }

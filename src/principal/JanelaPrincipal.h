@@ -15,6 +15,7 @@
 #include <vector>
 
 class Arrasto;
+class EnvioLivro;
 class BotaoImagem;
 class PaginaChat;
 class PaginaEbook;
@@ -52,6 +53,8 @@ public:
     // The six settings boxes' values; the boxes show them and write what is typed back.
     Configuracao Campos;
     std::unique_ptr<Biblioteca> biblioteca;
+    // Publishing the edited book to the library's server, from the editor page.
+    std::unique_ptr<EnvioLivro> envio;
 
     QStackedWidget* Caderno;
     PaginaPrincipal* Principal;
