@@ -1,13 +1,17 @@
 // A loopback server for the publishing client's tests: it reads each request whole (head and
 // declared body), records it, and answers as the test says, including answers no real server
-// gives on demand (silence, a cut, garbage, an endless body).
+// gives on demand (silence, a cut, garbage, an endless body). Given a TLS configuration (its
+// certificate and key) it speaks TLS.
 #pragma once
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
+#include <memory>
 
 class ServidorPublicar : public QObject {
 public:
@@ -29,16 +33,27 @@ public:
         QByteArray bytes; // sent whole, then the connection closes
     };
 
-    ServidorPublicar()
+    explicit ServidorPublicar(const QSslConfiguration* tls = nullptr)
     {
-        servidor_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&servidor_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = servidor_.nextPendingConnection())
+        if (tls) {
+            auto* ssl = new QSslServer;
+            ssl->setSslConfiguration(*tls);
+            servidor_.reset(ssl);
+        } else {
+            servidor_ = std::make_unique<QTcpServer>();
+        }
+        servidor_->listen(QHostAddress::LocalHost, 0);
+        // A TLS connection is pending once its handshake is done.
+        QObject::connect(servidor_.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* s = servidor_->nextPendingConnection()) {
                 QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] { Le(s); });
+                if (s->bytesAvailable() > 0)
+                    Le(s);
+            }
         });
     }
 
-    quint16 porta() const { return servidor_.serverPort(); }
+    quint16 porta() const { return servidor_->serverPort(); }
     QString endereco() const { return QStringLiteral("127.0.0.1:%1/").arg(porta()); }
 
     static Resposta Com(const QByteArray& status, const QByteArray& corpo, const QByteArray& campos = {})
@@ -77,6 +92,6 @@ private:
         s->disconnectFromHost();
     }
 
-    QTcpServer servidor_;
+    std::unique_ptr<QTcpServer> servidor_;
     QHash<QTcpSocket*, QByteArray> parciais_;
 };
