@@ -162,6 +162,12 @@ ResultadoEnvio EnvioLivro::Retira(const QString& arquivoLivro)
 ResultadoEnvio EnvioLivro::Envia(const QString& url, const EnvioHttp& envio)
 {
     Aborta();
+    ResultadoEnvio r;
+    if (!LoginPodeIr(url, campos_, perguntaSenha)) {
+        r.mensagem = QStringLiteral("Nada foi enviado: a senha do club não vai sem proteção (http) a este servidor. "
+                                    "Use um endereço https://.");
+        return r;
+    }
     QBuffer corpo;
     corpo.open(QIODevice::WriteOnly);
     const PedidoHttp pedido{url, campos_.Proxy, campos_.PrPort, campos_.Login, campos_.Senha};
@@ -177,7 +183,6 @@ ResultadoEnvio EnvioLivro::Envia(const QString& url, const EnvioHttp& envio)
     if (atual_ == &t)
         atual_ = nullptr;
 
-    ResultadoEnvio r;
     if (!t.Completa()) {
         r.mensagem = MotivoDaFalha(t, limites.resposta);
         return r;

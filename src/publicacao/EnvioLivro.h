@@ -39,6 +39,9 @@ public:
     ~EnvioLivro() override;
 
     LimitesEnvio limites;
+    // Asked before the club's password first goes in clear to a server (see LoginPodeIr); a
+    // refusal sends nothing.
+    PerguntaSenha perguntaSenha;
 
     // Checks the book `texto`, whose file is `arquivoLivro` ("NOME.txt", in the folder that
     // holds its pictures and sounds), packages it with the text as `texto` holds it, and sends it
