@@ -259,9 +259,9 @@ PaginaEditor* JanelaPrincipal::Editor()
     AoSinal(editor_, &PaginaEditor::verSolto, [&j] { j.VoltaAoEditor(); });
     AoSinal(editor_, &PaginaEditor::salvar, [this] { GravaTexto(); });
     AoSinal(editor_, &PaginaEditor::alternaVariaveis, [this] { AlternaVariaveis(); });
-    // The book published is the one "Gravar" writes; a catalogue on show is fetched again.
+    // The book published is the one opened, downloaded or made; a catalogue on show is fetched again.
     editor_->envio = envio.get();
-    editor_->arquivoDoLivro = [this] { return jogo->DirJogo + Titulo() + QStringLiteral(".txt"); };
+    editor_->arquivoDoLivro = [this] { return jogo->DirJogo + jogo->NomeLivro + QStringLiteral(".txt"); };
     AoSinal(editor_, &PaginaEditor::publicacaoMudou, [this] {
         if (!biblioteca->ItensCatalogo.empty())
             biblioteca->BaixaCatalogo();

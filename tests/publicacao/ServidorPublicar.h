@@ -3,13 +3,17 @@
 // gives on demand (silence, a cut, garbage, an endless body). Given a TLS configuration (its
 // certificate and key) it speaks TLS.
 #pragma once
+#include "publicacao/Publicador.h"
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QSslConfiguration>
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
+#include <QUrlQuery>
 #include <functional>
 #include <memory>
 
@@ -60,6 +64,32 @@ public:
     {
         return {Modo::Responde, "HTTP/1.1 " + status + "\r\n" + campos + "Content-Type: text/plain; charset=utf-8\r\n"
                                     "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo};
+    }
+
+    // A library's publishing routes over the folder `raiz`, as the library's server publishes
+    // (PublicaLivro, RemoveLivro) for the one member ana:segredo, and its files by GET; a link
+    // begins with `endereco`.
+    static Resposta Biblioteca(const QString& raiz, const QString& endereco, const Pedido& p)
+    {
+        const QList<QByteArray> linha = p.Linha().split(' ');
+        const QUrl url(QString::fromLatin1(linha.value(1))); // a path, or a whole URL through a proxy
+        const QString caminho = url.path();
+        if (linha[0] == "GET") {
+            QFile f(raiz + caminho);
+            return f.open(QIODevice::ReadOnly) ? Com("200 OK", f.readAll()) : Com("404 Not Found", "");
+        }
+        if (p.Campo("Authorization") != "Basic " + QByteArray("ana:segredo").toBase64())
+            return Com("401 X", "login", "WWW-Authenticate: Basic realm=\"membros\"\r\n");
+        const QString nome = caminho.section(u'/', 3);
+        const auto status = [](int s) { return QByteArray::number(s) + " X"; };
+        if (linha[0] == "DELETE") {
+            const ResultadoPublicacao r = RemoveLivro(raiz, nome, "ana");
+            return Com(status(r.status), r.mensagem.toUtf8());
+        }
+        const QString grupo = QUrlQuery(url).queryItemValue(QStringLiteral("grupo"), QUrl::FullyDecoded);
+        const ResultadoPublicacao r = PublicaLivro(raiz, {nome, grupo.isEmpty() ? GrupoPadrao : grupo, "ana"}, p.corpo);
+        const bool feito = r.status == 200 || r.status == 201;
+        return Com(status(r.status), feito ? (endereco + "ler/livros/" + nome + "/" + nome).toUtf8() : r.mensagem.toUtf8());
     }
 
     // Answers every request; a test may set it at any time.

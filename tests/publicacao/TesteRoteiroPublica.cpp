@@ -3,7 +3,6 @@
 // server's refusals as `erro`, the catalogue fetched again at once, and the book downloaded
 // back with exactly the files that were published.
 #include "motor/ArquivoLivro.h"
-#include "publicacao/Publicador.h"
 #include "publicacao/ServidorPublicar.h"
 #include <QDir>
 #include <QDirIterator>
@@ -16,7 +15,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -55,36 +53,6 @@ std::map<QString, QByteArray> Arquivos(const QString& pasta)
     return arquivos;
 }
 
-QByteArray Status(int status)
-{
-    return QByteArray::number(status) + " X";
-}
-
-// A library's publishing routes over `raiz`, for the member ana:segredo, and its files by GET.
-ServidorPublicar::Resposta Biblioteca(const QString& raiz, const QString& endereco, const Pedido& p)
-{
-    const QList<QByteArray> linha = p.Linha().split(' ');
-    const QUrl url(QString::fromLatin1(linha.value(1)));
-    const QString caminho = url.path();
-    if (linha[0] == "GET") {
-        QFile f(raiz + caminho);
-        return f.open(QIODevice::ReadOnly) ? ServidorPublicar::Com("200 OK", f.readAll())
-                                           : ServidorPublicar::Com("404 Not Found", "");
-    }
-    if (p.Campo("Authorization") != "Basic " + QByteArray("ana:segredo").toBase64())
-        return ServidorPublicar::Com("401 X", "login", "WWW-Authenticate: Basic realm=\"membros\"\r\n");
-    const QString nome = caminho.section(u'/', 3);
-    if (linha[0] == "DELETE") {
-        const ResultadoPublicacao r = RemoveLivro(raiz, nome, "ana");
-        return ServidorPublicar::Com(Status(r.status), r.mensagem.toUtf8());
-    }
-    const QString grupo = QUrlQuery(url).queryItemValue(QStringLiteral("grupo"), QUrl::FullyDecoded);
-    const ResultadoPublicacao r = PublicaLivro(raiz, {nome, grupo.isEmpty() ? GrupoPadrao : grupo, "ana"}, p.corpo);
-    const bool feito = r.status == 200 || r.status == 201;
-    return ServidorPublicar::Com(Status(r.status),
-                                 feito ? (endereco + "ler/livros/" + nome + "/" + nome).toUtf8() : r.mensagem.toUtf8());
-}
-
 struct RoteiroPublica : ::testing::Test {
     QTemporaryDir raiz, autor, leitor;
     ServidorPublicar servidor;
@@ -93,7 +61,9 @@ struct RoteiroPublica : ::testing::Test {
     void SetUp() override
     {
         Grava(raiz.filePath(QStringLiteral("vorpek/avents.txt")), "Biblioteca\r\n Contos\r\n  Um:a/um\r\n");
-        servidor.responde = [this](const Pedido& p) { return Biblioteca(raiz.path(), "http://" + servidor.endereco(), p); };
+        servidor.responde = [this](const Pedido& p) {
+            return ServidorPublicar::Biblioteca(raiz.path(), "http://" + servidor.endereco(), p);
+        };
         livro = autor.filePath(QStringLiteral("ilha/ilha.txt"));
         QDir().mkpath(autor.filePath(QStringLiteral("ilha/fig")));
         Grava(livro, "/*<aln=e>\r\n@000\r\n/*<fnd=fig/mar.bmp>\r\nTexto.\r\n/Fim :999\r\n\r\n@999\r\nFim.\r\n"
