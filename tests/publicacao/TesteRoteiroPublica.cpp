@@ -97,6 +97,15 @@ TEST_F(RoteiroPublica, PublicaApareceNoCatalogoBaixaIgualERetira)
     publicados.erase(QStringLiteral("solto.bmp"));
     EXPECT_EQ(Arquivos(leitor.filePath(QStringLiteral("ilha"))), publicados);
 
+    // The book downloaded is the open book: published again from the reader's copy, as it is.
+    j = Roda({"-", "--dirprog", leitor.path(), "campo:Server=" + servidor.endereco(), "campo:Login=ana",
+              "campo:Senha=segredo", "catalogo", "baixa:3", "publica:Contos"});
+    EXPECT_EQ(j["erro"], QJsonValue());
+    ASSERT_GE(servidor.pedidos.size(), 2);
+    EXPECT_EQ(servidor.pedidos[servidor.pedidos.size() - 2].Linha(), "PUT /ler/_publicar/ilha?grupo=Contos HTTP/1.0");
+    EXPECT_EQ(servidor.pedidos.last().Linha(), "GET /vorpek/avents.txt HTTP/1.0"); // the catalogue again
+    EXPECT_EQ(Arquivos(raiz.filePath(QStringLiteral("vorpek/livros/ilha"))).size(), 3u); // with its ".inf"
+
     j = Publica({"retira"}, QStringLiteral("errada"));
     EXPECT_EQ(j["erro"].toString(), QStringLiteral("O servidor recusou o login e a senha.\nlogin"));
     EXPECT_EQ(j["link"], QJsonValue());

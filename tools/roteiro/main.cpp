@@ -49,6 +49,11 @@ struct Sessao {
     std::unique_ptr<SalaChat> chat; // made once the program's folder is known
     EnvioLivro envio{campos};
     QString arquivoLivro; // the book file LIVRO names; empty for "-"
+    // The open book's file: LIVRO's, until a book download (or its failure) opens another.
+    QString ArquivoAberto() const
+    {
+        return jogo.NomeLivro.isEmpty() ? arquivoLivro : jogo.DirJogo + jogo.NomeLivro + QStringLiteral(".txt");
+    }
     QStringList quadros;            // every frame the chat handed to its socket
     // Keys the output has only when the script asks for them, so an older script's output stays
     // as it was: the steps, with `volta` or `avanca`; the named games, once `salvos` listed them.
@@ -248,11 +253,11 @@ QString FalhaDoEnvio(const Sessao& s, const ResultadoEnvio& r)
     QStringList linhas{r.mensagem};
     for (const Problema& p : r.problemas)
         if (p.erro)
-            linhas << FormataProblema(s.arquivoLivro, p);
+            linhas << FormataProblema(s.ArquivoAberto(), p);
     return linhas.join(u'\n');
 }
 
-// Publishing the book LIVRO, or removing it, as the editor's buttons do; a failure is the
+// Publishing the open book, or removing it, as the editor's buttons do; a failure is the
 // output's `erro`. A catalogue already shown is fetched again, so it shows the change.
 std::function<void(Sessao&)> AcaoPublicacao(const QString& acao)
 {
@@ -260,8 +265,8 @@ std::function<void(Sessao&)> AcaoPublicacao(const QString& acao)
     if (!publica && acao != QLatin1String("retira"))
         return nullptr;
     return [publica, grupo = acao.mid(8)](Sessao& s) {
-        const ResultadoEnvio r =
-            publica ? s.envio.Publica(s.texto, s.arquivoLivro, grupo) : s.envio.Retira(s.arquivoLivro);
+        const QString arquivo = s.ArquivoAberto();
+        const ResultadoEnvio r = publica ? s.envio.Publica(s.texto, arquivo, grupo) : s.envio.Retira(arquivo);
         s.link = r.link.isEmpty() ? QJsonValue() : QJsonValue(r.link);
         if (!r.Ok())
             throw ErroRelatado(FalhaDoEnvio(s, r));
