@@ -42,6 +42,25 @@ QByteArray CodificaCaminho(const QByteArray& caminho)
     return saida;
 }
 
+// Why a certificate was refused, in the program's language for the usual reasons.
+QString MotivoTls(const QSslError& e)
+{
+    switch (e.error()) {
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::CertificateUntrusted:
+        return QStringLiteral("o certificado do servidor não é de uma autoridade confiável");
+    case QSslError::HostNameMismatch:
+        return QStringLiteral("o certificado do servidor é de outro nome");
+    case QSslError::CertificateExpired: return QStringLiteral("o certificado do servidor venceu");
+    case QSslError::CertificateNotYetValid: return QStringLiteral("o certificado do servidor ainda não vale");
+    case QSslError::CertificateRevoked: return QStringLiteral("o certificado do servidor foi revogado");
+    default: return e.errorString();
+    }
+}
+
 } // namespace
 
 EnderecoUrl DivideUrl(const QString& url)
@@ -223,7 +242,8 @@ void TransferenciaHttp::Inicia()
         connect(ssl, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& erros) {
             QStringList textos;
             for (const QSslError& e : erros)
-                textos << e.errorString();
+                if (const QString t = MotivoTls(e); !textos.contains(t))
+                    textos << t;
             erroTls_ = textos.join(QStringLiteral("; "));
             Encerra(FimTransferencia::FalhaTls);
         });

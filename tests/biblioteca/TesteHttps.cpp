@@ -112,8 +112,11 @@ TEST_F(Https, CertificadoDesconhecidoERecusadoSemEnviarNada)
     EXPECT_EQ(Baixa(canal), StatusNaoEncontrado);
     EXPECT_TRUE(canal.Legenda.startsWith(QStringLiteral("Conexão segura recusada: "))) << canal.Legenda.toStdString();
     const ResultadoEnvio r = Publica();
-    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Conexão segura recusada: "))) << r.mensagem.toStdString();
-    EXPECT_GT(r.mensagem.size(), QStringLiteral("Conexão segura recusada: ").size());
+    EXPECT_EQ(r.mensagem, QStringLiteral("Conexão segura recusada: o certificado do servidor não é de uma autoridade confiável"));
+    // Trusted, but for 127.0.0.1 only: another name for the same machine is refused too.
+    ConfiaNoCertificado();
+    campos.Server = QStringLiteral("https://localhost:%1/").arg(servidor->porta());
+    EXPECT_EQ(Publica().mensagem, QStringLiteral("Conexão segura recusada: o certificado do servidor é de outro nome"));
     EXPECT_TRUE(servidor->pedidos.isEmpty());
 }
 
