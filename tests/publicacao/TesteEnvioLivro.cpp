@@ -122,6 +122,8 @@ TEST_F(Envio, CadaRespostaComSuaMensagem)
         {"corpo pela metade", {ServidorPublicar::Modo::Responde, "HTTP/1.1 201 Created\r\nContent-Length: 90\r\n\r\nhttp://h/"}, 0,
          "", "A conexão com o servidor caiu antes da resposta."},
         {"enorme", ServidorPublicar::Com("201 Created", QByteArray(5000, 'x')), 0, "", "A resposta do servidor passa de 4096 bytes."},
+        {"enorme sem tamanho", {ServidorPublicar::Modo::Responde, "HTTP/1.0 201 Created\r\n\r\n" + QByteArray(5000, 'x')}, 0,
+         "", "A resposta do servidor passa de 4096 bytes."},
         {"calado", {ServidorPublicar::Modo::Cala, {}}, 0, "", "O servidor parou de responder."},
     };
     envio.limites.resposta = 4096;
