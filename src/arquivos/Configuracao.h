@@ -22,6 +22,7 @@ struct Configuracao {
 
 // Fills `c` from the file; a missing file or one of fewer than three lines changes nothing.
 void CarregaConfiguracao(const QString& caminho, Configuracao& c);
-// Writes the six lines (and the answers' line when there are answers) with CR LF through a temporary file renamed over the old one;
-// a failure raises ErroRelatado and leaves the previous file whole.
+// Writes the six lines, and the answers' line when there are answers, with CR LF through a
+// temporary file renamed over the old one; a failure raises ErroRelatado and leaves the previous
+// file whole.
 void GravaConfiguracao(const QString& caminho, const Configuracao& c);

@@ -261,15 +261,14 @@ void TransferenciaHttp::Inicia()
     connect(socket_, &QTcpSocket::disconnected, this, &TransferenciaHttp::FimDaConexao);
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError erro) {
         // The server closing is how a response ends; anything else fails the request.
+        const bool tls = erro == QAbstractSocket::SslHandshakeFailedError ||
+                         erro == QAbstractSocket::SslInternalError || erro == QAbstractSocket::SslInvalidUserDataError;
+        if (tls && erroTls_.isEmpty())
+            erroTls_ = socket_->errorString();
         if (erro == QAbstractSocket::RemoteHostClosedError)
             FimDaConexao();
-        else if (erro == QAbstractSocket::SslHandshakeFailedError || erro == QAbstractSocket::SslInternalError ||
-                 erro == QAbstractSocket::SslInvalidUserDataError) {
-            if (erroTls_.isEmpty())
-                erroTls_ = socket_->errorString();
-            Encerra(FimTransferencia::FalhaTls);
-        } else
-            Encerra(FimTransferencia::Falhou);
+        else
+            Encerra(tls ? FimTransferencia::FalhaTls : FimTransferencia::Falhou);
     });
     quieto_.start(); // the name lookup and the connection count as quiet time too
     if (conexao_.tls)
