@@ -1,4 +1,5 @@
-// Fuzz target: any bytes as the head of an HTTP response, fed whole and in pieces.
+// Fuzz target: any bytes as the head of an HTTP response, fed whole and in pieces, and to the
+// reader that reads error answers too.
 #include "fuzz/Alvo.h"
 #include "biblioteca/Http.h"
 
@@ -33,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
          usados != usadosAosPedacos))
         __builtin_trap();
     if (inteiro.estado() == LeitorResposta::Estado::Cabecalho && n > LeitorResposta::LimiteCabecalho)
+        __builtin_trap();
+    // Publishing's reader, which reads an answer of 400 or more too, reads every other answer
+    // as the downloads' reader does.
+    LeitorResposta leErros(true);
+    const qsizetype usadosComErros = leErros.Alimenta(resposta, n);
+    if (leErros.status() != inteiro.status() ||
+        (inteiro.status() < 400 && (leErros.estado() != inteiro.estado() || usadosComErros != usados)) ||
+        (leErros.estado() == LeitorResposta::Estado::Corpo && usadosComErros > LeitorResposta::LimiteCabecalho))
         __builtin_trap();
     return 0;
 }

@@ -1,4 +1,5 @@
-// The settings file "vorpek.ini": six lines, one value each, in a fixed order.
+// The settings file "vorpek.ini": six lines, one value each, in a fixed order, and the answers
+// about the password in clear.
 #include "arquivos/Configuracao.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
@@ -26,6 +27,9 @@ void CarregaConfiguracao(const QString& caminho, Configuracao& c)
     const auto campos = Campos(c);
     for (qsizetype i = 0; i < qsizetype(campos.size()) && i < linhas.size(); ++i)
         *campos[size_t(i)] = linhas[i];
+    for (const QString& resposta : linhas.value(qsizetype(campos.size())).split(u' ', Qt::SkipEmptyParts))
+        if (resposta.size() > 1 && (resposta.startsWith(u'+') || resposta.startsWith(u'-')))
+            c.SenhaEmClaro << resposta;
 }
 
 void GravaConfiguracao(const QString& caminho, const Configuracao& c)
@@ -33,6 +37,8 @@ void GravaConfiguracao(const QString& caminho, const Configuracao& c)
     QString texto;
     for (const QString* campo : Campos(const_cast<Configuracao&>(c)))
         texto += *campo + QStringLiteral("\r\n");
+    if (!c.SenhaEmClaro.isEmpty())
+        texto += c.SenhaEmClaro.join(u' ') + QStringLiteral("\r\n");
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(ParaWindows1252(texto)) < 0 || !arquivo.commit())
         throw ErroCriarArquivo(caminho);

@@ -238,6 +238,7 @@ void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
     const QString pasta = dirProg_ + local.nome + u'/';
     QDir().mkdir(pasta);
     jogo_.DirJogo = pasta;
+    jogo_.NomeLivro = local.nome;
     const auto substituido = [&] { return geracao != geracao_; };
 
     const QString nomeInfo = local.nome + QStringLiteral(".inf");
@@ -330,9 +331,9 @@ void Biblioteca::BaixaFolhaSelecionada()
         CanalClube.Avisa();
     };
     if (campos_.Login.isEmpty())
-        return mensagem(QStringLiteral("Falta login do club NORV!"));
+        return mensagem(FaltaLoginClube);
     if (campos_.Senha.isEmpty())
-        return mensagem(QStringLiteral("Falta senha do club NORV!"));
+        return mensagem(FaltaSenhaClube);
     CanalClube.Aborta();
     if (ListaFotosSel < 0 || ListaFotosSel >= ListaFotos.size())
         return;

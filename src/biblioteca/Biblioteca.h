@@ -26,6 +26,10 @@ bool NomeDoPrograma(QStringView nome);
 // A club sheet's name: a plain safe file name of a BMP or JPEG picture, not the program's.
 bool NomeDeFolha(const QString& nome);
 
+// What is said when the club's login or password is missing.
+inline const QString FaltaLoginClube = QStringLiteral("Falta login do club NORV!");
+inline const QString FaltaSenhaClube = QStringLiteral("Falta senha do club NORV!");
+
 // Every line of a list costs its outline or list box more than its bytes; this many keeps
 // a list at its byte limit within a few times that limit in memory.
 inline constexpr qsizetype LimiteLinhasLista = 65536;

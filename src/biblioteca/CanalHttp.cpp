@@ -24,7 +24,22 @@ void Progresso::DefinePosicao(qint64 p)
     posicao = int(std::clamp<qint64>(p, minimo, maximo));
 }
 
-CanalHttp::CanalHttp(int numero, const QString& legenda, const Configuracao& campos,
+bool LoginPodeIr(const QString& url, Configuracao& campos, const PerguntaSenha& pergunta)
+{
+    const EnderecoUrl u = DivideUrl(url);
+    if (!pergunta || !u.valido || u.tls || HostLocal(QString::fromLatin1(u.host)))
+        return true;
+    const QString servidor = QString::fromLatin1(u.host) + u':' + QString::number(u.porta);
+    if (campos.SenhaEmClaro.contains(u'+' + servidor))
+        return true;
+    if (campos.SenhaEmClaro.contains(u'-' + servidor))
+        return false;
+    const bool sim = pergunta(servidor);
+    campos.SenhaEmClaro << (sim ? u'+' : u'-') + servidor;
+    return sim;
+}
+
+CanalHttp::CanalHttp(int numero, const QString& legenda, Configuracao& campos,
                      std::vector<RegistroBaixa>& registro)
     : Numero(numero), Legenda(legenda), campos_(campos), registro_(registro)
 {
@@ -40,7 +55,9 @@ QString CanalHttp::Baixa(const QString& pasta, const QString& base, const QStrin
     const QString caminho = pasta + nome;
     QFile::remove(caminho); // a failure is ignored: creating the file truncates it
     Aborta();
-    const PedidoHttp pedido{base + nome, campos_.Proxy, campos_.PrPort, campos_.Login, campos_.Senha};
+    PedidoHttp pedido{base + nome, campos_.Proxy, campos_.PrPort, campos_.Login, campos_.Senha};
+    if (!pedido.login.isEmpty() && !LoginPodeIr(pedido.url, campos_, perguntaSenha))
+        pedido.login.clear();
     if (nome.contains(u'/'))
         QDir().mkpath(QFileInfo(caminho).path());
     QFile arquivo(caminho);
@@ -66,6 +83,11 @@ QString CanalHttp::Baixa(const QString& pasta, const QString& base, const QStrin
     case FimTransferencia::SemProgresso:
         status = StatusErro;
         Legenda = StatusErro;
+        emit mudou();
+        break;
+    case FimTransferencia::FalhaTls:
+        // Nothing arrived, so the word is "Não encontrei arquivo!"; the label says why.
+        Legenda = RecusaTls(t.ErroTls());
         emit mudou();
         break;
     default:

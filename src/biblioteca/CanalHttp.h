@@ -42,6 +42,13 @@ struct Progresso {
     bool operator==(const Progresso&) const = default;
 };
 
+// Whether the club's login may travel with a request to `url`: always over TLS or to this
+// machine; in clear to another machine once the user said yes for that server. `pergunta` asks
+// the user the first time (its answer is kept in `campos`); without one the login goes, as it
+// always did (the play tool asks nobody).
+using PerguntaSenha = std::function<bool(const QString& servidor)>;
+bool LoginPodeIr(const QString& url, Configuracao& campos, const PerguntaSenha& pergunta);
+
 // One download as the play tool lists them.
 struct RegistroBaixa {
     int canal;
@@ -52,7 +59,7 @@ class CanalHttp : public QObject {
     Q_OBJECT
 public:
     // `registro` collects every download of every channel, in the order they start.
-    CanalHttp(int numero, const QString& legenda, const Configuracao& campos, std::vector<RegistroBaixa>& registro);
+    CanalHttp(int numero, const QString& legenda, Configuracao& campos, std::vector<RegistroBaixa>& registro);
     ~CanalHttp() override;
 
     const int Numero; // 2 (catalogue and books) or 3 (club)
@@ -65,6 +72,9 @@ public:
     // Runs as a wait begins, so what the handler changed so far shows while the transfer runs.
     std::function<void()> antesDeEsperar;
     LimitesHttp limites;
+    // Asked before the club's password first goes in clear to a server (see LoginPodeIr); a
+    // refusal sends the request without the login.
+    PerguntaSenha perguntaSenha;
 
     // Fetches `base` + `nome` into `pasta` + `nome` and answers "Ok!", "Erro no download!" or
     // "Não encontrei arquivo!". The file stays on disk, except when the body outgrows the limit
@@ -87,7 +97,7 @@ private:
     void Liga(TransferenciaHttp& t);
     void Espera(TransferenciaHttp& t);
 
-    const Configuracao& campos_;
+    Configuracao& campos_;
     std::vector<RegistroBaixa>& registro_;
     TransferenciaHttp* atual_ = nullptr;
 };

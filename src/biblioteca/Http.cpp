@@ -2,8 +2,9 @@
 // reader of the response head, and one transfer on a connection of its own.
 #include "biblioteca/Http.h"
 #include "motor/ArquivoLivro.h"
+#include <QHostAddress>
 #include <QIODevice>
-#include <QTcpSocket>
+#include <QSslSocket>
 #include <algorithm>
 #include <cstring>
 
@@ -41,6 +42,25 @@ QByteArray CodificaCaminho(const QByteArray& caminho)
     return saida;
 }
 
+// Why a certificate was refused, in the program's language for the usual reasons.
+QString MotivoTls(const QSslError& e)
+{
+    switch (e.error()) {
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::CertificateUntrusted:
+        return QStringLiteral("o certificado do servidor não é de uma autoridade confiável");
+    case QSslError::HostNameMismatch:
+        return QStringLiteral("o certificado do servidor é de outro nome");
+    case QSslError::CertificateExpired: return QStringLiteral("o certificado do servidor venceu");
+    case QSslError::CertificateNotYetValid: return QStringLiteral("o certificado do servidor ainda não vale");
+    case QSslError::CertificateRevoked: return QStringLiteral("o certificado do servidor foi revogado");
+    default: return e.errorString();
+    }
+}
+
 } // namespace
 
 EnderecoUrl DivideUrl(const QString& url)
@@ -49,8 +69,11 @@ EnderecoUrl DivideUrl(const QString& url)
     QByteArray resto = ParaWindows1252(url);
     const qsizetype esquema = resto.indexOf("://");
     if (esquema >= 0 && !resto.left(esquema).contains('/')) {
-        if (resto.left(esquema).toLower() != "http")
+        const QByteArray nome = resto.left(esquema).toLower();
+        if (nome != "http" && nome != "https")
             return e;
+        e.tls = nome == "https";
+        e.porta = e.tls ? 443 : 80;
         resto.remove(0, esquema + 3);
     }
     const qsizetype barra = resto.indexOf('/');
@@ -68,11 +91,23 @@ EnderecoUrl DivideUrl(const QString& url)
     return e;
 }
 
-Conexao PreparaPedido(const PedidoHttp& p)
+bool HostLocal(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QString nome = host;
+    if (nome.startsWith(u'[') && nome.endsWith(u']'))
+        nome = nome.mid(1, nome.size() - 2);
+    const QHostAddress endereco(nome);
+    return !endereco.isNull() && endereco.isLoopback();
+}
+
+Conexao PreparaPedido(const PedidoHttp& p, const EnvioHttp& envio)
 {
     Conexao c;
     const EnderecoUrl u = DivideUrl(p.url);
-    if (!u.valido)
+    // A proxy would need a tunnel to carry TLS; sending it the address in clear would not be TLS.
+    if (!u.valido || (u.tls && !p.proxy.isEmpty()))
         return c;
     QByteArray alvo = u.caminho;
     int porta = u.porta;
@@ -92,14 +127,21 @@ Conexao PreparaPedido(const PedidoHttp& p)
     if (host.isEmpty() || porta == 0)
         return c;
     c.valida = true;
+    c.tls = u.tls;
     c.host = QString::fromLatin1(host);
+    c.nomeTls = QString::fromLatin1(u.host);
     c.porta = quint16(porta);
-    c.pedido = "GET " + alvo + " HTTP/1.0\r\n"
+    c.pedido = envio.metodo + ' ' + alvo + " HTTP/1.0\r\n"
                "Accept: " + TiposAceitos + "\r\n"
                "User-Agent: " + AgenteUsuario + "\r\n"
                "Host: " + u.host + "\r\n";
     if (!p.login.isEmpty())
         c.pedido += "Authorization: Basic " + ParaWindows1252(p.login + u':' + p.senha).toBase64() + "\r\n";
+    if (envio.metodo != "GET") {
+        if (!envio.tipo.isEmpty())
+            c.pedido += "Content-Type: " + envio.tipo + "\r\n";
+        c.pedido += "Content-Length: " + QByteArray::number(envio.corpo.size()) + "\r\n";
+    }
     c.pedido += "\r\n";
     return c;
 }
@@ -152,7 +194,7 @@ bool LeitorResposta::LeLinha(QByteArrayView linha)
             linha[i] == '0' || (linha.size() > i + 3 && linha[i + 3] != ' '))
             return false;
         status_ = (linha[i] - '0') * 100 + (linha[i + 1] - '0') * 10 + (linha[i + 2] - '0');
-        return status_ < 400;
+        return status_ < 400 || leErros_;
     }
     if (linha.isEmpty()) {
         estado_ = Estado::Corpo;
@@ -174,8 +216,10 @@ bool LeitorResposta::LeLinha(QByteArrayView linha)
 // ---- One transfer ------------------------------------------------------------------------
 
 TransferenciaHttp::TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, qint64 limite,
-                                     std::chrono::milliseconds semProgresso, QObject* pai)
-    : QObject(pai), conexao_(PreparaPedido(pedido)), destino_(destino), limite_(limite)
+                                     std::chrono::milliseconds semProgresso, QObject* pai, const EnvioHttp& envio,
+                                     bool leErros)
+    : QObject(pai), conexao_(PreparaPedido(pedido, envio)), corpo_(envio.corpo), destino_(destino), limite_(limite),
+      leitor_(leErros)
 {
     quieto_.setSingleShot(true);
     quieto_.setInterval(semProgresso);
@@ -190,23 +234,67 @@ void TransferenciaHttp::Inicia()
         Encerra(FimTransferencia::Falhou);
         return;
     }
-    socket_ = new QTcpSocket(this);
-    connect(socket_, &QTcpSocket::connected, this, [this] {
+    if (conexao_.tls) {
+        auto* ssl = new QSslSocket(this);
+        socket_ = ssl;
+        // The request goes once the certificate checked out against the system's store.
+        connect(ssl, &QSslSocket::encrypted, this, &TransferenciaHttp::Conectado);
+        connect(ssl, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& erros) {
+            QStringList textos;
+            for (const QSslError& e : erros)
+                if (const QString t = MotivoTls(e); !textos.contains(t))
+                    textos << t;
+            erroTls_ = textos.join(QStringLiteral("; "));
+            Encerra(FimTransferencia::FalhaTls);
+        });
+    } else {
+        socket_ = new QTcpSocket(this);
+        connect(socket_, &QTcpSocket::connected, this, &TransferenciaHttp::Conectado);
+    }
+    connect(socket_, &QTcpSocket::bytesWritten, this, [this](qint64 n) {
         quieto_.start();
-        socket_->write(conexao_.pedido);
+        enviados_ += n;
+        EnviaCorpo();
+        emit enviou();
     });
-    connect(socket_, &QTcpSocket::bytesWritten, this, [this] { quieto_.start(); });
     connect(socket_, &QTcpSocket::readyRead, this, &TransferenciaHttp::Le);
     connect(socket_, &QTcpSocket::disconnected, this, &TransferenciaHttp::FimDaConexao);
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError erro) {
         // The server closing is how a response ends; anything else fails the request.
+        const bool tls = erro == QAbstractSocket::SslHandshakeFailedError ||
+                         erro == QAbstractSocket::SslInternalError || erro == QAbstractSocket::SslInvalidUserDataError;
+        if (tls && erroTls_.isEmpty())
+            erroTls_ = socket_->errorString();
         if (erro == QAbstractSocket::RemoteHostClosedError)
             FimDaConexao();
         else
-            Encerra(FimTransferencia::Falhou);
+            Encerra(tls ? FimTransferencia::FalhaTls : FimTransferencia::Falhou);
     });
     quieto_.start(); // the name lookup and the connection count as quiet time too
-    socket_->connectToHost(conexao_.host, conexao_.porta);
+    if (conexao_.tls)
+        static_cast<QSslSocket*>(socket_)->connectToHostEncrypted(conexao_.host, conexao_.porta, conexao_.nomeTls);
+    else
+        socket_->connectToHost(conexao_.host, conexao_.porta);
+}
+
+void TransferenciaHttp::Conectado()
+{
+    quieto_.start();
+    socket_->write(conexao_.pedido);
+    EnviaCorpo();
+}
+
+// The body goes in pieces as the connection takes them, so a large book is not copied whole
+// into the socket's buffer and its progress can be shown.
+void TransferenciaHttp::EnviaCorpo()
+{
+    constexpr qint64 Pedaco = 64 * 1024;
+    while (!Terminada() && corpoEnviado_ < corpo_.size() && socket_->bytesToWrite() < 4 * Pedaco) {
+        const qint64 n = std::min<qint64>(Pedaco, corpo_.size() - corpoEnviado_);
+        if (socket_->write(corpo_.constData() + corpoEnviado_, n) != n)
+            return Encerra(FimTransferencia::Falhou);
+        corpoEnviado_ += n;
+    }
 }
 
 void TransferenciaHttp::Aborta()

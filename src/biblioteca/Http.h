@@ -19,9 +19,17 @@ struct PedidoHttp {
     QString senha;
 };
 
+// What a request other than a GET sends (publishing): its method, and its body with its type.
+struct EnvioHttp {
+    QByteArray metodo = "GET";
+    QByteArray corpo;
+    QByteArray tipo;
+};
+
 // A URL split into its parts; a URL without a scheme is taken as "http".
 struct EnderecoUrl {
-    bool valido = false; // false: a scheme other than http, no host, or a bad port
+    bool valido = false; // false: a scheme other than http or https, no host, or a bad port
+    bool tls = false;    // "https://": the connection speaks TLS, port 443 unless one is given
     QByteArray host;
     int porta = 80;
     QByteArray portaEscrita; // the port as the URL writes it, empty when it gives none
@@ -29,14 +37,26 @@ struct EnderecoUrl {
 };
 EnderecoUrl DivideUrl(const QString& url);
 
+// Whether `host` is this machine: "localhost", 127.0.0.0/8 or ::1. Nothing sent there crosses a
+// network, so a password may go there in clear.
+bool HostLocal(const QString& host);
+
+// What a download's label or a publishing's message says of a TLS connection that failed.
+inline QString RecusaTls(const QString& motivo)
+{
+    return QStringLiteral("Conexão segura recusada: %1").arg(motivo);
+}
+
 // Where the connection goes and the bytes sent on it.
 struct Conexao {
     bool valida = false; // false: no connection can be made (no request goes out)
+    bool tls = false;    // speaks TLS with `nomeTls`, checking its certificate
     QString host;
     quint16 porta = 0;
-    QByteArray pedido;
+    QString nomeTls;     // the name the certificate must carry: the URL's host
+    QByteArray pedido; // the request's head; a body goes after it
 };
-Conexao PreparaPedido(const PedidoHttp& p);
+Conexao PreparaPedido(const PedidoHttp& p, const EnvioHttp& envio = {});
 
 // Reads the status line and the header lines of a response as its bytes arrive.
 class LeitorResposta {
@@ -44,17 +64,26 @@ public:
     static constexpr qsizetype LimiteCabecalho = 64 * 1024;
     enum class Estado { Cabecalho, Corpo, Recusada };
 
+    // `leErros`: a status of 400 or more is read as any other, for a caller that shows the
+    // server's reasons; otherwise it refuses the response.
+    explicit LeitorResposta(bool leErros = false) : leErros_(leErros) {}
+
     // Takes bytes of the head; answers how many it used. Whatever follows the blank line
     // that ends the head is body and is left to the caller.
     qsizetype Alimenta(const char* dados, qsizetype tamanho);
 
     Estado estado() const { return estado_; }
     int status() const { return status_; }
+    // Whether the response was refused for what it is (no HTTP status line, a head too long),
+    // not for its status.
+    bool Ilegivel() const { return estado_ == Estado::Recusada && (status_ == 0 || status_ < 400 || leErros_); }
+    qsizetype Lidos() const { return lidos_; }
     qint64 tamanhoDeclarado() const { return declarado_; } // -1 when the response declares none
 
 private:
     bool LeLinha(QByteArrayView linha);
 
+    bool leErros_;
     Estado estado_ = Estado::Cabecalho;
     QByteArray linha_; // the part of a line received so far
     qsizetype lidos_ = 0;
@@ -70,17 +99,20 @@ enum class FimTransferencia {
     Excedida,      // the body is, or says it is, longer than the transfer's limit
     SemProgresso,  // nothing moved for the transfer's quiet time
     FalhaGravacao, // the target refused a write (a full disk)
+    FalhaTls,      // the TLS handshake failed, or the certificate was not trusted
 };
 
-// One GET on its own connection: the body goes to `destino` in arrival order, and the
+// One request on its own connection: the body goes to `destino` in arrival order, and the
 // request completes when the declared length has arrived or the server closes the connection.
 // A body longer than `limite` and a connection quiet for `semProgresso` (connecting
-// included) end it as failed.
+// included) end it as failed. `envio` is sent after the head; `leErros` reads the body of an
+// answer of 400 or more too.
 class TransferenciaHttp : public QObject {
     Q_OBJECT
 public:
     TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, qint64 limite,
-                      std::chrono::milliseconds semProgresso, QObject* pai = nullptr);
+                      std::chrono::milliseconds semProgresso, QObject* pai = nullptr, const EnvioHttp& envio = {},
+                      bool leErros = false);
     ~TransferenciaHttp() override;
 
     void Inicia();
@@ -92,11 +124,18 @@ public:
     FimTransferencia Fim() const { return fim_; }
     qint64 Recebidos() const { return recebidos_; }
     qint64 Declarado() const { return leitor_.tamanhoDeclarado(); }
+    const LeitorResposta& Resposta() const { return leitor_; }
+    // The request's bytes handed to the connection so far, and all of them.
+    qint64 Enviados() const { return enviados_; }
+    qint64 TamanhoPedido() const { return conexao_.pedido.size() + corpo_.size(); }
+    // Why the TLS connection failed, as Qt words it; empty otherwise.
+    QString ErroTls() const { return erroTls_; }
 
 signals:
     void DocBegin(); // the first piece of the body has arrived, before it is written
     void DocData();  // a piece has been counted and written
     void DocEnd();   // the connection ended after at least one piece
+    void enviou();   // a piece of the request went out
     void terminou(); // always, once, however the transfer ends
 
 private:
@@ -106,13 +145,19 @@ private:
     bool TerminaSeCompleto();
     void Encerra(FimTransferencia fim);
     void FimDaConexao();
+    void Conectado();
+    void EnviaCorpo();
 
     Conexao conexao_;
+    const QByteArray corpo_;
+    qint64 corpoEnviado_ = 0;
     QIODevice* destino_;
     const qint64 limite_;
     QTcpSocket* socket_ = nullptr;
     QTimer quieto_; // restarted by every sign of progress
     LeitorResposta leitor_;
     qint64 recebidos_ = 0;
+    qint64 enviados_ = 0;
+    QString erroTls_;
     FimTransferencia fim_ = FimTransferencia::Andando;
 };

@@ -57,21 +57,35 @@ bool CarregaLivro(const QString& caminho, QTextDocument& documento)
     return true;
 }
 
-void GravaLivro(const QString& caminho, const QTextDocument& documento)
+namespace {
+
+QByteArray BytesDasLinhas(const QStringList& linhas)
+{
+    QString texto;
+    for (const QString& linha : linhas)
+        texto += linha + QStringLiteral("\r\n");
+    return ParaWindows1252(texto);
+}
+
+} // namespace
+
+QByteArray BytesDoLivro(const QTextDocument& documento)
 {
     QStringList linhas;
     if (!documento.isEmpty())
         for (QTextBlock b = documento.firstBlock(); b.isValid(); b = b.next())
             linhas << b.text();
-    GravaLinhas(caminho, linhas);
+    return BytesDasLinhas(linhas);
+}
+
+void GravaLivro(const QString& caminho, const QTextDocument& documento)
+{
+    GravaBytes(caminho, BytesDoLivro(documento));
 }
 
 void GravaLinhas(const QString& caminho, const QStringList& linhas)
 {
-    QString texto;
-    for (const QString& linha : linhas)
-        texto += linha + QStringLiteral("\r\n");
-    GravaBytes(caminho, ParaWindows1252(texto));
+    GravaBytes(caminho, BytesDasLinhas(linhas));
 }
 
 void GravaBytes(const QString& caminho, const QByteArray& dados)

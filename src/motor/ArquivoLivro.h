@@ -17,6 +17,8 @@ bool CarregaLivro(const QString& caminho, QTextDocument& documento);
 void PoeLinhas(QTextDocument& documento, const QStringList& linhas);
 QString DeWindows1252(const QByteArray& bytes);
 QByteArray ParaWindows1252(const QString& texto);
+// The document's lines, each followed by CR LF, in Windows-1252: the bytes of its book file.
+QByteArray BytesDoLivro(const QTextDocument& documento);
 // Writes every line followed by CR LF, in Windows-1252, through a temporary file renamed
 // over the old one; a failure raises ErroRelatado and leaves the previous file whole.
 void GravaLivro(const QString& caminho, const QTextDocument& documento);

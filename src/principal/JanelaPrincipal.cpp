@@ -11,6 +11,7 @@
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/Numeros.h"
+#include "publicacao/EnvioLivro.h"
 #include "publicacao/LeitorPacote.h"
 #include "arte/Padroes.h"
 #include "motor/janelas/PaginaJogo.h"
@@ -53,6 +54,14 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai)
     move(191, 107);
     arrasto_ = new Arrasto(this);
     relataErro = [this](const QString& texto) { QMessageBox::critical(this, QStringLiteral("Quelar"), texto); };
+    perguntaSenha = [this](const QString& servidor) {
+        return QMessageBox::question(
+                   this, QStringLiteral("Quelar"),
+                   QStringLiteral("O servidor %1 não usa conexão segura (https): a senha do club iria sem proteção "
+                                  "pela rede.\n\nMandar a senha a este servidor assim mesmo? A resposta vale para as "
+                                  "próximas vezes.")
+                       .arg(servidor)) == QMessageBox::Yes;
+    };
     escolheLivro = [this] {
         return QFileDialog::getOpenFileName(
             this, QStringLiteral("Carregar novas aventuras"), jogo->DirJogo,
@@ -175,11 +184,16 @@ void JanelaPrincipal::MontaPaginas()
 
     biblioteca = std::make_unique<Biblioteca>(*jogo, *documento, Campos, DirProg);
     // A download gives the handler's turn back while it waits, so clicks go on meanwhile.
+    // The question goes through the member, so a test may replace it after the window is made.
+    const PerguntaSenha pergunta = [this](const QString& servidor) { return perguntaSenha(servidor); };
     for (CanalHttp* canal : {&biblioteca->CanalLivros, &biblioteca->CanalClube}) {
         canal->vezOcupada = &emHandler_;
         canal->antesDeEsperar = [this] { RedesenhaBiblioteca(); };
+        canal->perguntaSenha = pergunta;
     }
     chat = std::make_unique<SalaChat>(Campos, *livro, DirProg);
+    envio = std::make_unique<EnvioLivro>(Campos);
+    envio->perguntaSenha = pergunta;
 
     // Every page but the main one keeps its place with an empty page until its first use.
     for (int i = 0; i < int(Aba::Workshop) + 1; ++i)
@@ -245,6 +259,13 @@ PaginaEditor* JanelaPrincipal::Editor()
     AoSinal(editor_, &PaginaEditor::verSolto, [&j] { j.VoltaAoEditor(); });
     AoSinal(editor_, &PaginaEditor::salvar, [this] { GravaTexto(); });
     AoSinal(editor_, &PaginaEditor::alternaVariaveis, [this] { AlternaVariaveis(); });
+    // The book published is the one opened, downloaded or made; a catalogue on show is fetched again.
+    editor_->envio = envio.get();
+    editor_->arquivoDoLivro = [this] { return jogo->DirJogo + jogo->NomeLivro + QStringLiteral(".txt"); };
+    AoSinal(editor_, &PaginaEditor::publicacaoMudou, [this] {
+        if (!biblioteca->ItensCatalogo.empty())
+            biblioteca->BaixaCatalogo();
+    });
     ColocaPagina(Aba::Edicao, editor_);
     return editor_;
 }
@@ -621,6 +642,7 @@ void JanelaPrincipal::Encerra()
     if (jogo->BaixandoJogo)
         AbortaDownload();
     biblioteca->Encerra(); // no transfer outlives the window, nor a book download's next file
+    envio->Aborta();
     close();
     QCoreApplication::quit();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class Arrasto;
+class EnvioLivro;
 class BotaoImagem;
 class PaginaChat;
 class PaginaEbook;
@@ -52,6 +53,8 @@ public:
     // The six settings boxes' values; the boxes show them and write what is typed back.
     Configuracao Campos;
     std::unique_ptr<Biblioteca> biblioteca;
+    // Publishing the edited book to the library's server, from the editor page.
+    std::unique_ptr<EnvioLivro> envio;
 
     QStackedWidget* Caderno;
     PaginaPrincipal* Principal;
@@ -71,6 +74,9 @@ public:
 
     // The general error report; a message box unless a test replaces it.
     std::function<void(const QString&)> relataErro;
+    // Whether the club's password may go in clear (http) to `servidor`: a question box unless
+    // a test replaces it. Asked once per server; the answer is kept in the settings file.
+    std::function<bool(const QString& servidor)> perguntaSenha;
 
     // Runs a handler: a reported failure ends it and shows its text; the window redraws after.
     // A handler asked for while another runs is ignored, unless that one waits for a download.

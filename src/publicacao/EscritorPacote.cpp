@@ -36,8 +36,10 @@ QByteArray BytesDaFonte(zip_source_t* fonte)
 
 class Empacotador {
 public:
-    Empacotador(TextoLivro& texto, const QString& arquivoLivro, const LimitesPacote& limites)
+    Empacotador(TextoLivro& texto, const QString& arquivoLivro, const LimitesPacote& limites,
+                const std::optional<QByteArray>& bytesDoTexto)
         : texto_(texto),
+          bytesDoTexto_(bytesDoTexto),
           info_(arquivoLivro),
           pasta_(info_.absolutePath() + u'/'),
           pastaReal_(QFileInfo(info_.absolutePath()).canonicalFilePath() + u'/'),
@@ -85,7 +87,10 @@ private:
     {
         if (const QString motivo = MotivoDoLivro(info_.fileName()); !motivo.isEmpty())
             return Erro(0, motivo);
-        Junta(info_.fileName(), 0);
+        if (bytesDoTexto_)
+            arquivos_[info_.fileName()] = {0, QString(), *bytesDoTexto_};
+        else
+            Junta(info_.fileName(), 0);
     }
 
     void JuntaNomeado(const ArquivoNomeado& a)
@@ -127,12 +132,14 @@ private:
         }
         qint64 total = 0;
         for (auto& [nome, a] : arquivos_) {
+            const bool dado = a.caminho.isEmpty(); // the text given, not read
             QFile f(a.caminho);
-            if (!f.open(QIODevice::ReadOnly)) {
+            if (!dado && !f.open(QIODevice::ReadOnly)) {
                 Erro(a.linha, QStringLiteral("não consegui ler \"%1\"").arg(NomeNaMensagem(nome)));
                 continue;
             }
-            a.bytes = f.read(limites_.desempacotado - total + 1);
+            if (!dado)
+                a.bytes = f.read(limites_.desempacotado - total + 1);
             total += a.bytes.size();
             if (total > limites_.desempacotado) {
                 Erro(0, limites_.PassaDoDesempacotado());
@@ -189,6 +196,7 @@ private:
     }
 
     TextoLivro& texto_;
+    const std::optional<QByteArray>& bytesDoTexto_;
     const QFileInfo info_;
     const QString pasta_, pastaReal_;
     const LimitesPacote& limites_;
@@ -198,7 +206,8 @@ private:
 
 } // namespace
 
-PacoteEscrito EmpacotaLivro(TextoLivro& texto, const QString& arquivoLivro, const LimitesPacote& limites)
+PacoteEscrito EmpacotaLivro(TextoLivro& texto, const QString& arquivoLivro, const LimitesPacote& limites,
+                            const std::optional<QByteArray>& bytesDoTexto)
 {
-    return Empacotador(texto, arquivoLivro, limites).Faz();
+    return Empacotador(texto, arquivoLivro, limites, bytesDoTexto).Faz();
 }

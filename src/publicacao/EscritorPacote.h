@@ -5,6 +5,7 @@
 #include "bancada/Verificador.h"
 #include "publicacao/RegrasPacote.h"
 #include <QByteArray>
+#include <optional>
 
 class TextoLivro;
 
@@ -18,5 +19,8 @@ struct PacoteEscrito {
 };
 
 // Packages the book `texto` read from the file `arquivoLivro` ("NOME.txt"). The same files
-// give the same bytes: entries in name order, every time and attribute fixed.
-PacoteEscrito EmpacotaLivro(TextoLivro& texto, const QString& arquivoLivro, const LimitesPacote& limites = {});
+// give the same bytes: entries in name order, every time and attribute fixed. `bytesDoTexto`,
+// when given, travels as "NOME.txt" in place of the file: the text an editor holds, checked and
+// sent as it is, saved or not.
+PacoteEscrito EmpacotaLivro(TextoLivro& texto, const QString& arquivoLivro, const LimitesPacote& limites = {},
+                            const std::optional<QByteArray>& bytesDoTexto = std::nullopt);

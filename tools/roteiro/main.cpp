@@ -10,6 +10,7 @@
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
 #include "motor/MundoGravador.h"
+#include "publicacao/EnvioLivro.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -30,7 +31,8 @@ constexpr const char* Uso =
     "       volta, avanca, salva:NOME, carrega:NOME, renomeia:NOME=NOVO, apaga:NOME, salvos,\n"
     "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS,\n"
     "       aguarda:CHAVE=VALOR (ate a chave da saida valer VALOR; uma lista, ter VALOR itens),\n"
-    "       catalogo, item:K, baixa:K (K a partir de 0), info, parar, club, foto:K\n"
+    "       catalogo, item:K, baixa:K (K a partir de 0), info, parar, club, foto:K,\n"
+    "       publica, publica:GRUPO, retira (o LIVRO no Server, com Login e Senha)\n"
     "chat (--chat HOST:PORTA): oficina, conec, digita:TEXTO, enter, perguntar, participante:K (de 0),\n"
     "       tic1, tic2, tic3, limpar, gravachat:ARQUIVO, mandar, ativa, desativa\n";
 
@@ -45,11 +47,20 @@ struct Sessao {
     Jogo jogo{texto, mundo};
     Biblioteca biblioteca{jogo, documento, campos, dirProg};
     std::unique_ptr<SalaChat> chat; // made once the program's folder is known
+    EnvioLivro envio{campos};
+    QString arquivoLivro; // the book file LIVRO names; empty for "-"
+    // The open book's file: LIVRO's, until a book download (or its failure) opens another.
+    QString ArquivoAberto() const
+    {
+        return jogo.NomeLivro.isEmpty() ? arquivoLivro : jogo.DirJogo + jogo.NomeLivro + QStringLiteral(".txt");
+    }
     QStringList quadros;            // every frame the chat handed to its socket
     // Keys the output has only when the script asks for them, so an older script's output stays
     // as it was: the steps, with `volta` or `avanca`; the named games, once `salvos` listed them.
     bool mostraPassos = false;
     std::optional<QJsonArray> salvos;
+    // The reader's link of the last publishing, once a script published or removed a book.
+    std::optional<QJsonValue> link;
 };
 
 struct Roteiro {
@@ -236,6 +247,34 @@ std::function<void(Sessao&)> AcaoBiblioteca(const QString& acao)
     return nullptr;
 }
 
+// What a publishing's failure says: its message, then each of the checker's errors with its line.
+QString FalhaDoEnvio(const Sessao& s, const ResultadoEnvio& r)
+{
+    QStringList linhas{r.mensagem};
+    for (const Problema& p : r.problemas)
+        if (p.erro)
+            linhas << FormataProblema(s.ArquivoAberto(), p);
+    return linhas.join(u'\n');
+}
+
+// Publishing the open book, or removing it, as the editor's buttons do; a failure is the
+// output's `erro`. A catalogue already shown is fetched again, so it shows the change.
+std::function<void(Sessao&)> AcaoPublicacao(const QString& acao)
+{
+    const bool publica = acao == QLatin1String("publica") || acao.startsWith(QLatin1String("publica:"));
+    if (!publica && acao != QLatin1String("retira"))
+        return nullptr;
+    return [publica, grupo = acao.mid(8)](Sessao& s) {
+        const QString arquivo = s.ArquivoAberto();
+        const ResultadoEnvio r = publica ? s.envio.Publica(s.texto, arquivo, grupo) : s.envio.Retira(arquivo);
+        s.link = r.link.isEmpty() ? QJsonValue() : QJsonValue(r.link);
+        if (!r.Ok())
+            throw ErroRelatado(FalhaDoEnvio(s, r));
+        if (!s.biblioteca.ItensCatalogo.empty())
+            s.biblioteca.BaixaCatalogo();
+    };
+}
+
 // The chat's actions, or nothing when `acao` is not one of them.
 std::function<void(Sessao&)> AcaoChat(const QString& acao)
 {
@@ -335,6 +374,8 @@ std::function<void(Sessao&)> Acao(const QString& acao)
         return daBiblioteca;
     if (auto doChat = AcaoChat(acao))
         return doChat;
+    if (auto daPublicacao = AcaoPublicacao(acao))
+        return daPublicacao;
     const std::function<void(Jogo&)> doJogo = AcaoJogo(acao);
     return [doJogo](Sessao& s) { doJogo(s.jogo); };
 }
@@ -365,6 +406,8 @@ QJsonObject DespejaSessao(const Sessao& s)
         o["historico"] = QJsonObject{{"voltas", s.jogo.Voltas()}, {"avancos", s.jogo.Avancos()}};
     if (s.salvos)
         o["salvos"] = *s.salvos;
+    if (s.link)
+        o["link"] = *s.link;
     return o;
 }
 
@@ -394,6 +437,8 @@ int main(int argc, char** argv)
 
     Sessao s;
     s.mostraPassos = roteiro.acoes.contains(QStringLiteral("volta")) || roteiro.acoes.contains(QStringLiteral("avanca"));
+    if (std::any_of(roteiro.acoes.begin(), roteiro.acoes.end(), [](const QString& a) { return AcaoPublicacao(a) != nullptr; }))
+        s.link = QJsonValue();
     s.dirProg = PastaDoPrograma(roteiro.dirProg);
     CarregaConfiguracao(s.dirProg + NomeConfiguracao, s.campos);
     s.jogo.DirJogo = s.dirProg;
@@ -401,6 +446,7 @@ int main(int argc, char** argv)
         if (!CarregaLivro(roteiro.livro, s.documento))
             Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(roteiro.livro), 2);
         s.jogo.DirJogo = QFileInfo(roteiro.livro).absolutePath() + QDir::separator();
+        s.arquivoLivro = QFileInfo(roteiro.livro).absoluteFilePath();
     }
     s.chat = std::make_unique<SalaChat>(s.campos, s.texto, s.dirProg);
     if (!roteiro.hostChat.isEmpty()) {

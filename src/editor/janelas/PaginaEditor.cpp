@@ -9,6 +9,10 @@
 #include "controles/Controles.h"
 #include "arte/Pele.h"
 #include "controles/Plugin.h"
+#include "publicacao/EnvioLivro.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,7 +101,7 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
     BotaoVariaveis->setToolTip(QStringLiteral("Variáveis e valores"));
 
     MenuModelos = new QListWidget(this);
-    MenuModelos->setGeometry(10, 105, 121, 291);
+    MenuModelos->setGeometry(10, 105, 121, 263);
     MenuModelos->setFrameShape(QFrame::NoFrame);
     QFont menu(QStringLiteral("MS Sans Serif"));
     menu.setPointSize(8);
@@ -135,6 +139,88 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
     connect(TesJog, &BotaoImagem::pressionado, this, &PaginaEditor::testar);
     connect(BotaoVariaveis, &QPushButton::clicked, this, &PaginaEditor::alternaVariaveis);
     MontaBancada();
+    MontaPublicacao();
+}
+
+void PaginaEditor::MontaPublicacao()
+{
+    btPublicar = new BotaoPele(QStringLiteral("Publicar"), this, QRect(8, 371, 62, 20));
+    btPublicar->setToolTip(QStringLiteral("Publica o livro no servidor da página principal, com o login do club"));
+    btRetirar = new BotaoPele(QStringLiteral("Retirar"), this, QRect(72, 371, 62, 20));
+    btRetirar->setToolTip(QStringLiteral("Retira do servidor o livro que você publicou"));
+    MedidorEnvio = BarraMedidor::Progresso(this, QPoint(10, 394), 121);
+    MedidorEnvio->MostraProgresso(0);
+
+    // The link goes in the list's panel, above the list, with its copy button.
+    LinkPublicado = new QLineEdit(PainelProblemas);
+    LinkPublicado->setReadOnly(true);
+    LinkPublicado->setFont(Problemas->font());
+    btCopiarLink = new BotaoPele(QStringLiteral("Copiar o link"), PainelProblemas, QRect(0, 0, 90, 20));
+    auto* coluna = static_cast<QVBoxLayout*>(PainelProblemas->layout());
+    coluna->insertWidget(1, LinkPublicado);
+    coluna->insertWidget(2, btCopiarLink);
+    LinkPublicado->hide();
+    btCopiarLink->hide();
+    ResumoProblemas->setWordWrap(true);
+
+    connect(btPublicar, &QPushButton::clicked, this, &PaginaEditor::Publica);
+    connect(btRetirar, &QPushButton::clicked, this, &PaginaEditor::Retira);
+    connect(btCopiarLink, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(LinkPublicado->text()); });
+}
+
+void PaginaEditor::Publica()
+{
+    Envia([this] { return envio->Publica(*livro_, arquivoDoLivro()); }, QStringLiteral("Publicado: o link do leitor"));
+}
+
+void PaginaEditor::Retira()
+{
+    Envia([this] { return envio->Retira(arquivoDoLivro()); }, QStringLiteral("Livro retirado do servidor."));
+}
+
+void PaginaEditor::Envia(const std::function<ResultadoEnvio()>& acao, const QString& feito)
+{
+    if (!envio || !arquivoDoLivro)
+        return;
+    btPublicar->setEnabled(false);
+    btRetirar->setEnabled(false);
+    MedidorEnvio->MostraProgresso(0);
+    const QMetaObject::Connection progresso =
+        connect(envio, &EnvioLivro::progresso, this, [this](qint64 feitos, qint64 total) {
+            // In KiB, so a package of many megabytes stays within the gauge's numbers.
+            MedidorEnvio->MostraProgresso(int(feitos / 1024), int(total / 1024));
+        });
+    const ResultadoEnvio r = acao();
+    disconnect(progresso);
+    MedidorEnvio->MostraProgresso(0);
+    btPublicar->setEnabled(true);
+    btRetirar->setEnabled(true);
+    MostraEnvio(r, feito);
+    if (r.Ok())
+        emit publicacaoMudou();
+}
+
+void PaginaEditor::MostraEnvio(const ResultadoEnvio& r, const QString& feito)
+{
+    // The checker's problems, then the lines of the server's reasons after their first: those
+    // that name a line of the book ("ilha.txt:12: ..." or "12: ...") take the caret there.
+    Verificacao v;
+    v.problemas = r.problemas;
+    MostraProblemas(v);
+    if (!r.Ok()) {
+        static const QRegularExpression linhaDoLivro(QStringLiteral("^(?:[^:\\n]*\\.txt:)?(\\d+):"));
+        for (const QString& texto : r.mensagem.split(u'\n').mid(1)) {
+            auto* item = new QListWidgetItem(texto, Problemas);
+            const QRegularExpressionMatch m = linhaDoLivro.match(texto);
+            item->setData(Qt::UserRole, m.hasMatch() ? m.captured(1).toInt() - 1 : -1);
+        }
+    }
+    ResumoProblemas->setText(r.Ok() ? feito : r.mensagem.section(u'\n', 0, 0));
+    LinkPublicado->setText(r.link);
+    LinkPublicado->setVisible(!r.link.isEmpty());
+    btCopiarLink->setVisible(!r.link.isEmpty());
+    MostraPainel(true);
 }
 
 void PaginaEditor::MontaBancada()
@@ -205,6 +291,8 @@ void PaginaEditor::MostraPainel(bool visivel)
 
 void PaginaEditor::Verifica()
 {
+    LinkPublicado->hide();
+    btCopiarLink->hide();
     MostraProblemas(VerificaLivro(*livro_, PastaDoLivro()));
     MostraPainel(true);
 }

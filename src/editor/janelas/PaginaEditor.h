@@ -4,9 +4,14 @@
 #include "bancada/Verificador.h"
 #include "motor/TextoLivro.h"
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+class BarraMedidor;
 class BotaoImagem;
+class BotaoPele;
+class EnvioLivro;
+struct ResultadoEnvio;
 class JanelaMapa;
 class JanelaRelatorio;
 class QSpinBox;
@@ -51,6 +56,16 @@ public:
     QListWidget* Problemas; // one item per problem; its data is the line, from 0
     JanelaMapa* Mapa = nullptr;
     JanelaRelatorio* Relatorio = nullptr;
+
+    // Publishing: the book sent to the library's server, its progress, and the reader's link
+    // shown in the list's panel with a button that copies it.
+    BotaoPele *btPublicar, *btRetirar, *btCopiarLink;
+    BarraMedidor* MedidorEnvio;
+    QLineEdit* LinkPublicado;
+    // Set by the shell: the client that sends (with the main page's server and the club's
+    // login), and the file of the book being edited, "NOME.txt" in its folder.
+    EnvioLivro* envio = nullptr;
+    std::function<QString()> arquivoDoLivro;
     // How long the list and the map wait after the last keystroke before following the text.
     int esperaEdicao = 400;
 
@@ -70,6 +85,10 @@ public:
     void AbreMapa();
     // Puts the caret at the start of a line (from 0) and shows it.
     void VaiParaLinha(int linha);
+    // Checks, packages and sends the book; shows the link, or why not with the lines it names.
+    void Publica();
+    // Removes the book from the server.
+    void Retira();
 
 signals:
     void testar();
@@ -77,6 +96,8 @@ signals:
     void verSolto();
     void salvar();
     void alternaVariaveis();
+    // A book was published or removed: the catalogue shown elsewhere is out of date.
+    void publicacaoMudou();
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
@@ -89,6 +110,10 @@ private:
     void SegueTexto();
     void MostraProblemas(const Verificacao& v);
     void MostraPainel(bool visivel);
+    void MontaPublicacao();
+    // Runs one publishing action with the buttons held and the gauge following it.
+    void Envia(const std::function<ResultadoEnvio()>& acao, const QString& feito);
+    void MostraEnvio(const ResultadoEnvio& r, const QString& feito);
 
     std::unique_ptr<TextoLivro> livro_;
     QTimer* edicao_;

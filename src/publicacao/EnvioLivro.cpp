@@ -1,0 +1,209 @@
+// Publishing from the program: the open book checked and packaged, sent to the library's server
+// with the club's login, and the server's answer made into the reader's link or a message.
+#include "publicacao/EnvioLivro.h"
+#include "arquivos/Configuracao.h"
+#include "biblioteca/Biblioteca.h"
+#include "biblioteca/Http.h"
+#include "biblioteca/IndiceEbook.h"
+#include "motor/ArquivoLivro.h"
+#include "motor/TextoLivro.h"
+#include "publicacao/EscritorPacote.h"
+#include "publicacao/LivroPublicado.h"
+#include <QBuffer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTextDocument>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype MaiorLink = 2048;
+// Past this a message from the server is cut: it is shown in a label or a list.
+constexpr qsizetype MaiorMensagem = 4000;
+
+// The server's words: UTF-8 when they are, else the library's Windows-1252, without carriage
+// returns or control characters but line breaks and tabs, and without blanks around them.
+QString TextoDoServidor(const QByteArray& corpo)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString texto = utf8.decode(corpo);
+    if (utf8.hasError())
+        texto = DeWindows1252(corpo);
+    texto.remove(u'\r');
+    for (QChar& c : texto)
+        if ((c.unicode() < 0x20 && c != u'\n' && c != u'\t') || c.unicode() == 0x7F)
+            c = u'?';
+    texto = texto.trimmed();
+    return texto.size() > MaiorMensagem ? texto.left(MaiorMensagem) + QStringLiteral("…") : texto;
+}
+
+// The reader's link the server sent: one absolute http or https address, nothing else.
+QString LinkDaResposta(const QByteArray& corpo)
+{
+    const QByteArray link = corpo.trimmed();
+    const bool absoluto = link.startsWith("http://") || link.startsWith("https://");
+    const bool visivel = std::all_of(link.begin(), link.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+    return absoluto && visivel && link.size() <= MaiorLink ? QString::fromLatin1(link) : QString();
+}
+
+// What a refusal the protocol names means; the server's own words follow.
+QString MotivoDoStatus(int status)
+{
+    switch (status) {
+    case 400: return QStringLiteral("O servidor não reconheceu o pacote do livro.");
+    case 401: return QStringLiteral("O servidor recusou o login e a senha.");
+    case 403: return QStringLiteral("Este livro foi publicado por outro membro.");
+    case 404: return QStringLiteral("Este livro não está publicado neste servidor.");
+    case 413: return QStringLiteral("O livro passa dos limites do servidor.");
+    case 422: return QStringLiteral("O servidor recusou o livro.");
+    default: return QStringLiteral("O servidor deu uma resposta inesperada (%1).").arg(status);
+    }
+}
+
+// Why a transfer gave no whole answer.
+QString MotivoDaFalha(const TransferenciaHttp& t, qint64 limite)
+{
+    switch (t.Fim()) {
+    case FimTransferencia::Excedida:
+        return QStringLiteral("A resposta do servidor passa de %1 bytes.").arg(limite);
+    case FimTransferencia::SemProgresso: return QStringLiteral("O servidor parou de responder.");
+    case FimTransferencia::FalhaTls: return RecusaTls(t.ErroTls());
+    default: break;
+    }
+    if (t.Resposta().Ilegivel())
+        return QStringLiteral("O servidor deu uma resposta que não é HTTP.");
+    if (t.Resposta().Lidos() > 0 || t.Enviados() > 0)
+        return QStringLiteral("A conexão com o servidor caiu antes da resposta.");
+    return QStringLiteral("Não consegui falar com o servidor.");
+}
+
+// NOME of the book file "NOME.txt"; the whole file name when it does not end so, which no
+// published book can have.
+QString NomeDoLivro(const QString& arquivoLivro)
+{
+    const QString arquivo = QFileInfo(arquivoLivro).fileName();
+    return arquivo.endsWith(QLatin1String(".txt")) ? arquivo.chopped(4) : arquivo;
+}
+
+} // namespace
+
+QString EnderecoPublicacao(QString& server, const QString& nome, const QString& grupo)
+{
+    TerminaComBarra(server);
+    QString url = server + QStringLiteral("ler/_publicar/") + nome;
+    if (!grupo.isEmpty())
+        url += QStringLiteral("?grupo=") + QString::fromLatin1(QUrl::toPercentEncoding(grupo));
+    return url;
+}
+
+EnvioLivro::EnvioLivro(Configuracao& campos) : campos_(campos) {}
+
+EnvioLivro::~EnvioLivro()
+{
+    Aborta();
+}
+
+QString EnvioLivro::MotivoAntesDeEnviar(const QString& nome) const
+{
+    if (!NomePublicavel(nome))
+        return QStringLiteral("O nome \"%1\" não serve para publicar: o texto do livro deve se chamar NOME.txt, "
+                              "com NOME de 1 a 40 letras minúsculas sem acento, algarismos ou \"-\".")
+            .arg(NomeNaMensagem(nome));
+    if (campos_.Login.isEmpty())
+        return FaltaLoginClube;
+    if (campos_.Senha.isEmpty())
+        return FaltaSenhaClube;
+    return {};
+}
+
+ResultadoEnvio EnvioLivro::Publica(TextoLivro& texto, const QString& arquivoLivro, const QString& grupo)
+{
+    ResultadoEnvio r;
+    const QString nome = NomeDoLivro(arquivoLivro);
+    if (r.mensagem = MotivoAntesDeEnviar(nome); !r.mensagem.isEmpty())
+        return r;
+    PacoteEscrito pacote = EmpacotaLivro(texto, arquivoLivro, {}, BytesDoLivro(*texto.documento()));
+    if (pacote.Recusado()) {
+        r.problemas = std::move(pacote.problemas);
+        r.mensagem = QStringLiteral("O livro tem erros: nada foi enviado.");
+        return r;
+    }
+    EnvioHttp envio;
+    envio.metodo = "PUT";
+    envio.corpo = std::move(pacote.bytes);
+    envio.tipo = "application/zip";
+    r = Envia(EnderecoPublicacao(campos_.Server, nome, grupo), envio);
+    r.problemas = std::move(pacote.problemas); // its warnings
+    if (!r.Ok())
+        return r;
+    if (r.status != 200 && r.status != 201)
+        r.mensagem = MotivoDoStatus(r.status);
+    else if (r.link.isEmpty())
+        r.mensagem = QStringLiteral("O servidor não mandou o link do livro.");
+    return r;
+}
+
+ResultadoEnvio EnvioLivro::Retira(const QString& arquivoLivro)
+{
+    ResultadoEnvio r;
+    const QString nome = NomeDoLivro(arquivoLivro);
+    if (r.mensagem = MotivoAntesDeEnviar(nome); !r.mensagem.isEmpty())
+        return r;
+    EnvioHttp envio;
+    envio.metodo = "DELETE";
+    r = Envia(EnderecoPublicacao(campos_.Server, nome), envio);
+    if (r.Ok() && r.status != 204)
+        r.mensagem = MotivoDoStatus(r.status);
+    return r;
+}
+
+ResultadoEnvio EnvioLivro::Envia(const QString& url, const EnvioHttp& envio)
+{
+    Aborta();
+    ResultadoEnvio r;
+    if (!LoginPodeIr(url, campos_, perguntaSenha)) {
+        r.mensagem = QStringLiteral("Nada foi enviado: a senha do club não vai sem proteção (http) a este servidor. "
+                                    "Use um endereço https://.");
+        return r;
+    }
+    QBuffer corpo;
+    corpo.open(QIODevice::WriteOnly);
+    const PedidoHttp pedido{url, campos_.Proxy, campos_.PrPort, campos_.Login, campos_.Senha};
+    TransferenciaHttp t(pedido, &corpo, limites.resposta, limites.semProgresso, nullptr, envio, true);
+    connect(&t, &TransferenciaHttp::enviou, this, [this, &t] { emit progresso(t.Enviados(), t.TamanhoPedido()); });
+    QEventLoop laco;
+    connect(&t, &TransferenciaHttp::terminou, &laco, &QEventLoop::quit);
+    atual_ = &t;
+    t.Inicia();
+    if (!t.Terminada())
+        laco.exec();
+    t.Aborta(); // nothing when it ended; otherwise the application is quitting its loops
+    if (atual_ == &t)
+        atual_ = nullptr;
+
+    if (!t.Completa()) {
+        r.mensagem = MotivoDaFalha(t, limites.resposta);
+        return r;
+    }
+    r.status = t.Resposta().status();
+    const QByteArray bytes = corpo.data();
+    if (r.status >= 200 && r.status < 300) {
+        r.link = LinkDaResposta(bytes);
+        return r;
+    }
+    // A refusal: what it means, then the server's own words; a checker's list comes as it is.
+    const QString palavras = TextoDoServidor(bytes);
+    if (r.status == 422 && !palavras.isEmpty())
+        r.mensagem = palavras;
+    else
+        r.mensagem = MotivoDoStatus(r.status) + (palavras.isEmpty() ? QString() : u'\n' + palavras);
+    return r;
+}
+
+void EnvioLivro::Aborta()
+{
+    if (TransferenciaHttp* t = std::exchange(atual_, nullptr))
+        t->Aborta();
+}

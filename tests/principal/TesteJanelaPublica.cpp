@@ -1,0 +1,106 @@
+// Publishing through the window: the loaded book published from the editor page with the main
+// page's server and the club's login, the catalogue on show fetched again at once; and the
+// question before the password goes in clear to another machine, whose "no" sends nothing and
+// is kept in the settings file.
+#include "arquivos/Configuracao.h"
+#include "editor/janelas/PaginaEditor.h"
+#include "principal/JanelaPrincipal.h"
+#include "principal/PaginaPrincipal.h"
+#include "publicacao/ServidorPublicar.h"
+#include "biblioteca/ServidorTeste.h"
+#include "chat/SalaChat.h"
+#include "controles/Controles.h"
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct JanelaPublica : ::testing::Test {
+    QTemporaryDir prog, autor, raiz;
+    ServidorPublicar servidor;
+    std::unique_ptr<JanelaPrincipal> form;
+    QStringList perguntas;
+
+    void SetUp() override
+    {
+        QFile catalogo(raiz.filePath(QStringLiteral("vorpek/avents.txt")));
+        QDir().mkpath(raiz.filePath(QStringLiteral("vorpek")));
+        ASSERT_TRUE(catalogo.open(QIODevice::WriteOnly));
+        catalogo.write("Biblioteca\r\n Contos\r\n  Um:a/um\r\n");
+        catalogo.close();
+        servidor.responde = [this](const ServidorPublicar::Pedido& p) {
+            return ServidorPublicar::Biblioteca(raiz.path(), QStringLiteral("http://") + servidor.endereco(), p);
+        };
+        QDir().mkpath(autor.filePath(QStringLiteral("ilha/fig")));
+        QFile livro(autor.filePath(QStringLiteral("ilha/ilha.txt")));
+        ASSERT_TRUE(livro.open(QIODevice::WriteOnly));
+        livro.write("/*<aln=e>\r\n@000\r\n/*<fnd=fig/mar.bmp>\r\nTexto.\r\n/Fim :999\r\n\r\n@999\r\nFim.\r\n"
+                    "/Voltar :0\r\n\r\n@FIM\r\n");
+        livro.close();
+        QImage mar(8, 6, QImage::Format_RGB32);
+        mar.fill(Qt::blue);
+        ASSERT_TRUE(mar.save(autor.filePath(QStringLiteral("ilha/fig/mar.bmp")), "BMP"));
+
+        form = std::make_unique<JanelaPrincipal>(prog.path() + u'/');
+        form->relataErro = [](const QString& t) { ADD_FAILURE() << t.toStdString(); };
+        form->perguntaSenha = [this](const QString& servidor) {
+            perguntas << servidor;
+            return false;
+        };
+        form->chat->Host = QStringLiteral("127.0.0.1");
+        form->chat->Porta = PortaFechada();
+        form->escolheLivro = [this] { return autor.filePath(QStringLiteral("ilha/ilha.txt")); };
+        form->show();
+        QTest::mousePress(form->Principal->btLoad, Qt::LeftButton, {}, QPoint(2, 2));
+        form->Principal->Login->setText(QStringLiteral("ana"));
+        form->Principal->Senha->setText(QStringLiteral("segredo"));
+    }
+};
+
+} // namespace
+
+TEST_F(JanelaPublica, PublicarDoEditorMostraOLinkEOCatalogoNovo)
+{
+    form->Principal->Server->setText(servidor.endereco());
+    QTest::mousePress(form->Principal->btNorv, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(form->biblioteca->ItensCatalogo.size(), 3u);
+    QTest::mousePress(form->btEdic, Qt::LeftButton, {}, QPoint(2, 2));
+    PaginaEditor* ed = form->Editor();
+    QTest::mouseClick(ed->btPublicar, Qt::LeftButton);
+    EXPECT_EQ(ed->ResumoProblemas->text(), QStringLiteral("Publicado: o link do leitor"));
+    EXPECT_EQ(ed->LinkPublicado->text(), QStringLiteral("http://%1ler/livros/ilha/ilha").arg(servidor.endereco()));
+    ASSERT_EQ(form->biblioteca->ItensCatalogo.size(), 5u); // "Novos livros" and the book
+    EXPECT_EQ(form->biblioteca->ItensCatalogo.back().texto, QStringLiteral("ilha:livros/ilha/ilha"));
+    EXPECT_TRUE(perguntas.isEmpty()); // the loopback is this machine
+
+    QTest::mouseClick(ed->btRetirar, Qt::LeftButton);
+    EXPECT_EQ(ed->ResumoProblemas->text(), QStringLiteral("Livro retirado do servidor."));
+    ASSERT_EQ(form->biblioteca->ItensCatalogo.size(), 4u); // the group stays, empty
+    EXPECT_EQ(form->biblioteca->ItensCatalogo.back().texto, QStringLiteral("Novos livros"));
+}
+
+TEST_F(JanelaPublica, SenhaEmClaroParaOutraMaquinaPerguntaUmaVezEONaoFicaGravado)
+{
+    // Another machine's name, reached through a proxy at the loopback.
+    form->Principal->Server->setText(QStringLiteral("livros.exemplo/"));
+    form->Principal->Proxy->setText(QStringLiteral("127.0.0.1:%1").arg(servidor.porta()));
+    QTest::mousePress(form->btEdic, Qt::LeftButton, {}, QPoint(2, 2));
+    PaginaEditor* ed = form->Editor();
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(ed->btPublicar, Qt::LeftButton);
+        EXPECT_TRUE(ed->ResumoProblemas->text().startsWith(QStringLiteral("Nada foi enviado: a senha do club")));
+    }
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("livros.exemplo:80")});
+    EXPECT_TRUE(servidor.pedidos.isEmpty());
+    form.reset(); // the window writes its settings as it closes
+    QFile ini(prog.filePath(QStringLiteral("vorpek.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().endsWith("\r\n-livros.exemplo:80\r\n"));
+}
