@@ -131,10 +131,13 @@ Conexao PreparaPedido(const PedidoHttp& p, const EnvioHttp& envio)
     c.host = QString::fromLatin1(host);
     c.nomeTls = QString::fromLatin1(u.host);
     c.porta = quint16(porta);
+    // A download names the host alone, as it always has; publishing names its port too, since
+    // the server builds the reader's link from it.
+    const QByteArray portaNoHost = envio.metodo != "GET" && !u.portaEscrita.isEmpty() ? ':' + u.portaEscrita : QByteArray();
     c.pedido = envio.metodo + ' ' + alvo + " HTTP/1.0\r\n"
                "Accept: " + TiposAceitos + "\r\n"
                "User-Agent: " + AgenteUsuario + "\r\n"
-               "Host: " + u.host + "\r\n";
+               "Host: " + u.host + portaNoHost + "\r\n";
     if (!p.login.isEmpty())
         c.pedido += "Authorization: Basic " + ParaWindows1252(p.login + u':' + p.senha).toBase64() + "\r\n";
     if (envio.metodo != "GET") {

@@ -75,6 +75,8 @@ TEST_F(Envio, PedidoLevaOPacoteDoTextoDoEditorComLogin)
     const ServidorPublicar::Pedido& p = servidor.pedidos[0];
     EXPECT_EQ(p.Linha(), "PUT /ler/_publicar/ilha?grupo=Contos%20de%20ilha%20%26%20mar HTTP/1.0");
     EXPECT_EQ(p.Campo("Authorization"), "Basic " + QByteArray("ana:segredo").toBase64());
+    // The server builds the link from the Host it was asked by, port and all.
+    EXPECT_EQ(p.Campo("Host"), "127.0.0.1:" + QByteArray::number(servidor.porta()));
     EXPECT_EQ(p.Campo("Content-Type"), "application/zip");
     EXPECT_EQ(p.Campo("Content-Length"), QByteArray::number(p.corpo.size()));
     const PacoteLido pacote = LePacote(p.corpo);
