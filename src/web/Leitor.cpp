@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-#include <xxhash.h>
 
 const QString ErroNaoEncontrado = QStringLiteral("Não encontrei esta página na biblioteca.");
 const QString ErroPedido = QStringLiteral("Pedido inválido.");
@@ -72,30 +71,6 @@ Resposta RespostaDeErro(int status, const QString& mensagem)
 Leitor::Leitor(OpcoesLeitor opcoes)
     : opcoes_(std::move(opcoes)), acervo_(opcoes_.biblioteca), paginas_(opcoes_.memoriaPaginas)
 {
-}
-
-QByteArray ChaveDosPixels(const QImage& figura)
-{
-    // Every process must name a picture alike, so no per-process seeded hash (qHash); XXH3 reads
-    // a megabyte in a few tens of microseconds, and 128 bits leave no room for two pictures
-    // to meet by chance. Only what the picture shows is read: its format, its colour table, and
-    // each line's pixels without the padding after them, which nothing sets.
-    XXH3_state_t* estado = XXH3_createState();
-    XXH3_128bits_reset(estado);
-    const QImage::Format formato = figura.format();
-    XXH3_128bits_update(estado, &formato, sizeof formato);
-    const QList<QRgb> cores = figura.colorTable();
-    XXH3_128bits_update(estado, cores.constData(), size_t(cores.size()) * sizeof(QRgb));
-    const size_t usados = (size_t(figura.width()) * size_t(figura.depth()) + 7) / 8;
-    if (usados == size_t(figura.bytesPerLine()))
-        XXH3_128bits_update(estado, figura.constBits(), size_t(figura.sizeInBytes()));
-    else
-        for (int y = 0; y < figura.height(); ++y)
-            XXH3_128bits_update(estado, figura.constScanLine(y), usados);
-    const XXH128_hash_t h = XXH3_128bits_digest(estado);
-    XXH3_freeState(estado);
-    return QByteArray::number(qulonglong(h.high64), 36) + '-' + QByteArray::number(qulonglong(h.low64), 36) + '-' +
-           QByteArray::number(figura.width()) + 'x' + QByteArray::number(figura.height());
 }
 
 QByteArray Leitor::Png(const QImage& figura)
@@ -178,13 +153,13 @@ Resposta Leitor::ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome)
     return r;
 }
 
-QByteArray Leitor::NomeDaTela(const QString& local, const QImage& tela) const
+QByteArray Leitor::NomeDaTela(const QString& local, const QByteArray& pixels) const
 {
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, opcoes_.chave);
     mac.addData("tela\n");
     mac.addData(local.toUtf8());
     mac.addData("\n");
-    mac.addData(ChaveDosPixels(tela));
+    mac.addData(pixels);
     return mac.result().left(16).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
@@ -207,7 +182,7 @@ Resposta Leitor::TelaDoJogo(const Pedido& p, const LivroDoAcervo& livro)
         // Not drawn by this process: the game's state draws it again.
         Partida partida(livro, &memoria_);
         if (!partida.Pronta() || !partida.Retoma(*estado, &paginas_) ||
-            NomeDaTela(livro.local, partida.jogo.Telao.imagem) != nome)
+            NomeDaTela(livro.local, partida.PixelsDaTela()) != nome)
             return RespostaDeErro(404, ErroNaoEncontrado);
         png = PngGuardado(chave, partida.jogo.Telao.imagem);
     }
@@ -309,7 +284,7 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     // again from the state.
     if (tudo || mundo.apresentou)
         o["tela"] = QStringLiteral("/ler/%1?tela=%2")
-                        .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, jogo.Telao.imagem)));
+                        .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, partida.PixelsDaTela())));
     o["pagina"] = jogo.PaginaMostrada < 0 ? QJsonValue(QString()) : QJsonValue(jogo.PaginaMostrada);
     o["texto"] = QJsonArray::fromStringList(TextoDaPagina(jogo));
     QJsonArray escolhas;
@@ -320,15 +295,20 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     o["painel"] = MudancasDoPainel(nullptr, PainelDe(jogo, mundo.xAtaque, mundo.xDefesa));
     o["linhaDoTempo"] = mundo.linhaDoTempo;
     o["esperaFinal"] = mundo.EsperaFinal();
-    // The portrait and the dice strips go only to a page that lacks these ones.
-    const QByteArray retrato = Png(jogo.Foto), ataque = Png(jogo.MatDadAt), defesa = Png(jogo.MatDadDf);
+    // The portrait and the dice strips go only to a page that lacks these ones, named by their
+    // pixels: their PNGs are made only to be sent.
+    const QByteArray pixels[] = {ChaveDosPixels(jogo.Foto), ChaveDosPixels(jogo.MatDadAt), ChaveDosPixels(jogo.MatDadDf)};
     const QString figuras = QString::fromLatin1(
-        QCryptographicHash::hash(retrato + ataque + defesa, QCryptographicHash::Md5).toHex().left(16));
+        QCryptographicHash::hash(pixels[0] + '\n' + pixels[1] + '\n' + pixels[2], QCryptographicHash::Md5).toHex().left(16));
     o["figurasId"] = figuras;
-    if (tudo || p.campos.value(QStringLiteral("figuras")) != figuras.toLatin1())
-        o["figuras"] = QJsonObject{{"retrato", QString::fromLatin1(retrato.toBase64())},
-                                   {"ataque", QString::fromLatin1(ataque.toBase64())},
-                                   {"defesa", QString::fromLatin1(defesa.toBase64())}};
+    if (tudo || p.campos.value(QStringLiteral("figuras")) != figuras.toLatin1()) {
+        const auto base64 = [&](const QByteArray& chave, const QImage& figura) {
+            return QString::fromLatin1(PngGuardado(chave, figura).toBase64());
+        };
+        o["figuras"] = QJsonObject{{"retrato", base64(pixels[0], jogo.Foto)},
+                                   {"ataque", base64(pixels[1], jogo.MatDadAt)},
+                                   {"defesa", base64(pixels[2], jogo.MatDadDf)}};
+    }
     o["web"] = QJsonObject{{"visivel", jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},
                            {"endereco", mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
                            {"x", jogo.painel.AreaWeb.x()}, {"y", jogo.painel.AreaWeb.y()}, {"largura", jogo.painel.AreaWeb.width()},

@@ -65,8 +65,8 @@ QJsonValue ValorJson(const QString& v) { return v; }
 
 // Puts `chave` in `o` when the value `de` reads differs between the two panels (always
 // without `antes`).
-template <typename Ler>
-void PoeSeMudou(QJsonObject& o, const QString& chave, const PainelWeb* antes, const PainelWeb& agora, Ler de)
+template <typename T, typename Ler>
+void PoeSeMudou(QJsonObject& o, const QString& chave, const T* antes, const T& agora, Ler de)
 {
     const auto valor = de(agora);
     if (!antes || de(*antes) != valor)
@@ -80,48 +80,109 @@ PainelWeb PainelDe(const Jogo& j, int xAtaque, int xDefesa)
     return {j.painel, xAtaque, int(j.Estado.FaceAt), xDefesa, int(j.Estado.FaceDf), int(j.Estado.PersAtual)};
 }
 
+namespace {
+
+// The reader page's keys, made once: a fight's frames each compare every field.
+struct ChavesMedidor {
+    Medidor Vista::*medidor;
+    QString valor, maximo, largura, visivel;
+};
+struct ChavesRotulo {
+    Rotulo Vista::*rotulo;
+    QString texto, visivel, cor;
+};
+
+const std::array<ChavesMedidor, 4>& Medidores()
+{
+    static const std::array<ChavesMedidor, 4> medidores = [] {
+        const std::pair<const char*, Medidor Vista::*> nomes[] = {
+            {"forca", &Vista::Forca}, {"poder", &Vista::Poder}, {"sorte", &Vista::Sorte}, {"ogro", &Vista::Ogro}};
+        std::array<ChavesMedidor, 4> m;
+        for (size_t i = 0; i < m.size(); ++i) {
+            const QString chave = QLatin1String(nomes[i].first);
+            m[i] = {nomes[i].second, chave, chave + QLatin1String("Max"), chave + QLatin1String("Largura"),
+                    chave + QLatin1String("Visivel")};
+        }
+        return m;
+    }();
+    return medidores;
+}
+
+const std::array<ChavesRotulo, 10>& Rotulos()
+{
+    // The reader page names the labels as the desktop's form first did.
+    static const std::array<ChavesRotulo, 10> rotulos = [] {
+        const std::pair<const char*, Rotulo Vista::*> nomes[] = {
+            {"LabTit", &Vista::Titulo},     {"LabPag", &Vista::Pagina},        {"LabPer", &Vista::Personagem},
+            {"LabDf", &Vista::Defesa},      {"LabAt", &Vista::Ataque},         {"LbnOgro", &Vista::NomeOgro},
+            {"LbfOgro", &Vista::ForcaOgro}, {"Lb2", &Vista::LegendaForca},     {"Lb3", &Vista::LegendaPoder},
+            {"Lb4", &Vista::LegendaSorte}};
+        std::array<ChavesRotulo, 10> r;
+        for (size_t i = 0; i < r.size(); ++i) {
+            const QString chave = QLatin1String(nomes[i].first);
+            r[i] = {nomes[i].second, chave, chave + QLatin1String("Visivel"), chave + QLatin1String("Cor")};
+        }
+        return r;
+    }();
+    return rotulos;
+}
+
+} // namespace
+
+namespace {
+
+// The view's values that differ from `antes` (all without it).
+void PoeMudancasDaVista(QJsonObject& o, const Vista* antes, const Vista& agora)
+{
+    if (antes && *antes == agora)
+        return;
+    const auto poe = [&](const QString& chave, auto de) { PoeSeMudou(o, chave, antes, agora, de); };
+    for (const ChavesMedidor& m : Medidores()) {
+        const auto medidor = [&m](const Vista& v) -> const Medidor& { return v.*m.medidor; };
+        if (antes && medidor(*antes) == medidor(agora))
+            continue;
+        poe(m.valor, [&](const Vista& v) { return medidor(v).valor; });
+        poe(m.maximo, [&](const Vista& v) { return medidor(v).maximo; });
+        poe(m.largura, [&](const Vista& v) { return medidor(v).largura; });
+        poe(m.visivel, [&](const Vista& v) { return medidor(v).visivel; });
+    }
+    for (const ChavesRotulo& r : Rotulos()) {
+        const auto rotulo = [&r](const Vista& v) -> const Rotulo& { return v.*r.rotulo; };
+        if (antes && rotulo(*antes) == rotulo(agora))
+            continue;
+        poe(r.texto, [&](const Vista& v) -> const QString& { return rotulo(v).texto; });
+        poe(r.visivel, [&](const Vista& v) { return rotulo(v).visivel; });
+        if (!antes || rotulo(*antes).cor != rotulo(agora).cor)
+            o.insert(r.cor, CorCss(rotulo(agora).cor));
+    }
+    static const QString ataqueVisivel = QStringLiteral("ataqueVisivel"), defesaVisivel = QStringLiteral("defesaVisivel"),
+                         muda = QStringLiteral("muda");
+    poe(ataqueVisivel, [](const Vista& v) { return v.DadoAtVisivel; });
+    poe(defesaVisivel, [](const Vista& v) { return v.DadoDfVisivel; });
+    poe(muda, [](const Vista& v) { return v.MudaHabilitado; });
+}
+
+// Where the dice show and with which face, and the character, that differ from `antes`.
+void PoeMudancasDosDados(QJsonObject& o, const PainelWeb* antes, const PainelWeb& agora)
+{
+    static const QString ataqueX = QStringLiteral("ataqueX"), ataqueFace = QStringLiteral("ataqueFace"),
+                         defesaX = QStringLiteral("defesaX"), defesaFace = QStringLiteral("defesaFace"),
+                         persAtual = QStringLiteral("persAtual");
+    const auto poe = [&](const QString& chave, auto de) { PoeSeMudou(o, chave, antes, agora, de); };
+    poe(ataqueX, [](const PainelWeb& p) { return p.xAtaque; });
+    poe(ataqueFace, [](const PainelWeb& p) { return p.faceAtaque; });
+    poe(defesaX, [](const PainelWeb& p) { return p.xDefesa; });
+    poe(defesaFace, [](const PainelWeb& p) { return p.faceDefesa; });
+    poe(persAtual, [](const PainelWeb& p) { return p.persAtual; });
+}
+
+} // namespace
+
 QJsonObject MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora)
 {
     QJsonObject o;
-    if (antes && *antes == agora)
-        return o;
-    const auto poe = [&](const QString& chave, auto de) { PoeSeMudou(o, chave, antes, agora, de); };
-    static const struct {
-        const char* chave;
-        Medidor Vista::*medidor;
-    } medidores[] = {{"forca", &Vista::Forca}, {"poder", &Vista::Poder}, {"sorte", &Vista::Sorte}, {"ogro", &Vista::Ogro}};
-    for (const auto& m : medidores) {
-        const QString chave = QLatin1String(m.chave);
-        const auto medidor = [&m](const PainelWeb& p) -> const Medidor& { return p.vista.*m.medidor; };
-        poe(chave, [&](const PainelWeb& p) { return medidor(p).valor; });
-        poe(chave + QLatin1String("Max"), [&](const PainelWeb& p) { return medidor(p).maximo; });
-        poe(chave + QLatin1String("Largura"), [&](const PainelWeb& p) { return medidor(p).largura; });
-        poe(chave + QLatin1String("Visivel"), [&](const PainelWeb& p) { return medidor(p).visivel; });
-    }
-    // The reader page names the labels as the desktop's form first did.
-    static const struct {
-        const char* chave;
-        Rotulo Vista::*rotulo;
-    } rotulos[] = {{"LabTit", &Vista::Titulo},        {"LabPag", &Vista::Pagina},         {"LabPer", &Vista::Personagem},
-                   {"LabDf", &Vista::Defesa},         {"LabAt", &Vista::Ataque},          {"LbnOgro", &Vista::NomeOgro},
-                   {"LbfOgro", &Vista::ForcaOgro},    {"Lb2", &Vista::LegendaForca},      {"Lb3", &Vista::LegendaPoder},
-                   {"Lb4", &Vista::LegendaSorte}};
-    for (const auto& r : rotulos) {
-        const QString chave = QLatin1String(r.chave);
-        const auto rotulo = [&r](const PainelWeb& p) -> const Rotulo& { return p.vista.*r.rotulo; };
-        poe(chave, [&](const PainelWeb& p) { return rotulo(p).texto; });
-        poe(chave + QLatin1String("Visivel"), [&](const PainelWeb& p) { return rotulo(p).visivel; });
-        if (!antes || rotulo(*antes).cor != rotulo(agora).cor)
-            o.insert(chave + QLatin1String("Cor"), CorCss(rotulo(agora).cor));
-    }
-    poe(QStringLiteral("ataqueX"), [](const PainelWeb& p) { return p.xAtaque; });
-    poe(QStringLiteral("ataqueFace"), [](const PainelWeb& p) { return p.faceAtaque; });
-    poe(QStringLiteral("ataqueVisivel"), [](const PainelWeb& p) { return p.vista.DadoAtVisivel; });
-    poe(QStringLiteral("defesaX"), [](const PainelWeb& p) { return p.xDefesa; });
-    poe(QStringLiteral("defesaFace"), [](const PainelWeb& p) { return p.faceDefesa; });
-    poe(QStringLiteral("defesaVisivel"), [](const PainelWeb& p) { return p.vista.DadoDfVisivel; });
-    poe(QStringLiteral("persAtual"), [](const PainelWeb& p) { return p.persAtual; });
-    poe(QStringLiteral("muda"), [](const PainelWeb& p) { return p.vista.MudaHabilitado; });
+    PoeMudancasDaVista(o, antes ? &antes->vista : nullptr, agora.vista);
+    PoeMudancasDosDados(o, antes, agora);
     return o;
 }
 
@@ -134,17 +195,27 @@ void MundoWeb::Comeca()
 
 void MundoWeb::Registra(QJsonObject evento)
 {
-    evento["espera"] = pendente_;
+    evento.insert(QStringLiteral("espera"), pendente_);
     pendente_ = 0;
     linhaDoTempo.append(evento);
+}
+
+void MundoWeb::DadoVisto::Acompanha(int& x, const QImage& dado, const QImage& faixa)
+{
+    // The same pictures found at this place before are found there again: the die that does not
+    // roll is not searched for at every frame of the other's roll.
+    if (dado.cacheKey() == chaveDado && faixa.cacheKey() == chaveFaixa && x == achado)
+        return;
+    x = PosicaoNaFaixa(dado, faixa, x);
+    *this = {dado.cacheKey(), faixa.cacheKey(), x};
 }
 
 void MundoWeb::AcompanhaDados()
 {
     if (!jogo_)
         return;
-    xAtaque = PosicaoNaFaixa(jogo_->DadoAt, jogo_->MatDadAt, xAtaque);
-    xDefesa = PosicaoNaFaixa(jogo_->DadoDf, jogo_->MatDadDf, xDefesa);
+    vistoAtaque_.Acompanha(xAtaque, jogo_->DadoAt, jogo_->MatDadAt);
+    vistoDefesa_.Acompanha(xDefesa, jogo_->DadoDf, jogo_->MatDadDf);
 }
 
 void MundoWeb::TocaArquivo(int jogador, const QString& nome, const QString&)
@@ -182,12 +253,20 @@ void MundoWeb::Repinta()
     if (calado || !jogo_)
         return;
     AcompanhaDados();
-    PainelWeb agora = PainelDe(*jogo_, xAtaque, xDefesa);
-    // A frame lists only what changed since the one before.
-    const QJsonObject mudou = MudancasDoPainel(&painel_, agora);
-    painel_ = std::move(agora);
+    const Jogo& j = *jogo_;
+    // A frame lists only what changed since the one before. Most of a roll's frames move a die
+    // and nothing else: the view is compared, and copied only when it changed.
+    QJsonObject mudou;
+    if (!(painel_.vista == j.painel)) {
+        PoeMudancasDaVista(mudou, &painel_.vista, j.painel);
+        painel_.vista = j.painel;
+    }
+    PainelWeb dados{{}, xAtaque, int(j.Estado.FaceAt), xDefesa, int(j.Estado.FaceDf), int(j.Estado.PersAtual)};
+    PoeMudancasDosDados(mudou, &painel_, dados);
+    dados.vista = std::move(painel_.vista);
+    painel_ = std::move(dados);
     if (!mudou.isEmpty())
-        Registra({{"painel", mudou}});
+        Registra({{QStringLiteral("painel"), mudou}});
 }
 
 void MundoWeb::Pausa(int ms)

@@ -3,6 +3,7 @@
 #pragma once
 #include "motor/Mundo.h"
 #include "motor/Vista.h"
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
@@ -90,6 +91,13 @@ private:
     void Registra(QJsonObject evento);
     void AcompanhaDados();
 
+    // A die's picture and strip, by their cache keys, and where the picture was found in it.
+    struct DadoVisto {
+        qint64 chaveDado = 0, chaveFaixa = 0;
+        int achado = -1;
+        void Acompanha(int& x, const QImage& dado, const QImage& faixa);
+    };
+    DadoVisto vistoAtaque_, vistoDefesa_;
     const Jogo* jogo_ = nullptr;
     PainelWeb painel_; // the panel as the last frame left it
     QByteArray candidato_;

@@ -140,9 +140,10 @@ bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
 {
     const QByteArray chave = paginas && !estado.antes.isEmpty() ? ChaveDaPagina(estado) : QByteArray();
     if (!chave.isEmpty())
-        if (const std::shared_ptr<const PaginaRefeita> pagina = paginas->Acha(chave)) {
+        if (std::shared_ptr<const PaginaRefeita> pagina = paginas->Acha(chave)) {
             Veste(*pagina);
-            return DeBytes(pagina->dados, jogo, mundo);
+            refeita_ = std::move(pagina);
+            return DeBytes(refeita_->dados, jogo, mundo);
         }
     // The header lines give the pictures the book set before its first page (the album and
     // dice strips of the folder came with the book); their data is replaced below.
@@ -161,8 +162,10 @@ bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
     // The tags ran with their own colours and character; the data goes back as it was.
     DeBytes(estado.antes, jogo, mundo);
     Protege([this] { jogo.MostraPagina(); });
-    if (!chave.isEmpty())
-        paginas->Guarda(chave, std::make_shared<const PaginaRefeita>(Fotografa()));
+    if (!chave.isEmpty()) {
+        refeita_ = std::make_shared<const PaginaRefeita>(Fotografa());
+        paginas->Guarda(chave, refeita_);
+    }
     return true;
 }
 
@@ -170,7 +173,16 @@ PaginaRefeita Partida::Fotografa() const
 {
     const Jogo& j = jogo;
     return {EmBytes(j, mundo), j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel, j.Foto,
-            j.DadoAt, j.DadoDf, j.MatDadAt, j.MatDadDf, j.Galeria, j.Folha};
+            j.DadoAt, j.DadoDf, j.MatDadAt, j.MatDadDf, j.Galeria, j.Folha, ChaveDosPixels(j.Telao.imagem)};
+}
+
+QByteArray Partida::PixelsDaTela() const
+{
+    // A picture keeps its cache key until it is drawn on, and the kept page holds its pixels,
+    // so the screen cannot have changed under the same key.
+    if (refeita_ && jogo.Telao.imagem.cacheKey() == refeita_->telao.cacheKey())
+        return refeita_->pixelsTelao;
+    return ChaveDosPixels(jogo.Telao.imagem);
 }
 
 void Partida::Veste(const PaginaRefeita& p)
