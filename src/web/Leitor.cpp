@@ -293,7 +293,7 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
             escolhas.append(QJsonObject{{"k", k}, {"legenda", jogo.painel.Escolhas[k].legenda}, {"fonte", DeFonte(jogo.painel.Escolhas[k].fonte)}});
     o["escolhas"] = escolhas;
     o["painel"] = MudancasDoPainel(nullptr, PainelDe(jogo, mundo.xAtaque, mundo.xDefesa));
-    o["linhaDoTempo"] = mundo.linhaDoTempo;
+    o["linhaDoTempo"] = QJsonArray(); // its frames are written as text, below
     o["esperaFinal"] = mundo.EsperaFinal();
     // The portrait and the dice strips go only to a page that lacks these ones, named by their
     // pixels: their PNGs are made only to be sent.
@@ -319,6 +319,9 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     Resposta r;
     r.tipo = "application/json";
     r.corpo = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    // A string's quotes are escaped in the text, so this is the key, found once.
+    static const QByteArray linhaVazia = "\"linhaDoTempo\":[]";
+    r.corpo.insert(r.corpo.indexOf(linhaVazia) + linhaVazia.size() - 1, mundo.linhaDoTempo);
     if (r.corpo.size() > MaximoResposta)
         return RespostaDeErro(500, ErroPaginaGrande);
     r.cabecalhos.emplaceBack("Cache-Control", "no-store");

@@ -59,18 +59,14 @@ int PosicaoNaFaixa(const QImage& dado, const QImage& faixa, int anterior)
     return anterior;
 }
 
-QJsonValue ValorJson(int v) { return v; }
-QJsonValue ValorJson(bool v) { return v; }
-QJsonValue ValorJson(const QString& v) { return v; }
-
-// Puts `chave` in `o` when the value `de` reads differs between the two panels (always
-// without `antes`).
-template <typename T, typename Ler>
-void PoeSeMudou(QJsonObject& o, const QString& chave, const T* antes, const T& agora, Ler de)
+// Puts `chave` in `o` when the value `de` reads differs between the two (always without
+// `antes`).
+template <typename Objeto, typename T, typename Ler>
+void PoeSeMudou(Objeto& o, const QString& chave, const T* antes, const T& agora, Ler de)
 {
-    const auto valor = de(agora);
+    const auto& valor = de(agora);
     if (!antes || de(*antes) != valor)
-        o.insert(chave, ValorJson(valor));
+        o.insert(chave, valor);
 }
 
 } // namespace
@@ -132,7 +128,8 @@ const std::array<ChavesRotulo, 10>& Rotulos()
 namespace {
 
 // The view's values that differ from `antes` (all without it).
-void PoeMudancasDaVista(QJsonObject& o, const Vista* antes, const Vista& agora)
+template <typename Objeto>
+void PoeMudancasDaVista(Objeto& o, const Vista* antes, const Vista& agora)
 {
     if (antes && *antes == agora)
         return;
@@ -163,7 +160,8 @@ void PoeMudancasDaVista(QJsonObject& o, const Vista* antes, const Vista& agora)
 }
 
 // Where the dice show and with which face, and the character, that differ from `antes`.
-void PoeMudancasDosDados(QJsonObject& o, const PainelWeb* antes, const PainelWeb& agora)
+template <typename Objeto>
+void PoeMudancasDosDados(Objeto& o, const PainelWeb* antes, const PainelWeb& agora)
 {
     static const QString ataqueX = QStringLiteral("ataqueX"), ataqueFace = QStringLiteral("ataqueFace"),
                          defesaX = QStringLiteral("defesaX"), defesaFace = QStringLiteral("defesaFace"),
@@ -193,11 +191,13 @@ void MundoWeb::Comeca()
         painel_ = PainelDe(*jogo_, xAtaque, xDefesa);
 }
 
-void MundoWeb::Registra(QJsonObject evento)
+void MundoWeb::Registra(ObjetoJson evento)
 {
     evento.insert(QStringLiteral("espera"), pendente_);
     pendente_ = 0;
-    linhaDoTempo.append(evento);
+    if (!linhaDoTempo.isEmpty())
+        linhaDoTempo += ',';
+    evento.Escreve(linhaDoTempo);
 }
 
 void MundoWeb::DadoVisto::Acompanha(int& x, const QImage& dado, const QImage& faixa)
@@ -222,7 +222,7 @@ void MundoWeb::TocaArquivo(int jogador, const QString& nome, const QString&)
 {
     tocando[jogador] = nome;
     if (!calado)
-        Registra({{"som", nome}, {"jogador", jogador}});
+        Registra(ObjetoJson{{QStringLiteral("som"), TextoJson(nome)}, {QStringLiteral("jogador"), TextoJson(jogador)}});
 }
 
 void MundoWeb::FechaJogador(int jogador)
@@ -230,7 +230,7 @@ void MundoWeb::FechaJogador(int jogador)
     const bool tocava = !tocando[jogador].isEmpty();
     tocando[jogador].clear();
     if (!calado && tocava)
-        Registra({{"fecha", jogador}});
+        Registra(ObjetoJson{{QStringLiteral("fecha"), TextoJson(jogador)}});
 }
 
 bool MundoWeb::Tocando(int jogador)
@@ -256,7 +256,7 @@ void MundoWeb::Repinta()
     const Jogo& j = *jogo_;
     // A frame lists only what changed since the one before. Most of a roll's frames move a die
     // and nothing else: the view is compared, and copied only when it changed.
-    QJsonObject mudou;
+    ObjetoJson mudou;
     if (!(painel_.vista == j.painel)) {
         PoeMudancasDaVista(mudou, &painel_.vista, j.painel);
         painel_.vista = j.painel;
@@ -265,8 +265,8 @@ void MundoWeb::Repinta()
     PoeMudancasDosDados(mudou, &painel_, dados);
     dados.vista = std::move(painel_.vista);
     painel_ = std::move(dados);
-    if (!mudou.isEmpty())
-        Registra({{QStringLiteral("painel"), mudou}});
+    if (!mudou.Vazio())
+        Registra(ObjetoJson{{QStringLiteral("painel"), mudou.Texto()}});
 }
 
 void MundoWeb::Pausa(int ms)

@@ -3,8 +3,8 @@
 #pragma once
 #include "motor/Mundo.h"
 #include "motor/Vista.h"
+#include "web/TextoJson.h"
 #include <QImage>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
 #include <cstdint>
@@ -82,13 +82,13 @@ public:
     QList<TagDeFigura> figuras;                            // in the order they ran
 
     // What this request played: frames with the milliseconds to wait before each.
-    QJsonArray linhaDoTempo;
+    QByteArray linhaDoTempo; // JSON: the frames, separated by commas
     QByteArray antesDaPagina; // the data before the last page this request presented, if any
     bool apresentou = false;
     QString figuraRecusada; // why a picture was refused for its pixels, if one was
 
 private:
-    void Registra(QJsonObject evento);
+    void Registra(ObjetoJson evento);
     void AcompanhaDados();
 
     // A die's picture and strip, by their cache keys, and where the picture was found in it.

@@ -1,0 +1,92 @@
+// JSON written as text.
+#include "web/TextoJson.h"
+#include <algorithm>
+
+namespace {
+
+char Hexa(uint u)
+{
+    return char(u < 10 ? '0' + u : 'a' + u - 10);
+}
+
+void EscapaUnicode(QByteArray& saida, char16_t u)
+{
+    saida += "\\u";
+    for (int deslocamento = 12; deslocamento >= 0; deslocamento -= 4)
+        saida += Hexa((u >> deslocamento) & 0xF);
+}
+
+} // namespace
+
+QByteArray TextoJson(const QString& texto)
+{
+    // QJsonDocument's escapes: the quote, the backslash and control characters; UTF-8 for the
+    // rest, a lone surrogate as \uXXXX.
+    QByteArray saida;
+    saida.reserve(texto.size() + 2);
+    saida += '"';
+    // constData, not utf16: that one makes a null string empty, and the game keeps the difference.
+    const auto* c = reinterpret_cast<const char16_t*>(texto.constData());
+    const char16_t* fim = c + texto.size();
+    while (c != fim) {
+        const char16_t u = *c++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != u'"' && u != u'\\') {
+                saida += char(u);
+                continue;
+            }
+            switch (u) {
+            case u'"': saida += "\\\""; break;
+            case u'\\': saida += "\\\\"; break;
+            case 0x8: saida += "\\b"; break;
+            case 0xC: saida += "\\f"; break;
+            case 0xA: saida += "\\n"; break;
+            case 0xD: saida += "\\r"; break;
+            case 0x9: saida += "\\t"; break;
+            default: EscapaUnicode(saida, u);
+            }
+        } else if (QChar::isHighSurrogate(u) && c != fim && QChar::isLowSurrogate(*c)) {
+            const char32_t ponto = QChar::surrogateToUcs4(u, *c++);
+            saida += QString::fromUcs4(&ponto, 1).toUtf8();
+        } else if (QChar::isSurrogate(u)) {
+            EscapaUnicode(saida, u);
+        } else {
+            saida += QStringView(&u, 1).toUtf8();
+        }
+    }
+    saida += '"';
+    return saida;
+}
+
+QByteArray TextoJson(int numero)
+{
+    return QByteArray::number(numero);
+}
+
+QByteArray TextoJson(bool valor)
+{
+    return valor ? "true" : "false";
+}
+
+void ObjetoJson::Escreve(QByteArray& saida)
+{
+    std::sort(membros_.begin(), membros_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    saida += '{';
+    bool primeiro = true;
+    for (const auto& [chave, valor] : membros_) {
+        if (!primeiro)
+            saida += ',';
+        primeiro = false;
+        saida += TextoJson(chave);
+        saida += ':';
+        saida += valor;
+    }
+    saida += '}';
+}
+
+QByteArray ObjetoJson::Texto()
+{
+    QByteArray saida;
+    Escreve(saida);
+    return saida;
+}
