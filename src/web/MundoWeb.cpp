@@ -222,7 +222,7 @@ void MundoWeb::TocaArquivo(int jogador, const QString& nome, const QString&)
 {
     tocando[jogador] = nome;
     if (!calado)
-        Registra(ObjetoJson{{QStringLiteral("som"), TextoJson(nome)}, {QStringLiteral("jogador"), TextoJson(jogador)}});
+        Registra(ObjetoJson{{QStringLiteral("som"), nome}, {QStringLiteral("jogador"), jogador}});
 }
 
 void MundoWeb::FechaJogador(int jogador)
@@ -230,7 +230,7 @@ void MundoWeb::FechaJogador(int jogador)
     const bool tocava = !tocando[jogador].isEmpty();
     tocando[jogador].clear();
     if (!calado && tocava)
-        Registra(ObjetoJson{{QStringLiteral("fecha"), TextoJson(jogador)}});
+        Registra(ObjetoJson{{QStringLiteral("fecha"), jogador}});
 }
 
 bool MundoWeb::Tocando(int jogador)
@@ -266,7 +266,7 @@ void MundoWeb::Repinta()
     dados.vista = std::move(painel_.vista);
     painel_ = std::move(dados);
     if (!mudou.Vazio())
-        Registra(ObjetoJson{{QStringLiteral("painel"), mudou.Texto()}});
+        Registra(ObjetoJson{{QStringLiteral("painel"), ObjetoJson::Escrito{mudou.Texto()}}});
 }
 
 void MundoWeb::Pausa(int ms)

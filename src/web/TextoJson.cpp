@@ -1,6 +1,7 @@
 // JSON written as text.
 #include "web/TextoJson.h"
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -18,12 +19,10 @@ void EscapaUnicode(QByteArray& saida, char16_t u)
 
 } // namespace
 
-QByteArray TextoJson(const QString& texto)
+void EscreveJson(QByteArray& saida, const QString& texto)
 {
     // QJsonDocument's escapes: the quote, the backslash and control characters; UTF-8 for the
     // rest, a lone surrogate as \uXXXX.
-    QByteArray saida;
-    saida.reserve(texto.size() + 2);
     saida += '"';
     // constData, not utf16: that one makes a null string empty, and the game keeps the difference.
     const auto* c = reinterpret_cast<const char16_t*>(texto.constData());
@@ -55,17 +54,6 @@ QByteArray TextoJson(const QString& texto)
         }
     }
     saida += '"';
-    return saida;
-}
-
-QByteArray TextoJson(int numero)
-{
-    return QByteArray::number(numero);
-}
-
-QByteArray TextoJson(bool valor)
-{
-    return valor ? "true" : "false";
 }
 
 void ObjetoJson::Escreve(QByteArray& saida)
@@ -77,9 +65,18 @@ void ObjetoJson::Escreve(QByteArray& saida)
         if (!primeiro)
             saida += ',';
         primeiro = false;
-        saida += TextoJson(chave);
+        EscreveJson(saida, chave);
         saida += ':';
-        saida += valor;
+        if (const int* n = std::get_if<int>(&valor)) {
+            char numero[16];
+            saida.append(numero, std::to_chars(numero, numero + sizeof numero, *n).ptr - numero);
+        } else if (const bool* b = std::get_if<bool>(&valor)) {
+            saida += *b ? "true" : "false";
+        } else if (const QString* t = std::get_if<QString>(&valor)) {
+            EscreveJson(saida, *t);
+        } else {
+            saida += std::get<Escrito>(valor).json;
+        }
     }
     saida += '}';
 }

@@ -4,27 +4,30 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 #include <initializer_list>
 #include <utility>
-#include <vector>
+#include <variant>
 
-// A value as JSON text.
-QByteArray TextoJson(const QString& texto);
-QByteArray TextoJson(int numero);
-QByteArray TextoJson(bool valor);
+// A string as JSON, appended to `saida`.
+void EscreveJson(QByteArray& saida, const QString& texto);
 
-// An object's members, written in the order QJsonObject keeps them (by key).
+// An object's members, written in the order QJsonObject keeps them (by key). A value is a
+// number, a flag, a string, or an object already written.
 class ObjetoJson {
 public:
+    struct Escrito {
+        QByteArray json;
+    };
+    using Valor = std::variant<int, bool, QString, Escrito>;
+
     ObjetoJson() = default;
-    ObjetoJson(std::initializer_list<std::pair<QString, QByteArray>> membros) : membros_(membros) {}
-    void insert(const QString& chave, const QString& valor) { membros_.emplace_back(chave, TextoJson(valor)); }
-    void insert(const QString& chave, int valor) { membros_.emplace_back(chave, TextoJson(valor)); }
-    void insert(const QString& chave, bool valor) { membros_.emplace_back(chave, TextoJson(valor)); }
-    bool Vazio() const { return membros_.empty(); }
+    ObjetoJson(std::initializer_list<std::pair<QString, Valor>> membros) : membros_(membros) {}
+    void insert(const QString& chave, Valor valor) { membros_.append({chave, std::move(valor)}); }
+    bool Vazio() const { return membros_.isEmpty(); }
     void Escreve(QByteArray& saida);
     QByteArray Texto();
 
 private:
-    std::vector<std::pair<QString, QByteArray>> membros_; // each value already JSON
+    QVarLengthArray<std::pair<QString, Valor>, 8> membros_;
 };
