@@ -45,15 +45,16 @@ bool MostraEm(const QImage& dado, const QImage& faixa, int x)
 }
 
 // Where the die's picture sits in its strip: first where the last frame's roll would go next,
-// then anywhere; the game keeps only the picture.
-int PosicaoNaFaixa(const QImage& dado, const QImage& faixa, int anterior)
+// then anywhere. `corte`, when not -1, is a place known to show it (where the game cut it from
+// this strip), which need not be compared.
+int PosicaoNaFaixa(const QImage& dado, const QImage& faixa, int anterior, int corte)
 {
     if (dado.isNull() || dado.depth() < 8)
         return anterior;
     const int passos = std::max(0, (faixa.width() - dado.width()) / 2 + 1);
     for (int i = 0; i < passos; ++i) {
         const int x = (anterior + 2 * i) % (2 * passos);
-        if (MostraEm(dado, faixa, x))
+        if (x == corte || MostraEm(dado, faixa, x))
             return x;
     }
     return anterior;
@@ -200,13 +201,18 @@ void MundoWeb::Registra(ObjetoJson evento)
     evento.Escreve(linhaDoTempo);
 }
 
-void MundoWeb::DadoVisto::Acompanha(int& x, const QImage& dado, const QImage& faixa)
+void MundoWeb::DadoVisto::Acompanha(int& x, const QImage& dado, const QImage& faixa, const Jogo::CorteDeDado& corte)
 {
     // The same pictures found at this place before are found there again: the die that does not
     // roll is not searched for at every frame of the other's roll.
     if (dado.cacheKey() == chaveDado && faixa.cacheKey() == chaveFaixa && x == achado)
         return;
-    x = PosicaoNaFaixa(dado, faixa, x);
+    // The place the game cut the picture from, while neither picture changed since, shows it
+    // if the cut lay inside the strip.
+    const bool cortada = corte.dado == dado.cacheKey() && corte.faixa == faixa.cacheKey() && corte.x >= 0 &&
+                         corte.x + dado.width() <= faixa.width() && dado.height() <= faixa.height() &&
+                         dado.format() == faixa.format();
+    x = PosicaoNaFaixa(dado, faixa, x, cortada ? corte.x : -1);
     *this = {dado.cacheKey(), faixa.cacheKey(), x};
 }
 
@@ -214,8 +220,8 @@ void MundoWeb::AcompanhaDados()
 {
     if (!jogo_)
         return;
-    vistoAtaque_.Acompanha(xAtaque, jogo_->DadoAt, jogo_->MatDadAt);
-    vistoDefesa_.Acompanha(xDefesa, jogo_->DadoDf, jogo_->MatDadDf);
+    vistoAtaque_.Acompanha(xAtaque, jogo_->DadoAt, jogo_->MatDadAt, jogo_->CorteAt);
+    vistoDefesa_.Acompanha(xDefesa, jogo_->DadoDf, jogo_->MatDadDf, jogo_->CorteDf);
 }
 
 void MundoWeb::TocaArquivo(int jogador, const QString& nome, const QString&)

@@ -1,6 +1,7 @@
 // The web reader's seam to the world: records what the browser must play and show, and keeps
 // the random draws in a small generator whose whole state travels with the game.
 #pragma once
+#include "motor/Jogo.h"
 #include "motor/Mundo.h"
 #include "motor/Vista.h"
 #include "web/TextoJson.h"
@@ -12,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-class Jogo;
 
 // The panel as the reader page shows it: the engine's view, and where each die's strip shows
 // with the face it rolled. Plain values, so a fight's hundreds of frames compare cheaply.
@@ -95,7 +95,7 @@ private:
     struct DadoVisto {
         qint64 chaveDado = 0, chaveFaixa = 0;
         int achado = -1;
-        void Acompanha(int& x, const QImage& dado, const QImage& faixa);
+        void Acompanha(int& x, const QImage& dado, const QImage& faixa, const Jogo::CorteDeDado& corte);
     };
     DadoVisto vistoAtaque_, vistoDefesa_;
     const Jogo* jogo_ = nullptr;

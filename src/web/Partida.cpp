@@ -6,10 +6,10 @@
 #include "motor/Erro.h"
 #include "motor/LeituraLivro.h"
 #include "web/EstadoEmBytes.h"
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QHash>
 #include <QIODevice>
+#include <xxhash.h>
 
 namespace {
 
@@ -123,15 +123,18 @@ bool Partida::Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas)
 
 namespace {
 
-// The rebuilt page's name: the book and the data its presentation began from.
+// The rebuilt page's name: the book and the data its presentation began from. States are
+// sealed, so no one can make two meet on purpose, and 128 bits do not meet by chance.
 QByteArray ChaveDaPagina(const EstadoWeb& e)
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(e.local.toUtf8());
-    h.addData(QByteArrayView("\0", 1));
-    h.addData(e.impressao);
-    h.addData(e.antes);
-    return h.result();
+    XXH3_state_t* h = XXH3_createState();
+    XXH3_128bits_reset(h);
+    const QByteArray local = e.local.toUtf8();
+    for (const QByteArray& parte : {local, QByteArray(1, '\0'), e.impressao, e.antes})
+        XXH3_128bits_update(h, parte.constData(), size_t(parte.size()));
+    const XXH128_hash_t resumo = XXH3_128bits_digest(h);
+    XXH3_freeState(h);
+    return QByteArray(reinterpret_cast<const char*>(&resumo), sizeof resumo);
 }
 
 } // namespace
@@ -141,9 +144,10 @@ bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
     const QByteArray chave = paginas && !estado.antes.isEmpty() ? ChaveDaPagina(estado) : QByteArray();
     if (!chave.isEmpty())
         if (std::shared_ptr<const PaginaRefeita> pagina = paginas->Acha(chave)) {
+            // Its data need not be read: the state's own replace every field of them.
             Veste(*pagina);
             refeita_ = std::move(pagina);
-            return DeBytes(refeita_->dados, jogo, mundo);
+            return true;
         }
     // The header lines give the pictures the book set before its first page (the album and
     // dice strips of the folder came with the book); their data is replaced below.
