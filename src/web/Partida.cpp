@@ -67,9 +67,11 @@ Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(
     mundo.Liga(&jogo);
     mundo.emBytes = [this] { return EmBytes(jogo, mundo); };
     if (aberto_.inicio) {
+        // Kept only once ready. Its data are read when a game starts or a page is presented
+        // again: a page kept in memory replaces them all.
         jogo.DirJogo = aberto_.dirJogo;
         Veste(*aberto_.inicio);
-        pronta_ = DeBytes(aberto_.inicio->dados, jogo, mundo) && jogo.Caderno.pagina == Aba::Abertura;
+        pronta_ = true;
         return;
     }
     // The text as the library read it, never the new-book template: a book without its text
@@ -98,8 +100,15 @@ void Partida::Protege(const std::function<void()>& acao)
         erro = mundo.figuraRecusada;
 }
 
+void Partida::LeInicio()
+{
+    if (aberto_.inicio)
+        DeBytes(aberto_.inicio->dados, jogo, mundo);
+}
+
 void Partida::Abre(uint64_t semente)
 {
+    LeInicio();
     mundo.gerador = semente;
     mundo.Comeca();
     Protege([this] { jogo.ComecaJogo(); });
@@ -151,6 +160,7 @@ bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
         }
     // The header lines give the pictures the book set before its first page (the album and
     // dice strips of the folder came with the book); their data is replaced below.
+    LeInicio();
     Protege([this] {
         jogo.RodaCabecalhos();
         jogo.MostraDados();

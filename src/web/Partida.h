@@ -64,6 +64,8 @@ public:
     QString erro; // the last error report, empty when none
 
 private:
+    // The data the thread's book kept as its opening lines left them, if it kept them.
+    void LeInicio();
     bool RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas);
     void RepoeFiguras();
     PaginaRefeita Fotografa() const;
