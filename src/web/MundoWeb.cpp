@@ -124,10 +124,6 @@ const std::array<ChavesRotulo, 10>& Rotulos()
     return rotulos;
 }
 
-} // namespace
-
-namespace {
-
 // The view's values that differ from `antes` (all without it).
 template <typename Objeto>
 void PoeMudancasDaVista(Objeto& o, const Vista* antes, const Vista& agora)
