@@ -3,11 +3,10 @@
 #include "web/Paginas.h"
 #include "web/Partida.h"
 #include "web/Selo.h"
+#include "web/TextoJson.h"
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
@@ -41,10 +40,12 @@ QByteArray TipoDoArquivo(const QString& nome)
     return "application/octet-stream";
 }
 
-QJsonObject DeFonte(const Fonte& f)
+QByteArray DeFonte(const Fonte& f)
 {
-    return {{"nome", f.nome}, {"px", f.AlturaPixels()}, {"cor", CorCss(f.cor)}, {"negrito", f.negrito},
-            {"italico", f.italico}};
+    return ObjetoJson{{QStringLiteral("nome"), f.nome}, {QStringLiteral("px"), f.AlturaPixels()},
+                      {QStringLiteral("cor"), CorCss(f.cor)}, {QStringLiteral("negrito"), f.negrito},
+                      {QStringLiteral("italico"), f.italico}}
+        .Texto();
 }
 
 // The in-page browser's address as the page's frame loads it: a web address as it stands
@@ -277,51 +278,70 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     // Everything the page shows; the screen's picture only when it may have changed.
     const MundoWeb& mundo = partida.mundo;
     const bool tudo = acao != QLatin1String("muda") && escolha == 0;
-    QJsonObject o;
-    o["estado"] = Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave);
+    // Written as text, in QJsonDocument's order and escapes: the answer is hundreds of frames.
+    using Escrito = ObjetoJson::Escrito;
+    ObjetoJson o;
+    o.insert(QStringLiteral("estado"), Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave));
     // The picture goes apart, at a short address named by its pixels, where the page posts the
     // state: a picture seen before comes from nginx's cache, and any process draws a new one
     // again from the state.
     if (tudo || mundo.apresentou)
-        o["tela"] = QStringLiteral("/ler/%1?tela=%2")
-                        .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, partida.PixelsDaTela())));
-    o["pagina"] = jogo.PaginaMostrada < 0 ? QJsonValue(QString()) : QJsonValue(jogo.PaginaMostrada);
-    o["texto"] = QJsonArray::fromStringList(TextoDaPagina(jogo));
-    QJsonArray escolhas;
+        o.insert(QStringLiteral("tela"),
+                 QStringLiteral("/ler/%1?tela=%2")
+                     .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, partida.PixelsDaTela()))));
+    if (jogo.PaginaMostrada < 0)
+        o.insert(QStringLiteral("pagina"), QString());
+    else
+        o.insert(QStringLiteral("pagina"), jogo.PaginaMostrada);
+    o.insert(QStringLiteral("texto"), Escrito{ListaJson(TextoDaPagina(jogo))});
+    QByteArray escolhas = "[";
     for (int k = 1; k <= 4; ++k)
-        if (jogo.painel.Escolhas[k].visivel)
-            escolhas.append(QJsonObject{{"k", k}, {"legenda", jogo.painel.Escolhas[k].legenda}, {"fonte", DeFonte(jogo.painel.Escolhas[k].fonte)}});
-    o["escolhas"] = escolhas;
-    o["painel"] = MudancasDoPainel(nullptr, PainelDe(jogo, mundo.xAtaque, mundo.xDefesa));
-    o["linhaDoTempo"] = QJsonArray(); // its frames are written as text, below
-    o["esperaFinal"] = mundo.EsperaFinal();
+        if (jogo.painel.Escolhas[k].visivel) {
+            if (escolhas.size() > 1)
+                escolhas += ',';
+            ObjetoJson{{QStringLiteral("k"), k},
+                       {QStringLiteral("legenda"), jogo.painel.Escolhas[k].legenda},
+                       {QStringLiteral("fonte"), Escrito{DeFonte(jogo.painel.Escolhas[k].fonte)}}}
+                .Escreve(escolhas);
+        }
+    o.insert(QStringLiteral("escolhas"), Escrito{escolhas + ']'});
+    o.insert(QStringLiteral("painel"), Escrito{MudancasDoPainel(nullptr, PainelDe(jogo, mundo.xAtaque, mundo.xDefesa))});
+    o.insert(QStringLiteral("linhaDoTempo"), Escrito{'[' + mundo.linhaDoTempo + ']'});
+    o.insert(QStringLiteral("esperaFinal"), mundo.EsperaFinal());
     // The portrait and the dice strips go only to a page that lacks these ones, named by their
     // pixels: their PNGs are made only to be sent.
     const QByteArray pixels[] = {ChaveDosPixels(jogo.Foto), ChaveDosPixels(jogo.MatDadAt), ChaveDosPixels(jogo.MatDadDf)};
     const QString figuras = QString::fromLatin1(
         QCryptographicHash::hash(pixels[0] + '\n' + pixels[1] + '\n' + pixels[2], QCryptographicHash::Md5).toHex().left(16));
-    o["figurasId"] = figuras;
+    o.insert(QStringLiteral("figurasId"), figuras);
     if (tudo || p.campos.value(QStringLiteral("figuras")) != figuras.toLatin1()) {
         const auto base64 = [&](const QByteArray& chave, const QImage& figura) {
             return QString::fromLatin1(PngGuardado(chave, figura).toBase64());
         };
-        o["figuras"] = QJsonObject{{"retrato", base64(pixels[0], jogo.Foto)},
-                                   {"ataque", base64(pixels[1], jogo.MatDadAt)},
-                                   {"defesa", base64(pixels[2], jogo.MatDadDf)}};
+        o.insert(QStringLiteral("figuras"), Escrito{ObjetoJson{{QStringLiteral("retrato"), base64(pixels[0], jogo.Foto)},
+                                                               {QStringLiteral("ataque"), base64(pixels[1], jogo.MatDadAt)},
+                                                               {QStringLiteral("defesa"), base64(pixels[2], jogo.MatDadDf)}}
+                                                        .Texto()});
     }
-    o["web"] = QJsonObject{{"visivel", jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},
-                           {"endereco", mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
-                           {"x", jogo.painel.AreaWeb.x()}, {"y", jogo.painel.AreaWeb.y()}, {"largura", jogo.painel.AreaWeb.width()},
-                           {"altura", jogo.painel.AreaWeb.height()}};
+    const QRect& area = jogo.painel.AreaWeb;
+    o.insert(QStringLiteral("web"),
+             Escrito{ObjetoJson{{QStringLiteral("visivel"), jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},
+                                {QStringLiteral("endereco"), mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
+                                {QStringLiteral("x"), area.x()},
+                                {QStringLiteral("y"), area.y()},
+                                {QStringLiteral("largura"), area.width()},
+                                {QStringLiteral("altura"), area.height()}}
+                         .Texto()});
     const Variaveis& v = jogo.Vars;
-    o["variaveis"] = QJsonArray{v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado};
-    o["erro"] = partida.erro.isEmpty() ? QJsonValue() : QJsonValue(partida.erro);
+    o.insert(QStringLiteral("variaveis"),
+             Escrito{ListaJson({v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado})});
+    if (partida.erro.isEmpty())
+        o.insert(QStringLiteral("erro"), nullptr);
+    else
+        o.insert(QStringLiteral("erro"), partida.erro);
     Resposta r;
     r.tipo = "application/json";
-    r.corpo = QJsonDocument(o).toJson(QJsonDocument::Compact);
-    // A string's quotes are escaped in the text, so this is the key, found once.
-    static const QByteArray linhaVazia = "\"linhaDoTempo\":[]";
-    r.corpo.insert(r.corpo.indexOf(linhaVazia) + linhaVazia.size() - 1, mundo.linhaDoTempo);
+    r.corpo = o.Texto();
     if (r.corpo.size() > MaximoResposta)
         return RespostaDeErro(500, ErroPaginaGrande);
     r.cabecalhos.emplaceBack("Cache-Control", "no-store");

@@ -173,12 +173,12 @@ void PoeMudancasDosDados(Objeto& o, const PainelWeb* antes, const PainelWeb& ago
 
 } // namespace
 
-QJsonObject MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora)
+QByteArray MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora)
 {
-    QJsonObject o;
+    ObjetoJson o;
     PoeMudancasDaVista(o, antes ? &antes->vista : nullptr, agora.vista);
     PoeMudancasDosDados(o, antes, agora);
-    return o;
+    return o.Texto();
 }
 
 void MundoWeb::Comeca()

@@ -6,7 +6,6 @@
 #include "motor/Vista.h"
 #include "web/TextoJson.h"
 #include <QImage>
-#include <QJsonObject>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -23,7 +22,7 @@ struct PainelWeb {
 };
 PainelWeb PainelDe(const Jogo& jogo, int xAtaque, int xDefesa);
 // The panel's values that differ from `antes`, by the reader page's keys (all without `antes`).
-QJsonObject MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora);
+QByteArray MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora); // a JSON object
 // A colour value (blue-green-red) as CSS writes it.
 QString CorCss(uint32_t bgr);
 

@@ -28,12 +28,18 @@ void EscreveJson(QByteArray& saida, const QString& texto)
     const auto* c = reinterpret_cast<const char16_t*>(texto.constData());
     const char16_t* fim = c + texto.size();
     while (c != fim) {
+        // A run of characters that go as they are, appended at once.
+        const char16_t* simples = c;
+        while (c != fim && *c < 0x80 && *c >= 0x20 && *c != u'"' && *c != u'\\')
+            ++c;
+        if (c != simples) {
+            const qsizetype antes = saida.size();
+            saida.resize(antes + (c - simples));
+            std::copy(simples, c, saida.data() + antes);
+            continue;
+        }
         const char16_t u = *c++;
         if (u < 0x80) {
-            if (u >= 0x20 && u != u'"' && u != u'\\') {
-                saida += char(u);
-                continue;
-            }
             switch (u) {
             case u'"': saida += "\\\""; break;
             case u'\\': saida += "\\\\"; break;
@@ -56,6 +62,28 @@ void EscreveJson(QByteArray& saida, const QString& texto)
     saida += '"';
 }
 
+QByteArray ListaJson(const QStringList& textos)
+{
+    QByteArray saida = "[";
+    for (const QString& t : textos) {
+        if (saida.size() > 1)
+            saida += ',';
+        EscreveJson(saida, t);
+    }
+    return saida + ']';
+}
+
+QByteArray ListaJson(std::initializer_list<int> numeros)
+{
+    QByteArray saida = "[";
+    for (const int n : numeros) {
+        if (saida.size() > 1)
+            saida += ',';
+        saida += QByteArray::number(n);
+    }
+    return saida + ']';
+}
+
 void ObjetoJson::Escreve(QByteArray& saida)
 {
     std::sort(membros_.begin(), membros_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -74,8 +102,10 @@ void ObjetoJson::Escreve(QByteArray& saida)
             saida += *b ? "true" : "false";
         } else if (const QString* t = std::get_if<QString>(&valor)) {
             EscreveJson(saida, *t);
+        } else if (const Escrito* e = std::get_if<Escrito>(&valor)) {
+            saida += e->json;
         } else {
-            saida += std::get<Escrito>(valor).json;
+            saida += "null";
         }
     }
     saida += '}';
