@@ -118,12 +118,15 @@ bool Partida::Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas)
 {
     if (!RefazPagina(estado, paginas))
         return false;
-    // Then the data as the reader left it; the portrait follows the character, the gauges
-    // stay as they were.
+    // Then the data as the reader left it; the portrait follows the character, the panel and
+    // the variables stay as they were.
     if (!DeBytes(estado.agora, jogo, mundo))
         return false;
+    const Vista painel = jogo.painel;
+    const Variaveis vars = jogo.Vars;
     Protege([this] { jogo.MostraPers(); });
-    DeBytes(estado.agora, jogo, mundo);
+    jogo.painel = painel;
+    jogo.Vars = vars;
     erro.clear();
     mundo.figuraRecusada.clear();
     mundo.Comeca();
