@@ -113,7 +113,7 @@ void DesenhaLinhaJustificada(benchmark::State& estado)
 BENCHMARK(DesenhaLinhaJustificada)->Unit(benchmark::kMicrosecond);
 
 // A click on "Seguir em frente": the next page presented, and the step kept for "Voltar" (past
-// the newest moments, an older one's screen is compressed).
+// the newest moments, an older one's screen is kept as the pixels that differ from its background).
 void EscolheUmaPagina(benchmark::State& estado)
 {
     Cenario c;
@@ -127,7 +127,7 @@ void EscolheUmaPagina(benchmark::State& estado)
 BENCHMARK(EscolheUmaPagina)->Unit(benchmark::kMicrosecond);
 
 // "Voltar" and "Avançar" in turn, `estado.range(0)` steps back from the newest: within the newest
-// moments the screen is kept whole, further back it is decompressed.
+// moments the screen is kept whole, further back it is put back from the pixels kept.
 void VoltaEAvanca(benchmark::State& estado)
 {
     Cenario c;

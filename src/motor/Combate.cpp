@@ -56,10 +56,16 @@ void Revida(Jogo& j, const QString& som, const QString& palavra, bool umDado, ui
 void Jogo::MostraDados()
 {
     if (!ensaio) {
-        DadoDf = MatDadDf.copy(48 * Estado.FaceDf, 0, 48, 35);
-        DadoAt = MatDadAt.copy(48 * Estado.FaceAt, 0, 48, 35);
+        CortaDado(DadoDf, CorteDf, MatDadDf, 48 * Estado.FaceDf);
+        CortaDado(DadoAt, CorteAt, MatDadAt, 48 * Estado.FaceAt);
     }
     mundo.Repinta();
+}
+
+void Jogo::CortaDado(QImage& dado, CorteDeDado& corte, const QImage& faixa, int x)
+{
+    dado = faixa.copy(x, 0, 48, 35);
+    corte = {dado.cacheKey(), faixa.cacheKey(), x};
 }
 
 void Jogo::PausaPasso()
@@ -97,6 +103,7 @@ void Jogo::RolaDado()
     EstadoJogo& e = Estado;
     const bool ataque = GiraAtaque(e);
     QImage& dado = ataque ? DadoAt : DadoDf;
+    CorteDeDado& corte = ataque ? CorteAt : CorteDf;
     const QImage& faixa = ataque ? MatDadAt : MatDadDf;
     uint8_t& face = ataque ? e.FaceAt : e.FaceDf;
     // The pause grows with each face change, so the die slows down as it comes to rest.
@@ -104,7 +111,7 @@ void Jogo::RolaDado()
     while (e.Giros > 0) {
         for (int desloca = 0; desloca < 48; desloca += 2) {
             if (!ensaio)
-                dado = faixa.copy(48 * face + desloca, 0, 48, 35);
+                CortaDado(dado, corte, faixa, 48 * face + desloca);
             mundo.Repinta();
             e.Pausa = uint16_t(giros + 11 - e.Giros);
             PausaPasso();

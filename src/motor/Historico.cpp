@@ -2,21 +2,27 @@
 #include "motor/Historico.h"
 #include "motor/Jogo.h"
 #include <QByteArray>
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 // The screen as a moment keeps it. The newest moments keep the picture itself (shared with
-// the game until it draws again); older ones only how it differs from the background, pixel by
-// pixel, compressed: a page's text covers a small part of its screen.
+// the game until it draws again); older ones only the pixels where it differs from the
+// background, in runs, each pixel a byte naming its colour in a table: a page's text covers a
+// part of its screen in a few shades of its pen. Cheap both ways, where compressing the whole
+// difference with zlib cost a click three times over, and about as small.
 struct TelaGuardada {
     QImage imagem;
-    QByteArray diferenca;
+    QByteArray trechos; // see Trechos()
+    bool comprimida = false;
     QSize tamanho;
     QImage::Format formato = QImage::Format_Invalid;
-    qint64 chaveTela = 0, chaveFundo = 0; // what it was compressed from
+    qint64 chaveTela = 0, chaveFundo = 0; // what it was made from
 
-    bool Comprimida() const { return imagem.isNull() && !diferenca.isEmpty(); }
+    bool Comprimida() const { return comprimida; }
 };
 
 // Whether the screen can be kept as its difference from the background: same size and format,
@@ -27,15 +33,93 @@ bool Comparaveis(const QImage& tela, const QImage& fundo)
            tela.bytesPerLine() == tela.width() * 4;
 }
 
-// XORs `n` words of `b` into `a`.
-void Mistura(uint32_t* a, const uint32_t* b, size_t n)
+// A run's head: how many pixels are as the background's, then how many differ. Longer
+// stretches are split into runs.
+struct Trecho {
+    uint16_t iguais, diferentes;
+};
+constexpr size_t MaximoTrecho = 0xFFFF;
+
+// The colours of the pixels that differ, up to 256, each named by a byte.
+class Cores {
+public:
+    // The colour's byte, or -1 once the table is full.
+    int Indice(uint32_t cor)
+    {
+        size_t i = (cor * 2654435761u) >> 23; // 9 bits: a table twice the colours' number
+        while (ocupado_[i]) {
+            if (chaves_[i] == cor)
+                return indices_[i];
+            i = (i + 1) & 511;
+        }
+        if (tabela.size() == 256)
+            return -1;
+        ocupado_[i] = true;
+        chaves_[i] = cor;
+        indices_[i] = uint8_t(tabela.size());
+        tabela.push_back(cor);
+        return indices_[i];
+    }
+    std::vector<uint32_t> tabela;
+
+private:
+    std::array<bool, 512> ocupado_{};
+    std::array<uint32_t, 512> chaves_;
+    std::array<uint8_t, 512> indices_;
+};
+
+// `tela`'s pixels that differ from `fundo`'s, `n` of each: the number of colours and their
+// table (none when more than 256, and each pixel whole), then runs, each a head and its
+// pixels. Pixels after the last run are the background's. A gap that takes no more bytes than
+// a head stays inside its run.
+QByteArray Trechos(const uint32_t* tela, const uint32_t* fundo, size_t n, bool comCores)
 {
-    for (size_t i = 0; i < n; ++i)
-        a[i] ^= b[i];
+    const size_t Lacuna = sizeof(Trecho) / (comCores ? 1 : 4);
+    Cores cores;
+    QByteArray runs;
+    size_t i = 0;
+    while (true) {
+        const size_t inicio = i;
+        while (i < n && tela[i] == fundo[i] && i - inicio < MaximoTrecho)
+            ++i;
+        if (i == n)
+            break;
+        const size_t comeco = i;
+        size_t fim = i;
+        while (i < n && i - comeco < MaximoTrecho) {
+            if (tela[i] != fundo[i]) {
+                fim = ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < n && j - i <= Lacuna && tela[j] == fundo[j])
+                ++j;
+            if (j == n || j - i > Lacuna || j - comeco >= MaximoTrecho)
+                break;
+            i = j;
+        }
+        i = fim;
+        const Trecho t{uint16_t(comeco - inicio), uint16_t(fim - comeco)};
+        runs.append(reinterpret_cast<const char*>(&t), sizeof t);
+        if (!comCores) {
+            runs.append(reinterpret_cast<const char*>(tela + comeco), qsizetype(t.diferentes) * 4);
+            continue;
+        }
+        for (size_t k = comeco; k < fim; ++k) {
+            const int indice = cores.Indice(tela[k]);
+            if (indice < 0)
+                return Trechos(tela, fundo, n, false);
+            runs.append(char(indice));
+        }
+    }
+    const uint32_t numero = uint32_t(cores.tabela.size());
+    QByteArray saida(reinterpret_cast<const char*>(&numero), sizeof numero);
+    saida.append(reinterpret_cast<const char*>(cores.tabela.data()), qsizetype(numero) * 4);
+    return saida + runs;
 }
 
-// Keeps the screen as its difference from the background; a screen no step changed (a fight's
-// exchanges draw only the panel) shares what the moment before kept.
+// Keeps the screen as its runs that differ from the background; a screen no step changed (a
+// fight's exchanges draw only the panel) shares what the moment before kept.
 void Comprime(TelaGuardada& t, const QImage& fundo, const TelaGuardada* anterior)
 {
     if (t.imagem.isNull() || !Comparaveis(t.imagem, fundo))
@@ -47,13 +131,11 @@ void Comprime(TelaGuardada& t, const QImage& fundo, const TelaGuardada* anterior
     }
     t.chaveTela = t.imagem.cacheKey();
     t.chaveFundo = fundo.cacheKey();
-    const size_t palavras = size_t(t.imagem.width()) * size_t(t.imagem.height());
-    QByteArray diferenca(qsizetype(palavras * 4), Qt::Uninitialized);
-    std::memcpy(diferenca.data(), t.imagem.constBits(), palavras * 4);
-    Mistura(reinterpret_cast<uint32_t*>(diferenca.data()), reinterpret_cast<const uint32_t*>(fundo.constBits()), palavras);
-    t.diferenca = qCompress(diferenca, 1);
-    // qCompress leaves room for the worst case, a whole screen; a thousand of those would stay.
-    t.diferenca.squeeze();
+    t.trechos = Trechos(reinterpret_cast<const uint32_t*>(t.imagem.constBits()),
+                        reinterpret_cast<const uint32_t*>(fundo.constBits()),
+                        size_t(t.imagem.width()) * size_t(t.imagem.height()), true);
+    t.trechos.squeeze();
+    t.comprimida = true;
     t.tamanho = t.imagem.size();
     t.formato = t.imagem.format();
     t.imagem = QImage();
@@ -63,11 +145,31 @@ QImage Descomprime(const TelaGuardada& t, const QImage& fundo)
 {
     if (!t.Comprimida())
         return t.imagem;
-    const QByteArray diferenca = qUncompress(t.diferenca);
     QImage tela(t.tamanho, t.formato);
-    const size_t palavras = size_t(tela.width()) * size_t(tela.height());
-    std::memcpy(tela.bits(), fundo.constBits(), palavras * 4);
-    Mistura(reinterpret_cast<uint32_t*>(tela.bits()), reinterpret_cast<const uint32_t*>(diferenca.constData()), palavras);
+    auto* pixels = reinterpret_cast<uint32_t*>(tela.bits());
+    std::memcpy(pixels, fundo.constBits(), size_t(tela.sizeInBytes()));
+    const char* c = t.trechos.constData();
+    const char* fim = c + t.trechos.size();
+    uint32_t numero = 0;
+    std::memcpy(&numero, c, sizeof numero);
+    std::vector<uint32_t> tabela(numero);
+    std::memcpy(tabela.data(), c + sizeof numero, size_t(numero) * 4);
+    c += sizeof numero + size_t(numero) * 4;
+    while (c < fim) {
+        Trecho r;
+        std::memcpy(&r, c, sizeof r);
+        c += sizeof r;
+        pixels += r.iguais;
+        if (numero == 0) {
+            std::memcpy(pixels, c, size_t(r.diferentes) * 4);
+            c += size_t(r.diferentes) * 4;
+        } else {
+            for (uint32_t k = 0; k < r.diferentes; ++k)
+                pixels[k] = tabela[uint8_t(c[k])];
+            c += r.diferentes;
+        }
+        pixels += r.diferentes;
+    }
     return tela;
 }
 

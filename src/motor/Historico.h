@@ -12,8 +12,8 @@ class Historico {
 public:
     // At least this many steps can be taken back; older ones are forgotten.
     static constexpr int PassosGuardados = 1000;
-    // The newest moments keep their screen whole, so a few steps back cost no decompression;
-    // older ones keep only how it differs from the background, compressed.
+    // The newest moments keep their screen whole, so a few steps back cost nothing to put back;
+    // older ones keep only the pixels where it differs from the background.
     static constexpr int TelasInteiras = 16;
 
     bool Vazio() const { return instantes_.empty(); }

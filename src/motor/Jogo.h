@@ -84,6 +84,13 @@ public:
     QImage Painel;
     QImage Foto;
     QImage DadoAt, DadoDf;
+    // Where each die's picture was last cut from its strip, with both pictures' cache keys then:
+    // the web reader shows the strip itself at that place, and need not search for it.
+    struct CorteDeDado {
+        qint64 dado = 0, faixa = 0;
+        int x = -1;
+    };
+    CorteDeDado CorteAt, CorteDf;
     QImage MatDadAt, MatDadDf;
     QImage Galeria;
     QImage Folha; // the photo sheet the album takes its portraits from
@@ -172,6 +179,8 @@ public:
     void Luta();
     void TesteDado();
     void RolaDado();
+    // The die's picture cut from its strip at `x`, and the cut noted.
+    void CortaDado(QImage& dado, CorteDeDado& corte, const QImage& faixa, int x);
     int ContaGiros(int faixa, int base);
     void PausaPasso();
 

@@ -7,6 +7,7 @@
 #include "web/Paginas.h"
 #include "web/Partida.h"
 #include "web/Selo.h"
+#include "web/TextoJson.h"
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
@@ -50,10 +51,12 @@ QByteArray TipoDoArquivo(const QString& nome)
     return "application/octet-stream";
 }
 
-QJsonObject DeFonte(const Fonte& f)
+QByteArray DeFonte(const Fonte& f)
 {
-    return {{"nome", f.nome}, {"px", f.AlturaPixels()}, {"cor", CorCss(f.cor)}, {"negrito", f.negrito},
-            {"italico", f.italico}};
+    return ObjetoJson{{QStringLiteral("nome"), f.nome}, {QStringLiteral("px"), f.AlturaPixels()},
+                      {QStringLiteral("cor"), CorCss(f.cor)}, {QStringLiteral("negrito"), f.negrito},
+                      {QStringLiteral("italico"), f.italico}}
+        .Texto();
 }
 
 // The in-page browser's address as the page's frame loads it: a web address as it stands
@@ -132,30 +135,6 @@ Resposta RespostaDeErro(int status, const QString& mensagem)
 Leitor::Leitor(OpcoesLeitor opcoes)
     : opcoes_(std::move(opcoes)), acervo_(opcoes_.biblioteca), paginas_(opcoes_.memoriaPaginas)
 {
-}
-
-QByteArray ChaveDosPixels(const QImage& figura)
-{
-    // Every process must name a picture alike, so no per-process seeded hash (qHash); XXH3 reads
-    // a megabyte in a few tens of microseconds, and 128 bits leave no room for two pictures
-    // to meet by chance. Only what the picture shows is read: its format, its colour table, and
-    // each line's pixels without the padding after them, which nothing sets.
-    XXH3_state_t* estado = XXH3_createState();
-    XXH3_128bits_reset(estado);
-    const QImage::Format formato = figura.format();
-    XXH3_128bits_update(estado, &formato, sizeof formato);
-    const QList<QRgb> cores = figura.colorTable();
-    XXH3_128bits_update(estado, cores.constData(), size_t(cores.size()) * sizeof(QRgb));
-    const size_t usados = (size_t(figura.width()) * size_t(figura.depth()) + 7) / 8;
-    if (usados == size_t(figura.bytesPerLine()))
-        XXH3_128bits_update(estado, figura.constBits(), size_t(figura.sizeInBytes()));
-    else
-        for (int y = 0; y < figura.height(); ++y)
-            XXH3_128bits_update(estado, figura.constScanLine(y), usados);
-    const XXH128_hash_t h = XXH3_128bits_digest(estado);
-    XXH3_freeState(estado);
-    return QByteArray::number(qulonglong(h.high64), 36) + '-' + QByteArray::number(qulonglong(h.low64), 36) + '-' +
-           QByteArray::number(figura.width()) + 'x' + QByteArray::number(figura.height());
 }
 
 QByteArray Leitor::Png(const QImage& figura)
@@ -239,13 +218,13 @@ Resposta Leitor::ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome)
     return r;
 }
 
-QByteArray Leitor::NomeDaTela(const QString& local, const QImage& tela) const
+QByteArray Leitor::NomeDaTela(const QString& local, const QByteArray& pixels) const
 {
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, opcoes_.chave);
     mac.addData("tela\n");
     mac.addData(local.toUtf8());
     mac.addData("\n");
-    mac.addData(ChaveDosPixels(tela));
+    mac.addData(pixels);
     return mac.result().left(16).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
@@ -268,7 +247,7 @@ Resposta Leitor::TelaDoJogo(const Pedido& p, const LivroDoAcervo& livro)
         // Not drawn by this process: the game's state draws it again.
         Partida partida(livro, &memoria_);
         if (!partida.Pronta() || !partida.Retoma(*estado, &paginas_) ||
-            NomeDaTela(livro.local, partida.jogo.Telao.imagem) != nome)
+            NomeDaTela(livro.local, partida.PixelsDaTela()) != nome)
             return RespostaDeErro(404, ErroNaoEncontrado);
         png = PngGuardado(chave, partida.jogo.Telao.imagem);
     }
@@ -441,41 +420,71 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     // Everything the page shows; the screen's picture only when it may have changed.
     const MundoWeb& mundo = partida.mundo;
     const bool tudo = acao != QLatin1String("muda") && escolha == 0;
-    QJsonObject o;
-    o["estado"] = Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave);
+    // Written as text, in QJsonDocument's order and escapes: the answer is hundreds of frames.
+    using Escrito = ObjetoJson::Escrito;
+    ObjetoJson o;
+    o.insert(QStringLiteral("estado"), Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave));
     // The picture goes apart, at a short address named by its pixels, where the page posts the
     // state: a picture seen before comes from nginx's cache, and any process draws a new one
     // again from the state.
     if (tudo || mundo.apresentou)
-        o["tela"] = QStringLiteral("/ler/%1?tela=%2")
-                        .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, jogo.Telao.imagem)));
-    o["pagina"] = jogo.PaginaMostrada < 0 ? QJsonValue(QString()) : QJsonValue(jogo.PaginaMostrada);
-    o["texto"] = QJsonArray::fromStringList(TextoDaPagina(jogo));
-    QJsonArray escolhas;
+        o.insert(QStringLiteral("tela"),
+                 QStringLiteral("/ler/%1?tela=%2")
+                     .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, partida.PixelsDaTela()))));
+    if (jogo.PaginaMostrada < 0)
+        o.insert(QStringLiteral("pagina"), QString());
+    else
+        o.insert(QStringLiteral("pagina"), jogo.PaginaMostrada);
+    o.insert(QStringLiteral("texto"), Escrito{ListaJson(TextoDaPagina(jogo))});
+    QByteArray escolhas = "[";
     for (int k = 1; k <= 4; ++k)
-        if (jogo.painel.Escolhas[k].visivel)
-            escolhas.append(QJsonObject{{"k", k}, {"legenda", jogo.painel.Escolhas[k].legenda}, {"fonte", DeFonte(jogo.painel.Escolhas[k].fonte)}});
-    o["escolhas"] = escolhas;
-    o["painel"] = MudancasDoPainel(nullptr, PainelDe(jogo, mundo.xAtaque, mundo.xDefesa));
-    o["linhaDoTempo"] = mundo.linhaDoTempo;
-    o["esperaFinal"] = mundo.EsperaFinal();
-    // The portrait and the dice strips go only to a page that lacks these ones.
-    const QByteArray retrato = Png(jogo.Foto), ataque = Png(jogo.MatDadAt), defesa = Png(jogo.MatDadDf);
+        if (jogo.painel.Escolhas[k].visivel) {
+            if (escolhas.size() > 1)
+                escolhas += ',';
+            ObjetoJson{{QStringLiteral("k"), k},
+                       {QStringLiteral("legenda"), jogo.painel.Escolhas[k].legenda},
+                       {QStringLiteral("fonte"), Escrito{DeFonte(jogo.painel.Escolhas[k].fonte)}}}
+                .Escreve(escolhas);
+        }
+    o.insert(QStringLiteral("escolhas"), Escrito{escolhas + ']'});
+    o.insert(QStringLiteral("painel"), Escrito{MudancasDoPainel(nullptr, PainelDe(jogo, mundo.xAtaque, mundo.xDefesa))});
+    o.insert(QStringLiteral("linhaDoTempo"), Escrito{'[' + mundo.linhaDoTempo + ']'});
+    o.insert(QStringLiteral("esperaFinal"), mundo.EsperaFinal());
+    // The portrait and the dice strips go only to a page that lacks these ones, named by their
+    // pixels: their PNGs are made only to be sent.
+    const QByteArray pixels[] = {ChaveDosPixels(jogo.Foto), ChaveDosPixels(jogo.MatDadAt), ChaveDosPixels(jogo.MatDadDf)};
     const QString figuras = QString::fromLatin1(
-        QCryptographicHash::hash(retrato + ataque + defesa, QCryptographicHash::Md5).toHex().left(16));
-    o["figurasId"] = figuras;
-    if (tudo || p.campos.value(QStringLiteral("figuras")) != figuras.toLatin1())
-        o["figuras"] = QJsonObject{{"retrato", QString::fromLatin1(retrato.toBase64())},
-                                   {"ataque", QString::fromLatin1(ataque.toBase64())},
-                                   {"defesa", QString::fromLatin1(defesa.toBase64())}};
-    o["web"] = QJsonObject{{"visivel", jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},
-                           {"endereco", mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
-                           {"x", jogo.painel.AreaWeb.x()}, {"y", jogo.painel.AreaWeb.y()}, {"largura", jogo.painel.AreaWeb.width()},
-                           {"altura", jogo.painel.AreaWeb.height()}};
+        QCryptographicHash::hash(pixels[0] + '\n' + pixels[1] + '\n' + pixels[2], QCryptographicHash::Md5).toHex().left(16));
+    o.insert(QStringLiteral("figurasId"), figuras);
+    if (tudo || p.campos.value(QStringLiteral("figuras")) != figuras.toLatin1()) {
+        const auto base64 = [&](const QByteArray& chave, const QImage& figura) {
+            return QString::fromLatin1(PngGuardado(chave, figura).toBase64());
+        };
+        o.insert(QStringLiteral("figuras"), Escrito{ObjetoJson{{QStringLiteral("retrato"), base64(pixels[0], jogo.Foto)},
+                                                               {QStringLiteral("ataque"), base64(pixels[1], jogo.MatDadAt)},
+                                                               {QStringLiteral("defesa"), base64(pixels[2], jogo.MatDadDf)}}
+                                                        .Texto()});
+    }
+    const QRect& area = jogo.painel.AreaWeb;
+    o.insert(QStringLiteral("web"),
+             Escrito{ObjetoJson{{QStringLiteral("visivel"), jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},
+                                {QStringLiteral("endereco"), mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
+                                {QStringLiteral("x"), area.x()},
+                                {QStringLiteral("y"), area.y()},
+                                {QStringLiteral("largura"), area.width()},
+                                {QStringLiteral("altura"), area.height()}}
+                         .Texto()});
     const Variaveis& v = jogo.Vars;
-    o["variaveis"] = QJsonArray{v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado};
-    o["erro"] = partida.erro.isEmpty() ? QJsonValue() : QJsonValue(partida.erro);
-    Resposta r = RespostaJson(o);
+    o.insert(QStringLiteral("variaveis"),
+             Escrito{ListaJson({v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado})});
+    if (partida.erro.isEmpty())
+        o.insert(QStringLiteral("erro"), nullptr);
+    else
+        o.insert(QStringLiteral("erro"), partida.erro);
+    Resposta r;
+    r.tipo = "application/json";
+    r.corpo = o.Texto();
+    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
     if (r.corpo.size() > MaximoResposta)
         return RespostaDeErro(500, ErroPaginaGrande);
     return r;

@@ -53,9 +53,9 @@ public:
 private:
     // The PNG kept under `chave`, encoded from `figura` when missing.
     QByteArray PngGuardado(const QByteArray& chave, const QImage& figura);
-    // A screen picture's name: a keyed hash of the book and of the pixels, which no asker can
+    // A screen picture's name: a keyed hash of the book and of the pixels (`ChaveDosPixels`), which no asker can
     // make for a picture this server did not draw for them, nor move to another book.
-    QByteArray NomeDaTela(const QString& local, const QImage& tela) const;
+    QByteArray NomeDaTela(const QString& local, const QByteArray& pixels) const;
     Resposta Livro(const Pedido& pedido, const LivroDoAcervo& livro);
     Resposta Joga(const Pedido& pedido, const LivroDoAcervo& livro);
     Resposta PaginaDoLivro(const LivroDoAcervo& livro, const QString& origem);
@@ -98,5 +98,3 @@ extern const QString ErroNaoEncontrado;
 extern const QString ErroPedido;
 extern const QString ErroMetodo;
 Resposta RespostaDeErro(int status, const QString& mensagem);
-// A picture's name by its pixels and size.
-QByteArray ChaveDosPixels(const QImage& figura);

@@ -1,6 +1,7 @@
 // Decoded pictures shared by the web reader's games.
 #include "web/MemoriaWeb.h"
 #include "web/Acervo.h"
+#include <xxh_x86dispatch.h>
 
 QImage MemoriaWeb::Lembra(const QString& chave, const std::function<QImage()>& le)
 {
@@ -66,4 +67,29 @@ void MemoriaPaginas::Guarda(const QByteArray& chave, std::shared_ptr<const Pagin
         porChave_.remove(ordem_.back().first);
         ordem_.pop_back();
     }
+}
+
+QByteArray ChaveDosPixels(const QImage& figura)
+{
+    // Every process must name a picture alike, so no per-process seeded hash (qHash); XXH3 reads
+    // a megabyte in a few tens of microseconds (the library's dispatching entry points take the
+    // processor's widest vectors, with the same result), and 128 bits leave no room for two
+    // pictures to meet by chance. Only what the picture shows is read: its format, its colour table, and
+    // each line's pixels without the padding after them, which nothing sets.
+    XXH3_state_t* estado = XXH3_createState();
+    XXH3_128bits_reset(estado);
+    const QImage::Format formato = figura.format();
+    XXH3_128bits_update_dispatch(estado, &formato, sizeof formato);
+    const QList<QRgb> cores = figura.colorTable();
+    XXH3_128bits_update_dispatch(estado, cores.constData(), size_t(cores.size()) * sizeof(QRgb));
+    const size_t usados = (size_t(figura.width()) * size_t(figura.depth()) + 7) / 8;
+    if (usados == size_t(figura.bytesPerLine()))
+        XXH3_128bits_update_dispatch(estado, figura.constBits(), size_t(figura.sizeInBytes()));
+    else
+        for (int y = 0; y < figura.height(); ++y)
+            XXH3_128bits_update_dispatch(estado, figura.constScanLine(y), usados);
+    const XXH128_hash_t h = XXH3_128bits_digest(estado);
+    XXH3_freeState(estado);
+    return QByteArray::number(qulonglong(h.high64), 36) + '-' + QByteArray::number(qulonglong(h.low64), 36) + '-' +
+           QByteArray::number(figura.width()) + 'x' + QByteArray::number(figura.height());
 }

@@ -26,11 +26,16 @@ private:
     qint64 maximo_;
 };
 
+// A picture's name by its pixels and size.
+QByteArray ChaveDosPixels(const QImage& figura);
+
 // A game as it stood once the page on screen was presented again from a state: its data (as
-// `EmBytes` writes them) and its pictures, which share their pixels with the game's.
+// `EmBytes` writes them) and its pictures, which share their pixels with the game's, and the
+// screen's name by its pixels, so a click that leaves the screen as it was does not read it again.
 struct PaginaRefeita {
     QByteArray dados;
     QImage telao, buf, aber, painel, foto, dadoAt, dadoDf, matDadAt, matDadDf, galeria, folha;
+    QByteArray pixelsTelao;
     qint64 Bytes() const;
 };
 

@@ -45,32 +45,29 @@ bool MostraEm(const QImage& dado, const QImage& faixa, int x)
 }
 
 // Where the die's picture sits in its strip: first where the last frame's roll would go next,
-// then anywhere; the game keeps only the picture.
-int PosicaoNaFaixa(const QImage& dado, const QImage& faixa, int anterior)
+// then anywhere. `corte`, when not -1, is a place known to show it (where the game cut it from
+// this strip), which need not be compared.
+int PosicaoNaFaixa(const QImage& dado, const QImage& faixa, int anterior, int corte)
 {
     if (dado.isNull() || dado.depth() < 8)
         return anterior;
     const int passos = std::max(0, (faixa.width() - dado.width()) / 2 + 1);
     for (int i = 0; i < passos; ++i) {
         const int x = (anterior + 2 * i) % (2 * passos);
-        if (MostraEm(dado, faixa, x))
+        if (x == corte || MostraEm(dado, faixa, x))
             return x;
     }
     return anterior;
 }
 
-QJsonValue ValorJson(int v) { return v; }
-QJsonValue ValorJson(bool v) { return v; }
-QJsonValue ValorJson(const QString& v) { return v; }
-
-// Puts `chave` in `o` when the value `de` reads differs between the two panels (always
-// without `antes`).
-template <typename Ler>
-void PoeSeMudou(QJsonObject& o, const QString& chave, const PainelWeb* antes, const PainelWeb& agora, Ler de)
+// Puts `chave` in `o` when the value `de` reads differs between the two (always without
+// `antes`).
+template <typename Objeto, typename T, typename Ler>
+void PoeSeMudou(Objeto& o, const QString& chave, const T* antes, const T& agora, Ler de)
 {
-    const auto valor = de(agora);
+    const auto& valor = de(agora);
     if (!antes || de(*antes) != valor)
-        o.insert(chave, ValorJson(valor));
+        o.insert(chave, valor);
 }
 
 } // namespace
@@ -80,49 +77,108 @@ PainelWeb PainelDe(const Jogo& j, int xAtaque, int xDefesa)
     return {j.painel, xAtaque, int(j.Estado.FaceAt), xDefesa, int(j.Estado.FaceDf), int(j.Estado.PersAtual)};
 }
 
-QJsonObject MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora)
+namespace {
+
+// The reader page's keys, made once: a fight's frames each compare every field.
+struct ChavesMedidor {
+    Medidor Vista::*medidor;
+    QString valor, maximo, largura, visivel;
+};
+struct ChavesRotulo {
+    Rotulo Vista::*rotulo;
+    QString texto, visivel, cor;
+};
+
+const std::array<ChavesMedidor, 4>& Medidores()
 {
-    QJsonObject o;
-    if (antes && *antes == agora)
-        return o;
-    const auto poe = [&](const QString& chave, auto de) { PoeSeMudou(o, chave, antes, agora, de); };
-    static const struct {
-        const char* chave;
-        Medidor Vista::*medidor;
-    } medidores[] = {{"forca", &Vista::Forca}, {"poder", &Vista::Poder}, {"sorte", &Vista::Sorte}, {"ogro", &Vista::Ogro}};
-    for (const auto& m : medidores) {
-        const QString chave = QLatin1String(m.chave);
-        const auto medidor = [&m](const PainelWeb& p) -> const Medidor& { return p.vista.*m.medidor; };
-        poe(chave, [&](const PainelWeb& p) { return medidor(p).valor; });
-        poe(chave + QLatin1String("Max"), [&](const PainelWeb& p) { return medidor(p).maximo; });
-        poe(chave + QLatin1String("Largura"), [&](const PainelWeb& p) { return medidor(p).largura; });
-        poe(chave + QLatin1String("Visivel"), [&](const PainelWeb& p) { return medidor(p).visivel; });
-    }
+    static const std::array<ChavesMedidor, 4> medidores = [] {
+        const std::pair<const char*, Medidor Vista::*> nomes[] = {
+            {"forca", &Vista::Forca}, {"poder", &Vista::Poder}, {"sorte", &Vista::Sorte}, {"ogro", &Vista::Ogro}};
+        std::array<ChavesMedidor, 4> m;
+        for (size_t i = 0; i < m.size(); ++i) {
+            const QString chave = QLatin1String(nomes[i].first);
+            m[i] = {nomes[i].second, chave, chave + QLatin1String("Max"), chave + QLatin1String("Largura"),
+                    chave + QLatin1String("Visivel")};
+        }
+        return m;
+    }();
+    return medidores;
+}
+
+const std::array<ChavesRotulo, 10>& Rotulos()
+{
     // The reader page names the labels as the desktop's form first did.
-    static const struct {
-        const char* chave;
-        Rotulo Vista::*rotulo;
-    } rotulos[] = {{"LabTit", &Vista::Titulo},        {"LabPag", &Vista::Pagina},         {"LabPer", &Vista::Personagem},
-                   {"LabDf", &Vista::Defesa},         {"LabAt", &Vista::Ataque},          {"LbnOgro", &Vista::NomeOgro},
-                   {"LbfOgro", &Vista::ForcaOgro},    {"Lb2", &Vista::LegendaForca},      {"Lb3", &Vista::LegendaPoder},
-                   {"Lb4", &Vista::LegendaSorte}};
-    for (const auto& r : rotulos) {
-        const QString chave = QLatin1String(r.chave);
-        const auto rotulo = [&r](const PainelWeb& p) -> const Rotulo& { return p.vista.*r.rotulo; };
-        poe(chave, [&](const PainelWeb& p) { return rotulo(p).texto; });
-        poe(chave + QLatin1String("Visivel"), [&](const PainelWeb& p) { return rotulo(p).visivel; });
-        if (!antes || rotulo(*antes).cor != rotulo(agora).cor)
-            o.insert(chave + QLatin1String("Cor"), CorCss(rotulo(agora).cor));
+    static const std::array<ChavesRotulo, 10> rotulos = [] {
+        const std::pair<const char*, Rotulo Vista::*> nomes[] = {
+            {"LabTit", &Vista::Titulo},     {"LabPag", &Vista::Pagina},        {"LabPer", &Vista::Personagem},
+            {"LabDf", &Vista::Defesa},      {"LabAt", &Vista::Ataque},         {"LbnOgro", &Vista::NomeOgro},
+            {"LbfOgro", &Vista::ForcaOgro}, {"Lb2", &Vista::LegendaForca},     {"Lb3", &Vista::LegendaPoder},
+            {"Lb4", &Vista::LegendaSorte}};
+        std::array<ChavesRotulo, 10> r;
+        for (size_t i = 0; i < r.size(); ++i) {
+            const QString chave = QLatin1String(nomes[i].first);
+            r[i] = {nomes[i].second, chave, chave + QLatin1String("Visivel"), chave + QLatin1String("Cor")};
+        }
+        return r;
+    }();
+    return rotulos;
+}
+
+// The view's values that differ from `antes` (all without it).
+template <typename Objeto>
+void PoeMudancasDaVista(Objeto& o, const Vista* antes, const Vista& agora)
+{
+    if (antes && *antes == agora)
+        return;
+    const auto poe = [&](const QString& chave, auto de) { PoeSeMudou(o, chave, antes, agora, de); };
+    for (const ChavesMedidor& m : Medidores()) {
+        const auto medidor = [&m](const Vista& v) -> const Medidor& { return v.*m.medidor; };
+        if (antes && medidor(*antes) == medidor(agora))
+            continue;
+        poe(m.valor, [&](const Vista& v) { return medidor(v).valor; });
+        poe(m.maximo, [&](const Vista& v) { return medidor(v).maximo; });
+        poe(m.largura, [&](const Vista& v) { return medidor(v).largura; });
+        poe(m.visivel, [&](const Vista& v) { return medidor(v).visivel; });
     }
-    poe(QStringLiteral("ataqueX"), [](const PainelWeb& p) { return p.xAtaque; });
-    poe(QStringLiteral("ataqueFace"), [](const PainelWeb& p) { return p.faceAtaque; });
-    poe(QStringLiteral("ataqueVisivel"), [](const PainelWeb& p) { return p.vista.DadoAtVisivel; });
-    poe(QStringLiteral("defesaX"), [](const PainelWeb& p) { return p.xDefesa; });
-    poe(QStringLiteral("defesaFace"), [](const PainelWeb& p) { return p.faceDefesa; });
-    poe(QStringLiteral("defesaVisivel"), [](const PainelWeb& p) { return p.vista.DadoDfVisivel; });
-    poe(QStringLiteral("persAtual"), [](const PainelWeb& p) { return p.persAtual; });
-    poe(QStringLiteral("muda"), [](const PainelWeb& p) { return p.vista.MudaHabilitado; });
-    return o;
+    for (const ChavesRotulo& r : Rotulos()) {
+        const auto rotulo = [&r](const Vista& v) -> const Rotulo& { return v.*r.rotulo; };
+        if (antes && rotulo(*antes) == rotulo(agora))
+            continue;
+        poe(r.texto, [&](const Vista& v) -> const QString& { return rotulo(v).texto; });
+        poe(r.visivel, [&](const Vista& v) { return rotulo(v).visivel; });
+        if (!antes || rotulo(*antes).cor != rotulo(agora).cor)
+            o.insert(r.cor, CorCss(rotulo(agora).cor));
+    }
+    static const QString ataqueVisivel = QStringLiteral("ataqueVisivel"), defesaVisivel = QStringLiteral("defesaVisivel"),
+                         muda = QStringLiteral("muda");
+    poe(ataqueVisivel, [](const Vista& v) { return v.DadoAtVisivel; });
+    poe(defesaVisivel, [](const Vista& v) { return v.DadoDfVisivel; });
+    poe(muda, [](const Vista& v) { return v.MudaHabilitado; });
+}
+
+// Where the dice show and with which face, and the character, that differ from `antes`.
+template <typename Objeto>
+void PoeMudancasDosDados(Objeto& o, const PainelWeb* antes, const PainelWeb& agora)
+{
+    static const QString ataqueX = QStringLiteral("ataqueX"), ataqueFace = QStringLiteral("ataqueFace"),
+                         defesaX = QStringLiteral("defesaX"), defesaFace = QStringLiteral("defesaFace"),
+                         persAtual = QStringLiteral("persAtual");
+    const auto poe = [&](const QString& chave, auto de) { PoeSeMudou(o, chave, antes, agora, de); };
+    poe(ataqueX, [](const PainelWeb& p) { return p.xAtaque; });
+    poe(ataqueFace, [](const PainelWeb& p) { return p.faceAtaque; });
+    poe(defesaX, [](const PainelWeb& p) { return p.xDefesa; });
+    poe(defesaFace, [](const PainelWeb& p) { return p.faceDefesa; });
+    poe(persAtual, [](const PainelWeb& p) { return p.persAtual; });
+}
+
+} // namespace
+
+QByteArray MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora)
+{
+    ObjetoJson o;
+    PoeMudancasDaVista(o, antes ? &antes->vista : nullptr, agora.vista);
+    PoeMudancasDosDados(o, antes, agora);
+    return o.Texto();
 }
 
 void MundoWeb::Comeca()
@@ -132,26 +188,43 @@ void MundoWeb::Comeca()
         painel_ = PainelDe(*jogo_, xAtaque, xDefesa);
 }
 
-void MundoWeb::Registra(QJsonObject evento)
+void MundoWeb::Registra(ObjetoJson evento)
 {
-    evento["espera"] = pendente_;
+    evento.insert(QStringLiteral("espera"), pendente_);
     pendente_ = 0;
-    linhaDoTempo.append(evento);
+    if (!linhaDoTempo.isEmpty())
+        linhaDoTempo += ',';
+    evento.Escreve(linhaDoTempo);
+}
+
+void MundoWeb::DadoVisto::Acompanha(int& x, const QImage& dado, const QImage& faixa, const Jogo::CorteDeDado& corte)
+{
+    // The same pictures found at this place before are found there again: the die that does not
+    // roll is not searched for at every frame of the other's roll.
+    if (dado.cacheKey() == chaveDado && faixa.cacheKey() == chaveFaixa && x == achado)
+        return;
+    // The place the game cut the picture from, while neither picture changed since, shows it
+    // if the cut lay inside the strip.
+    const bool cortada = corte.dado == dado.cacheKey() && corte.faixa == faixa.cacheKey() && corte.x >= 0 &&
+                         corte.x + dado.width() <= faixa.width() && dado.height() <= faixa.height() &&
+                         dado.format() == faixa.format();
+    x = PosicaoNaFaixa(dado, faixa, x, cortada ? corte.x : -1);
+    *this = {dado.cacheKey(), faixa.cacheKey(), x};
 }
 
 void MundoWeb::AcompanhaDados()
 {
     if (!jogo_)
         return;
-    xAtaque = PosicaoNaFaixa(jogo_->DadoAt, jogo_->MatDadAt, xAtaque);
-    xDefesa = PosicaoNaFaixa(jogo_->DadoDf, jogo_->MatDadDf, xDefesa);
+    vistoAtaque_.Acompanha(xAtaque, jogo_->DadoAt, jogo_->MatDadAt, jogo_->CorteAt);
+    vistoDefesa_.Acompanha(xDefesa, jogo_->DadoDf, jogo_->MatDadDf, jogo_->CorteDf);
 }
 
 void MundoWeb::TocaArquivo(int jogador, const QString& nome, const QString&)
 {
     tocando[jogador] = nome;
     if (!calado)
-        Registra({{"som", nome}, {"jogador", jogador}});
+        Registra(ObjetoJson{{QStringLiteral("som"), nome}, {QStringLiteral("jogador"), jogador}});
 }
 
 void MundoWeb::FechaJogador(int jogador)
@@ -159,7 +232,7 @@ void MundoWeb::FechaJogador(int jogador)
     const bool tocava = !tocando[jogador].isEmpty();
     tocando[jogador].clear();
     if (!calado && tocava)
-        Registra({{"fecha", jogador}});
+        Registra(ObjetoJson{{QStringLiteral("fecha"), jogador}});
 }
 
 bool MundoWeb::Tocando(int jogador)
@@ -182,12 +255,20 @@ void MundoWeb::Repinta()
     if (calado || !jogo_)
         return;
     AcompanhaDados();
-    PainelWeb agora = PainelDe(*jogo_, xAtaque, xDefesa);
-    // A frame lists only what changed since the one before.
-    const QJsonObject mudou = MudancasDoPainel(&painel_, agora);
-    painel_ = std::move(agora);
-    if (!mudou.isEmpty())
-        Registra({{"painel", mudou}});
+    const Jogo& j = *jogo_;
+    // A frame lists only what changed since the one before. Most of a roll's frames move a die
+    // and nothing else: the view is compared, and copied only when it changed.
+    ObjetoJson mudou;
+    if (!(painel_.vista == j.painel)) {
+        PoeMudancasDaVista(mudou, &painel_.vista, j.painel);
+        painel_.vista = j.painel;
+    }
+    PainelWeb dados{{}, xAtaque, int(j.Estado.FaceAt), xDefesa, int(j.Estado.FaceDf), int(j.Estado.PersAtual)};
+    PoeMudancasDosDados(mudou, &painel_, dados);
+    dados.vista = std::move(painel_.vista);
+    painel_ = std::move(dados);
+    if (!mudou.Vazio())
+        Registra(ObjetoJson{{QStringLiteral("painel"), ObjetoJson::Escrito{mudou.Texto()}}});
 }
 
 void MundoWeb::Pausa(int ms)

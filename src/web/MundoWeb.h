@@ -1,17 +1,17 @@
 // The web reader's seam to the world: records what the browser must play and show, and keeps
 // the random draws in a small generator whose whole state travels with the game.
 #pragma once
+#include "motor/Jogo.h"
 #include "motor/Mundo.h"
 #include "motor/Vista.h"
-#include <QJsonArray>
-#include <QJsonObject>
+#include "web/TextoJson.h"
+#include <QImage>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
-class Jogo;
 
 // The panel as the reader page shows it: the engine's view, and where each die's strip shows
 // with the face it rolled. Plain values, so a fight's hundreds of frames compare cheaply.
@@ -22,7 +22,7 @@ struct PainelWeb {
 };
 PainelWeb PainelDe(const Jogo& jogo, int xAtaque, int xDefesa);
 // The panel's values that differ from `antes`, by the reader page's keys (all without `antes`).
-QJsonObject MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora);
+QByteArray MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora); // a JSON object
 // A colour value (blue-green-red) as CSS writes it.
 QString CorCss(uint32_t bgr);
 
@@ -81,15 +81,22 @@ public:
     QList<TagDeFigura> figuras;                            // in the order they ran
 
     // What this request played: frames with the milliseconds to wait before each.
-    QJsonArray linhaDoTempo;
+    QByteArray linhaDoTempo; // JSON: the frames, separated by commas
     QByteArray antesDaPagina; // the data before the last page this request presented, if any
     bool apresentou = false;
     QString figuraRecusada; // why a picture was refused for its pixels, if one was
 
 private:
-    void Registra(QJsonObject evento);
+    void Registra(ObjetoJson evento);
     void AcompanhaDados();
 
+    // A die's picture and strip, by their cache keys, and where the picture was found in it.
+    struct DadoVisto {
+        qint64 chaveDado = 0, chaveFaixa = 0;
+        int achado = -1;
+        void Acompanha(int& x, const QImage& dado, const QImage& faixa, const Jogo::CorteDeDado& corte);
+    };
+    DadoVisto vistoAtaque_, vistoDefesa_;
     const Jogo* jogo_ = nullptr;
     PainelWeb painel_; // the panel as the last frame left it
     QByteArray candidato_;

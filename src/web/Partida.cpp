@@ -6,10 +6,10 @@
 #include "motor/Erro.h"
 #include "motor/LeituraLivro.h"
 #include "web/EstadoEmBytes.h"
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QHash>
 #include <QIODevice>
+#include <xxhash.h>
 
 namespace {
 
@@ -67,9 +67,11 @@ Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(
     mundo.Liga(&jogo);
     mundo.emBytes = [this] { return EmBytes(jogo, mundo); };
     if (aberto_.inicio) {
+        // Kept only once ready. Its data are read when a game starts or a page is presented
+        // again: a page kept in memory replaces them all.
         jogo.DirJogo = aberto_.dirJogo;
         Veste(*aberto_.inicio);
-        pronta_ = DeBytes(aberto_.inicio->dados, jogo, mundo) && jogo.Caderno.pagina == Aba::Abertura;
+        pronta_ = true;
         return;
     }
     // The text as the library read it, never the new-book template: a book without its text
@@ -98,8 +100,15 @@ void Partida::Protege(const std::function<void()>& acao)
         erro = mundo.figuraRecusada;
 }
 
+void Partida::LeInicio()
+{
+    if (aberto_.inicio)
+        DeBytes(aberto_.inicio->dados, jogo, mundo);
+}
+
 void Partida::Abre(uint64_t semente)
 {
+    LeInicio();
     mundo.gerador = semente;
     mundo.Comeca();
     Protege([this] { jogo.ComecaJogo(); });
@@ -109,12 +118,15 @@ bool Partida::Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas)
 {
     if (!RefazPagina(estado, paginas))
         return false;
-    // Then the data as the reader left it; the portrait follows the character, the gauges
-    // stay as they were.
+    // Then the data as the reader left it; the portrait follows the character, the panel and
+    // the variables stay as they were.
     if (!DeBytes(estado.agora, jogo, mundo))
         return false;
+    const Vista painel = jogo.painel;
+    const Variaveis vars = jogo.Vars;
     Protege([this] { jogo.MostraPers(); });
-    DeBytes(estado.agora, jogo, mundo);
+    jogo.painel = painel;
+    jogo.Vars = vars;
     erro.clear();
     mundo.figuraRecusada.clear();
     mundo.Comeca();
@@ -123,17 +135,19 @@ bool Partida::Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas)
 
 namespace {
 
-// The rebuilt page's name: the book's copy and the data its presentation began from.
+// The rebuilt page's name: the book's copy and the data its presentation began from. States
+// are sealed, so no one can make two meet on purpose, and 128 bits do not meet by chance.
 QByteArray ChaveDaPagina(const EstadoWeb& e, const QByteArray& geracao)
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    h.addData(e.local.toUtf8());
-    h.addData(QByteArrayView("\0", 1));
-    h.addData(geracao);
-    h.addData(QByteArrayView("\0", 1));
-    h.addData(e.impressao);
-    h.addData(e.antes);
-    return h.result();
+    XXH3_state_t* h = XXH3_createState();
+    XXH3_128bits_reset(h);
+    const QByteArray local = e.local.toUtf8();
+    const QByteArray zero(1, '\0');
+    for (const QByteArray& parte : {local, zero, geracao, zero, e.impressao, e.antes})
+        XXH3_128bits_update(h, parte.constData(), size_t(parte.size()));
+    const XXH128_hash_t resumo = XXH3_128bits_digest(h);
+    XXH3_freeState(h);
+    return QByteArray(reinterpret_cast<const char*>(&resumo), sizeof resumo);
 }
 
 } // namespace
@@ -142,12 +156,15 @@ bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
 {
     const QByteArray chave = paginas && !estado.antes.isEmpty() ? ChaveDaPagina(estado, aberto_.geracao) : QByteArray();
     if (!chave.isEmpty())
-        if (const std::shared_ptr<const PaginaRefeita> pagina = paginas->Acha(chave)) {
+        if (std::shared_ptr<const PaginaRefeita> pagina = paginas->Acha(chave)) {
+            // Its data need not be read: the state's own replace every field of them.
             Veste(*pagina);
-            return DeBytes(pagina->dados, jogo, mundo);
+            refeita_ = std::move(pagina);
+            return true;
         }
     // The header lines give the pictures the book set before its first page (the album and
     // dice strips of the folder came with the book); their data is replaced below.
+    LeInicio();
     Protege([this] {
         jogo.RodaCabecalhos();
         jogo.MostraDados();
@@ -163,8 +180,10 @@ bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
     // The tags ran with their own colours and character; the data goes back as it was.
     DeBytes(estado.antes, jogo, mundo);
     Protege([this] { jogo.MostraPagina(); });
-    if (!chave.isEmpty())
-        paginas->Guarda(chave, std::make_shared<const PaginaRefeita>(Fotografa()));
+    if (!chave.isEmpty()) {
+        refeita_ = std::make_shared<const PaginaRefeita>(Fotografa());
+        paginas->Guarda(chave, refeita_);
+    }
     return true;
 }
 
@@ -172,7 +191,16 @@ PaginaRefeita Partida::Fotografa() const
 {
     const Jogo& j = jogo;
     return {EmBytes(j, mundo), j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel, j.Foto,
-            j.DadoAt, j.DadoDf, j.MatDadAt, j.MatDadDf, j.Galeria, j.Folha};
+            j.DadoAt, j.DadoDf, j.MatDadAt, j.MatDadDf, j.Galeria, j.Folha, ChaveDosPixels(j.Telao.imagem)};
+}
+
+QByteArray Partida::PixelsDaTela() const
+{
+    // A picture keeps its cache key until it is drawn on, and the kept page holds its pixels,
+    // so the screen cannot have changed under the same key.
+    if (refeita_ && jogo.Telao.imagem.cacheKey() == refeita_->telao.cacheKey())
+        return refeita_->pixelsTelao;
+    return ChaveDosPixels(jogo.Telao.imagem);
 }
 
 void Partida::Veste(const PaginaRefeita& p)

@@ -50,6 +50,9 @@ public:
     bool Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas = nullptr);
     // The state after what was played.
     EstadoWeb Estado(const EstadoWeb& anterior) const;
+    // The screen's name by its pixels (`ChaveDosPixels`), read again only when it changed since
+    // the page on screen was presented again.
+    QByteArray PixelsDaTela() const;
 
     // Runs a handler as the window does: an error report ends it and is kept to be shown, as
     // is the reason a picture was refused for its pixels.
@@ -62,11 +65,14 @@ public:
     QString erro; // the last error report, empty when none
 
 private:
+    // The data the thread's book kept as its opening lines left them, if it kept them.
+    void LeInicio();
     bool RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas);
     void RepoeFiguras();
     PaginaRefeita Fotografa() const;
     void Veste(const PaginaRefeita& pagina);
     bool pronta_ = false;
+    std::shared_ptr<const PaginaRefeita> refeita_; // the page on screen presented again, if kept
 };
 
 // The page on screen as text: its text lines without tags, from its marker to its choices.

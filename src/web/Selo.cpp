@@ -89,11 +89,12 @@ namespace {
 
 // qCompress's format (the size, big-endian, then a zlib stream), which qUncompress reads, with a
 // window and hash sized for a state of a few kilobytes: zlib's defaults set up and clear a
-// quarter of a megabyte for each call.
+// quarter of a megabyte for each call. Level 3 makes a state a tenth longer than level 6 in a
+// third of the time.
 QByteArray Comprime(const QByteArray& dados)
 {
     z_stream z{};
-    if (deflateInit2(&z, 6, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, 3, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY) != Z_OK)
         return qCompress(dados, 6);
     QByteArray saida(4 + qsizetype(deflateBound(&z, uLong(dados.size()))), Qt::Uninitialized);
     qToBigEndian(quint32(dados.size()), saida.data());

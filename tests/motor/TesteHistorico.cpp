@@ -4,6 +4,7 @@
 #include "motor/Despejo.h"
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,16 @@ void GravaFigura(const QTemporaryDir& dir, const QString& nome, QSize tamanho, Q
 {
     QImage img(tamanho, QImage::Format_RGB32);
     img.fill(cor);
+    ASSERT_TRUE(img.save(dir.filePath(nome), "BMP"));
+}
+
+// A picture of thousands of colours, so the text drawn over it has more than 256.
+void GravaDegrade(const QTemporaryDir& dir, const QString& nome, QSize tamanho)
+{
+    QImage img(tamanho, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
     ASSERT_TRUE(img.save(dir.filePath(nome), "BMP"));
 }
 
@@ -59,11 +70,24 @@ QStringList LivroDePassos()
             "@FIM"};
 }
 
+// The same book with page 0's text five times as long.
+QStringList ComMaisTexto(QStringList livro)
+{
+    const qsizetype i = livro.indexOf(QStringLiteral("Comece aqui."));
+    livro[i] = QStringLiteral("Comece aqui, ").repeated(5);
+    return livro;
+}
+
 struct LivroComFiguras : Livro {
-    LivroComFiguras() : Livro(LivroDePassos())
+    // With `degrades`, the two backgrounds are of thousands of colours.
+    explicit LivroComFiguras(bool degrades = false) : Livro(degrades ? ComMaisTexto(LivroDePassos()) : LivroDePassos())
     {
         GravaFigura(dir, QStringLiteral("fundo.bmp"), {640, 425}, QColor(240, 230, 200));
         GravaFigura(dir, QStringLiteral("outro.bmp"), {640, 425}, QColor(30, 60, 90));
+        if (degrades) {
+            GravaDegrade(dir, QStringLiteral("fundo.bmp"), {640, 425});
+            GravaDegrade(dir, QStringLiteral("outro.bmp"), {640, 425});
+        }
         GravaFigura(dir, QStringLiteral("painel.bmp"), {139, 425}, QColor(200, 20, 20));
         jogo.DirJogo = dir.path() + QDir::separator();
         Comeca();
@@ -221,9 +245,13 @@ TEST(Historico, VoltaAteOInicioEUmPassoNovoApagaOQueFoiDesfeito)
     EXPECT_EQ(l.jogo.Voltas(), 3);
 }
 
-TEST(Historico, GuardaOsUltimosMilPassosComAsTelasExatas)
+// Backgrounds of one colour and of thousands: the text's pixels over them are kept in a table
+// of their colours, or whole past 256.
+class TelasExatas : public testing::TestWithParam<bool> {};
+
+TEST_P(TelasExatas, GuardaOsUltimosMilPassosComAsTelasExatas)
 {
-    LivroComFiguras l;
+    LivroComFiguras l(GetParam());
     constexpr int passos = Historico::PassosGuardados + 6;
     Foto aos6;
     QImage telas[2];
@@ -231,6 +259,14 @@ TEST(Historico, GuardaOsUltimosMilPassosComAsTelasExatas)
         l.jogo.Escolhe(1); // pages 1 and 0 in turn
         if (i <= 2)
             telas[i % 2] = l.jogo.Telao.imagem.copy();
+        if (i == 2 && GetParam()) { // the text over the background has more than 256 colours
+            QSet<QRgb> cores;
+            for (int y = 0; y < telas[0].height(); ++y)
+                for (int x = 0; x < telas[0].width(); ++x)
+                    if (telas[0].pixel(x, y) != l.jogo.Buf.imagem.pixel(x, y))
+                        cores.insert(telas[0].pixel(x, y));
+            EXPECT_GT(cores.size(), 256);
+        }
         if (i == 6)
             aos6 = Fotografa(l);
     }
@@ -238,13 +274,14 @@ TEST(Historico, GuardaOsUltimosMilPassosComAsTelasExatas)
     EXPECT_EQ(l.jogo.Voltas(), Historico::PassosGuardados);
     for (int i = passos; i > 6; --i) {
         ASSERT_TRUE(l.jogo.Volta()) << i;
-        if (i % 97 == 0) { // the screen of step i - 1, kept compressed
+        if (i % 97 == 0) { // the screen of step i - 1, kept as its pixels that differ
             ASSERT_EQ(l.jogo.Telao.imagem, telas[(i - 1) % 2]) << i;
         }
     }
     EXPECT_FALSE(l.jogo.Volta());
     EXPECT_EQ(Fotografa(l), aos6);
 }
+INSTANTIATE_TEST_SUITE_P(Historico, TelasExatas, testing::Values(false, true));
 
 TEST(Historico, ComecarVerOuCarregarEsquecemOsPassos)
 {
