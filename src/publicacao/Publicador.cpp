@@ -159,7 +159,7 @@ QStringList ArquivosDaPasta(const QString& pasta)
 }
 
 // The package read, checked and unpacked into `temporaria`; a refusal when it cannot be.
-ResultadoPublicacao Desempacota(const QString& temporaria, const QString& nome, QByteArrayView pacote,
+ResultadoPublicacao DesempacotaEConfere(const QString& temporaria, const QString& nome, QByteArrayView pacote,
                                 const LimitesPacote& limites, qint64 pixels)
 {
     if (pacote.size() > limites.bytes)
@@ -265,7 +265,7 @@ ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pe
     }
     if (!temporaria->Valida())
         return {500, QStringLiteral("Não foi possível criar uma pasta temporária.")};
-    if (ResultadoPublicacao r = Desempacota(temporaria->Caminho(), pedido.nome, pacote, limites, pixelsPorFigura); r.status != 0)
+    if (ResultadoPublicacao r = DesempacotaEConfere(temporaria->Caminho(), pedido.nome, pacote, limites, pixelsPorFigura); r.status != 0)
         return r;
     // The new book is on the disk before any name points to it, so a crash never leaves the
     // catalogue naming files that were lost.

@@ -109,7 +109,7 @@ Opcoes LeOpcoes(const QStringList& args)
 
 // Publishing's options. QUELAR_WEB_MORRE_AO_PUBLICAR ("desempacotado" or "trocado") makes the
 // process kill itself at that step of every publishing: the tests' way of killing it mid-way.
-OpcoesPublicacao Publicacao(const Opcoes& o)
+OpcoesPublicacao OpcoesDePublicacao(const Opcoes& o)
 {
     OpcoesPublicacao p{o.biblioteca, std::nullopt, o.origem, {}};
     if (o.membros.isEmpty())
@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     const ChaveLida chave = CarregaOuCriaChave(o.chave);
     if (!chave.erro.isEmpty())
         Falha(chave.erro);
-    OpcoesPublicacao publicacao = Publicacao(o);
+    OpcoesPublicacao publicacao = OpcoesDePublicacao(o);
 
     // SIGINT and SIGTERM are taken by one thread of their own, which stops the server; every
     // other thread, started below, inherits the blocked mask.
