@@ -31,9 +31,9 @@ def porta_livre():
         return s.getsockname()[1]
 
 
-def inicia_biblioteca(pasta, biblioteca=None):
+def inicia_biblioteca(pasta, biblioteca=None, limite=30):
     porta = porta_livre()
-    env = dict(os.environ, QUELAR_WEB=WEB, QUELAR_WEB_LIMITE="30", XDG_STATE_HOME=pasta)
+    env = dict(os.environ, QUELAR_WEB=WEB, QUELAR_WEB_LIMITE=str(limite), XDG_STATE_HOME=pasta)
     script = subprocess.Popen(["bash", os.path.join(FONTE, "scripts/biblioteca.sh"), str(porta)] + ([biblioteca] if biblioteca else []),
                               stdout=subprocess.PIPE, text=True, env=env, start_new_session=True)
     for linha in script.stdout:
