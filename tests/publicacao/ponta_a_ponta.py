@@ -8,7 +8,6 @@ in the new text. The author removes it, and it is gone from the link and the cat
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -135,10 +134,7 @@ def main():
             textos, baixados = baixa_do_catalogo(pasta, porta)
             assert baixados is None, textos
         finally:
-            if d:
-                d.quit()
-            os.killpg(script.pid, signal.SIGTERM)
-            script.wait(n.ESPERA)
+            n.encerra(d, script)
     print("ponta_a_ponta: ok")
 
 

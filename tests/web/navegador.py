@@ -42,6 +42,14 @@ def inicia_biblioteca(pasta, biblioteca=None, limite=30):
     raise SystemExit("a biblioteca não começou")
 
 
+def encerra(d, script):
+    """The browser, when it started, and the library script with its nginx and processes."""
+    if d:
+        d.quit()
+    os.killpg(script.pid, signal.SIGTERM)
+    script.wait(ESPERA)
+
+
 def navegador(pasta):
     opcoes = webdriver.ChromeOptions()
     for o in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
@@ -236,10 +244,7 @@ def main():
             with ThreadPoolExecutor(32) as grupo:
                 assert 429 in set(grupo.map(lambda _: status("http://127.0.0.1:%d/ler/" % porta), range(400)))
         finally:
-            if d:
-                d.quit()
-            os.killpg(script.pid, signal.SIGTERM)
-            script.wait(ESPERA)
+            encerra(d, script)
     print("navegador: ok")
 
 

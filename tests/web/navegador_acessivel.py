@@ -8,7 +8,6 @@ tools are the exact versions of tests/web/package-lock.json (scripts/setup.sh in
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -170,10 +169,7 @@ def main():
             assert d.execute_script(
                 "return Array.from(document.querySelectorAll('[data-atributo]:not([data-atributo=ogro])'), (e) => e.dataset.valor)") == valores
         finally:
-            if d:
-                d.quit()
-            os.killpg(script.pid, signal.SIGTERM)
-            script.wait(n.ESPERA)
+            n.encerra(d, script)
     print("navegador_acessivel: ok")
 
 

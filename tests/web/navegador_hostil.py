@@ -4,13 +4,12 @@ nginx: a book's .htm, opened from nginx's folders or through the reader, runs no
 and, in an origin of its own, cannot read the game the reader page keeps in the browser."""
 import os
 import shutil
-import signal
 import tempfile
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
-from navegador import ESPERA, FONTE, inicia_biblioteca, navegador
+from navegador import ESPERA, FONTE, encerra, inicia_biblioteca, navegador
 
 CHAVE = "quelar:exemplos/caverna/caverna"
 # What a hostile book's page would do with the reader's origin: read a kept game.
@@ -40,10 +39,7 @@ def main():
                                             " catch (e) { return e.name; }" % CHAVE)
                 assert guardado == "SecurityError", (endereco, guardado)
         finally:
-            if d:
-                d.quit()
-            os.killpg(script.pid, signal.SIGTERM)
-            script.wait(ESPERA)
+            encerra(d, script)
     print("navegador_hostil: ok")
 
 

@@ -6,7 +6,6 @@ history, and the page keeps the last 1,000 steps' sealed states in the tab's sto
 quelar-web processes, on a book of two pages that lead to each other."""
 import os
 import shutil
-import signal
 import sys
 import tempfile
 
@@ -66,10 +65,7 @@ def main():
                 assert n.pagina(d) == esperada, (esperada, n.pagina(d))
             assert not botao(d, "avancar").is_enabled()
         finally:
-            if d:
-                d.quit()
-            os.killpg(script.pid, signal.SIGTERM)
-            script.wait(n.ESPERA)
+            n.encerra(d, script)
     print("navegador_passos: ok")
 
 
