@@ -76,7 +76,7 @@ public:
     int status() const { return status_; }
     // Whether the response was refused for what it is (no HTTP status line, a head too long),
     // not for its status.
-    bool Ilegivel() const { return estado_ == Estado::Recusada && (status_ == 0 || status_ < 400 || leErros_); }
+    bool Ilegivel() const { return estado_ == Estado::Recusada && (status_ < 400 || leErros_); }
     qsizetype Lidos() const { return lidos_; }
     qint64 tamanhoDeclarado() const { return declarado_; } // -1 when the response declares none
 

@@ -16,13 +16,12 @@ namespace {
 // difference with zlib cost a click three times over, and about as small.
 struct TelaGuardada {
     QImage imagem;
-    QByteArray trechos; // see Trechos()
-    bool comprimida = false;
+    QByteArray trechos; // see Trechos(): never empty once kept so, it holds its colour count
     QSize tamanho;
     QImage::Format formato = QImage::Format_Invalid;
     qint64 chaveTela = 0, chaveFundo = 0; // what it was made from
 
-    bool Comprimida() const { return comprimida; }
+    bool Comprimida() const { return !trechos.isEmpty(); }
 };
 
 // Whether the screen can be kept as its difference from the background: same size and format,
@@ -135,7 +134,6 @@ void Comprime(TelaGuardada& t, const QImage& fundo, const TelaGuardada* anterior
                         reinterpret_cast<const uint32_t*>(fundo.constBits()),
                         size_t(t.imagem.width()) * size_t(t.imagem.height()), true);
     t.trechos.squeeze();
-    t.comprimida = true;
     t.tamanho = t.imagem.size();
     t.formato = t.imagem.format();
     t.imagem = QImage();
@@ -304,19 +302,16 @@ void Jogo::Repoe(const Instante& i)
 
 bool Jogo::Volta()
 {
-    if (emAcao_)
-        return false;
-    const Instante* i = historico_.Volta();
-    if (i)
-        Repoe(*i);
-    return i;
+    return !emAcao_ && RepoeSeHouver(historico_.Volta());
 }
 
 bool Jogo::Avanca()
 {
-    if (emAcao_)
-        return false;
-    const Instante* i = historico_.Avanca();
+    return !emAcao_ && RepoeSeHouver(historico_.Avanca());
+}
+
+bool Jogo::RepoeSeHouver(const Instante* i)
+{
     if (i)
         Repoe(*i);
     return i;

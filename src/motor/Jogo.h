@@ -223,6 +223,8 @@ private:
     // A rehearsal and the web reader keep no steps.
     bool GuardaPassos() const { return guardaPassos && !ensaio; }
     void Repoe(const Instante& instante);
+    // The step `i` restored, when there is one; whether there was.
+    bool RepoeSeHouver(const Instante* i);
 
     void MontaEscolhas();
     void LeEscolha(int k);

@@ -48,7 +48,8 @@ QString LinkDaResposta(const QByteArray& corpo)
     return absoluto && visivel && link.size() <= MaiorLink ? QString::fromLatin1(link) : QString();
 }
 
-// What a refusal the protocol names means; the server's own words follow.
+// What a refusal the protocol names means, when the server gave no words of its own; empty for
+// any other status.
 QString MotivoDoStatus(int status)
 {
     switch (status) {
@@ -58,8 +59,13 @@ QString MotivoDoStatus(int status)
     case 404: return QStringLiteral("Este livro não está publicado neste servidor.");
     case 413: return QStringLiteral("O livro passa dos limites do servidor.");
     case 422: return QStringLiteral("O servidor recusou o livro.");
-    default: return QStringLiteral("O servidor deu uma resposta inesperada (%1).").arg(status);
+    default: return {};
     }
+}
+
+QString RespostaInesperada(int status)
+{
+    return QStringLiteral("O servidor deu uma resposta inesperada (%1).").arg(status);
 }
 
 // Why a transfer gave no whole answer.
@@ -108,9 +114,9 @@ EnvioLivro::~EnvioLivro()
 QString EnvioLivro::MotivoAntesDeEnviar(const QString& nome) const
 {
     if (!NomePublicavel(nome))
-        return QStringLiteral("O nome \"%1\" não serve para publicar: o texto do livro deve se chamar NOME.txt, "
-                              "com NOME de 1 a 40 letras minúsculas sem acento, algarismos ou \"-\".")
-            .arg(NomeNaMensagem(nome));
+        return QStringLiteral("O nome \"%1\" não serve para publicar: o texto do livro deve se chamar NOME.txt. ")
+                   .arg(NomeNaMensagem(nome)) +
+               NomeImpublicavel;
     if (campos_.Login.isEmpty())
         return FaltaLoginClube;
     if (campos_.Senha.isEmpty())
@@ -139,7 +145,7 @@ ResultadoEnvio EnvioLivro::Publica(TextoLivro& texto, const QString& arquivoLivr
     if (!r.Ok())
         return r;
     if (r.status != 200 && r.status != 201)
-        r.mensagem = MotivoDoStatus(r.status);
+        r.mensagem = RespostaInesperada(r.status);
     else if (r.link.isEmpty())
         r.mensagem = QStringLiteral("O servidor não mandou o link do livro.");
     return r;
@@ -155,7 +161,7 @@ ResultadoEnvio EnvioLivro::Retira(const QString& arquivoLivro)
     envio.metodo = "DELETE";
     r = Envia(EnderecoPublicacao(campos_.Server, nome), envio);
     if (r.Ok() && r.status != 204)
-        r.mensagem = MotivoDoStatus(r.status);
+        r.mensagem = RespostaInesperada(r.status);
     return r;
 }
 
@@ -193,12 +199,14 @@ ResultadoEnvio EnvioLivro::Envia(const QString& url, const EnvioHttp& envio)
         r.link = LinkDaResposta(bytes);
         return r;
     }
-    // A refusal: what it means, then the server's own words; a checker's list comes as it is.
+    // A refusal the protocol names is told in the server's own words (a checker's list among
+    // them), or by what it means when the server said nothing; any other status comes first.
     const QString palavras = TextoDoServidor(bytes);
-    if (r.status == 422 && !palavras.isEmpty())
-        r.mensagem = palavras;
+    const QString motivo = MotivoDoStatus(r.status);
+    if (motivo.isEmpty())
+        r.mensagem = RespostaInesperada(r.status) + (palavras.isEmpty() ? QString() : u'\n' + palavras);
     else
-        r.mensagem = MotivoDoStatus(r.status) + (palavras.isEmpty() ? QString() : u'\n' + palavras);
+        r.mensagem = palavras.isEmpty() ? motivo : palavras;
     return r;
 }
 

@@ -51,6 +51,7 @@ QString PastaDosTrabalhos(const Lugares& l)
 }
 
 const QString ErroPastas = QStringLiteral("Não foi possível criar as pastas da biblioteca.");
+const QString ErroTrava = QStringLiteral("Não foi possível travar a biblioteca.");
 
 // A folder in the working folder beside the books that a publishing or a removal works in, held
 // by an flock on the folder itself while it lives: the kernel lets go of it when the process dies,
@@ -205,7 +206,7 @@ ResultadoPublicacao InstalaLivro(const Lugares& l, const PedidoPublicacao& pedid
 {
     const Trava trava(l.trava);
     if (!trava.Travada())
-        return {500, QStringLiteral("Não foi possível travar a biblioteca.")};
+        return {500, ErroTrava};
     if (ResultadoPublicacao r = ConfereAutor(l, pedido.nome, pedido.login); r.status != 0)
         return r;
     const QString grupo = pedido.grupo.isEmpty() ? GrupoPadrao : pedido.grupo;
@@ -259,7 +260,7 @@ ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pe
     {
         const Trava trava(l.trava);
         if (!trava.Travada())
-            return {500, QStringLiteral("Não foi possível travar a biblioteca.")};
+            return {500, ErroTrava};
         RemoveRestos(trabalho);
         temporaria.emplace(trabalho, QStringLiteral("publicando"));
     }
@@ -282,7 +283,7 @@ ResultadoPublicacao RetiraLivro(const Lugares& l, const QString& nome, QByteArra
 {
     const Trava trava(l.trava);
     if (!trava.Travada())
-        return {500, QStringLiteral("Não foi possível travar a biblioteca.")};
+        return {500, ErroTrava};
     if (AutorDoLivro(LeTudo(l.autores), nome).isEmpty())
         return {404, QStringLiteral("Nenhum membro publicou o livro \"%1\".").arg(nome)};
     if (ResultadoPublicacao r = ConfereAutor(l, nome, login); r.status != 0)

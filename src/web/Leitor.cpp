@@ -71,14 +71,19 @@ QString EnderecoDoQuadro(const QString& endereco, const LivroDoAcervo& livro)
 }
 
 // A JSON answer of the game, never kept by a cache.
-Resposta RespostaJson(const QJsonObject& o, int status = 200)
+Resposta RespostaJson(QByteArray json, int status = 200)
 {
     Resposta r;
     r.status = status;
     r.tipo = "application/json";
-    r.corpo = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    r.corpo = std::move(json);
     r.cabecalhos.emplaceBack("Cache-Control", "no-store");
     return r;
+}
+
+Resposta RespostaJson(const QJsonObject& o, int status = 200)
+{
+    return RespostaJson(QJsonDocument(o).toJson(QJsonDocument::Compact), status);
 }
 
 // The answer to a state of an older version of the book: 409, saying whether its page is still
@@ -447,7 +452,7 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
                 .Escreve(escolhas);
         }
     o.insert(QStringLiteral("escolhas"), Escrito{escolhas + ']'});
-    o.insert(QStringLiteral("painel"), Escrito{MudancasDoPainel(nullptr, PainelDe(jogo, mundo.xAtaque, mundo.xDefesa))});
+    o.insert(QStringLiteral("painel"), Escrito{PainelInteiro(PainelDe(jogo, mundo.xAtaque, mundo.xDefesa))});
     o.insert(QStringLiteral("linhaDoTempo"), Escrito{'[' + mundo.linhaDoTempo + ']'});
     o.insert(QStringLiteral("esperaFinal"), mundo.EsperaFinal());
     // The portrait and the dice strips go only to a page that lacks these ones, named by their
@@ -481,13 +486,10 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
         o.insert(QStringLiteral("erro"), nullptr);
     else
         o.insert(QStringLiteral("erro"), partida.erro);
-    Resposta r;
-    r.tipo = "application/json";
-    r.corpo = o.Texto();
-    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
-    if (r.corpo.size() > MaximoResposta)
+    QByteArray json = o.Texto();
+    if (json.size() > MaximoResposta)
         return RespostaDeErro(500, ErroPaginaGrande);
-    return r;
+    return RespostaJson(std::move(json));
 }
 
 std::optional<Leitor::JogoDeOutraVersao> Leitor::DeOutraVersao(const EstadoWeb& estado, const LivroDoAcervo& livro)

@@ -173,11 +173,11 @@ void PoeMudancasDosDados(Objeto& o, const PainelWeb* antes, const PainelWeb& ago
 
 } // namespace
 
-QByteArray MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora)
+QByteArray PainelInteiro(const PainelWeb& painel)
 {
     ObjetoJson o;
-    PoeMudancasDaVista(o, antes ? &antes->vista : nullptr, agora.vista);
-    PoeMudancasDosDados(o, antes, agora);
+    PoeMudancasDaVista(o, nullptr, painel.vista);
+    PoeMudancasDosDados(o, nullptr, painel);
     return o.Texto();
 }
 

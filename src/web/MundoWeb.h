@@ -21,8 +21,8 @@ struct PainelWeb {
     bool operator==(const PainelWeb&) const = default;
 };
 PainelWeb PainelDe(const Jogo& jogo, int xAtaque, int xDefesa);
-// The panel's values that differ from `antes`, by the reader page's keys (all without `antes`).
-QByteArray MudancasDoPainel(const PainelWeb* antes, const PainelWeb& agora); // a JSON object
+// Every value of the panel, by the reader page's keys: a JSON object.
+QByteArray PainelInteiro(const PainelWeb& painel);
 // A colour value (blue-green-red) as CSS writes it.
 QString CorCss(uint32_t bgr);
 

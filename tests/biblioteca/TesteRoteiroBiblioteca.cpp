@@ -1,34 +1,11 @@
 // The play tool drives the library headless against a loopback server: catalogue, a book,
 // the info page, the stop button and the club, read back from its JSON.
+#include "biblioteca/RoteiroComServidor.h"
 #include "biblioteca/ServidorTeste.h"
 #include <QBuffer>
-#include <QEventLoop>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <gtest/gtest.h>
-
-namespace {
-
-// Runs the tool while this process's event loop serves its requests.
-QJsonObject Roda(const QStringList& args)
-{
-    QProcess p;
-    QEventLoop laco;
-    QObject::connect(&p, &QProcess::finished, &laco, &QEventLoop::quit);
-    QTimer::singleShot(60000, &laco, &QEventLoop::quit); // a safety net only
-    p.start(QStringLiteral(QUELAR_ROTEIRO), args);
-    laco.exec();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
-} // namespace
 
 TEST(RoteiroBiblioteca, CatalogoLivroInformacoesEClub)
 {
@@ -51,7 +28,7 @@ TEST(RoteiroBiblioteca, CatalogoLivroInformacoesEClub)
     serve("club/editor/a.bmp", bmp);
 
     const QString dirProg = dir.path() + u'/';
-    const QJsonObject j = Roda({"-", "--dirprog", dir.path(), "campo:Server=" + s.endereco().chopped(1), "catalogo",
+    const QJsonObject j = RodaRoteiro({"-", "--dirprog", dir.path(), "campo:Server=" + s.endereco().chopped(1), "catalogo",
                                 "item:0", "baixa:1", "info", "parar", "club", "campo:Login=ana", "campo:Senha=x",
                                 "foto:1"});
     EXPECT_EQ(j["Server"].toString(), s.endereco());

@@ -79,7 +79,7 @@ public:
             return f.open(QIODevice::ReadOnly) ? Com("200 OK", f.readAll()) : Com("404 Not Found", "");
         }
         if (p.Campo("Authorization") != "Basic " + QByteArray("ana:segredo").toBase64())
-            return Com("401 X", "login", "WWW-Authenticate: Basic realm=\"membros\"\r\n");
+            return Com("401 X", "", "WWW-Authenticate: Basic realm=\"membros\"\r\n");
         const QString nome = caminho.section(u'/', 3);
         const auto status = [](int s) { return QByteArray::number(s) + " X"; };
         if (linha[0] == "DELETE") {

@@ -2,6 +2,7 @@
 // answer the protocol names, and a hostile or broken server, each with the message it gives;
 // a book with errors or a name the server refuses is not sent at all.
 #include "publicacao/EnvioLivro.h"
+#include "publicacao/LivroPublicado.h"
 #include "arquivos/Configuracao.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
@@ -106,9 +107,9 @@ TEST_F(Envio, CadaRespostaComSuaMensagem)
         {"login", ServidorPublicar::Com("401 Unauthorized", "", "WWW-Authenticate: Basic realm=\"membros\"\r\n"), 401, "",
          "O servidor recusou o login e a senha."},
         {"de outro", ServidorPublicar::Com("403 Forbidden", "publicado por rui"), 403, "",
-         "Este livro foi publicado por outro membro.\npublicado por rui"},
+         "publicado por rui"},
         {"grande", ServidorPublicar::Com("413 Payload Too Large", "o pacote passa de 64 MiB"), 413, "",
-         "O livro passa dos limites do servidor.\no pacote passa de 64 MiB"},
+         "o pacote passa de 64 MiB"},
         {"recusado", ServidorPublicar::Com("422 Unprocessable Entity", erros422), 422, "", QString::fromUtf8(erros422).trimmed()},
         {"nao e pacote", ServidorPublicar::Com("400 Bad Request", ""), 400, "", "O servidor não reconheceu o pacote do livro."},
         {"sem link", ServidorPublicar::Com("201 Created", "pronto"), 201, "", "O servidor não mandou o link do livro."},
@@ -180,8 +181,7 @@ TEST_F(Envio, NadaEEnviadoSemLivroBomNomeLoginOuServidor)
         QString arquivo, login, senha, mensagem;
     } casos[] = {
         {"maiusculas", dir.filePath(QStringLiteral("ilha/Ilha.txt")), "ana", "s",
-         "O nome \"Ilha\" não serve para publicar: o texto do livro deve se chamar NOME.txt, com NOME de 1 a 40 "
-         "letras minúsculas sem acento, algarismos ou \"-\"."},
+         "O nome \"Ilha\" não serve para publicar: o texto do livro deve se chamar NOME.txt. " + NomeImpublicavel},
         {"longo", dir.filePath(QStringLiteral("ilha/") + QString(41, u'a') + QStringLiteral(".txt")), "ana", "s", ""},
         {"acento", dir.filePath(QStringLiteral("ilha/maré.txt")), "ana", "s", ""},
         {"sem livro", QString(), "ana", "s", ""},

@@ -3,6 +3,7 @@
 // server's refusals as `erro`, the catalogue fetched again at once, and the book downloaded
 // back with exactly the files that were published.
 #include "motor/ArquivoLivro.h"
+#include "biblioteca/RoteiroComServidor.h"
 #include "publicacao/ServidorPublicar.h"
 #include <QDir>
 #include <QDirIterator>
@@ -21,18 +22,6 @@
 namespace {
 
 using Pedido = ServidorPublicar::Pedido;
-
-QJsonObject Roda(const QStringList& args)
-{
-    QProcess p;
-    QEventLoop laco;
-    QObject::connect(&p, &QProcess::finished, &laco, &QEventLoop::quit);
-    QTimer::singleShot(60000, &laco, &QEventLoop::quit); // a safety net only
-    p.start(QStringLiteral(QUELAR_ROTEIRO), args);
-    laco.exec();
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
 
 void Grava(const QString& caminho, const QByteArray& bytes)
 {
@@ -75,7 +64,7 @@ struct RoteiroPublica : ::testing::Test {
     }
     QJsonObject Publica(const QStringList& acoes, const QString& senha = QStringLiteral("segredo"))
     {
-        return Roda(QStringList{livro, "--dirprog", autor.path(), "campo:Server=" + servidor.endereco(),
+        return RodaRoteiro(QStringList{livro, "--dirprog", autor.path(), "campo:Server=" + servidor.endereco(),
                                 "campo:Login=ana", "campo:Senha=" + senha} +
                     acoes);
     }
@@ -90,7 +79,7 @@ TEST_F(RoteiroPublica, PublicaApareceNoCatalogoBaixaIgualERetira)
     EXPECT_EQ(j["Indice2"].toArray().last().toObject()["texto"].toString(), QStringLiteral("ilha:livros/ilha/ilha"));
 
     // A reader downloads it with the program's own download: the files published, no other.
-    j = Roda({"-", "--dirprog", leitor.path(), "campo:Server=" + servidor.endereco(), "catalogo", "baixa:3"});
+    j = RodaRoteiro({"-", "--dirprog", leitor.path(), "campo:Server=" + servidor.endereco(), "catalogo", "baixa:3"});
     EXPECT_EQ(j["erro"], QJsonValue());
     EXPECT_FALSE(j.contains("link")); // a script without the new actions prints what it always did
     auto publicados = Arquivos(autor.filePath(QStringLiteral("ilha")));
@@ -98,7 +87,7 @@ TEST_F(RoteiroPublica, PublicaApareceNoCatalogoBaixaIgualERetira)
     EXPECT_EQ(Arquivos(leitor.filePath(QStringLiteral("ilha"))), publicados);
 
     // The book downloaded is the open book: published again from the reader's copy, as it is.
-    j = Roda({"-", "--dirprog", leitor.path(), "campo:Server=" + servidor.endereco(), "campo:Login=ana",
+    j = RodaRoteiro({"-", "--dirprog", leitor.path(), "campo:Server=" + servidor.endereco(), "campo:Login=ana",
               "campo:Senha=segredo", "catalogo", "baixa:3", "publica:Contos"});
     EXPECT_EQ(j["erro"], QJsonValue());
     ASSERT_GE(servidor.pedidos.size(), 2);
@@ -107,14 +96,14 @@ TEST_F(RoteiroPublica, PublicaApareceNoCatalogoBaixaIgualERetira)
     EXPECT_EQ(Arquivos(raiz.filePath(QStringLiteral("vorpek/livros/ilha"))).size(), 3u); // with its ".inf"
 
     j = Publica({"retira"}, QStringLiteral("errada"));
-    EXPECT_EQ(j["erro"].toString(), QStringLiteral("O servidor recusou o login e a senha.\nlogin"));
+    EXPECT_EQ(j["erro"].toString(), QStringLiteral("O servidor recusou o login e a senha."));
     EXPECT_EQ(j["link"], QJsonValue());
     j = Publica({"catalogo", "retira"});
     EXPECT_EQ(j["erro"], QJsonValue());
     EXPECT_EQ(j["link"], QJsonValue());
     EXPECT_EQ(j["Indice2"].toArray().size(), 3);
     j = Publica({"retira"});
-    EXPECT_EQ(j["erro"].toString().section(u'\n', 0, 0), QStringLiteral("Este livro não está publicado neste servidor."));
+    EXPECT_EQ(j["erro"].toString(), QStringLiteral("Nenhum membro publicou o livro \"ilha\".")); // the server's words
 }
 
 TEST_F(RoteiroPublica, LivroComErroNaoViajaEOErroDizALinha)

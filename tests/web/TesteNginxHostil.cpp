@@ -3,6 +3,7 @@
 // asks, a compressed body refused, the library's files served in a sandbox, a held process passed
 // over, and a long state's picture.
 #include "Hostis.h"
+#include "ScriptBiblioteca.h"
 #include "biblioteca/ServidorTeste.h"
 #include "web/Paginas.h"
 #include <QProcess>
@@ -13,16 +14,6 @@ namespace {
 
 const std::string Farol = "/ler/livros/farol/farol";
 
-void CopiaPasta(const QString& origem, const QString& destino)
-{
-    QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString arquivo = it.next();
-        const QString copia = destino + arquivo.mid(origem.size());
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(copia).absolutePath()));
-        ASSERT_TRUE(QFile::copy(arquivo, copia)) << qPrintable(copia);
-    }
-}
 
 struct NginxHostil : ::testing::Test {
     QTemporaryDir pasta;
@@ -40,21 +31,7 @@ struct NginxHostil : ::testing::Test {
         env.insert(QStringLiteral("QUELAR_WEB_LINHAS"), QStringLiteral("2"));
         env.insert(QStringLiteral("QUELAR_WEB_LIMITE"), QStringLiteral("1000"));
         env.insert(QStringLiteral("XDG_STATE_HOME"), pasta.filePath(QStringLiteral("estado")));
-        script.setProcessEnvironment(env);
-        script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        script.start(QStringLiteral("bash"), {RaizFonte + QStringLiteral("/scripts/biblioteca.sh"), QString::number(porta), biblioteca});
-        // The script says when the processes and nginx answer; the time limit is only a safety net.
-        QByteArray saida;
-        while (!saida.contains("Leia os livros")) {
-            QSignalSpy leu(&script, &QProcess::readyReadStandardOutput);
-            ASSERT_TRUE(script.bytesAvailable() > 0 || leu.wait(20000)) << "the library did not start";
-            saida += script.readAllStandardOutput();
-        }
-        const QByteArray linha = saida.mid(saida.indexOf("Processos do leitor:"));
-        for (const QByteArray& endereco : linha.left(linha.indexOf('\n')).split(' '))
-            if (endereco.startsWith("127.0.0.1:"))
-                processos.push_back(endereco.mid(10).toInt());
-        ASSERT_EQ(processos.size(), 2u);
+        ASSERT_NO_FATAL_FAILURE(IniciaScriptBiblioteca(script, porta, {biblioteca}, env, processos));
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 // every process seeing it at once; each refusal with its answer; two publishings at once; a
 // process killed in the middle; a members file that is not bcrypt.
 #include "Hostis.h"
+#include "ScriptBiblioteca.h"
 #include "biblioteca/ServidorTeste.h"
 #include "publicacao/ZipDeTeste.h"
 #include <QBuffer>
@@ -26,15 +27,6 @@ QByteArray Le(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void CopiaPasta(const QString& origem, const QString& destino)
-{
-    for (QDirIterator it(origem, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString arquivo = it.next();
-        const QString copia = destino + arquivo.mid(origem.size());
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(copia).absolutePath()));
-        ASSERT_TRUE(QFile::copy(arquivo, copia)) << qPrintable(copia);
-    }
-}
 
 // The lighthouse's opening picture, its colours inverted for a second version.
 QByteArray Abertura(bool invertida)
@@ -173,22 +165,7 @@ struct PublicarProcessos : ::testing::Test {
         env.insert(QStringLiteral("XDG_STATE_HOME"), pasta.filePath(QStringLiteral("estado")));
         for (const QString& variavel : mais)
             env.insert(variavel.section(u'=', 0, 0), variavel.section(u'=', 1));
-        script.setProcessEnvironment(env);
-        script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        script.start(QStringLiteral("bash"),
-                     {RaizFonte + QStringLiteral("/scripts/biblioteca.sh"), QString::number(porta), biblioteca, membros});
-        // The script says when the processes and nginx answer; the time limit is only a safety net.
-        QByteArray saida;
-        while (!saida.contains("Leia os livros")) {
-            QSignalSpy leu(&script, &QProcess::readyReadStandardOutput);
-            ASSERT_TRUE(script.bytesAvailable() > 0 || leu.wait(20000)) << "the library did not start";
-            saida += script.readAllStandardOutput();
-        }
-        const QByteArray linha = saida.mid(saida.indexOf("Processos do leitor:"));
-        for (const QByteArray& endereco : linha.left(linha.indexOf('\n')).split(' '))
-            if (endereco.startsWith("127.0.0.1:"))
-                processos.push_back(endereco.mid(10).toInt());
-        ASSERT_EQ(processos.size(), 2u);
+        ASSERT_NO_FATAL_FAILURE(IniciaScriptBiblioteca(script, porta, {biblioteca, membros}, env, processos));
     }
     void TearDown() override
     {

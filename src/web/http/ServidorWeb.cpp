@@ -207,12 +207,14 @@ private:
     {
         if (!o_.origem.isEmpty())
             return o_.origem;
-        static const QRegularExpression Host(QStringLiteral(R"(^([A-Za-z0-9.-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?$)"));
-        const QString host = QString::fromStdString(req.get_header_value("Host"));
-        if (req.get_header_value_count("Host") != 1 || !Host.match(host).hasMatch())
+        if (req.get_header_value_count("Host") != 1)
             return std::nullopt;
-        const bool seguro = req.get_header_value("X-Forwarded-Proto") == "https";
-        return (seguro ? QStringLiteral("https://") : QStringLiteral("http://")) + host;
+        // The same reading of the address as the pages' previews, so both links agree.
+        const QString origem = OrigemDoPedido(QByteArray::fromStdString(req.get_header_value("Host")),
+                                              QByteArray::fromStdString(req.get_header_value("X-Forwarded-Proto")));
+        if (origem.isEmpty())
+            return std::nullopt;
+        return origem;
     }
 
     const OpcoesPublicacao o_;

@@ -24,7 +24,7 @@ struct LimitesHttp {
 };
 
 // The most a publishing request's body may carry: a book package at its largest.
-inline constexpr qint64 MaximoPacote = 64 * 1024 * 1024;
+inline const qint64 MaximoPacote = LimitesPacote{}.bytes;
 
 // Publishing books over HTTP (doc/publicar.md): PUT and DELETE /ler/_publicar/NOME by the club's
 // members, with Basic authentication.
