@@ -18,7 +18,10 @@ PORTA=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); p
 # One address sends every reader's clicks here, so its limit is lifted for the measure.
 QUELAR_WEB_LIMITE=100000 XDG_STATE_HOME="$PASTA" "$FONTE/scripts/biblioteca.sh" "$PORTA" > "$PASTA/biblioteca" &
 BIBLIOTECA=$!
-until grep -q "Leia os livros" "$PASTA/biblioteca" 2>/dev/null; do sleep 0.1; done
+until grep -q "Leia os livros" "$PASTA/biblioteca" 2>/dev/null; do
+  kill -0 "$BIBLIOTECA" 2>/dev/null || { echo "$0: a biblioteca não subiu" >&2; exit 1; }
+  sleep 0.1
+done
 
 # Sealed states all over the sample: a path of choices, each state kept with its next choice.
 URL="http://127.0.0.1:$PORTA/ler/exemplos/caverna/caverna"

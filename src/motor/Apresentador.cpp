@@ -134,9 +134,10 @@ void Jogo::PoeFundo()
     // the first stroke: one copy of the picture per page, not two.
     const QSize tela(LarguraTela, AlturaTela);
     if (Buf.imagem.size() == tela && Telao.imagem.size() == tela && Buf.imagem.format() == Telao.imagem.format()) {
-        Telao.imagem = Buf.imagem;
+        PoeTela(Buf.imagem);
         return;
     }
+    TelaPintada();
     QPainter p(&Telao.imagem);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(0, 0), Buf.imagem, QRect(0, 0, LarguraTela, AlturaTela));

@@ -21,6 +21,33 @@ const QFontMetrics& Jogo::Metricas()
     return *metricas_;
 }
 
+const QImage& Jogo::TelaPintada()
+{
+    if (!tracos_.isEmpty()) {
+        QPainter p(&Telao.imagem);
+        for (const Pincelada& t : std::as_const(tracos_))
+            PintaPincelada(p, t);
+        tracos_.clear();
+    }
+    return Telao.imagem;
+}
+
+void Jogo::PoeTela(const QImage& imagem, QList<Pincelada> tracos)
+{
+    Telao.imagem = imagem;
+    tracos_ = std::move(tracos);
+}
+
+void Jogo::TracaNaTela(Pincelada t)
+{
+    if (adiaTela) {
+        tracos_.append(std::move(t));
+        return;
+    }
+    QPainter p(&Telao.imagem);
+    PintaPincelada(p, t);
+}
+
 int Jogo::Avanco(QChar c)
 {
     const QFontMetrics& m = Metricas();
@@ -98,6 +125,16 @@ void Jogo::DesenhaLinha()
     auto desenhaPendentes = [&] {
         if (glifos.isEmpty())
             return;
+        if (adiaTela) {
+            Pincelada t;
+            t.cor = FonteTela.cor;
+            t.fonte = FonteTela;
+            t.fonteCrua = fonteCrua_;
+            t.glifos = std::exchange(glifos, {});
+            t.posicoes = std::exchange(posicoes, {});
+            tracos_.append(std::move(t));
+            return;
+        }
         if (!pintor)
             pintor.emplace(&Telao.imagem);
         QGlyphRun corrida;
@@ -133,11 +170,22 @@ void Jogo::DesenhaLinha()
             } else {
                 // Not in the font itself: the text call finds a fallback font for it.
                 desenhaPendentes();
-                if (!pintor)
-                    pintor.emplace(&Telao.imagem);
-                pintor->setFont(fonteQt_);
-                pintor->setPen(ParaQColor(FonteTela.cor));
-                pintor->drawText(base, QString(c));
+                if (adiaTela) {
+                    Pincelada t;
+                    t.tipo = Pincelada::Tipo::Caractere;
+                    t.cor = FonteTela.cor;
+                    t.fonte = FonteTela;
+                    t.fonteQt = fonteQt_;
+                    t.base = base;
+                    t.caractere = c;
+                    tracos_.append(std::move(t));
+                } else {
+                    if (!pintor)
+                        pintor.emplace(&Telao.imagem);
+                    pintor->setFont(fonteQt_);
+                    pintor->setPen(ParaQColor(FonteTela.cor));
+                    pintor->drawText(base, QString(c));
+                }
             }
         }
         if (e.Alinha == Alinhamento::Justificado && c == u' ')

@@ -289,7 +289,7 @@ void Jogo::Repoe(const Instante& i)
     const Rotulo titulo = painel.Titulo;
     Partes(*this, i, [](auto& daqui, const auto& guardado) { daqui = guardado; });
     painel.Titulo = titulo;
-    Telao.imagem = Descomprime(i.tela, Buf.imagem);
+    PoeTela(Descomprime(i.tela, Buf.imagem));
     // Nothing the step started goes on playing; the browser shows again what it showed.
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);

@@ -4,6 +4,7 @@
 #include "motor/ArquivosDoLivro.h"
 #include "motor/EstadoJogo.h"
 #include "motor/Historico.h"
+#include "motor/Pinceladas.h"
 #include "motor/JogosSalvos.h"
 #include "motor/Vista.h"
 #include "motor/Mundo.h"
@@ -116,6 +117,15 @@ public:
     // Whether steps are kept for "Voltar"; the web reader keeps none, since each of its steps is a
     // request and the browser keeps the sealed state from before it.
     bool guardaPassos = true;
+    // Whether strokes on the screen are kept instead of painted: the web reader names a page's
+    // picture by them (`TracosDaTela`) and paints them only when the picture is asked for.
+    bool adiaTela = false;
+    // The screen with every kept stroke painted.
+    const QImage& TelaPintada();
+    // The strokes kept since the screen's picture was last set; empty unless `adiaTela`.
+    const QList<Pincelada>& TracosDaTela() const { return tracos_; }
+    // The screen set to a picture, with the strokes still to be painted on it.
+    void PoeTela(const QImage& imagem, QList<Pincelada> tracos = {});
     // What the book's pictures and saved game may be; the web reader narrows it.
     LimitesDoLivro Limites;
 
@@ -221,7 +231,8 @@ private:
     };
     std::shared_ptr<Instante> Captura() const;
     // A rehearsal and the web reader keep no steps.
-    bool GuardaPassos() const { return guardaPassos && !ensaio; }
+    // A screen whose strokes are kept is never a step: the steps keep painted screens.
+    bool GuardaPassos() const { return guardaPassos && !ensaio && !adiaTela; }
     void Repoe(const Instante& instante);
     // The step `i` restored, when there is one; whether there was.
     bool RepoeSeHouver(const Instante* i);
@@ -267,6 +278,8 @@ private:
 
     Fonte* FonteDoOperador();
     void PreencheRetangulo(Quadro& q, const QRect& r);
+    // Paints a stroke on the screen, or keeps it while `adiaTela`.
+    void TracaNaTela(Pincelada t);
     // Reads a picture once per rehearsal (`chave` names the reading rule and the path).
     QImage Lembrada(const QString& chave, const std::function<QImage()>& le) const;
     const QFontMetrics& Metricas();
@@ -281,4 +294,5 @@ private:
     bool emAcao_ = false;
     Historico historico_;
     QString navegado_; // the address the in-page browser was last sent to
+    QList<Pincelada> tracos_; // strokes kept for the screen, in order
 };

@@ -89,7 +89,7 @@ void Jogo::SalvaComNome(const QString& digitado)
     QByteArray png;
     QBuffer saida(&png);
     saida.open(QIODevice::WriteOnly);
-    Miniatura(Telao.imagem).save(&saida, "PNG");
+    Miniatura(TelaPintada()).save(&saida, "PNG");
     // The picture first: a game listed (its numbers written) has its picture.
     GravaBytes(Caminho(DirJogo, nome, ExtensaoFigura), png);
     GravaBytes(Caminho(DirJogo, nome, ExtensaoJogoSalvo), JogoSalvoNoLugar());

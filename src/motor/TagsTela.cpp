@@ -89,11 +89,17 @@ void Jogo::PreencheRetangulo(Quadro& q, const QRect& r)
 {
     if (ensaio)
         return;
+    Pincelada t;
+    t.tipo = Pincelada::Tipo::Retangulo;
+    t.cor = q.corPincel;
+    t.contorno = q.corCaneta;
+    t.area = r;
+    if (&q == &Telao) {
+        TracaNaTela(std::move(t));
+        return;
+    }
     QPainter p(&q.imagem);
-    p.fillRect(r, ParaQColor(q.corPincel));
-    p.setPen(ParaQColor(q.corCaneta));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
+    PintaPincelada(p, t);
 }
 
 void Jogo::TagCls()
@@ -121,13 +127,18 @@ void Jogo::TagFnd()
     } catch (const ErroRelatado&) {
         // The screen shows the page colour; the page background stays as it was.
         Telao.corPincel = Caderno.cor;
-        if (!ensaio)
-            QPainter(&Telao.imagem).fillRect(QRect(0, 0, 640, 480), ParaQColor(Telao.corPincel));
+        if (!ensaio) {
+            Pincelada t;
+            t.tipo = Pincelada::Tipo::Preenchimento;
+            t.cor = Telao.corPincel;
+            t.area = QRect(0, 0, 640, 480);
+            TracaNaTela(std::move(t));
+        }
         return;
     }
     if (!ensaio)
         figura = figura.convertToFormat(QImage::Format_RGB32);
-    Telao.imagem = figura;
+    PoeTela(figura);
     Buf.imagem = figura;
     if (bitmap) {
         // A new bitmap brings fresh canvases: default font and colours.

@@ -252,9 +252,9 @@ Resposta Leitor::TelaDoJogo(const Pedido& p, const LivroDoAcervo& livro)
         // Not drawn by this process: the game's state draws it again.
         Partida partida(livro, &memoria_);
         if (!partida.Pronta() || !partida.Retoma(*estado, &paginas_) ||
-            NomeDaTela(livro.local, partida.PixelsDaTela()) != nome)
+            NomeDaTela(livro.local, partida.ChaveDaTela()) != nome)
             return RespostaDeErro(404, ErroNaoEncontrado);
-        png = PngGuardado(chave, partida.jogo.Telao.imagem);
+        png = PngGuardado(chave, partida.jogo.TelaPintada());
     }
     Resposta r;
     r.tipo = "image/png";
@@ -435,7 +435,7 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     if (tudo || mundo.apresentou)
         o.insert(QStringLiteral("tela"),
                  QStringLiteral("/ler/%1?tela=%2")
-                     .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, partida.PixelsDaTela()))));
+                     .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, partida.ChaveDaTela()))));
     if (jogo.PaginaMostrada < 0)
         o.insert(QStringLiteral("pagina"), QString());
     else
@@ -517,7 +517,7 @@ QJsonObject Leitor::Salvo(Partida& partida, const QString& nome, const EstadoWeb
     QByteArray jpeg;
     QBuffer saida(&jpeg);
     saida.open(QIODevice::WriteOnly);
-    Miniatura(jogo.Telao.imagem).save(&saida, "JPEG", 80);
+    Miniatura(jogo.TelaPintada()).save(&saida, "JPEG", 80);
     return {{"estado", Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave)},
             {"salvo", QJsonObject{{"nome", nome},
                                   {"arquivo", QString::fromLatin1(salvo.toBase64())},

@@ -1,6 +1,7 @@
 // Decoded pictures shared by every game and thread of the web reader, so a page's background
 // is decoded once, not at every request; a file that changed on disk is read again.
 #pragma once
+#include "motor/Pinceladas.h"
 #include "motor/Jogo.h"
 #include "web/Acervo.h"
 #include <QHash>
@@ -30,12 +31,14 @@ private:
 QByteArray ChaveDosPixels(const QImage& figura);
 
 // A game as it stood once the page on screen was presented again from a state: its data (as
-// `EmBytes` writes them) and its pictures, which share their pixels with the game's, and the
-// screen's name by its pixels, so a click that leaves the screen as it was does not read it again.
+// `EmBytes` writes them) and its pictures, which share their pixels with the game's; the screen's
+// strokes not yet painted on it; and the names by their pixels of the screen's and the
+// background's pictures, so that a click does not read them again.
 struct PaginaRefeita {
     QByteArray dados;
     QImage telao, buf, aber, painel, foto, dadoAt, dadoDf, matDadAt, matDadDf, galeria, folha;
-    QByteArray pixelsTelao;
+    QList<Pincelada> tracos;
+    QByteArray pixelsTelao, pixelsBuf;
     qint64 Bytes() const;
 };
 

@@ -63,6 +63,8 @@ Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(
 {
     jogo.memoria = memoria;
     jogo.guardaPassos = false;
+    // A click needs only the screen's name; its picture is painted when a reader asks for it.
+    jogo.adiaTela = true;
     jogo.Limites = {livro.pastaDosLivros, PixelsPorFiguraWeb};
     mundo.Liga(&jogo);
     mundo.emBytes = [this] { return EmBytes(jogo, mundo); };
@@ -159,7 +161,6 @@ bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
         if (std::shared_ptr<const PaginaRefeita> pagina = paginas->Acha(chave)) {
             // Its data need not be read: the state's own replace every field of them.
             Veste(*pagina);
-            refeita_ = std::move(pagina);
             return true;
         }
     // The header lines give the pictures the book set before its first page (the album and
@@ -180,33 +181,49 @@ bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
     // The tags ran with their own colours and character; the data goes back as it was.
     DeBytes(estado.antes, jogo, mundo);
     Protege([this] { jogo.MostraPagina(); });
-    if (!chave.isEmpty()) {
-        refeita_ = std::make_shared<const PaginaRefeita>(Fotografa());
-        paginas->Guarda(chave, refeita_);
-    }
+    if (!chave.isEmpty())
+        paginas->Guarda(chave, std::make_shared<const PaginaRefeita>(Fotografa()));
     return true;
 }
 
-PaginaRefeita Partida::Fotografa() const
+PaginaRefeita Partida::Fotografa()
 {
     const Jogo& j = jogo;
-    return {EmBytes(j, mundo), j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel, j.Foto,
-            j.DadoAt, j.DadoDf, j.MatDadAt, j.MatDadDf, j.Galeria, j.Folha, ChaveDosPixels(j.Telao.imagem)};
+    return {EmBytes(j, mundo), j.Telao.imagem,   j.Buf.imagem,          j.Aber.imagem,         j.Painel,   j.Foto,
+            j.DadoAt,          j.DadoDf,         j.MatDadAt,            j.MatDadDf,            j.Galeria,  j.Folha,
+            j.TracosDaTela(),  PixelsDe(j.Telao.imagem), PixelsDe(j.Buf.imagem)};
 }
 
-QByteArray Partida::PixelsDaTela() const
+QByteArray Partida::PixelsDe(const QImage& figura)
 {
-    // A picture keeps its cache key until it is drawn on, and the kept page holds its pixels,
-    // so the screen cannot have changed under the same key.
-    if (refeita_ && jogo.Telao.imagem.cacheKey() == refeita_->telao.cacheKey())
-        return refeita_->pixelsTelao;
-    return ChaveDosPixels(jogo.Telao.imagem);
+    // The same pixels: a held picture is changed only through a copy of its own.
+    for (const auto& [nomeada, nome] : std::as_const(nomeadas_))
+        if (nomeada.constBits() == figura.constBits() && nomeada.cacheKey() == figura.cacheKey())
+            return nome;
+    const QByteArray nome = ChaveDosPixels(figura);
+    nomeadas_.append({figura, nome});
+    return nome;
+}
+
+QByteArray Partida::ChaveDaTela()
+{
+    const QByteArray pixels = PixelsDe(jogo.Telao.imagem);
+    const QList<Pincelada>& tracos = jogo.TracosDaTela();
+    if (tracos.isEmpty())
+        return pixels;
+    QByteArray descricao = pixels;
+    for (const Pincelada& t : tracos)
+        DescrevePincelada(descricao, t);
+    const XXH128_hash_t h = XXH3_128bits(descricao.constData(), size_t(descricao.size()));
+    return "t" + QByteArray::number(qulonglong(h.high64), 36) + '-' + QByteArray::number(qulonglong(h.low64), 36);
 }
 
 void Partida::Veste(const PaginaRefeita& p)
 {
     Jogo& j = jogo;
-    j.Telao.imagem = p.telao;
+    j.PoeTela(p.telao, p.tracos);
+    nomeadas_.append({p.telao, p.pixelsTelao});
+    nomeadas_.append({p.buf, p.pixelsBuf});
     j.Buf.imagem = p.buf;
     j.Aber.imagem = p.aber;
     j.Painel = p.painel;

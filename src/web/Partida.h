@@ -6,6 +6,7 @@
 #include "web/MemoriaWeb.h"
 #include "web/MundoWeb.h"
 #include <QTextDocument>
+#include <QVarLengthArray>
 #include <memory>
 #include <optional>
 
@@ -50,9 +51,9 @@ public:
     bool Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas = nullptr);
     // The state after what was played.
     EstadoWeb Estado(const EstadoWeb& anterior) const;
-    // The screen's name by its pixels (`ChaveDosPixels`), read again only when it changed since
-    // the page on screen was presented again.
-    QByteArray PixelsDaTela() const;
+    // The screen's name: its picture's pixels (`ChaveDosPixels`) and the strokes still to be
+    // painted on it. The same page presented from the same data has the same name in any process.
+    QByteArray ChaveDaTela();
 
     // Runs a handler as the window does: an error report ends it and is kept to be shown, as
     // is the reason a picture was refused for its pixels.
@@ -69,10 +70,13 @@ private:
     void LeInicio();
     bool RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas);
     void RepoeFiguras();
-    PaginaRefeita Fotografa() const;
+    PaginaRefeita Fotografa();
     void Veste(const PaginaRefeita& pagina);
+    // A picture's name by its pixels, read once per picture of this game.
+    QByteArray PixelsDe(const QImage& figura);
     bool pronta_ = false;
-    std::shared_ptr<const PaginaRefeita> refeita_; // the page on screen presented again, if kept
+    // Pictures named so far, held so that their pixels cannot change under their names.
+    QVarLengthArray<std::pair<QImage, QByteArray>, 4> nomeadas_;
 };
 
 // The page on screen as text: its text lines without tags, from its marker to its choices.

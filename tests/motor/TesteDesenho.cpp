@@ -1,5 +1,6 @@
 // Text layout and drawing: where lines start, justification, tags inside drawn lines, line advance.
 #include "motor/FixtureLivro.h"
+#include <QSet>
 #include <gtest/gtest.h>
 
 using fixture_livro::ColunasComTinta;
@@ -247,4 +248,44 @@ TEST(Desenho, TamanhoEnormeDaUmaAlturaNoIntervalo)
     } casos[] = {{14, 19}, {-14, 19}, {INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MAX}, {1'700'000'000, INT32_MAX}};
     for (const auto& c : casos)
         EXPECT_EQ((Fonte{QStringLiteral("Arial"), c.pontos}.AlturaPixels()), c.altura) << c.pontos;
+}
+
+// Strokes kept instead of painted paint, once asked for, the very pixels painting at once gives:
+// glyph runs in several fonts and colours, a character no font of the line has, rectangles and
+// a failed background. Nothing reaches the picture before it is asked for, and a new picture
+// drops the strokes meant for the old one.
+TEST(Desenho, TracosGuardadosPintamOMesmo)
+{
+    const char* linhas[] = {
+        "Havia uma vez",
+        "um <bld+>drag\xc3\xa3o<bld-> e <ink=0000FF>azul<itl+> torto",
+        "neve \xe2\x98\x83 e \xf0\x9f\x90\x89 fora da fonte",
+        "antes<cls_>depois<cls->fim",
+        "sem<fnd=nao-existe.bmp>fundo",
+    };
+    QSet<Pincelada::Tipo> tipos;
+    for (const char* linha : linhas) {
+        SCOPED_TRACE(linha);
+        Tela direta, adiada;
+        adiada.jogo.adiaTela = true;
+        const QImage antes = adiada.jogo.Telao.imagem;
+        direta.Desenha(QString::fromUtf8(linha));
+        adiada.Desenha(QString::fromUtf8(linha));
+        for (const Pincelada& p : adiada.jogo.TracosDaTela())
+            tipos << p.tipo;
+        EXPECT_FALSE(direta.jogo.Telao.imagem == antes);
+        EXPECT_TRUE(adiada.jogo.Telao.imagem == antes) << "painted before it was asked for";
+        EXPECT_EQ(adiada.jogo.Estado.CanetaX, direta.jogo.Estado.CanetaX);
+        EXPECT_TRUE(adiada.jogo.TelaPintada() == direta.jogo.Telao.imagem);
+        EXPECT_TRUE(adiada.jogo.TracosDaTela().isEmpty());
+        EXPECT_TRUE(adiada.jogo.Buf.imagem == direta.jogo.Buf.imagem);
+    }
+    EXPECT_EQ(tipos.size(), 4) << "every kind of stroke was drawn";
+    Tela t;
+    t.jogo.adiaTela = true;
+    const QImage vazia = t.jogo.Telao.imagem;
+    t.Desenha(QStringLiteral("texto"));
+    t.jogo.PoeTela(vazia);
+    EXPECT_TRUE(t.jogo.TracosDaTela().isEmpty());
+    EXPECT_TRUE(t.jogo.TelaPintada() == vazia);
 }

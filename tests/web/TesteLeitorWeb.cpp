@@ -380,6 +380,31 @@ TEST(LeitorWebFiguras, FiguraDePaginaAnteriorRefeita)
     EXPECT_EQ(Json(outro.Joga(livro, "mostra", r.value("estado").toString().toStdString())), recarregada);
 }
 
+// A page's picture is named by what it shows, not by the state it was reached from: readers whose
+// dice differ share the same page's picture, which any process draws from either's state; another
+// page gets another name.
+TEST(LeitorWebFiguras, MesmaPaginaMesmoNome)
+{
+    ServidorWebTeste a, b(BibliotecaExemplo, ChaveTeste, 99);
+    ClienteWeb clienteA(a.porta), clienteB(b.porta);
+    const auto segue = [](ClienteWeb& c, const std::vector<int>& escolhas) {
+        QJsonObject r = Json(c.Joga(Caverna, "abrir"));
+        for (int k : escolhas)
+            r = Json(c.Joga(Caverna, "escolha:" + std::to_string(k), r.value("estado").toString().toStdString()));
+        return r;
+    };
+    const QJsonObject deA = segue(clienteA, {2, 1}), deB = segue(clienteB, {2, 1});
+    ASSERT_EQ(deA.value("pagina").toInt(), 1);
+    ASSERT_EQ(deB.value("pagina").toInt(), 1);
+    EXPECT_NE(deA.value("estado"), deB.value("estado"));
+    EXPECT_EQ(deA.value("tela"), deB.value("tela"));
+    const QImage tela = Tela(clienteB, deB);
+    ASSERT_FALSE(tela.isNull());
+    EXPECT_TRUE(Tela(clienteA, deB) == tela);
+    EXPECT_TRUE(Tela(clienteB, deA) == tela);
+    EXPECT_NE(segue(clienteA, {2}).value("tela"), deA.value("tela"));
+}
+
 // A picture's name is what it shows: the colour table counts, the padding after each line does not.
 TEST(LeitorWebFiguras, NomeDaFiguraPeloQueElaMostra)
 {
