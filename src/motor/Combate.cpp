@@ -64,7 +64,17 @@ void Jogo::MostraDados()
 
 void Jogo::CortaDado(QImage& dado, CorteDeDado& corte, const QImage& faixa, int x)
 {
-    dado = faixa.copy(x, 0, 48, 35);
+    CortesDeFaixa& cortes = cortes_[&dado == &DadoAt ? 0 : 1];
+    if (cortes.faixa.constBits() != faixa.constBits() || cortes.faixa.cacheKey() != faixa.cacheKey())
+        cortes = CortesDeFaixa{faixa, {}};
+    if (x >= 0 && size_t(x) < cortes.cortes.size()) {
+        QImage& cortado = cortes.cortes[size_t(x)];
+        if (cortado.isNull())
+            cortado = faixa.copy(x, 0, 48, 35);
+        dado = cortado;
+    } else {
+        dado = faixa.copy(x, 0, 48, 35);
+    }
     corte = {dado.cacheKey(), faixa.cacheKey(), x};
 }
 

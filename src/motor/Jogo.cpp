@@ -44,24 +44,28 @@ constexpr uint32_t Branco = 0xFFFFFF;
 
 Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
 {
-    // One white screen shared by every game until each draws on its own: the web reader makes
-    // a game per request.
-    static const QImage telaBranca = Branca(LarguraTela, AlturaTela);
-    Telao.imagem = telaBranca;
-    Buf.imagem = telaBranca;
+    // Pictures shared by every game until each draws on its own: the web reader makes a game
+    // per request.
+    static const struct {
+        QImage tela = Branca(LarguraTela, AlturaTela), abertura = Branca(266, 81, Qt::black),
+               painel = Branca(139, 425, QColor(40, 40, 48)), foto = Branca(37, 46), dado = Branca(48, 35),
+               faixa = FaixaDadoPadrao(), galeria = AlbumPadrao(), folha = FolhaPadrao();
+    } iniciais;
+    Telao.imagem = iniciais.tela;
+    Buf.imagem = iniciais.tela;
     FonteTela = Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000};
     for (int k = 1; k <= 4; ++k)
         painel.Escolhas[k].fonte = Fonte{QStringLiteral("Times New Roman"), 13, 0x800000, true};
 
-    Aber = Figura{Branca(266, 81, Qt::black), QPoint(250, 160)};
-    Painel = Branca(139, 425, QColor(40, 40, 48));
-    Foto = Branca(37, 46);
-    DadoAt = Branca(48, 35);
-    DadoDf = Branca(48, 35);
-    MatDadAt = FaixaDadoPadrao();
-    MatDadDf = FaixaDadoPadrao();
-    Galeria = AlbumPadrao();
-    Folha = FolhaPadrao();
+    Aber = Figura{iniciais.abertura, QPoint(250, 160)};
+    Painel = iniciais.painel;
+    Foto = iniciais.foto;
+    DadoAt = iniciais.dado;
+    DadoDf = iniciais.dado;
+    MatDadAt = iniciais.faixa;
+    MatDadDf = iniciais.faixa;
+    Galeria = iniciais.galeria;
+    Folha = iniciais.folha;
 
     painel.Titulo = RotuloInicial(QStringLiteral("JOGO "), Branco);
     painel.Pagina = RotuloInicial(QStringLiteral("Página: 0"), 0x000000);

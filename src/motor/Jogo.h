@@ -295,4 +295,10 @@ private:
     Historico historico_;
     QString navegado_; // the address the in-page browser was last sent to
     QList<Pincelada> tracos_; // strokes kept for the screen, in order
+    // A die's pictures cut from a strip, by place: a roll shows the same few dozen again and again.
+    struct CortesDeFaixa {
+        QImage faixa; // held, so that no other picture's pixels come under its key
+        std::array<QImage, 3 * 48> cortes;
+    };
+    std::array<CortesDeFaixa, 2> cortes_; // the attack die's, the defence die's
 };

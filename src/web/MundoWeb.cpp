@@ -72,9 +72,18 @@ void PoeSeMudou(Objeto& o, const QString& chave, const T* antes, const T& agora,
 
 } // namespace
 
+namespace {
+
+DadosWeb DadosDe(const Jogo& j, int xAtaque, int xDefesa)
+{
+    return {xAtaque, int(j.Estado.FaceAt), xDefesa, int(j.Estado.FaceDf), int(j.Estado.PersAtual)};
+}
+
+} // namespace
+
 PainelWeb PainelDe(const Jogo& j, int xAtaque, int xDefesa)
 {
-    return {j.painel, xAtaque, int(j.Estado.FaceAt), xDefesa, int(j.Estado.FaceDf), int(j.Estado.PersAtual)};
+    return {j.painel, DadosDe(j, xAtaque, xDefesa)};
 }
 
 namespace {
@@ -158,17 +167,17 @@ void PoeMudancasDaVista(Objeto& o, const Vista* antes, const Vista& agora)
 
 // Where the dice show and with which face, and the character, that differ from `antes`.
 template <typename Objeto>
-void PoeMudancasDosDados(Objeto& o, const PainelWeb* antes, const PainelWeb& agora)
+void PoeMudancasDosDados(Objeto& o, const DadosWeb* antes, const DadosWeb& agora)
 {
     static const QString ataqueX = QStringLiteral("ataqueX"), ataqueFace = QStringLiteral("ataqueFace"),
                          defesaX = QStringLiteral("defesaX"), defesaFace = QStringLiteral("defesaFace"),
                          persAtual = QStringLiteral("persAtual");
     const auto poe = [&](const QString& chave, auto de) { PoeSeMudou(o, chave, antes, agora, de); };
-    poe(ataqueX, [](const PainelWeb& p) { return p.xAtaque; });
-    poe(ataqueFace, [](const PainelWeb& p) { return p.faceAtaque; });
-    poe(defesaX, [](const PainelWeb& p) { return p.xDefesa; });
-    poe(defesaFace, [](const PainelWeb& p) { return p.faceDefesa; });
-    poe(persAtual, [](const PainelWeb& p) { return p.persAtual; });
+    poe(ataqueX, [](const DadosWeb& p) { return p.xAtaque; });
+    poe(ataqueFace, [](const DadosWeb& p) { return p.faceAtaque; });
+    poe(defesaX, [](const DadosWeb& p) { return p.xDefesa; });
+    poe(defesaFace, [](const DadosWeb& p) { return p.faceDefesa; });
+    poe(persAtual, [](const DadosWeb& p) { return p.persAtual; });
 }
 
 } // namespace
@@ -177,7 +186,7 @@ QByteArray PainelInteiro(const PainelWeb& painel)
 {
     ObjetoJson o;
     PoeMudancasDaVista(o, nullptr, painel.vista);
-    PoeMudancasDosDados(o, nullptr, painel);
+    PoeMudancasDosDados(o, nullptr, painel.dados);
     return o.Texto();
 }
 
@@ -190,11 +199,16 @@ void MundoWeb::Comeca()
 
 void MundoWeb::Registra(ObjetoJson evento)
 {
-    evento.insert(QStringLiteral("espera"), pendente_);
-    pendente_ = 0;
+    // "espera" comes before every event's own keys, as QJsonDocument orders them.
     if (!linhaDoTempo.isEmpty())
         linhaDoTempo += ',';
-    evento.Escreve(linhaDoTempo);
+    linhaDoTempo += "{\"espera\":";
+    linhaDoTempo += QByteArray::number(std::exchange(pendente_, 0));
+    if (!evento.Vazio()) {
+        linhaDoTempo += ',';
+        evento.EscreveMembros(linhaDoTempo);
+    }
+    linhaDoTempo += '}';
 }
 
 void MundoWeb::DadoVisto::Acompanha(int& x, const QImage& dado, const QImage& faixa, const Jogo::CorteDeDado& corte)
@@ -263,12 +277,15 @@ void MundoWeb::Repinta()
         PoeMudancasDaVista(mudou, &painel_.vista, j.painel);
         painel_.vista = j.painel;
     }
-    PainelWeb dados{{}, xAtaque, int(j.Estado.FaceAt), xDefesa, int(j.Estado.FaceDf), int(j.Estado.PersAtual)};
-    PoeMudancasDosDados(mudou, &painel_, dados);
-    dados.vista = std::move(painel_.vista);
-    painel_ = std::move(dados);
-    if (!mudou.Vazio())
-        Registra(ObjetoJson{{QStringLiteral("painel"), ObjetoJson::Escrito{mudou.Texto()}}});
+    const DadosWeb dados = DadosDe(j, xAtaque, xDefesa);
+    if (!(painel_.dados == dados)) {
+        PoeMudancasDosDados(mudou, &painel_.dados, dados);
+        painel_.dados = dados;
+    }
+    if (!mudou.Vazio()) {
+        static const QString painel = QStringLiteral("painel");
+        Registra(ObjetoJson{{painel, ObjetoJson::Escrito{mudou.Texto()}}});
+    }
 }
 
 void MundoWeb::Pausa(int ms)

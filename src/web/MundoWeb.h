@@ -15,9 +15,13 @@
 
 // The panel as the reader page shows it: the engine's view, and where each die's strip shows
 // with the face it rolled. Plain values, so a fight's hundreds of frames compare cheaply.
+struct DadosWeb {
+    int xAtaque = 0, faceAtaque = 0, xDefesa = 0, faceDefesa = 0, persAtual = 1;
+    bool operator==(const DadosWeb&) const = default;
+};
 struct PainelWeb {
     Vista vista;
-    int xAtaque = 0, faceAtaque = 0, xDefesa = 0, faceDefesa = 0, persAtual = 1;
+    DadosWeb dados;
     bool operator==(const PainelWeb&) const = default;
 };
 PainelWeb PainelDe(const Jogo& jogo, int xAtaque, int xDefesa);

@@ -54,7 +54,9 @@ LivroAberto AbertoNaLinha(const LivroDoAcervo& livro)
     const auto it = livrosDaLinha.constFind(livro.pasta + livro.texto);
     if (it != livrosDaLinha.constEnd() && it->impressao == livro.impressao && it->geracao == livro.geracao && it->inicio)
         return *it;
-    return {livro.impressao, livro.geracao, std::make_shared<QTextDocument>(), {}, {}};
+    auto documento = std::make_shared<QTextDocument>();
+    auto texto = std::make_shared<TextoLivro>(documento.get());
+    return {livro.impressao, livro.geracao, std::move(documento), std::move(texto), {}, {}};
 }
 
 } // namespace
@@ -87,7 +89,7 @@ Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(
         return;
     if (livrosDaLinha.size() >= LivrosPorLinha)
         livrosDaLinha.clear();
-    livrosDaLinha.insert(caminho, {aberto_.impressao, aberto_.geracao, documento, jogo.DirJogo,
+    livrosDaLinha.insert(caminho, {aberto_.impressao, aberto_.geracao, documento, aberto_.texto, jogo.DirJogo,
                                    std::make_shared<const PaginaRefeita>(Fotografa())});
 }
 

@@ -31,6 +31,8 @@ struct LivroAberto {
     QByteArray impressao; // of the text it was made from
     QByteArray geracao;   // of the book's folder it was made from
     std::shared_ptr<QTextDocument> documento;
+    // Its reader, which remembers each line's kind: the text never changes once laid out.
+    std::shared_ptr<TextoLivro> texto;
     QString dirJogo;
     std::shared_ptr<const PaginaRefeita> inicio; // empty until a game of it was made
 };
@@ -60,7 +62,7 @@ public:
     void Protege(const std::function<void()>& acao);
 
     std::shared_ptr<QTextDocument> documento = aberto_.documento;
-    TextoLivro texto{documento.get()};
+    TextoLivro& texto = *aberto_.texto;
     MundoWeb mundo;
     Jogo jogo{texto, mundo};
     QString erro; // the last error report, empty when none

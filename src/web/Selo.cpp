@@ -89,12 +89,12 @@ namespace {
 
 // qCompress's format (the size, big-endian, then a zlib stream), which qUncompress reads, with a
 // window and hash sized for a state of a few kilobytes: zlib's defaults set up and clear a
-// quarter of a megabyte for each call. Level 3 makes a state a tenth longer than level 6 in a
-// third of the time.
+// quarter of a megabyte for each call. Level 1 makes a state a sixth longer than level 3 in 0.6 of
+// its time, and a fifth longer than level 6 in a quarter: the seal was a fifth of a click.
 QByteArray Comprime(const QByteArray& dados)
 {
     z_stream z{};
-    if (deflateInit2(&z, 3, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, 1, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY) != Z_OK)
         return qCompress(dados, 6);
     QByteArray saida(4 + qsizetype(deflateBound(&z, uLong(dados.size()))), Qt::Uninitialized);
     qToBigEndian(quint32(dados.size()), saida.data());

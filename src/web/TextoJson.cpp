@@ -86,8 +86,14 @@ QByteArray ListaJson(std::initializer_list<int> numeros)
 
 void ObjetoJson::Escreve(QByteArray& saida)
 {
-    std::sort(membros_.begin(), membros_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     saida += '{';
+    EscreveMembros(saida);
+    saida += '}';
+}
+
+void ObjetoJson::EscreveMembros(QByteArray& saida)
+{
+    std::sort(membros_.begin(), membros_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     bool primeiro = true;
     for (const auto& [chave, valor] : membros_) {
         if (!primeiro)
@@ -108,7 +114,6 @@ void ObjetoJson::Escreve(QByteArray& saida)
             saida += "null";
         }
     }
-    saida += '}';
 }
 
 QByteArray ObjetoJson::Texto()

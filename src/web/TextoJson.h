@@ -31,6 +31,8 @@ public:
     void insert(const QString& chave, Valor valor) { membros_.append({chave, std::move(valor)}); }
     bool Vazio() const { return membros_.isEmpty(); }
     void Escreve(QByteArray& saida);
+    // The members alone, without the braces around them.
+    void EscreveMembros(QByteArray& saida);
     QByteArray Texto();
 
 private:
