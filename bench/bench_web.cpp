@@ -4,6 +4,7 @@
 // drawn again from a state and encoded; the bytes one choice sends; and the resident memory after
 // 10,000 games started against that after 10.
 #include "bench/RodaBench.h"
+#include "web/Selo.h"
 #include "web/http/ServidorWeb.h"
 #include <QBuffer>
 #include <QDir>
@@ -95,6 +96,20 @@ void EscolhasDaCarga(benchmark::State& state)
     for (auto _ : state)
         bytes += UmLeitor().Atende(pedidos[k++ % pedidos.size()]).corpo.size();
     state.counters["bytes"] = benchmark::Counter(double(bytes), benchmark::Counter::kAvgIterations);
+}
+
+// The sealing of a click's state, and its opening: compressed, signed and encoded, and back.
+void SeloDeUmEstado(benchmark::State& state)
+{
+    const QByteArray chave(32, 'b');
+    const std::optional<QByteArray> aberto = AbreSelo(QString::fromLatin1(EstadoPagina0()), QByteArray(32, 'b'));
+    if (!aberto) {
+        state.SkipWithError("state not opened");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AbreSelo(Sela(*aberto, chave), chave));
+    state.counters["bytes"] = double(aberto->size());
 }
 
 // The request for the picture the choice's answer names, posted with its state as the page does.
@@ -231,6 +246,7 @@ BENCHMARK(UmaEscolhaNoProcesso)->Unit(benchmark::kMillisecond);
 BENCHMARK(UmaEscolhaSemMemoriaDePaginas)->Unit(benchmark::kMillisecond);
 BENCHMARK(UmTesteDeDados)->Unit(benchmark::kMillisecond);
 BENCHMARK(EscolhasDaCarga)->Unit(benchmark::kMillisecond);
+BENCHMARK(SeloDeUmEstado)->Unit(benchmark::kMicrosecond);
 // The picture asked for at a process that never drew it: the game rebuilt from the state.
 void TelaRedesenhada(benchmark::State& state)
 {

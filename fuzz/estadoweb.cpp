@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as a game's state sent back by a browser: as the sealed text (with a
-// click, and with a screen picture's request), as the opened bytes, and as the game's data
+// click, and with a screen picture's request), as the compressed bytes behind the seal (zstd's,
+// or qCompress's from before), as the opened bytes, and as the game's data
 // restored into a game that then presents a page, and carried on as a game of another version
 // of the book.
 #include "fuzz/LeitorAlvo.h"
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     Leitor& leitor = LeitorDeExemplo();
     const QByteArray bytes = Bytes(dados, tamanho);
     AbreSelo(QString::fromLatin1(bytes), ChaveFuzz);
+    // Behind the seal, the opener of its compressed bytes, as if a key had leaked.
+    Descomprime(bytes);
     leitor.Atende(Pedido{"POST", QStringLiteral("exemplos/caverna/caverna"),
                          {{QStringLiteral("acao"), "escolha:1"}, {QStringLiteral("estado"), bytes}}});
     leitor.Atende(Pedido{"POST", QStringLiteral("exemplos/caverna/caverna"),

@@ -11,7 +11,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <memory>
+#include <zstd.h>
 
 namespace {
 
@@ -87,28 +88,61 @@ QString CaminhoChavePadrao()
 
 namespace {
 
-// qCompress's format (the size, big-endian, then a zlib stream), which qUncompress reads, with a
-// window and hash sized for a state of a few kilobytes: zlib's defaults set up and clear a
-// quarter of a megabyte for each call. Level 1 makes a state a sixth longer than level 3 in 0.6 of
-// its time, and a fifth longer than level 6 in a quarter: the seal was a fifth of a click.
+// States are compressed as zstd frames: at level 1 a state comes out smaller than zlib
+// made it at level 3, in a third of the time, and opens in half of it. Each thread keeps its
+// contexts, which cost more to make than a state does to compress.
+struct ContextosZstd {
+    std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> comprime{ZSTD_createCCtx(), ZSTD_freeCCtx};
+    std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> descomprime{ZSTD_createDCtx(), ZSTD_freeDCtx};
+};
+ContextosZstd& Contextos()
+{
+    thread_local ContextosZstd contextos;
+    return contextos;
+}
+
 QByteArray Comprime(const QByteArray& dados)
 {
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 12, 4, Z_DEFAULT_STRATEGY) != Z_OK)
-        return qCompress(dados, 6);
-    QByteArray saida(4 + qsizetype(deflateBound(&z, uLong(dados.size()))), Qt::Uninitialized);
-    qToBigEndian(quint32(dados.size()), saida.data());
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
-    z.avail_in = uInt(dados.size());
-    z.next_out = reinterpret_cast<Bytef*>(saida.data() + 4);
-    z.avail_out = uInt(saida.size() - 4);
-    const bool feito = deflate(&z, Z_FINISH) == Z_STREAM_END;
-    saida.resize(4 + qsizetype(z.total_out));
-    deflateEnd(&z);
-    return feito ? saida : qCompress(dados, 6);
+    QByteArray saida(qsizetype(ZSTD_compressBound(size_t(dados.size()))), Qt::Uninitialized);
+    const size_t feito =
+        ZSTD_compressCCtx(Contextos().comprime.get(), saida.data(), size_t(saida.size()), dados.constData(), size_t(dados.size()), 1);
+    if (ZSTD_isError(feito))
+        return qCompress(dados); // memory refused: the older format opens too
+    saida.resize(qsizetype(feito));
+    return saida;
+}
+
+bool EhZstd(const QByteArray& comprimido)
+{
+    return comprimido.size() >= 4 && qFromLittleEndian<quint32>(comprimido.constData()) == ZSTD_MAGICNUMBER;
 }
 
 } // namespace
+
+std::optional<QByteArray> Descomprime(const QByteArray& comprimido)
+{
+    if (EhZstd(comprimido)) {
+        // The frame says its size first: what would open past the bound is not opened.
+        const unsigned long long tamanho = ZSTD_getFrameContentSize(comprimido.constData(), size_t(comprimido.size()));
+        if (tamanho == ZSTD_CONTENTSIZE_UNKNOWN || tamanho == ZSTD_CONTENTSIZE_ERROR || tamanho == 0 || tamanho > MaximoAberto)
+            return std::nullopt;
+        QByteArray aberto(qsizetype(tamanho), Qt::Uninitialized);
+        const size_t feito = ZSTD_decompressDCtx(Contextos().descomprime.get(), aberto.data(), size_t(aberto.size()),
+                                                 comprimido.constData(), size_t(comprimido.size()));
+        if (ZSTD_isError(feito) || feito != tamanho)
+            return std::nullopt;
+        return aberto;
+    }
+    // A state sealed before zstd: qCompress's format, its size first, big-endian.
+    if (comprimido.size() <= 4)
+        return std::nullopt;
+    if (qFromBigEndian<quint32>(comprimido.constData()) > MaximoAberto)
+        return std::nullopt;
+    QByteArray aberto = qUncompress(comprimido);
+    if (aberto.isEmpty())
+        return std::nullopt;
+    return aberto;
+}
 
 QString Sela(const QByteArray& dados, const QByteArray& chave)
 {
@@ -121,7 +155,7 @@ std::optional<QByteArray> AbreSelo(const QString& texto, const QByteArray& chave
     if (texto.size() > 4 * MaximoAberto)
         return std::nullopt;
     const auto lido = QByteArray::fromBase64Encoding(texto.toLatin1(), Base64Url | QByteArray::AbortOnBase64DecodingErrors);
-    if (!lido || lido.decoded.size() <= TamanhoSelo + 4)
+    if (!lido || lido.decoded.size() <= TamanhoSelo)
         return std::nullopt;
     const QByteArray comprimido = lido.decoded.mid(TamanhoSelo);
     const QByteArray selo = lido.decoded.left(TamanhoSelo);
@@ -132,13 +166,5 @@ std::optional<QByteArray> AbreSelo(const QString& texto, const QByteArray& chave
         diferenca |= static_cast<unsigned char>(certo[i] ^ selo[i]);
     if (diferenca != 0)
         return std::nullopt;
-    // qCompress puts the size it will make first, big-endian.
-    const auto* c = reinterpret_cast<const uchar*>(comprimido.constData());
-    const quint32 tamanho = (quint32(c[0]) << 24) | (quint32(c[1]) << 16) | (quint32(c[2]) << 8) | c[3];
-    if (tamanho > MaximoAberto)
-        return std::nullopt;
-    QByteArray aberto = qUncompress(comprimido);
-    if (aberto.isEmpty())
-        return std::nullopt;
-    return aberto;
+    return Descomprime(comprimido);
 }

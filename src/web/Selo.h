@@ -21,3 +21,6 @@ QString CaminhoChavePadrao();
 QString Sela(const QByteArray& dados, const QByteArray& chave);
 // The bytes, or nothing when the text was damaged, forged or sealed with another key.
 std::optional<QByteArray> AbreSelo(const QString& texto, const QByteArray& chave);
+// The sealed bytes opened, zstd's or, from states sealed before it, qCompress's; nothing when they
+// do not open or would open past 64 KiB.
+std::optional<QByteArray> Descomprime(const QByteArray& comprimido);

@@ -89,8 +89,8 @@ inline void LivroDeLegendasLongas(const QString& raiz)
     ASSERT_TRUE(QDir().mkpath(pasta));
     const auto legenda = [](int k) {
         QStringList palavras;
-        for (int i = 0; i < 450; ++i)
-            palavras << QString::number((i * 7919 + k * 104729) % 1000003, 16);
+        for (int i = 0; i < 350; ++i)
+            palavras << QString::number((quint64(i * 7919 + k * 104729) * 2654435761u) % 4294967291u, 36);
         return palavras.join(u' ');
     };
     QStringList linhas{"/@<abr=abertura.bmp>", "", "@000", "Inicio"};
