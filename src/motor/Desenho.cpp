@@ -21,33 +21,6 @@ const QFontMetrics& Jogo::Metricas()
     return *metricas_;
 }
 
-const QImage& Jogo::TelaPintada()
-{
-    if (!tracos_.isEmpty()) {
-        QPainter p(&Telao.imagem);
-        for (const Pincelada& t : std::as_const(tracos_))
-            PintaPincelada(p, t);
-        tracos_.clear();
-    }
-    return Telao.imagem;
-}
-
-void Jogo::PoeTela(const QImage& imagem, QList<Pincelada> tracos)
-{
-    Telao.imagem = imagem;
-    tracos_ = std::move(tracos);
-}
-
-void Jogo::TracaNaTela(Pincelada t)
-{
-    if (adiaTela) {
-        tracos_.append(std::move(t));
-        return;
-    }
-    QPainter p(&Telao.imagem);
-    PintaPincelada(p, t);
-}
-
 int Jogo::Avanco(QChar c)
 {
     const QFontMetrics& m = Metricas();

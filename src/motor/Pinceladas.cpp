@@ -1,5 +1,6 @@
-// Strokes kept to be painted later.
+// Strokes kept to be painted later, and the game's screen that keeps them.
 #include "motor/Pinceladas.h"
+#include "motor/Jogo.h"
 #include "arte/Cores.h"
 #include <QGlyphRun>
 #include <QPainter>
@@ -64,4 +65,31 @@ void DescrevePincelada(QByteArray& saida, const Pincelada& t)
         Acrescenta(saida, ponto.x());
         Acrescenta(saida, ponto.y());
     }
+}
+
+const QImage& Jogo::TelaPintada()
+{
+    if (!tracos_.isEmpty()) {
+        QPainter p(&Telao.imagem);
+        for (const Pincelada& t : std::as_const(tracos_))
+            PintaPincelada(p, t);
+        tracos_.clear();
+    }
+    return Telao.imagem;
+}
+
+void Jogo::PoeTela(const QImage& imagem, QList<Pincelada> tracos)
+{
+    Telao.imagem = imagem;
+    tracos_ = std::move(tracos);
+}
+
+void Jogo::TracaNaTela(Pincelada t)
+{
+    if (adiaTela) {
+        tracos_.append(std::move(t));
+        return;
+    }
+    QPainter p(&Telao.imagem);
+    PintaPincelada(p, t);
 }
