@@ -166,6 +166,28 @@ QByteArray Leitor::PngGuardado(const QByteArray& chave, const QImage& figura)
     return png;
 }
 
+QByteArray Leitor::FigurasJson(const QByteArray (&pixels)[3], const Jogo& jogo)
+{
+    const QByteArray nome = pixels[0] + '\n' + pixels[1] + '\n' + pixels[2];
+    {
+        QMutexLocker trava(&travaPng_);
+        if (const auto it = figurasJson_.constFind(nome); it != figurasJson_.constEnd())
+            return *it;
+    }
+    const auto base64 = [&](const QByteArray& chave, const QImage& figura) {
+        return QString::fromLatin1(PngGuardado(chave, figura).toBase64());
+    };
+    const QByteArray json = ObjetoJson{{QStringLiteral("retrato"), base64(pixels[0], jogo.Foto)},
+                                       {QStringLiteral("ataque"), base64(pixels[1], jogo.MatDadAt)},
+                                       {QStringLiteral("defesa"), base64(pixels[2], jogo.MatDadDf)}}
+                                .Texto();
+    QMutexLocker trava(&travaPng_);
+    if (figurasJson_.size() >= 128)
+        figurasJson_.clear();
+    figurasJson_.insert(nome, json);
+    return json;
+}
+
 Resposta Leitor::Atende(const Pedido& p)
 {
     if (p.metodo != "GET" && p.metodo != "HEAD" && p.metodo != "POST") {
@@ -457,19 +479,12 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     o.insert(QStringLiteral("esperaFinal"), mundo.EsperaFinal());
     // The portrait and the dice strips go only to a page that lacks these ones, named by their
     // pixels: their PNGs are made only to be sent.
-    const QByteArray pixels[] = {ChaveDosPixels(jogo.Foto), ChaveDosPixels(jogo.MatDadAt), ChaveDosPixels(jogo.MatDadDf)};
+    const QByteArray pixels[] = {partida.PixelsDe(jogo.Foto), partida.PixelsDe(jogo.MatDadAt), partida.PixelsDe(jogo.MatDadDf)};
     const QString figuras = QString::fromLatin1(
         QCryptographicHash::hash(pixels[0] + '\n' + pixels[1] + '\n' + pixels[2], QCryptographicHash::Md5).toHex().left(16));
     o.insert(QStringLiteral("figurasId"), figuras);
-    if (tudo || p.campos.value(QStringLiteral("figuras")) != figuras.toLatin1()) {
-        const auto base64 = [&](const QByteArray& chave, const QImage& figura) {
-            return QString::fromLatin1(PngGuardado(chave, figura).toBase64());
-        };
-        o.insert(QStringLiteral("figuras"), Escrito{ObjetoJson{{QStringLiteral("retrato"), base64(pixels[0], jogo.Foto)},
-                                                               {QStringLiteral("ataque"), base64(pixels[1], jogo.MatDadAt)},
-                                                               {QStringLiteral("defesa"), base64(pixels[2], jogo.MatDadDf)}}
-                                                        .Texto()});
-    }
+    if (tudo || p.campos.value(QStringLiteral("figuras")) != figuras.toLatin1())
+        o.insert(QStringLiteral("figuras"), Escrito{FigurasJson(pixels, jogo)});
     const QRect& area = jogo.painel.AreaWeb;
     o.insert(QStringLiteral("web"),
              Escrito{ObjetoJson{{QStringLiteral("visivel"), jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},

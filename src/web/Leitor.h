@@ -53,6 +53,9 @@ public:
 private:
     // The PNG kept under `chave`, encoded from `figura` when missing.
     QByteArray PngGuardado(const QByteArray& chave, const QImage& figura);
+    // The portrait and the dice strips as the answer's JSON object of PNGs, made once for the same
+    // pixels (`pixels`: their names by `ChaveDosPixels`).
+    QByteArray FigurasJson(const QByteArray (&pixels)[3], const Jogo& jogo);
     // A screen picture's name: a keyed hash of the book and of the pixels (`ChaveDosPixels`), which no asker can
     // make for a picture this server did not draw for them, nor move to another book.
     QByteArray NomeDaTela(const QString& local, const QByteArray& pixels) const;
@@ -87,6 +90,7 @@ private:
     MemoriaPaginas paginas_;
     QMutex travaPng_;
     QHash<QByteArray, QByteArray> pngs_; // by a hash of the pixels, a screen's by its book and name
+    QHash<QByteArray, QByteArray> figurasJson_; // by the three pictures' names
     QMutex travaIndice_;
     std::pair<QByteArray, QByteArray> indice_; // the catalogue's reading and its index page
     QMutex travaInformacoes_;

@@ -40,6 +40,8 @@ qint64 PaginaRefeita::Bytes() const
     qint64 n = dados.size();
     for (const QImage* f : {&telao, &buf, &aber, &painel, &foto, &dadoAt, &dadoDf, &matDadAt, &matDadDf, &galeria, &folha})
         n += f->sizeInBytes();
+    for (const Pincelada& t : tracos)
+        n += qint64(sizeof t) + t.glifos.size() * qint64(sizeof(quint32)) + t.posicoes.size() * qint64(sizeof(QPointF));
     return n;
 }
 

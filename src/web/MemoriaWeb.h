@@ -32,13 +32,14 @@ QByteArray ChaveDosPixels(const QImage& figura);
 
 // A game as it stood once the page on screen was presented again from a state: its data (as
 // `EmBytes` writes them) and its pictures, which share their pixels with the game's; the screen's
-// strokes not yet painted on it; and the names by their pixels of the screen's and the
-// background's pictures, so that a click does not read them again.
+// strokes not yet painted on it; and the names by their pixels (`ChaveDosPixels`) of the
+// pictures a click names (the screen's, the background's, the portrait and the dice strips), so
+// that a click does not read them again.
 struct PaginaRefeita {
     QByteArray dados;
     QImage telao, buf, aber, painel, foto, dadoAt, dadoDf, matDadAt, matDadDf, galeria, folha;
     QList<Pincelada> tracos;
-    QByteArray pixelsTelao, pixelsBuf;
+    QList<std::pair<QImage, QByteArray>> nomeadas;
     qint64 Bytes() const;
 };
 

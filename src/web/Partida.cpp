@@ -191,9 +191,12 @@ bool Partida::RefazPagina(const EstadoWeb& estado, MemoriaPaginas* paginas)
 PaginaRefeita Partida::Fotografa()
 {
     const Jogo& j = jogo;
-    return {EmBytes(j, mundo), j.Telao.imagem,   j.Buf.imagem,          j.Aber.imagem,         j.Painel,   j.Foto,
-            j.DadoAt,          j.DadoDf,         j.MatDadAt,            j.MatDadDf,            j.Galeria,  j.Folha,
-            j.TracosDaTela(),  PixelsDe(j.Telao.imagem), PixelsDe(j.Buf.imagem)};
+    QList<std::pair<QImage, QByteArray>> nomeadas;
+    for (const QImage* f : {&j.Telao.imagem, &j.Buf.imagem, &j.Foto, &j.MatDadAt, &j.MatDadDf})
+        nomeadas.append({*f, PixelsDe(*f)});
+    return {EmBytes(j, mundo), j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel,          j.Foto,
+            j.DadoAt,          j.DadoDf,       j.MatDadAt,   j.MatDadDf,    j.Galeria,         j.Folha,
+            j.TracosDaTela(),  nomeadas};
 }
 
 QByteArray Partida::PixelsDe(const QImage& figura)
@@ -224,8 +227,7 @@ void Partida::Veste(const PaginaRefeita& p)
 {
     Jogo& j = jogo;
     j.PoeTela(p.telao, p.tracos);
-    nomeadas_.append({p.telao, p.pixelsTelao});
-    nomeadas_.append({p.buf, p.pixelsBuf});
+    nomeadas_.append(p.nomeadas.constData(), p.nomeadas.size());
     j.Buf.imagem = p.buf;
     j.Aber.imagem = p.aber;
     j.Painel = p.painel;

@@ -56,6 +56,8 @@ public:
     // The screen's name: its picture's pixels (`ChaveDosPixels`) and the strokes still to be
     // painted on it. The same page presented from the same data has the same name in any process.
     QByteArray ChaveDaTela();
+    // A picture's name by its pixels (`ChaveDosPixels`), read once per picture of this game.
+    QByteArray PixelsDe(const QImage& figura);
 
     // Runs a handler as the window does: an error report ends it and is kept to be shown, as
     // is the reason a picture was refused for its pixels.
@@ -74,11 +76,9 @@ private:
     void RepoeFiguras();
     PaginaRefeita Fotografa();
     void Veste(const PaginaRefeita& pagina);
-    // A picture's name by its pixels, read once per picture of this game.
-    QByteArray PixelsDe(const QImage& figura);
     bool pronta_ = false;
     // Pictures named so far, held so that their pixels cannot change under their names.
-    QVarLengthArray<std::pair<QImage, QByteArray>, 4> nomeadas_;
+    QVarLengthArray<std::pair<QImage, QByteArray>, 8> nomeadas_;
 };
 
 // The page on screen as text: its text lines without tags, from its marker to its choices.
