@@ -70,10 +70,6 @@ void PoeSeMudou(Objeto& o, const QString& chave, const T* antes, const T& agora,
         o.insert(chave, valor);
 }
 
-} // namespace
-
-namespace {
-
 DadosWeb DadosDe(const Jogo& j, int xAtaque, int xDefesa)
 {
     return {xAtaque, int(j.Estado.FaceAt), xDefesa, int(j.Estado.FaceDf), int(j.Estado.PersAtual)};
