@@ -11,7 +11,7 @@ PACKAGES=(
   libjpeg62-turbo-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  nginx-light curl openssl
+  nginx-light curl openssl procps
   libgraphviz-dev qt6-charts-dev qt6-svg-dev
   qt6-translations-l10n
   dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db

@@ -2,7 +2,6 @@
 #include "motor/Tags.h"
 #include "motor/Jogo.h"
 #include "motor/Numeros.h"
-#include <QGlyphRun>
 #include <QPainter>
 #include <optional>
 
@@ -95,29 +94,26 @@ void Jogo::DesenhaLinha()
     std::optional<QPainter> pintor;
     QList<quint32> glifos;
     QList<QPointF> posicoes;
-    auto desenhaPendentes = [&] {
-        if (glifos.isEmpty())
-            return;
+    // A stroke kept, or painted at once on the line's painter.
+    auto traca = [&](Pincelada t) {
         if (adiaTela) {
-            Pincelada t;
-            t.cor = FonteTela.cor;
-            t.fonte = FonteTela;
-            t.fonteCrua = fonteCrua_;
-            t.glifos = std::exchange(glifos, {});
-            t.posicoes = std::exchange(posicoes, {});
             tracos_.append(std::move(t));
             return;
         }
         if (!pintor)
             pintor.emplace(&Telao.imagem);
-        QGlyphRun corrida;
-        corrida.setRawFont(fonteCrua_);
-        corrida.setGlyphIndexes(glifos);
-        corrida.setPositions(posicoes);
-        pintor->setPen(ParaQColor(FonteTela.cor));
-        pintor->drawGlyphRun(QPointF(), corrida);
-        glifos.clear();
-        posicoes.clear();
+        PintaPincelada(*pintor, t);
+    };
+    auto desenhaPendentes = [&] {
+        if (glifos.isEmpty())
+            return;
+        Pincelada t;
+        t.cor = FonteTela.cor;
+        t.fonte = FonteTela;
+        t.fonteCrua = fonteCrua_;
+        t.glifos = std::exchange(glifos, {});
+        t.posicoes = std::exchange(posicoes, {});
+        traca(std::move(t));
     };
     // The tags are those the book checker reads in a drawn line; the character after each
     // is always text, even another "<".
@@ -143,22 +139,14 @@ void Jogo::DesenhaLinha()
             } else {
                 // Not in the font itself: the text call finds a fallback font for it.
                 desenhaPendentes();
-                if (adiaTela) {
-                    Pincelada t;
-                    t.tipo = Pincelada::Tipo::Caractere;
-                    t.cor = FonteTela.cor;
-                    t.fonte = FonteTela;
-                    t.fonteQt = fonteQt_;
-                    t.base = base;
-                    t.caractere = c;
-                    tracos_.append(std::move(t));
-                } else {
-                    if (!pintor)
-                        pintor.emplace(&Telao.imagem);
-                    pintor->setFont(fonteQt_);
-                    pintor->setPen(ParaQColor(FonteTela.cor));
-                    pintor->drawText(base, QString(c));
-                }
+                Pincelada t;
+                t.tipo = Pincelada::Tipo::Caractere;
+                t.cor = FonteTela.cor;
+                t.fonte = FonteTela;
+                t.fonteQt = fonteQt_;
+                t.base = base;
+                t.caractere = c;
+                traca(std::move(t));
             }
         }
         if (e.Alinha == Alinhamento::Justificado && c == u' ')

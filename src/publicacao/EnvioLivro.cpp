@@ -59,6 +59,8 @@ QString MotivoDoStatus(int status)
     case 404: return QStringLiteral("Este livro não está publicado neste servidor.");
     case 413: return QStringLiteral("O livro passa dos limites do servidor.");
     case 422: return QStringLiteral("O servidor recusou o livro.");
+    case 429: return QStringLiteral("O servidor recusou: tentativas demais deste endereço.");
+    case 503: return QStringLiteral("O servidor está ocupado: tente de novo em instantes.");
     default: return {};
     }
 }

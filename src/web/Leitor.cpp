@@ -166,9 +166,8 @@ QByteArray Leitor::PngGuardado(const QByteArray& chave, const QImage& figura)
     return png;
 }
 
-QByteArray Leitor::FigurasJson(const QByteArray (&pixels)[3], const Jogo& jogo)
+QByteArray Leitor::FigurasJson(const QByteArray& nome, const QByteArray (&pixels)[3], const Jogo& jogo)
 {
-    const QByteArray nome = pixels[0] + '\n' + pixels[1] + '\n' + pixels[2];
     {
         QMutexLocker trava(&travaPng_);
         if (const auto it = figurasJson_.constFind(nome); it != figurasJson_.constEnd())
@@ -480,11 +479,11 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     // The portrait and the dice strips go only to a page that lacks these ones, named by their
     // pixels: their PNGs are made only to be sent.
     const QByteArray pixels[] = {partida.PixelsDe(jogo.Foto), partida.PixelsDe(jogo.MatDadAt), partida.PixelsDe(jogo.MatDadDf)};
-    const QString figuras = QString::fromLatin1(
-        QCryptographicHash::hash(pixels[0] + '\n' + pixels[1] + '\n' + pixels[2], QCryptographicHash::Md5).toHex().left(16));
+    const QByteArray nomes = pixels[0] + '\n' + pixels[1] + '\n' + pixels[2];
+    const QString figuras = QString::fromLatin1(QCryptographicHash::hash(nomes, QCryptographicHash::Md5).toHex().left(16));
     o.insert(QStringLiteral("figurasId"), figuras);
     if (tudo || p.campos.value(QStringLiteral("figuras")) != figuras.toLatin1())
-        o.insert(QStringLiteral("figuras"), Escrito{FigurasJson(pixels, jogo)});
+        o.insert(QStringLiteral("figuras"), Escrito{FigurasJson(nomes, pixels, jogo)});
     const QRect& area = jogo.painel.AreaWeb;
     o.insert(QStringLiteral("web"),
              Escrito{ObjetoJson{{QStringLiteral("visivel"), jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},

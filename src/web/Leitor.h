@@ -53,9 +53,9 @@ public:
 private:
     // The PNG kept under `chave`, encoded from `figura` when missing.
     QByteArray PngGuardado(const QByteArray& chave, const QImage& figura);
-    // The portrait and the dice strips as the answer's JSON object of PNGs, made once for the same
-    // pixels (`pixels`: their names by `ChaveDosPixels`).
-    QByteArray FigurasJson(const QByteArray (&pixels)[3], const Jogo& jogo);
+    // The portrait and the dice strips as the answer's JSON object of PNGs, made once per `nome`,
+    // their three names by their pixels (`pixels`, from `ChaveDosPixels`) joined.
+    QByteArray FigurasJson(const QByteArray& nome, const QByteArray (&pixels)[3], const Jogo& jogo);
     // A screen picture's name: a keyed hash of the book and of the pixels (`ChaveDosPixels`), which no asker can
     // make for a picture this server did not draw for them, nor move to another book.
     QByteArray NomeDaTela(const QString& local, const QByteArray& pixels) const;

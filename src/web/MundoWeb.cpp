@@ -133,8 +133,6 @@ const std::array<ChavesRotulo, 10>& Rotulos()
 template <typename Objeto>
 void PoeMudancasDaVista(Objeto& o, const Vista* antes, const Vista& agora)
 {
-    if (antes && *antes == agora)
-        return;
     const auto poe = [&](const QString& chave, auto de) { PoeSeMudou(o, chave, antes, agora, de); };
     for (const ChavesMedidor& m : Medidores()) {
         const auto medidor = [&m](const Vista& v) -> const Medidor& { return v.*m.medidor; };

@@ -22,7 +22,6 @@ struct DadosWeb {
 struct PainelWeb {
     Vista vista;
     DadosWeb dados;
-    bool operator==(const PainelWeb&) const = default;
 };
 PainelWeb PainelDe(const Jogo& jogo, int xAtaque, int xDefesa);
 // Every value of the panel, by the reader page's keys: a JSON object.

@@ -7,6 +7,32 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
+#include <optional>
+
+// A whole HTTP request: its request line and header lines, up to the blank line, and the body its
+// Content-Length declares.
+struct PedidoInteiro {
+    QByteArray cabecalho;
+    QByteArray corpo;
+};
+
+// The first request of `recebido` once it arrived whole, taken out of it; nothing before.
+inline std::optional<PedidoInteiro> TiraPedido(QByteArray& recebido)
+{
+    const qsizetype fim = recebido.indexOf("\r\n\r\n");
+    if (fim < 0)
+        return std::nullopt;
+    PedidoInteiro p{recebido.left(fim + 2), {}};
+    qint64 tamanho = 0;
+    for (const QByteArray& linha : p.cabecalho.split('\n'))
+        if (linha.toLower().startsWith("content-length:"))
+            tamanho = linha.mid(15).trimmed().toLongLong();
+    if (recebido.size() - (fim + 4) < tamanho)
+        return std::nullopt;
+    p.corpo = recebido.mid(fim + 4, tamanho);
+    recebido.remove(0, fim + 4 + tamanho);
+    return p;
+}
 
 class ServidorTeste : public QObject {
 public:
@@ -48,10 +74,10 @@ private:
     {
         QByteArray& recebido = parciais_[s];
         recebido += s->readAll();
-        const qsizetype fim = recebido.indexOf("\r\n\r\n");
-        if (fim < 0)
+        const std::optional<PedidoInteiro> inteiro = TiraPedido(recebido);
+        if (!inteiro)
             return;
-        const QByteArray pedido = recebido.left(fim + 4);
+        const QByteArray pedido = inteiro->cabecalho + "\r\n";
         parciais_.remove(s);
         pedidos << pedido;
         const QByteArray alvo = pedido.split(' ').value(1);

@@ -3,6 +3,7 @@
 // gives on demand (silence, a cut, garbage, an endless body). Given a TLS configuration (its
 // certificate and key) it speaks TLS.
 #pragma once
+#include "biblioteca/ServidorTeste.h"
 #include "publicacao/Publicador.h"
 #include <QByteArray>
 #include <QFile>
@@ -101,14 +102,10 @@ private:
     {
         QByteArray& recebido = parciais_[s];
         recebido += s->readAll();
-        const qsizetype fim = recebido.indexOf("\r\n\r\n");
-        if (fim < 0)
+        const std::optional<PedidoInteiro> inteiro = TiraPedido(recebido);
+        if (!inteiro)
             return;
-        Pedido p{recebido.left(fim + 2), {}};
-        const qint64 tamanho = p.Campo("Content-Length").toLongLong();
-        if (recebido.size() - (fim + 4) < tamanho)
-            return;
-        p.corpo = recebido.mid(fim + 4, tamanho);
+        const Pedido p{inteiro->cabecalho, inteiro->corpo};
         parciais_.remove(s);
         pedidos << p;
         const Resposta r = responde(p);

@@ -400,8 +400,12 @@ TEST(LeitorWebFiguras, MesmaPaginaMesmoNome)
     EXPECT_EQ(deA.value("tela"), deB.value("tela"));
     const QImage tela = Tela(clienteB, deB);
     ASSERT_FALSE(tela.isNull());
-    EXPECT_TRUE(Tela(clienteA, deB) == tela);
-    EXPECT_TRUE(Tela(clienteB, deA) == tela);
+    // Processes that drew neither picture paint it from either state.
+    for (const QJsonObject* r : {&deA, &deB}) {
+        ServidorWebTeste novo;
+        ClienteWeb cliente(novo.porta);
+        EXPECT_TRUE(Tela(cliente, *r) == tela);
+    }
     EXPECT_NE(segue(clienteA, {2}).value("tela"), deA.value("tela"));
 }
 
