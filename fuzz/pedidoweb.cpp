@@ -20,7 +20,7 @@ ServidorWeb& Servidor()
         limites.resposta = std::chrono::seconds(1);
         static QTemporaryDir publicadas;
         OpcoesPublicacao publicacao{publicadas.path(), LeMembros("leitor:$2y$05$Lc0g9g0aPxQljkOypnkKyu4epB/.C3hOklKsm7aBK.622eGdaW5pu\n"),
-                                    {}, {}};
+                                    {}, {}, {}};
         auto* s = new ServidorWeb(LeitorDeExemplo(), 1, limites, std::move(publicacao));
         s->Escuta(QStringLiteral("127.0.0.1"), 0);
         return s;

@@ -7,7 +7,8 @@
 # processes of build/quelar-web behind nginx, balanced without stickiness, each address
 # limited to QUELAR_WEB_LIMITE (10) requests a second, each process answering QUELAR_WEB_LINHAS
 # (8) requests at once. Members publish with PUT and DELETE /ler/_publicar/NOME (doc/publicar.md),
-# bodies up to 64 MiB, each address at most QUELAR_PUBLICAR_LIMITE (30) attempts a minute.
+# bodies up to 64 MiB, each address at most QUELAR_PUBLICAR_LIMITE (30) attempts a minute, each
+# member at most QUELAR_PUBLICAR_COTA_LIVROS (20) books of QUELAR_PUBLICAR_COTA_MB (200) MiB in all.
 # With QUELAR_CERTIFICADO and QUELAR_CHAVE (a PEM certificate and its key) the port speaks HTTPS
 # instead. Stops with Ctrl+C (or SIGTERM); nothing is left behind but the web reader's key (see
 # quelar-web --help) and what was published into PASTA.
@@ -19,6 +20,8 @@ PROCESSOS=${QUELAR_WEB_PROCESSOS:-2}
 LIMITE=${QUELAR_WEB_LIMITE:-10}
 LINHAS=${QUELAR_WEB_LINHAS:-8}
 PUBLICAR_LIMITE=${QUELAR_PUBLICAR_LIMITE:-30}
+COTA_LIVROS=${QUELAR_PUBLICAR_COTA_LIVROS:-20}
+COTA_MB=${QUELAR_PUBLICAR_COTA_MB:-200}
 CERTIFICADO=${QUELAR_CERTIFICADO:-}
 CHAVE_TLS=${QUELAR_CHAVE:-}
 if [ $# -lt 1 ] || [ $# -gt 3 ] || ! [[ "$1" =~ ^[0-9]+$ ]] || [ "$1" -lt 1 ] || [ "$1" -gt 65535 ]; then
@@ -26,6 +29,7 @@ if [ $# -lt 1 ] || [ $# -gt 3 ] || ! [[ "$1" =~ ^[0-9]+$ ]] || [ "$1" -lt 1 ] ||
   echo "     sem PASTA, serve uma cópia de assets/biblioteca, apagada no fim;" >&2
   echo "     sem MEMBROS, o membro de demonstração leitor, senha quelar (htpasswd -B);" >&2
   echo "     QUELAR_CERTIFICADO e QUELAR_CHAVE (PEM): a porta fala HTTPS;" >&2
+  echo "     QUELAR_PUBLICAR_COTA_LIVROS e QUELAR_PUBLICAR_COTA_MB: a cota de cada membro (20 livros, 200 MiB);" >&2
   echo "     os livros em http://127.0.0.1:PORTA/ler/ pedem $WEB (cmake --build build)" >&2
   exit 2
 fi
@@ -80,7 +84,8 @@ UPSTREAM=""
 ENDERECOS=""
 if [ -x "$WEB" ]; then
   for i in $(seq "$PROCESSOS"); do
-    "$WEB" --biblioteca "$RAIZ" --membros "$MEMBROS" --porta 0 --linhas "$LINHAS" > "$PREFIXO/web$i" &
+    "$WEB" --biblioteca "$RAIZ" --membros "$MEMBROS" --porta 0 --linhas "$LINHAS" \
+      --cota-livros "$COTA_LIVROS" --cota-mb "$COTA_MB" > "$PREFIXO/web$i" &
     LEITORES+=($!)
     for _ in $(seq 400); do
       grep -qs "/ler/" "$PREFIXO/web$i" && break

@@ -121,6 +121,14 @@ void Insere(std::vector<Linha>& linhas, qsizetype i, const QByteArray& texto, co
     linhas.insert(linhas.begin() + i, nova);
 }
 
+// Removes the line at `i`; a last line without a line end stays so: the line before it loses its own.
+void Remove(std::vector<Linha>& linhas, qsizetype i)
+{
+    if (i == qsizetype(linhas.size()) - 1 && i > 0 && linhas[size_t(i)].fim.isEmpty())
+        linhas[size_t(i - 1)].fim.clear();
+    linhas.erase(linhas.begin() + i);
+}
+
 // The indentation of a new entry of the group: that of its first entry, else one more than
 // the group's.
 QByteArray RecuoDaEntrada(const std::vector<Linha>& linhas, qsizetype grupo, qsizetype fim)
@@ -175,10 +183,29 @@ QByteArray SemLivro(QByteArrayView catalogo, const QString& nome)
     const qsizetype e = AchaEntrada(linhas, LocalPublicado(nome));
     if (e < 0)
         return catalogo.toByteArray();
-    // A last line without a line end stays so: the line before it loses its own.
-    if (e == qsizetype(linhas.size()) - 1 && e > 0 && linhas[size_t(e)].fim.isEmpty())
-        linhas[size_t(e - 1)].fim.clear();
-    linhas.erase(linhas.begin() + e);
+    Remove(linhas, e);
+    return Junta(linhas);
+}
+
+bool TemLivro(QByteArrayView catalogo, const QString& nome)
+{
+    return AchaEntrada(Linhas(catalogo), LocalPublicado(nome)) >= 0;
+}
+
+bool TemGrupo(QByteArrayView catalogo, const QString& grupo)
+{
+    return AchaGrupo(Linhas(catalogo), grupo.trimmed()) >= 0;
+}
+
+QByteArray SemGruposVazios(QByteArrayView catalogo, const QStringList& grupos)
+{
+    std::vector<Linha> linhas = Linhas(catalogo);
+    for (const QString& grupo : grupos) {
+        const qsizetype g = AchaGrupo(linhas, grupo.trimmed());
+        if (g < 0 || FimDoGrupo(linhas, g) > g + 1)
+            continue;
+        Remove(linhas, g);
+    }
     return Junta(linhas);
 }
 
@@ -259,6 +286,17 @@ QByteArray SemAutor(QByteArrayView registro, const QString& nome)
         if (!l.texto.startsWith(prefixo))
             b += l.texto + '\n';
     return b;
+}
+
+QStringList LivrosDoAutor(QByteArrayView registro, QByteArrayView login)
+{
+    QStringList livros;
+    for (const Linha& l : Linhas(registro)) {
+        const qsizetype espaco = l.texto.indexOf(' ');
+        if (espaco > 0 && QByteArrayView(l.texto).sliced(espaco + 1) == login)
+            livros << QString::fromUtf8(l.texto.first(espaco));
+    }
+    return livros;
 }
 
 QByteArray ComAutor(QByteArrayView registro, const QString& nome, QByteArrayView login)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The catalogue's location of the published book NOME: "livros/NOME/NOME".
@@ -22,6 +23,11 @@ struct Reescrita {
 Reescrita ComLivro(QByteArrayView catalogo, const QString& grupo, const QString& titulo, const QString& nome);
 // `catalogo` without the book's line; the same bytes when it has none.
 QByteArray SemLivro(QByteArrayView catalogo, const QString& nome);
+// Whether `catalogo` has the published book NOME's line, and a group titled `grupo`.
+bool TemLivro(QByteArrayView catalogo, const QString& nome);
+bool TemGrupo(QByteArrayView catalogo, const QString& grupo);
+// `catalogo` without the headings of `grupos` that have no line below them.
+QByteArray SemGruposVazios(QByteArrayView catalogo, const QStringList& grupos);
 
 // An exclusive flock on a lock file, held while it lives; released by the kernel too when the
 // process dies, so a killed process never leaves the library locked.
@@ -58,3 +64,5 @@ QByteArray AutorDoLivro(QByteArrayView registro, const QString& nome);
 // The record with NOME's publisher set to `login`, or without NOME.
 QByteArray ComAutor(QByteArrayView registro, const QString& nome, QByteArrayView login);
 QByteArray SemAutor(QByteArrayView registro, const QString& nome);
+// Every book `login` published.
+QStringList LivrosDoAutor(QByteArrayView registro, QByteArrayView login);

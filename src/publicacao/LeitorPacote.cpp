@@ -238,6 +238,8 @@ private:
                 continue;
             if (!limites_.DentroDaRazao(e.tamanho, e.comprimido))
                 return Bomba(e.nome);
+            if (e.nome == texto_ && e.tamanho > limites_.texto)
+                return Limite(limites_.PassaDoTexto());
             total = std::min(total + e.tamanho, Teto);
             comprimidos_ = std::min<qint64>(comprimidos_ + e.comprimido, pacote_.size());
         }
@@ -269,6 +271,8 @@ private:
                 return Bomba(e.nome);
             if (total_ > limites_.desempacotado)
                 return Limite(limites_.PassaDoDesempacotado());
+            if (e.nome == texto_ && lidos > limites_.texto)
+                return Limite(limites_.PassaDoTexto());
             if (!limites_.DentroDaRazao(total_, comprimidos_))
                 return Bomba();
             if (!destino.Escreve(QByteArrayView(pedaco.constData(), n)))

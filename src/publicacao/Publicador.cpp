@@ -4,14 +4,17 @@
 #include "motor/Erro.h"
 #include "motor/Figuras.h"
 #include "motor/TextoLivro.h"
+#include "arquivos/PastaJogo.h"
 #include "publicacao/CatalogoPublicado.h"
 #include "publicacao/LeitorPacote.h"
 #include "publicacao/LivroPublicado.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <optional>
@@ -25,6 +28,7 @@ struct Lugares {
     QString servidor;  // .publicar/, never served
     QString catalogo;  // vorpek/avents.txt
     QString autores;   // who published what
+    QString grupos;    // the catalogue groups publishing made
     QString trava;
 };
 
@@ -33,7 +37,7 @@ Lugares LugaresDe(const QString& raiz)
     const QString servidor = PastaDoServidor(raiz);
     const QString vorpek = QDir(raiz).filePath(QStringLiteral("vorpek/"));
     return {vorpek + QStringLiteral("livros/"), servidor, vorpek + QStringLiteral("avents.txt"),
-            servidor + QStringLiteral("autores"), servidor + QStringLiteral("trava")};
+            servidor + QStringLiteral("autores"), servidor + QStringLiteral("grupos"), servidor + QStringLiteral("trava")};
 }
 
 // The folder the working folders lie in, made when missing; empty when it cannot be. In the
@@ -128,24 +132,54 @@ QString MotivoDaFigura(const QString& pasta, const QString& nome, qint64 pixels)
     return {};
 }
 
-// The checker's errors, one a line with its line number, then the pictures that cannot be
-// loaded; empty when there are none.
-QString ErrosDoVerificador(const QString& pasta, const QString& nome, qint64 pixels)
+const QString ErrosNoLivro = QStringLiteral("O verificador achou erros no livro:\n");
+
+// What the checker makes of an unpacked book: its errors, one a line with its line number, empty
+// when there are none; and every file its text names.
+struct LivroConferido {
+    QString erros;
+    QSet<QString> nomeados;
+};
+
+// A name that leaves the book's folder is refused alone, whatever lies where it points, so the
+// answer says nothing of the server's disk.
+QStringList NomesForaDaPasta(const Verificacao& v, const QString& texto)
+{
+    QStringList erros;
+    for (const ArquivoNomeado& a : v.arquivos)
+        if (const QString motivo = MotivoDoNome(a.nome); !motivo.isEmpty())
+            erros << FormataProblema(texto, {a.linha, true, motivo});
+    return erros;
+}
+
+// The checker's errors, then every file the text names and the package lacks and every picture
+// its readers could not load: a book published with either shows its readers a broken page.
+LivroConferido ConfereLivro(const QString& pasta, const QString& nome, qint64 pixels)
 {
     QTextDocument documento;
     if (!CarregaLivro(pasta + nome + QStringLiteral(".txt"), documento))
-        return QStringLiteral("Não foi possível ler o texto do livro.");
+        return {QStringLiteral("Não foi possível ler o texto do livro."), {}};
     TextoLivro texto(&documento);
     const Verificacao v = VerificaLivro(texto, pasta);
+    const QString arquivoTexto = nome + QStringLiteral(".txt");
+    if (const QStringList fora = NomesForaDaPasta(v, arquivoTexto); !fora.isEmpty())
+        return {ErrosNoLivro + fora.join(u'\n'), {}};
     QStringList erros;
     for (const Problema& p : v.problemas)
         if (p.erro)
-            erros << FormataProblema(nome + QStringLiteral(".txt"), p);
-    for (const ArquivoNomeado& a : v.arquivos)
-        if (a.tipo == ArquivoNomeado::Tipo::Figura && a.existe)
+            erros << FormataProblema(arquivoTexto, p);
+    LivroConferido conferido;
+    for (const ArquivoNomeado& a : v.arquivos) {
+        if (!a.existe)
+            erros << FormataProblema(arquivoTexto, {a.linha, true, FaltaArquivo(a)});
+        else if (a.tipo == ArquivoNomeado::Tipo::Figura)
             if (const QString motivo = MotivoDaFigura(pasta, a.nome, pixels); !motivo.isEmpty())
-                erros << FormataProblema(nome + QStringLiteral(".txt"), {a.linha, true, motivo});
-    return erros.isEmpty() ? QString() : QStringLiteral("O verificador achou erros no livro:\n") + erros.join(u'\n');
+                erros << FormataProblema(arquivoTexto, {a.linha, true, motivo});
+        conferido.nomeados.insert(a.nome);
+    }
+    if (!erros.isEmpty())
+        conferido.erros = QString(ErrosNoLivro + erros.join(u'\n')).replace(pasta, QString());
+    return conferido;
 }
 
 // Every file below `pasta`, relative to it.
@@ -159,10 +193,41 @@ QStringList ArquivosDaPasta(const QString& pasta)
     return arquivos;
 }
 
+// Removes every file of the unpacked book that its text does not name, but the text itself, its
+// information page and its album and dice strips, and then the folders left empty: a package
+// carries nothing else onto the server's disk.
+void PodaArquivos(const QString& pasta, const QString& nome, QSet<QString> fica)
+{
+    fica << nome + QStringLiteral(".txt") << nome + QStringLiteral(".htm");
+    for (const QString& figura : FigurasDaPasta)
+        fica << figura;
+    for (const QString& arquivo : ArquivosDaPasta(pasta))
+        if (!fica.contains(arquivo))
+            QFile::remove(pasta + arquivo);
+    QStringList pastas;
+    for (QDirIterator it(pasta, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();)
+        pastas << it.next();
+    // The deepest first, so a folder whose folders went is empty in its turn.
+    std::sort(pastas.begin(), pastas.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& p : pastas)
+        QDir().rmdir(p);
+}
+
+qint64 TamanhoDaPasta(const QString& pasta)
+{
+    qint64 bytes = 0;
+    for (QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes;
+}
+
 // The package read, checked and unpacked into `temporaria`; a refusal when it cannot be.
 ResultadoPublicacao DesempacotaEConfere(const QString& temporaria, const QString& nome, QByteArrayView pacote,
-                                const LimitesPacote& limites, qint64 pixels)
+                                        const RegrasPublicacao& regras)
 {
+    const LimitesPacote& limites = regras.pacote;
     if (pacote.size() > limites.bytes)
         return {413, limites.PassaDosBytes()};
     if (!UmZip(pacote))
@@ -173,8 +238,10 @@ ResultadoPublicacao DesempacotaEConfere(const QString& temporaria, const QString
     if (QDir(d.pasta).dirName() != nome)
         return {422, QStringLiteral("O pacote traz o livro \"%1\", não \"%2\".")
                          .arg(NomeNaMensagem(QDir(d.pasta).dirName()), nome)};
-    if (const QString erros = ErrosDoVerificador(d.pasta, nome, pixels); !erros.isEmpty())
-        return {422, erros};
+    const LivroConferido conferido = ConfereLivro(d.pasta, nome, regras.pixelsPorFigura);
+    if (!conferido.erros.isEmpty())
+        return {422, conferido.erros};
+    PodaArquivos(d.pasta, nome, conferido.nomeados);
     const InformacaoDoLivro info = EscreveInformacao(nome, ArquivosDaPasta(d.pasta));
     if (!info.recusa.isEmpty())
         return {422, info.recusa};
@@ -185,12 +252,47 @@ ResultadoPublicacao DesempacotaEConfere(const QString& temporaria, const QString
     return {0, {}};
 }
 
-// Who published NOME, read under the lock; 403 when another member did.
-ResultadoPublicacao ConfereAutor(const Lugares& l, const QString& nome, QByteArrayView login)
+// Whether the library holds NOME, its folder or its catalogue line.
+bool NaBiblioteca(const Lugares& l, const QString& nome)
 {
-    const QByteArray autor = AutorDoLivro(LeTudo(l.autores), nome);
+    const QFileInfo pasta(l.livros + nome);
+    return pasta.exists() || pasta.isSymLink() || TemLivro(LeTudo(l.catalogo), nome);
+}
+
+// Who published NOME, from the record read under the lock; 403 when another member did, or when
+// the library holds a book of that name that no member published (its owner put it there).
+ResultadoPublicacao ConfereAutor(const Lugares& l, const QByteArray& registro, const QString& nome, QByteArrayView login)
+{
+    const QByteArray autor = AutorDoLivro(registro, nome);
     if (!autor.isEmpty() && autor != login)
         return {403, QStringLiteral("O livro \"%1\" foi publicado por outro membro.").arg(nome)};
+    if (autor.isEmpty() && NaBiblioteca(l, nome))
+        return {403, QStringLiteral("O livro \"%1\" é da própria biblioteca, não de um membro: publique o seu com outro nome.").arg(nome)};
+    return {0, {}};
+}
+
+QString MiB(qint64 bytes)
+{
+    return QStringLiteral("%1 MiB").arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
+}
+
+// 413 when the member's books, this one of `bytes` in place of its older version, would pass
+// their quota.
+ResultadoPublicacao ConfereCota(const Lugares& l, const QByteArray& registro, const PedidoPublicacao& pedido, qint64 bytes,
+                                const CotaMembro& cota)
+{
+    QStringList outros = LivrosDoAutor(registro, pedido.login);
+    outros.removeAll(pedido.nome);
+    if (outros.size() + 1 > cota.livros)
+        return {413, QStringLiteral("Cota do membro: cada membro publica até %1 livros nesta biblioteca. "
+                                    "Retire um dos seus antes de publicar outro.")
+                         .arg(cota.livros)};
+    for (const QString& outro : outros)
+        bytes += TamanhoDaPasta(l.livros + outro);
+    if (bytes > cota.bytes)
+        return {413, QStringLiteral("Cota do membro: os livros de cada membro somam até %1 nesta biblioteca, e com este os seus "
+                                    "somariam %2. Retire um livro ou diminua as figuras e os sons.")
+                         .arg(MiB(cota.bytes), MiB(bytes))};
     return {0, {}};
 }
 
@@ -199,33 +301,82 @@ QString GravaAutores(const Lugares& l, const std::function<QByteArray(const QByt
     return Reescreve(l.autores, [&](const QByteArray& antes) { return Reescrita{{}, muda(antes)}; });
 }
 
-// The unpacked book put in place and the catalogue and the record of authors rewritten, under
+QStringList GruposFeitos(const Lugares& l)
+{
+    QStringList grupos;
+    for (const QByteArray& linha : LeTudo(l.grupos).split('\n'))
+        if (!linha.isEmpty())
+            grupos << QString::fromUtf8(linha);
+    return grupos;
+}
+
+// The catalogue rewritten by `muda`, then rid of the groups publishing made (`grupoPedido` among
+// them when the catalogue did not have it) that no book is left in; their record follows.
+QString ReescreveCatalogo(const Lugares& l, const std::function<Reescrita(const QByteArray&)>& muda, const QString& grupoPedido = {})
+{
+    const QStringList feitos = GruposFeitos(l);
+    QStringList ficam = feitos;
+    if (const QString erro = Reescreve(l.catalogo, [&](const QByteArray& antes) {
+            Reescrita r = muda(antes);
+            if (!r.recusa.isEmpty())
+                return r;
+            QStringList grupos = feitos;
+            if (!grupoPedido.isEmpty() && !TemGrupo(antes, grupoPedido) && !grupos.contains(grupoPedido.trimmed()))
+                grupos << grupoPedido.trimmed();
+            r.bytes = SemGruposVazios(r.bytes, grupos);
+            ficam.clear();
+            for (const QString& g : grupos)
+                if (TemGrupo(r.bytes, g))
+                    ficam << g;
+            return r;
+        });
+        !erro.isEmpty())
+        return erro;
+    if (ficam == feitos)
+        return {};
+    return Reescreve(l.grupos, [&](const QByteArray&) {
+        QByteArray bytes;
+        for (const QString& g : ficam)
+            bytes += g.toUtf8() + '\n';
+        return Reescrita{{}, bytes};
+    });
+}
+
+// The unpacked book put in place and the record of authors and the catalogue rewritten, under
 // the lock; nothing here waits for the disk, so the lock is held only for renames.
 ResultadoPublicacao InstalaLivro(const Lugares& l, const PedidoPublicacao& pedido, const QString& temporaria,
-                                 const std::function<void(EtapaPublicacao)>& passa)
+                                 const RegrasPublicacao& regras)
 {
     const Trava trava(l.trava);
     if (!trava.Travada())
         return {500, ErroTrava};
-    if (ResultadoPublicacao r = ConfereAutor(l, pedido.nome, pedido.login); r.status != 0)
+    const QByteArray registro = LeTudo(l.autores);
+    if (ResultadoPublicacao r = ConfereAutor(l, registro, pedido.nome, pedido.login); r.status != 0)
+        return r;
+    const QString livro = temporaria + u'/' + pedido.nome;
+    if (ResultadoPublicacao r = ConfereCota(l, registro, pedido, TamanhoDaPasta(livro), regras.cota); r.status != 0)
         return r;
     const QString grupo = pedido.grupo.isEmpty() ? GrupoPadrao : pedido.grupo;
-    // A group the catalogue cannot take is refused before the book is put in place; the new
-    // catalogue made here is written below unless the file changed meanwhile.
-    const QByteArray catalogo = LeTudo(l.catalogo);
-    const Reescrita comLivro = ComLivro(catalogo, grupo, pedido.nome, pedido.nome);
-    if (!comLivro.recusa.isEmpty())
-        return {422, comLivro.recusa};
+    // A group the catalogue cannot take is refused before the book is put in place.
+    if (const Reescrita r = ComLivro(LeTudo(l.catalogo), grupo, pedido.nome, pedido.nome); !r.recusa.isEmpty())
+        return {422, r.recusa};
+    // The member is recorded before the folder moves in, so a process killed in between leaves a
+    // name its member may publish again, never a book that no member owns.
+    const bool novo = AutorDoLivro(registro, pedido.nome).isEmpty();
+    if (const QString erro = GravaAutores(l, [&](const QByteArray& antes) { return ComAutor(antes, pedido.nome, pedido.login); });
+        !erro.isEmpty())
+        return {500, erro};
     const QString destino = l.livros + pedido.nome;
     const bool substituido = QFileInfo::exists(destino);
-    if (const QString erro = InstalaPasta(temporaria + u'/' + pedido.nome, destino); !erro.isEmpty())
+    if (const QString erro = InstalaPasta(livro, destino); !erro.isEmpty()) {
+        if (novo)
+            GravaAutores(l, [&](const QByteArray& antes) { return SemAutor(antes, pedido.nome); });
         return {500, erro};
-    passa(EtapaPublicacao::Trocado);
-    if (const QString erro = Reescreve(l.catalogo, [&](const QByteArray& antes) {
-            return antes == catalogo ? comLivro : ComLivro(antes, grupo, pedido.nome, pedido.nome);
-        }); !erro.isEmpty())
-        return {500, erro};
-    if (const QString erro = GravaAutores(l, [&](const QByteArray& antes) { return ComAutor(antes, pedido.nome, pedido.login); });
+    }
+    if (pedido.aoPassar)
+        pedido.aoPassar(EtapaPublicacao::Trocado);
+    if (const QString erro = ReescreveCatalogo(
+            l, [&](const QByteArray& antes) { return ComLivro(antes, grupo, pedido.nome, pedido.nome); }, grupo);
         !erro.isEmpty())
         return {500, erro};
     return {substituido ? 200 : 201, {}};
@@ -240,21 +391,11 @@ ResultadoPublicacao ComCatalogoNoDisco(const Lugares& l, const ResultadoPublicac
     return r;
 }
 
-} // namespace
-
-ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pedido, QByteArrayView pacote,
-                                 const LimitesPacote& limites, qint64 pixelsPorFigura)
+ResultadoPublicacao Publica(const Lugares& l, const PedidoPublicacao& pedido, QByteArrayView pacote, const RegrasPublicacao& regras)
 {
-    if (!NomePublicavel(pedido.nome))
-        return {400, NomeImpublicavel};
-    const Lugares l = LugaresDe(raiz);
     const QString trabalho = PastaDosTrabalhos(l);
     if (trabalho.isEmpty())
         return {500, ErroPastas};
-    const auto passa = [&](EtapaPublicacao etapa) {
-        if (pedido.aoPassar)
-            pedido.aoPassar(etapa);
-    };
     // Unpacked beside the books, so the folder moves in by a rename in one file system.
     std::optional<PastaDeTrabalho> temporaria;
     {
@@ -266,33 +407,33 @@ ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pe
     }
     if (!temporaria->Valida())
         return {500, QStringLiteral("Não foi possível criar uma pasta temporária.")};
-    if (ResultadoPublicacao r = DesempacotaEConfere(temporaria->Caminho(), pedido.nome, pacote, limites, pixelsPorFigura); r.status != 0)
+    if (ResultadoPublicacao r = DesempacotaEConfere(temporaria->Caminho(), pedido.nome, pacote, regras); r.status != 0)
         return r;
     // The new book is on the disk before any name points to it, so a crash never leaves the
     // catalogue naming files that were lost.
     if (const QString erro = EsperaODisco(temporaria->Caminho()); !erro.isEmpty())
         return {500, erro};
-    passa(EtapaPublicacao::Desempacotado);
-    const ResultadoPublicacao r = InstalaLivro(l, pedido, temporaria->Caminho(), passa);
+    if (pedido.aoPassar)
+        pedido.aoPassar(EtapaPublicacao::Desempacotado);
+    const ResultadoPublicacao r = InstalaLivro(l, pedido, temporaria->Caminho(), regras);
     return r.status >= 300 ? r : ComCatalogoNoDisco(l, r);
 }
-
-namespace {
 
 ResultadoPublicacao RetiraLivro(const Lugares& l, const QString& nome, QByteArrayView login)
 {
     const Trava trava(l.trava);
     if (!trava.Travada())
         return {500, ErroTrava};
-    if (AutorDoLivro(LeTudo(l.autores), nome).isEmpty())
-        return {404, QStringLiteral("Nenhum membro publicou o livro \"%1\".").arg(nome)};
-    if (ResultadoPublicacao r = ConfereAutor(l, nome, login); r.status != 0)
+    const QByteArray registro = LeTudo(l.autores);
+    if (ResultadoPublicacao r = ConfereAutor(l, registro, nome, login); r.status != 0)
         return r;
+    if (AutorDoLivro(registro, nome).isEmpty())
+        return {404, QStringLiteral("Nenhum membro publicou o livro \"%1\".").arg(nome)};
     const QString trabalho = PastaDosTrabalhos(l);
     if (trabalho.isEmpty())
         return {500, ErroPastas};
     // The catalogue loses the line first, so no reader is sent to a book being removed.
-    if (const QString erro = Reescreve(l.catalogo, [&](const QByteArray& antes) { return Reescrita{{}, SemLivro(antes, nome)}; });
+    if (const QString erro = ReescreveCatalogo(l, [&](const QByteArray& antes) { return Reescrita{{}, SemLivro(antes, nome)}; });
         !erro.isEmpty())
         return {500, erro};
     const PastaDeTrabalho fora(trabalho, QStringLiteral("removendo"));
@@ -303,7 +444,23 @@ ResultadoPublicacao RetiraLivro(const Lugares& l, const QString& nome, QByteArra
     return {204, {}};
 }
 
+// A failure's message with the library's folder taken out: no answer names a folder of the server.
+ResultadoPublicacao SemCaminhos(ResultadoPublicacao r, const QString& raiz)
+{
+    const QString absoluta = QDir(raiz).absolutePath() + u'/';
+    r.mensagem.replace(absoluta, QString()).replace(QDir::cleanPath(raiz) + u'/', QString());
+    return r;
+}
+
 } // namespace
+
+ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pedido, QByteArrayView pacote,
+                                 const RegrasPublicacao& regras)
+{
+    if (!NomePublicavel(pedido.nome))
+        return {400, NomeImpublicavel};
+    return SemCaminhos(Publica(LugaresDe(raiz), pedido, pacote, regras), raiz);
+}
 
 ResultadoPublicacao RemoveLivro(const QString& raiz, const QString& nome, QByteArrayView login)
 {
@@ -311,5 +468,5 @@ ResultadoPublicacao RemoveLivro(const QString& raiz, const QString& nome, QByteA
         return {400, NomeImpublicavel};
     const Lugares l = LugaresDe(raiz);
     const ResultadoPublicacao r = RetiraLivro(l, nome, login);
-    return r.status >= 300 ? r : ComCatalogoNoDisco(l, r);
+    return SemCaminhos(r.status >= 300 ? r : ComCatalogoNoDisco(l, r), raiz);
 }

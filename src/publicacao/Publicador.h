@@ -27,12 +27,31 @@ struct PedidoPublicacao {
     std::function<void(EtapaPublicacao)> aoPassar = {};
 };
 
+// How much of the library one member's books may take, counted over every book they published,
+// the one being replaced left out; past either bound a publishing is refused (413).
+struct CotaMembro {
+    int livros = 20;
+    qint64 bytes = qint64(200) * 1024 * 1024;
+};
+
+// What a publishing holds a package to.
+struct RegrasPublicacao {
+    LimitesPacote pacote = {};
+    // Every picture the book shows must decode within this, the bound its readers load pictures with.
+    qint64 pixelsPorFigura = PixelsMaximosFigura;
+    CotaMembro cota = {};
+};
+
 // The group a book goes in when none is named.
 inline const QString GrupoPadrao = QStringLiteral("Novos livros");
 
-// `raiz` is the library's folder, holding "vorpek/". Every picture the book shows must decode
-// within `pixelsPorFigura`, the bound its readers load pictures with. The hidden folders a killed
-// process left beside the books are removed first.
+// `raiz` is the library's folder, holding "vorpek/". The book keeps only the files its text names
+// (with its information page and its album and dice strips); a name that leaves its folder or a
+// file it names and lacks refuses it. A name whose folder or catalogue line the library holds with
+// no member's record is the library's own, and no member's to take. The hidden folders a killed
+// process left beside the books are removed first. No answer names a folder of the server.
 ResultadoPublicacao PublicaLivro(const QString& raiz, const PedidoPublicacao& pedido, QByteArrayView pacote,
-                                 const LimitesPacote& limites = {}, qint64 pixelsPorFigura = PixelsMaximosFigura);
+                                 const RegrasPublicacao& regras = {});
+// Removes NOME for the member who published it; a catalogue group that publishing made goes with
+// its last book.
 ResultadoPublicacao RemoveLivro(const QString& raiz, const QString& nome, QByteArrayView login);

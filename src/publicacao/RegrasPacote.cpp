@@ -61,6 +61,11 @@ QString LimitesPacote::PassaDoDesempacotado() const
     return QStringLiteral("o pacote desempacotado passa de %1").arg(Tamanho(desempacotado));
 }
 
+QString LimitesPacote::PassaDoTexto() const
+{
+    return QStringLiteral("o texto do livro passa de %1, o maior que os leitores da biblioteca abrem").arg(Tamanho(texto));
+}
+
 QString MotivoDoNome(const QString& nome)
 {
     if (nome.isEmpty())

@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 #include <QtGlobal>
+#include <limits>
 
 struct LimitesPacote {
     qint64 bytes = 64 * 1024 * 1024;          // the package itself
@@ -12,6 +13,9 @@ struct LimitesPacote {
     // their compressed bytes: ordinary files pass, a zip bomb does not.
     qint64 livreDeRazao = 1024 * 1024;
     int razao = 100;
+    // The book text; a server passes the bound its readers open a text within, so a text they
+    // would refuse is refused before anything reads it.
+    qint64 texto = std::numeric_limits<qint64>::max();
 
     // Whether `desempacotado` bytes from `comprimido` are within the ratio.
     bool DentroDaRazao(qint64 desempacotado, qint64 comprimido) const;
@@ -19,6 +23,7 @@ struct LimitesPacote {
     QString PassaDosBytes() const;
     QString PassaDosArquivos() const;
     QString PassaDoDesempacotado() const;
+    QString PassaDoTexto() const;
 };
 
 // Why `nome` (relative, "/" between folders, without a folder's closing "/") cannot be a file

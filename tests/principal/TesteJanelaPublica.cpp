@@ -82,8 +82,8 @@ TEST_F(JanelaPublica, PublicarDoEditorMostraOLinkEOCatalogoNovo)
 
     QTest::mouseClick(ed->btRetirar, Qt::LeftButton);
     EXPECT_EQ(ed->ResumoProblemas->text(), QStringLiteral("Livro retirado do servidor."));
-    ASSERT_EQ(form->biblioteca->ItensCatalogo.size(), 4u); // the group stays, empty
-    EXPECT_EQ(form->biblioteca->ItensCatalogo.back().texto, QStringLiteral("Novos livros"));
+    ASSERT_EQ(form->biblioteca->ItensCatalogo.size(), 3u); // the group publishing made went with it
+    EXPECT_NE(form->biblioteca->ItensCatalogo.back().texto, QStringLiteral("Novos livros"));
 }
 
 TEST_F(JanelaPublica, SenhaEmClaroParaOutraMaquinaPerguntaUmaVezEONaoFicaGravado)

@@ -38,6 +38,12 @@ QByteArray PacoteBom(const std::string& texto = "ilha.txt", const QByteArray& ex
                   Arquivo("fig/abertura.bmp", Le(Farol + QStringLiteral("fig/abertura.bmp")))});
 }
 
+// The lighthouse's text with its opening picture named `nome`.
+QByteArray ComAbertura(const QByteArray& nome)
+{
+    return Le(Farol + QStringLiteral("farol.txt")).replace("fig/abertura.bmp", nome);
+}
+
 // Every name below a folder, hidden ones included.
 QStringList Conteudo(const QString& pasta)
 {
@@ -64,7 +70,7 @@ struct Publicador : ::testing::Test {
     ResultadoPublicacao Publica(const QByteArray& pacote, const char* login = "ana", const QString& grupo = {},
                                 const LimitesPacote& limites = {})
     {
-        return PublicaLivro(raiz.path(), {QStringLiteral("ilha"), grupo, login}, pacote, limites);
+        return PublicaLivro(raiz.path(), {QStringLiteral("ilha"), grupo, login}, pacote, {limites});
     }
     QByteArray CatalogoAtual() { return Le(raiz.filePath(QStringLiteral("vorpek/avents.txt"))); }
 };
@@ -84,15 +90,15 @@ TEST_F(Publicador, PublicaSubstituiERemove)
     const ResultadoPublicacao substituido = Publica(PacoteBom("ilha.txt", "\r\nmais\r\n"), "ana", QStringLiteral("Contos curtos"));
     ASSERT_EQ(substituido.status, 200) << substituido.mensagem.toStdString();
     EXPECT_TRUE(Le(livros + QStringLiteral("ilha/ilha.txt")).endsWith("mais\r\n"));
-    EXPECT_EQ(CatalogoAtual(), Catalogo + "  ilha:livros/ilha/ilha\r\n Novos livros\r\n");
+    // The group publishing made went with its last book; the library's own stays.
+    EXPECT_EQ(CatalogoAtual(), Catalogo + "  ilha:livros/ilha/ilha\r\n");
     EXPECT_EQ(Conteudo(livros), QStringList({"ilha", "ilha/fig", "ilha/fig/abertura.bmp", "ilha/ilha.inf", "ilha/ilha.txt"}));
 
     EXPECT_EQ(RemoveLivro(raiz.path(), QStringLiteral("ilha"), "rui").status, 403);
     EXPECT_EQ(RemoveLivro(raiz.path(), QStringLiteral("ilha"), "ana").status, 204);
-    EXPECT_EQ(CatalogoAtual(), Catalogo + " Novos livros\r\n");
+    EXPECT_EQ(CatalogoAtual(), Catalogo);
     EXPECT_EQ(Conteudo(livros), QStringList());
     EXPECT_EQ(RemoveLivro(raiz.path(), QStringLiteral("ilha"), "ana").status, 404);
-    EXPECT_EQ(RemoveLivro(raiz.path(), QStringLiteral("farol"), "ana").status, 404);
 }
 
 struct CasoRecusa {
@@ -131,6 +137,9 @@ std::vector<CasoRecusa> CasosRecusa()
         {"figuraDanificada", Monta({Arquivo("ilha.txt", Le(Farol + QStringLiteral("farol.txt"))),
                                     Arquivo("fig/abertura.bmp", "BM isto não é um bitmap")}), 422, "ilha.txt:1: erro"},
         {"grupoComDoisPontos", PacoteBom(), 422, "grupo", QStringLiteral("Grupo:livros/x/x")},
+        // A file the text names and the package lacks: its readers would meet a broken page.
+        {"figuraQueFalta", Monta({Arquivo("ilha.txt", ComAbertura("fig/nao-ha.bmp"))}), 422,
+         "ilha.txt:1: erro: a figura \"fig/nao-ha.bmp\" não está na pasta do livro"},
     };
 }
 
@@ -140,11 +149,11 @@ INSTANTIATE_TEST_SUITE_P(Publicador, PublicadorRecusa, ::testing::ValuesIn(Casos
 // A picture within every bound of the engine but past the readers' own is refused on its line.
 TEST_F(Publicador, FiguraAlemDosPixelsDosLeitores)
 {
-    const ResultadoPublicacao r = PublicaLivro(raiz.path(), {QStringLiteral("ilha"), {}, "ana"}, PacoteBom(), {}, 266 * 81 - 1);
+    const ResultadoPublicacao r = PublicaLivro(raiz.path(), {QStringLiteral("ilha"), {}, "ana"}, PacoteBom(), {{}, 266 * 81 - 1});
     EXPECT_EQ(r.status, 422);
     EXPECT_TRUE(r.mensagem.contains(QStringLiteral("ilha.txt:1: erro"))) << r.mensagem.toStdString();
     EXPECT_EQ(Conteudo(livros), QStringList());
-    EXPECT_EQ(PublicaLivro(raiz.path(), {QStringLiteral("ilha"), {}, "ana"}, PacoteBom(), {}, 266 * 81).status, 201);
+    EXPECT_EQ(PublicaLivro(raiz.path(), {QStringLiteral("ilha"), {}, "ana"}, PacoteBom(), {{}, 266 * 81}).status, 201);
 }
 
 // Publishings at once take turns on the lock, each opened anew as by another process: two
@@ -213,6 +222,110 @@ TEST_F(Publicador, RestosDeUmProcessoMortoSaemOsDeUmVivoFicam)
     const PastaSegura viva(trabalho + QStringLiteral("publicando-vivo"));
     ASSERT_EQ(Publica(PacoteBom()).status, 201);
     EXPECT_EQ(Conteudo(trabalho), QStringList({"publicando-vivo", "publicando-vivo/mar"}));
+}
+
+} // namespace
+
+namespace {
+
+// A book the library's owner put there, its folder or its catalogue line, is no member's: none
+// may replace it or remove it.
+TEST_F(Publicador, LivroDaBibliotecaNaoEDeNenhumMembro)
+{
+    ASSERT_TRUE(QDir().mkpath(livros + QStringLiteral("mar/fig")));
+    for (const char* nome : {"farol", "mar"}) {
+        const ResultadoPublicacao r = PublicaLivro(raiz.path(), {QString::fromUtf8(nome), {}, "ana"}, PacoteBom(std::string(nome) + ".txt"));
+        EXPECT_EQ(r.status, 403) << nome;
+        EXPECT_TRUE(r.mensagem.contains(QStringLiteral("própria biblioteca"))) << r.mensagem.toStdString();
+        EXPECT_EQ(RemoveLivro(raiz.path(), QString::fromUtf8(nome), "ana").status, 403) << nome;
+    }
+    EXPECT_EQ(CatalogoAtual(), Catalogo);
+    EXPECT_EQ(Conteudo(livros), QStringList({"mar", "mar/fig"}));
+    EXPECT_EQ(RemoveLivro(raiz.path(), QStringLiteral("sol"), "ana").status, 404);
+}
+
+// Only what the text names stays, with its information page and its album: a package cannot
+// carry anything else onto the server's disk.
+TEST_F(Publicador, SoFicamOsArquivosQueOLivroNomeia)
+{
+    const QByteArray bmp = Le(Farol + QStringLiteral("fig/abertura.bmp"));
+    const ResultadoPublicacao r = Publica(Monta({Arquivo("ilha.txt", Le(Farol + QStringLiteral("farol.txt"))),
+                                                 Arquivo("fig/abertura.bmp", bmp), Arquivo("fig/sobra.bmp", bmp),
+                                                 Arquivo("r.bin", QByteArray(1000, 'r')), Arquivo("lixo/fundo/x.txt", "x"),
+                                                 Arquivo("ilha.htm", "<p>sobre</p>"), Arquivo("pers.bmp", bmp)}));
+    ASSERT_EQ(r.status, 201) << r.mensagem.toStdString();
+    EXPECT_EQ(Conteudo(livros), QStringList({"ilha", "ilha/fig", "ilha/fig/abertura.bmp", "ilha/ilha.htm", "ilha/ilha.inf",
+                                             "ilha/ilha.txt", "ilha/pers.bmp"}));
+    EXPECT_EQ(Le(livros + QStringLiteral("ilha/ilha.inf")), "ilha.txt\r\nfig/abertura.bmp\r\npers.bmp\r\n");
+}
+
+// A text past the readers' bound is refused before anything reads it.
+TEST_F(Publicador, TextoAlemDoQueOsLeitoresAbrem)
+{
+    LimitesPacote limites;
+    limites.texto = 4096;
+    const ResultadoPublicacao r = Publica(PacoteBom("ilha.txt", QByteArray(4096, 'x')), "ana", {}, limites);
+    EXPECT_EQ(r.status, 413);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("o texto do livro passa de 4096 bytes"))) << r.mensagem.toStdString();
+    EXPECT_EQ(Conteudo(livros), QStringList());
+    EXPECT_EQ(Publica(PacoteBom(), "ana", {}, limites).status, 201);
+}
+
+// A name that leaves the book's folder is refused on its line in the same words whether
+// anything lies there or not, and no answer names a folder of the server.
+TEST_F(Publicador, NomeForaDaPastaNaoDizOQueHaNoServidor)
+{
+    QStringList respostas;
+    for (const char* nome : {"../../../../../../../../etc/passwd", "../../../../../../../../etc/nao-ha-nada-aqui"}) {
+        const ResultadoPublicacao r = Publica(Monta({Arquivo("ilha.txt", ComAbertura(nome))}));
+        EXPECT_EQ(r.status, 422) << nome;
+        EXPECT_TRUE(r.mensagem.contains(QStringLiteral("ilha.txt:1: erro: o nome"))) << r.mensagem.toStdString();
+        EXPECT_FALSE(r.mensagem.contains(raiz.path())) << r.mensagem.toStdString();
+        respostas << QString(r.mensagem).replace(QString::fromUtf8(nome), QStringLiteral("NOME"));
+    }
+    EXPECT_EQ(respostas[0], respostas[1]);
+    EXPECT_EQ(Conteudo(livros), QStringList());
+}
+
+// Each member's books are bounded in number and in bytes; the book being replaced is not
+// counted twice.
+TEST_F(Publicador, CotaDoMembro)
+{
+    const QByteArray ilha = PacoteBom(), mar = PacoteBom("mar.txt"), sol = PacoteBom("sol.txt");
+    const auto publica = [&](const char* nome, const QByteArray& pacote, const CotaMembro& cota, const char* login = "ana") {
+        return PublicaLivro(raiz.path(), {QString::fromUtf8(nome), {}, login}, pacote, {{}, PixelsMaximosFigura, cota});
+    };
+    const CotaMembro doisLivros{2, qint64(1) << 30};
+    EXPECT_EQ(publica("ilha", ilha, doisLivros).status, 201);
+    EXPECT_EQ(publica("mar", mar, doisLivros).status, 201);
+    const ResultadoPublicacao terceiro = publica("sol", sol, doisLivros);
+    EXPECT_EQ(terceiro.status, 413);
+    EXPECT_TRUE(terceiro.mensagem.contains(QStringLiteral("cada membro publica até 2 livros"))) << terceiro.mensagem.toStdString();
+    EXPECT_EQ(publica("ilha", ilha, doisLivros).status, 200);
+    EXPECT_EQ(publica("sol", sol, doisLivros, "rui").status, 201);
+
+    const qint64 umLivro = 70'000; // the lighthouse's text, picture and list take about 67 kB
+    const ResultadoPublicacao pesado = publica("ilha", ilha, {10, umLivro});
+    EXPECT_EQ(pesado.status, 413);
+    EXPECT_TRUE(pesado.mensagem.contains(QStringLiteral("os livros de cada membro somam até 0.1 MiB"))) << pesado.mensagem.toStdString();
+    ASSERT_EQ(RemoveLivro(raiz.path(), QStringLiteral("mar"), "ana").status, 204);
+    EXPECT_EQ(publica("ilha", ilha, {10, umLivro}).status, 200);
+}
+
+// A group publishing made goes with its last book, however the book leaves it; a group of the
+// library's own stays.
+TEST_F(Publicador, GruposQueAPublicacaoFezSaemVazios)
+{
+    for (const char* grupo : {"Um", "Dois", "Tres"})
+        ASSERT_EQ(Publica(PacoteBom(), "ana", QString::fromUtf8(grupo)).status, 200 + (grupo[0] == 'U')) << grupo;
+    EXPECT_EQ(CatalogoAtual(), Catalogo + " Tres\r\n  ilha:livros/ilha/ilha\r\n");
+    ASSERT_EQ(RemoveLivro(raiz.path(), QStringLiteral("ilha"), "ana").status, 204);
+    EXPECT_EQ(CatalogoAtual(), Catalogo);
+    EXPECT_EQ(Le(PastaDoServidor(raiz.path()) + QStringLiteral("grupos")), "");
+
+    ASSERT_EQ(Publica(PacoteBom(), "ana", QStringLiteral("Contos curtos")).status, 201);
+    ASSERT_EQ(RemoveLivro(raiz.path(), QStringLiteral("ilha"), "ana").status, 204);
+    EXPECT_EQ(CatalogoAtual(), Catalogo);
 }
 
 } // namespace

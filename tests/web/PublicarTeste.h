@@ -26,6 +26,15 @@ inline QByteArray Le(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+inline QByteArray EmBmp(const QImage& figura)
+{
+    QByteArray bytes;
+    QBuffer saida(&bytes);
+    saida.open(QIODevice::WriteOnly);
+    figura.save(&saida, "BMP");
+    return bytes;
+}
+
 // The lighthouse's opening picture, its colours inverted for a second version.
 inline QByteArray Abertura(bool invertida)
 {
@@ -34,11 +43,7 @@ inline QByteArray Abertura(bool invertida)
         return bmp;
     QImage figura = QImage::fromData(bmp, "BMP");
     figura.invertPixels();
-    QByteArray bytes;
-    QBuffer saida(&bytes);
-    saida.open(QIODevice::WriteOnly);
-    figura.save(&saida, "BMP");
-    return bytes;
+    return EmBmp(figura);
 }
 
 // The book "ilha": the lighthouse's text, its picture and an information page saying `versao`.

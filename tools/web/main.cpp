@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* Ajuda =
     "uso: quelar-web --biblioteca PASTA [--porta P] [--endereco A] [--chave ARQUIVO] [--linhas N]\n"
-    "                  [--proxy A[,B...]] [--membros ARQUIVO [--origem URL]]\n"
+    "                  [--proxy A[,B...]] [--membros ARQUIVO [--origem URL] [--cota-livros N] [--cota-mb N]]\n"
     "\n"
     "Serve em http://A:P/ler/ cada livro do catálogo da biblioteca (PASTA/vorpek/avents.txt),\n"
     "para ler e jogar num navegador. Não guarda nenhum jogo: o estado do jogo viaja com os pedidos,\n"
@@ -32,6 +32,8 @@ constexpr const char* Ajuda =
     "  --origem URL        o começo do link do leitor que a publicação devolve\n"
     "                      (https://livros.exemplo.org); sem ele, vem do Host e do\n"
     "                      X-Forwarded-Proto do pedido\n"
+    "  --cota-livros N     quantos livros cada membro publica, no máximo (padrão 20)\n"
+    "  --cota-mb N         quantos MiB somam os livros de cada membro, no máximo (padrão 200)\n"
     "  --semente N         todo jogo novo sorteia a partir de N (para testes)\n"
     "  --help              mostra esta ajuda\n";
 
@@ -52,6 +54,7 @@ struct Opcoes {
     std::optional<uint64_t> semente;
     QString membros;
     QString origem;
+    CotaMembro cota;
 };
 
 // An origin as a link begins: "http://" or "https://" and a host, without a path.
@@ -91,6 +94,10 @@ Opcoes LeOpcoes(const QStringList& args)
             o.membros = v;
         else if (a == QLatin1String("--origem"))
             o.origem = v, ok = OrigemValida(v);
+        else if (a == QLatin1String("--cota-livros"))
+            o.cota.livros = v.toInt(&ok), ok = ok && o.cota.livros >= 1;
+        else if (a == QLatin1String("--cota-mb"))
+            o.cota.bytes = v.toLongLong(&ok) * 1024 * 1024, ok = ok && o.cota.bytes >= 1 && o.cota.bytes <= (qint64(1) << 50);
         else if (a == QLatin1String("--semente"))
             o.semente = v.toULongLong(&ok);
         else
@@ -111,7 +118,7 @@ Opcoes LeOpcoes(const QStringList& args)
 // process kill itself at that step of every publishing: the tests' way of killing it mid-way.
 OpcoesPublicacao OpcoesDePublicacao(const Opcoes& o)
 {
-    OpcoesPublicacao p{o.biblioteca, std::nullopt, o.origem, {}};
+    OpcoesPublicacao p{o.biblioteca, std::nullopt, o.origem, o.cota, {}};
     if (o.membros.isEmpty())
         return p;
     Membros membros = LeArquivoDeMembros(o.membros);

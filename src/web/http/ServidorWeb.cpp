@@ -189,8 +189,8 @@ public:
             return r.status == 204 ? Texto(204, {}) : Texto(r.status, r.mensagem);
         }
         const PedidoPublicacao pedido{nome, QString::fromStdString(req.get_param_value("grupo")), login, o_.aoPassar};
-        const ResultadoPublicacao r = PublicaLivro(o_.biblioteca, pedido, QByteArrayView(req.body.data(), qsizetype(req.body.size())),
-                                                   {}, std::min(PixelsMaximosFigura, PixelsPorFiguraWeb));
+        const ResultadoPublicacao r =
+            PublicaLivro(o_.biblioteca, pedido, QByteArrayView(req.body.data(), qsizetype(req.body.size())), Regras());
         if (r.status != 200 && r.status != 201)
             return Texto(r.status, r.mensagem);
         const QString link = *Origem(req) + QStringLiteral("/ler/") + LocalPublicado(nome);
@@ -200,6 +200,15 @@ public:
     }
 
 private:
+    // The package held to what the library's readers open: a text or a picture they would refuse
+    // is refused before it is published.
+    RegrasPublicacao Regras() const
+    {
+        RegrasPublicacao r{{}, std::min(PixelsMaximosFigura, PixelsPorFiguraWeb), o_.cota};
+        r.pacote.texto = MaximoLivroWeb;
+        return r;
+    }
+
     static QString Nome(const httplib::Request& req) { return QString::fromStdString(req.path.substr(PrefixoPublicar.size())); }
 
     // Where the reader's link begins: the option, else the address the client asked for.

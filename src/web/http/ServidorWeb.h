@@ -34,6 +34,7 @@ struct OpcoesPublicacao {
     // Where the reader's link begins ("https://livros.exemplo.org"); empty: from the request's
     // Host and X-Forwarded-Proto, as nginx passes them.
     QString origem;
+    CotaMembro cota;                                // how much each member may publish
     std::function<void(EtapaPublicacao)> aoPassar; // told at each step of a publishing (tests)
 };
 
