@@ -2,7 +2,7 @@
 """A browser whose storage is full: the book still starts and plays, Voltar walks back over steps
 the tab could not keep (the oldest kept are dropped first), a named game that does not fit is
 refused in the saved games' status line naming the oldest games, and once one of them is deleted
-the same game saves. Debian's chromium, headless, through the library script's nginx and two
+the same game saves. A browser that refuses the storage altogether plays the book too. Debian's chromium, headless, through the library script's nginx and two
 quelar-web processes, on the sample book."""
 import os
 import sys
@@ -35,6 +35,11 @@ ENCHE = """
   }
   area.removeItem('reserva');
   return Object.keys(area).reduce((t, k) => t + k.length + area.getItem(k).length, 0);"""
+# A browser that keeps no site data: touching either storage throws.
+RECUSA = """
+  for (const nome of ['localStorage', 'sessionStorage'])
+    Object.defineProperty(window, nome, { get() { throw new DOMException('recusado', 'SecurityError'); } });"""
+RECUSADO = "Este navegador não deixa a página guardar jogos salvos: use GRV para baixar o jogo."
 # The steps the tab's storage keeps for Voltar and Avançar, by number.
 PASSOS = """
   const prefixo = 'quelar-passos:' + document.body.dataset.local + ':';
@@ -46,7 +51,18 @@ def abre_livro(d, indice):
     d.get(indice)
     d.find_element(By.LINK_TEXT, "A Gruta do Eco").click()
     WebDriverWait(d, n.ESPERA).until(lambda d: d.find_element(By.ID, "abertura").is_displayed())
+    conta_respostas(d)
+
+
+def conta_respostas(d):
+    """The reader test's count of answers, by the page's writes to its storage, or, with no
+    storage to write to, by the history entries it writes."""
     n.conta_respostas(d)
+    d.execute_script("""
+      for (const nome of ['pushState', 'replaceState']) {
+        const escreve = History.prototype[nome];
+        History.prototype[nome] = function (...a) { window.__respostas++; return escreve.apply(this, a); };
+      }""")
 
 
 def comeca(d):
@@ -140,6 +156,19 @@ def main():
 
             # And the game plays on.
             assert n.clica(d, 1) == "1"
+            sem_erro(d)
+
+            # With the storage refused the book starts, plays, goes back, and a named game says why
+            # it is not kept.
+            d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": RECUSA})
+            abre_livro(d, indice)
+            assert listados(d) == []
+            comeca(d)
+            assert n.clica(d, 2) == "2"
+            n.move(d, lambda: d.find_element(By.CSS_SELECTOR, '[data-acao="voltar"]').click())
+            assert n.pagina(d) == "0"
+            salva(d, "Recusado", RECUSADO)
+            assert listados(d) == []
             sem_erro(d)
             erros = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
             assert not erros, erros
