@@ -12,6 +12,51 @@
   const chaveSalvos = 'quelar-salvos:' + local;
   const chavePassos = 'quelar-passos:' + local;
   const $ = (id) => document.getElementById(id);
+
+  // The browser's storage may be full, or refused (touching `localStorage` itself can throw):
+  // every use is guarded, and the game plays on without it.
+  const Guardado = 'guardado';
+  const Cheio = 'cheio';
+  const Recusado = 'recusado';
+  function area(nome) {
+    try {
+      return window[nome] || null;
+    } catch (e) {
+      return null;
+    }
+  }
+  const duravel = area('localStorage');
+  const sessao = area('sessionStorage');
+  function le(onde, k) {
+    try {
+      return onde ? onde.getItem(k) : null;
+    } catch (e) {
+      return null;
+    }
+  }
+  function escreve(onde, k, v) {
+    if (!onde) return Recusado;
+    try {
+      onde.setItem(k, v);
+      return Guardado;
+    } catch (e) {
+      return e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED') ? Cheio : Recusado;
+    }
+  }
+  function tira(onde, k) {
+    try {
+      if (onde) onde.removeItem(k);
+    } catch (e) {
+      // Nothing to free in a storage the browser refuses.
+    }
+  }
+  function chaves(onde) {
+    try {
+      return onde ? Object.keys(onde) : [];
+    } catch (e) {
+      return [];
+    }
+  }
   const rotulos = ['LabTit', 'LabPag', 'LabPer', 'LabDf', 'LabAt', 'LbnOgro', 'LbfOgro', 'Lb2', 'Lb3', 'Lb4'];
   const medidores = ['forca', 'poder', 'sorte', 'ogro'];
   const ErroServidor = 'Não consegui falar com o servidor.';
@@ -238,21 +283,34 @@
   // states too, by number, so the page's own buttons go back further than the browser does.
   const PassosGuardados = 1000;
   const passoAtual = () => (history.state && history.state.passo) || 0;
-  const ultimoPasso = () => Number(sessionStorage.getItem(chavePassos) || 0);
+  let ultimoPasso = 0; // also in the tab's storage, for a reload
   const chaveDoPasso = (n) => chavePassos + ':' + n;
-  const temPasso = (n) => n === 0 || sessionStorage.getItem(chaveDoPasso(n)) !== null;
+  const temPasso = (n) => n === 0 || vizinhoTem(n) || le(sessao, chaveDoPasso(n)) !== null;
+
+  // Whether the browser's own history holds step `n` next to the entry on screen (the Navigation
+  // API tells the page its neighbours' states).
+  function vizinhoTem(n) {
+    const nav = window.navigation;
+    if (!nav || !nav.currentEntry) return false;
+    const vizinho = nav.entries()[nav.currentEntry.index + (n < passoAtual() ? -1 : 1)];
+    const s = vizinho && vizinho.sameDocument ? vizinho.getState() : null;
+    return Boolean(s) && s.passo === n;
+  }
 
   function atualizaPassos() {
     const n = passoAtual();
     document.querySelector('[data-acao="voltar"]').disabled = n === 0 || !temPasso(n - 1);
-    document.querySelector('[data-acao="avancar"]').disabled = n >= ultimoPasso() || !temPasso(n + 1);
+    document.querySelector('[data-acao="avancar"]').disabled = n >= ultimoPasso || !temPasso(n + 1);
   }
 
+  // A step that does not fit drops the oldest steps kept until it does; with none left the
+  // browser's own history still holds the last few dozen.
   function guardaPasso(n, novo) {
-    try {
-      sessionStorage.setItem(chaveDoPasso(n), novo || '');
-    } catch (e) {
-      // A full storage keeps the browser's own entries only.
+    let k = Math.max(0, n - PassosGuardados);
+    while (escreve(sessao, chaveDoPasso(n), novo || '') !== Guardado) {
+      while (k < n && le(sessao, chaveDoPasso(k)) === null) k++;
+      if (k >= n) return;
+      tira(sessao, chaveDoPasso(k));
     }
   }
 
@@ -262,18 +320,20 @@
     if (passo) {
       const n = passoAtual() + 1;
       // A step taken after going back drops the steps ahead, as the browser does.
-      for (let k = ultimoPasso(); k > n; k--) sessionStorage.removeItem(chaveDoPasso(k));
-      sessionStorage.removeItem(chaveDoPasso(n - PassosGuardados));
+      for (let k = ultimoPasso; k > n; k--) tira(sessao, chaveDoPasso(k));
+      tira(sessao, chaveDoPasso(n - PassosGuardados));
       history.pushState({ estado: novo, passo: n }, '');
       marca(n);
+      ultimoPasso = n;
       guardaPasso(n, novo);
-      sessionStorage.setItem(chavePassos, String(n));
+      escreve(sessao, chavePassos, String(n));
     } else {
       history.replaceState({ estado: novo, passo: passoAtual() }, '');
       guardaPasso(passoAtual(), novo);
     }
-    if (novo) localStorage.setItem(chave, novo);
-    else localStorage.removeItem(chave);
+    // Not kept, a new visit starts from the step kept last, or from the opening picture.
+    if (novo) escreve(duravel, chave, novo);
+    else tira(duravel, chave);
     atualizaPassos();
   }
 
@@ -292,16 +352,12 @@
   // step on screen.
   function vaiPara(n) {
     if (n < 0 || !temPasso(n)) return;
-    const atras = n < passoAtual();
-    const nav = window.navigation;
-    const vizinho = nav && nav.currentEntry ? nav.entries()[nav.currentEntry.index + (atras ? -1 : 1)] : null;
-    const marcado = vizinho && vizinho.sameDocument && vizinho.getState() && vizinho.getState().passo === n;
-    if (!nav || !nav.currentEntry || marcado) {
-      if (atras) history.back();
+    if (!window.navigation || !navigation.currentEntry || vizinhoTem(n)) {
+      if (n < passoAtual()) history.back();
       else history.forward();
       return;
     }
-    const passo = { estado: sessionStorage.getItem(chaveDoPasso(n)) || null, passo: n };
+    const passo = { estado: le(sessao, chaveDoPasso(n)) || null, passo: n };
     history.replaceState(passo, '');
     marca(n);
     vaiAoPasso(passo);
@@ -375,7 +431,7 @@
 
   function recomeca(limpaErro) {
     estado = null;
-    localStorage.removeItem(chave);
+    tira(duravel, chave);
     $('jogo').hidden = true;
     $('palco').hidden = false;
     corpo.dataset.pagina = '';
@@ -398,7 +454,7 @@
     atualizaPassos();
     if (!s || !s.estado) {
       estado = null;
-      localStorage.removeItem(chave);
+      tira(duravel, chave);
       $('jogo').hidden = true;
       $('palco').hidden = false;
       corpo.dataset.pagina = '';
@@ -412,19 +468,19 @@
   // character, date and a small picture of its screen, kept in this browser for this book.
   function salvos() {
     try {
-      const lista = JSON.parse(localStorage.getItem(chaveSalvos) || '[]');
+      const lista = JSON.parse(le(duravel, chaveSalvos) || '[]');
       return Array.isArray(lista) ? lista : [];
     } catch (e) {
       return [];
     }
   }
 
+  // The list kept newest first; false, with the reader told why, when the browser keeps nothing.
   function guardaSalvos(lista) {
     lista.sort((a, b) => (a.data < b.data ? 1 : a.data > b.data ? -1 : a.nome.localeCompare(b.nome)));
-    try {
-      localStorage.setItem(chaveSalvos, JSON.stringify(lista));
-    } catch (e) {
-      mostraErro('Não há mais espaço para jogos salvos neste navegador: apague algum.');
+    const resultado = escreve(duravel, chaveSalvos, JSON.stringify(lista));
+    if (resultado !== Guardado) {
+      avisaQueNaoCoube(resultado);
       return false;
     }
     mostraSalvos();
@@ -435,10 +491,34 @@
     $('avisoSalvos').textContent = texto;
   }
 
+  // The names marked in the list as the oldest, once a named game did not fit.
+  let antigos = [];
+  const MaisAntigos = 3;
+
+  function enumera(nomes) {
+    const aspas = nomes.map((n) => '"' + n + '"');
+    return aspas.length < 2 ? aspas.join('') : aspas.slice(0, -1).join(', ') + ' e ' + aspas[aspas.length - 1];
+  }
+
+  // A full storage names this book's oldest games, which the list marks and can delete.
+  function avisaQueNaoCoube(resultado) {
+    if (resultado !== Cheio) {
+      avisa('Este navegador não deixa a página guardar jogos salvos: use GRV para baixar o jogo.');
+      return;
+    }
+    antigos = salvos().slice(-MaisAntigos).reverse().map((s) => s.nome);
+    mostraSalvos();
+    avisa('Os jogos salvos encheram o espaço do navegador: apague alguns jogos antigos para salvar este. ' +
+      (antigos.length ? 'Os mais antigos: ' + enumera(antigos) + '.' : 'Este livro não tem nenhum: apague os de outros livros.'));
+  }
+
   function poeSalvo(salvo, estadoSalvo) {
     const lista = salvos().filter((s) => s.nome !== salvo.nome);
     lista.push(Object.assign({}, salvo, { estado: estadoSalvo, data: new Date().toISOString() }));
-    if (guardaSalvos(lista)) avisa('Jogo "' + salvo.nome + '" salvo.');
+    antigos = [];
+    if (!guardaSalvos(lista)) return false;
+    avisa('Jogo "' + salvo.nome + '" salvo.');
+    return true;
   }
 
   function botaoDeSalvo(texto, rotulo, acao) {
@@ -469,7 +549,8 @@
       const sobre = document.createElement('span');
       const data = new Date(s.data);
       sobre.textContent = 'Página ' + s.pagina + ' · ' + s.personagem + ' · ' +
-        (isNaN(data) ? '' : data.toLocaleString('pt-BR', { dateStyle: 'short', timeStyle: 'short' }));
+        (isNaN(data) ? '' : data.toLocaleString('pt-BR', { dateStyle: 'short', timeStyle: 'short' })) +
+        (antigos.includes(s.nome) ? ' · um dos mais antigos' : '');
       abre.append(figura, nome, sobre);
       abre.addEventListener('click', () => abreSalvo(s));
       li.append(abre,
@@ -531,9 +612,9 @@
       }
       const r = await resposta.json();
       mostraErro('');
+      // The named game takes the room first: the game on screen is in the history as well.
+      if (poeSalvo(r.salvo, r.estado)) $('nomeSalvo').value = '';
       guarda(r.estado, false);
-      poeSalvo(r.salvo, r.estado);
-      $('nomeSalvo').value = '';
     } catch (e) {
       mostraErro(ErroServidor);
     } finally {
@@ -567,8 +648,8 @@
         return;
       }
       mostraErro('');
-      guardaSalvos(salvos().map((o) => (o.nome === s.nome ? Object.assign({}, o, { nome: nome }) : o)));
-      avisa('Jogo "' + s.nome + '" agora se chama "' + nome + '".');
+      if (guardaSalvos(salvos().map((o) => (o.nome === s.nome ? Object.assign({}, o, { nome: nome }) : o))))
+        avisa('Jogo "' + s.nome + '" agora se chama "' + nome + '".');
     } catch (e) {
       mostraErro(ErroServidor);
     }
@@ -576,8 +657,7 @@
 
   function apaga(s) {
     if (!confirm('Apagar o jogo salvo "' + s.nome + '"?')) return;
-    guardaSalvos(salvos().filter((o) => o.nome !== s.nome));
-    avisa('Jogo "' + s.nome + '" apagado.');
+    if (guardaSalvos(salvos().filter((o) => o.nome !== s.nome))) avisa('Jogo "' + s.nome + '" apagado.');
   }
 
   $('abertura').addEventListener('click', () => joga('abrir'));
@@ -625,10 +705,11 @@
   // where this browser last stood in the book.
   if (history.state) {
     estado = history.state.estado || null;
+    ultimoPasso = Number(le(sessao, chavePassos) || 0);
   } else {
     // A new visit starts the tab's steps over: those of an earlier visit are not in its history.
-    for (const k of Object.keys(sessionStorage)) if (k === chavePassos || k.startsWith(chavePassos + ':')) sessionStorage.removeItem(k);
-    estado = localStorage.getItem(chave);
+    for (const k of chaves(sessao)) if (k === chavePassos || k.startsWith(chavePassos + ':')) tira(sessao, k);
+    estado = le(duravel, chave);
     history.replaceState({ estado: estado, passo: 0 }, '');
     if (estado) guardaPasso(0, estado);
   }
