@@ -121,7 +121,7 @@ if [ -n "$UPSTREAM" ]; then
   map \$http_accept_encoding \$codificacao { default \"\"; \"~*gzip\" gzip; }
   map \"\$request_method \$request_uri\" \$capa_ou_recurso {
     default 0;
-    \"~^(GET|HEAD) /ler/_quelar/\" 1;
+    \"~^(GET|HEAD) /ler/_quelar/[a-z]+\\.(js|css)\$\" 1;
     \"~^(GET|HEAD) /ler/[^?]+\\?abertura\$\" 1;
   }
   map \$capa_ou_recurso \$endereco_clique { 1 \"\"; default \$binary_remote_addr; }
