@@ -5,6 +5,7 @@
 // library of its own, so a package that passes lands there and nowhere else.
 #include "fuzz/LeitorAlvo.h"
 #include "web/http/ServidorWeb.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include <sys/socket.h>
 #include <thread>
@@ -18,9 +19,12 @@ ServidorWeb& Servidor()
         LimitesHttp limites;
         limites.espera = limites.pedido = limites.ociosa = std::chrono::milliseconds(100);
         limites.resposta = std::chrono::seconds(1);
-        static QTemporaryDir publicadas;
-        OpcoesPublicacao publicacao{publicadas.path(), LeMembros("leitor:$2y$05$Lc0g9g0aPxQljkOypnkKyu4epB/.C3hOklKsm7aBK.622eGdaW5pu\n"),
-                                    {}, {}, {}};
+        static QTemporaryDir publicadas, membros;
+        QFile arquivo(membros.filePath(QStringLiteral("membros")));
+        arquivo.open(QIODevice::WriteOnly);
+        arquivo.write("leitor:$2y$05$Lc0g9g0aPxQljkOypnkKyu4epB/.C3hOklKsm7aBK.622eGdaW5pu\n");
+        arquivo.close();
+        OpcoesPublicacao publicacao{publicadas.path(), std::make_shared<ArquivoDeMembros>(arquivo.fileName()), {}, {}, {}};
         auto* s = new ServidorWeb(LeitorDeExemplo(), 1, limites, std::move(publicacao));
         s->Escuta(QStringLiteral("127.0.0.1"), 0);
         return s;

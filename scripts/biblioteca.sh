@@ -3,12 +3,15 @@
 # library (assets/biblioteca) in a temporary folder of its own, removed at the end, so that what
 # members publish never lands in the source tree. The members file MEMBROS (htpasswd -B) guards
 # "club/" and says who may publish; without one, a file with the demo member "leitor", password
-# "quelar", is made. Its books are also read in a browser at /ler/, from QUELAR_WEB_PROCESSOS (2)
-# processes of build/quelar-web behind nginx, balanced without stickiness, each address
-# limited to QUELAR_WEB_LIMITE (10) requests a second, each process answering QUELAR_WEB_LINHAS
-# (8) requests at once. Members publish with PUT and DELETE /ler/_publicar/NOME (doc/publicar.md),
-# bodies up to 64 MiB, each address at most QUELAR_PUBLICAR_LIMITE (30) attempts a minute, each
-# member at most QUELAR_PUBLICAR_COTA_LIVROS (20) books of QUELAR_PUBLICAR_COTA_MB (200) MiB in all.
+# "quelar", is made. The processes below check the club's logins for nginx (read again when the
+# file changes); each address makes at most QUELAR_PUBLICAR_LIMITE (30) attempts a minute at the
+# club and at publishing together. Its books are also read in a browser at /ler/, from
+# QUELAR_WEB_PROCESSOS (2) processes of build/quelar-web behind nginx, balanced without
+# stickiness, each address limited to QUELAR_WEB_LIMITE (10) clicks and pages a second (covers
+# and the page's own files five times as many, delayed rather than refused), each process
+# answering QUELAR_WEB_LINHAS (8) requests at once. Members publish with PUT and DELETE
+# /ler/_publicar/NOME (doc/publicar.md), bodies up to 64 MiB, each member at most
+# QUELAR_PUBLICAR_COTA_LIVROS (20) books of QUELAR_PUBLICAR_COTA_MB (200) MiB in all.
 # With QUELAR_CERTIFICADO and QUELAR_CHAVE (a PEM certificate and its key) the port speaks HTTPS
 # instead. Stops with Ctrl+C (or SIGTERM); nothing is left behind but the web reader's key (see
 # quelar-web --help) and what was published into PASTA.
@@ -105,7 +108,12 @@ if [ -n "$UPSTREAM" ]; then
   # of writing a request reaches the cache, the one its answer was made for: a GET by its exact
   # address, and a picture's POST only as the page writes it (the name its whole query), the state
   # in the body; nothing else is kept or looked up. The index, which changes with the catalogue, is
-  # never looked up: its megabytes go straight through.
+  # never looked up: its megabytes go straight through. The processes compress text as the request
+  # asks: they are asked for gzip or nothing (brotli at httplib's level costs far more per click),
+  # and each encoding is a cache entry of its own.
+  # Covers and the page's own files come many at once (an index shows a cover per book in view)
+  # and cost little once kept: they have a zone of their own that delays rather than refuses;
+  # every other request of a reader counts in the clicks' zone. An empty key is not counted.
   LER="upstream leitores { $UPSTREAM }
   proxy_cache_path $PREFIXO/telas levels=1:2 keys_zone=telas:10m max_size=512m inactive=1h use_temp_path=off;
   map \"\$request_method \$request_uri\" \$chave_ler {
@@ -114,12 +122,23 @@ if [ -n "$UPSTREAM" ]; then
     \"~^(GET|HEAD) \" \$request_uri;
     \"~^POST /ler/[^?]+\\?tela=[A-Za-z0-9_-]+\$\" \"tela \$request_uri\";
   }
-  map \$chave_ler \$fora_do_cache { \"\" 1; default 0; }"
+  map \$chave_ler \$fora_do_cache { \"\" 1; default 0; }
+  map \$http_accept_encoding \$codificacao { default \"\"; \"~*gzip\" gzip; }
+  map \"\$request_method \$request_uri\" \$capa_ou_recurso {
+    default 0;
+    \"~^(GET|HEAD) /ler/_quelar/[a-z]+\\.(js|css)\$\" 1;
+    \"~^(GET|HEAD) /ler/[^?]+\\?abertura\$\" 1;
+  }
+  map \$capa_ou_recurso \$endereco_clique { 1 \"\"; default \$binary_remote_addr; }
+  map \$capa_ou_recurso \$endereco_capa { 1 \$binary_remote_addr; default \"\"; }
+  limit_req_zone \$endereco_clique zone=porendereco:1m rate=${LIMITE}r/s;
+  limit_req_zone \$endereco_capa zone=capas:1m rate=$((5 * LIMITE))r/s;"
   # A process that does not take the connection within a second, or answers that its threads are
   # held (503, within a second of their last request), is passed over for the next; the reader
   # keeps no game, so any request, a click among them, may go to another.
   LOCAL_LER="location /ler/ {
       limit_req zone=porendereco burst=$((2 * LIMITE)) nodelay;
+      limit_req zone=capas burst=$((50 * LIMITE));
       limit_req_status 429;
       limit_req_log_level warn;
       client_max_body_size 64k;
@@ -130,9 +149,11 @@ if [ -n "$UPSTREAM" ]; then
       proxy_pass http://leitores;
       proxy_set_header Host \$http_host;
       proxy_set_header X-Forwarded-Proto \$scheme;
+      proxy_set_header Accept-Encoding \$codificacao;
       proxy_cache telas;
       proxy_cache_methods GET HEAD POST;
-      proxy_cache_key \$chave_ler;
+      proxy_cache_key \"\$chave_ler \$codificacao\";
+      proxy_ignore_headers Vary;
       proxy_cache_bypass \$fora_do_cache;
       proxy_no_cache \$fora_do_cache;
       proxy_cache_lock on;
@@ -141,6 +162,19 @@ if [ -n "$UPSTREAM" ]; then
       proxy_next_upstream_tries $PROCESSOS;
     }
     location = /ler { return 301 /ler/; }
+    # The club's logins are checked by the processes, on a thread of theirs: bcrypt in nginx's one
+    # worker held every reader while it ran. Only through the club, under its limit.
+    location = /ler/_club { return 404; }
+    location = /_club {
+      internal;
+      proxy_pass http://leitores/ler/_club;
+      proxy_pass_request_body off;
+      proxy_set_header Content-Length \"\";
+      proxy_set_header Accept-Encoding \"\";
+      proxy_connect_timeout 1s;
+      proxy_next_upstream error timeout;
+      proxy_next_upstream_tries $PROCESSOS;
+    }
     # Publishing: a package up to 64 MiB, whole in nginx before a process gets it, and few
     # attempts at a login from one address. The processes build the reader's link from the
     # address the client asked for.
@@ -166,13 +200,20 @@ if [ -n "$UPSTREAM" ]; then
       default_type \"text/plain; charset=utf-8\";
       return 413 \"Pacote recusado: o pacote passa de 64 MiB\";
     }
-    location @tentativas {
+    # A login not checked: every process's checks taken (503), or no process answered.
+    location @ocupado {
       default_type \"text/plain; charset=utf-8\";
-      return 429 \"Tentativas demais deste endereço: espere um minuto.\";
+      add_header Retry-After 1 always;
+      return 503 \"O servidor está ocupado: tente de novo em instantes.\";
     }"
+  ENTRADA_CLUB="auth_request /_club;
+      error_page 500 = @ocupado;"
 else
   LER=""
   LOCAL_LER=""
+  # Without the processes nginx checks the club's logins itself.
+  ENTRADA_CLUB="auth_basic \"club NORV\";
+      auth_basic_user_file $MEMBROS;"
 fi
 
 # Whatever a book supplies is served in a sandbox: no script of it runs, and it has an origin of
@@ -202,7 +243,6 @@ http {
   client_body_timeout 10s;
   send_timeout 30s;
   keepalive_timeout 15s;
-  limit_req_zone \$binary_remote_addr zone=porendereco:1m rate=${LIMITE}r/s;
   limit_req_zone \$binary_remote_addr zone=entradas:1m rate=${PUBLICAR_LIMITE}r/m;
   $LER
   server {
@@ -216,10 +256,18 @@ http {
     location / {
       $ARQUIVOS
     }
+    # Every login checked counts against the address's attempts, a member's too.
     location /club/ {
-      auth_basic "club NORV";
-      auth_basic_user_file $MEMBROS;
+      limit_req zone=entradas burst=$PUBLICAR_LIMITE nodelay;
+      limit_req_status 429;
+      limit_req_log_level warn;
+      error_page 429 = @tentativas;
+      $ENTRADA_CLUB
       $ARQUIVOS
+    }
+    location @tentativas {
+      default_type "text/plain; charset=utf-8";
+      return 429 "Tentativas demais deste endereço: espere um minuto.";
     }
     $LOCAL_LER
   }

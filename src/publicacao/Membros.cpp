@@ -1,7 +1,9 @@
 #include "publicacao/Membros.h"
+#include <QDateTime>
 #include <QFile>
 #include <crypt.h>
-#include <memory>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,6 +22,11 @@ bool AlfabetoBcrypt(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '/';
 }
 
+int CustoBcrypt(QByteArrayView h)
+{
+    return (h[4] - '0') * 10 + (h[5] - '0');
+}
+
 // "$2y$NN$" and 53 characters of bcrypt's alphabet, NN a cost from 04 to 31.
 bool HashBcrypt(QByteArrayView h)
 {
@@ -29,7 +36,7 @@ bool HashBcrypt(QByteArrayView h)
         return false;
     if (h[4] < '0' || h[4] > '3' || h[5] < '0' || h[5] > '9')
         return false;
-    const int custo = (h[4] - '0') * 10 + (h[5] - '0');
+    const int custo = CustoBcrypt(h);
     if (custo < 4 || custo > 31)
         return false;
     for (char c : h.sliced(7))
@@ -80,6 +87,13 @@ QString MotivoDaEntrada(QByteArrayView linha, const Membros& m)
     return {};
 }
 
+Membros Recusado(const QString& motivo)
+{
+    Membros m;
+    m.recusa = motivo;
+    return m;
+}
+
 bool Ignorada(QByteArrayView linha)
 {
     return linha.trimmed().isEmpty() || linha.startsWith('#');
@@ -113,8 +127,8 @@ bool Membros::Confere(QByteArrayView login, QByteArrayView senha) const
     // crypt would read a password with a NUL as shorter than it is.
     const bool senhaInteira = !senha.contains('\0');
     const auto it = hashes.find(login.toByteArray());
-    // An unknown login costs as much as a known one, so timing does not tell which exist.
-    const QByteArray& hash = it != hashes.end() ? it->second : hashes.begin()->second;
+    // An unknown login costs as much as the costliest known one, so timing does not tell which exist.
+    const QByteArray& hash = it != hashes.end() ? it->second : maisCaro;
     const bool confere = SenhaConfere(senha, hash);
     return confere && senhaInteira && it != hashes.end();
 }
@@ -136,9 +150,12 @@ Membros LeMembros(QByteArrayView texto)
             continue;
         const QString motivo = MotivoDaEntrada(linha, m);
         if (!motivo.isEmpty())
-            return {NaLinha(numero, motivo), {}};
+            return Recusado(NaLinha(numero, motivo));
         const qsizetype doisPontos = linha.indexOf(':');
-        m.hashes.emplace(linha.first(doisPontos).toByteArray(), linha.sliced(doisPontos + 1).toByteArray());
+        const QByteArrayView hash = linha.sliced(doisPontos + 1);
+        m.hashes.emplace(linha.first(doisPontos).toByteArray(), hash.toByteArray());
+        if (m.maisCaro.isEmpty() || CustoBcrypt(hash) > CustoBcrypt(m.maisCaro))
+            m.maisCaro = hash.toByteArray();
     }
     if (m.hashes.empty())
         m.recusa = QStringLiteral("O arquivo de membros não tem nenhum membro.");
@@ -149,8 +166,55 @@ Membros LeArquivoDeMembros(const QString& arquivo)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
-        return {QStringLiteral("Não foi possível ler o arquivo de membros %1: %2").arg(arquivo, f.errorString()), {}};
+        return Recusado(QStringLiteral("Não foi possível ler o arquivo de membros %1: %2").arg(arquivo, f.errorString()));
     if (f.size() > MaxBytesMembros)
-        return {QStringLiteral("O arquivo de membros %1 é grande demais.").arg(arquivo), {}};
+        return Recusado(QStringLiteral("O arquivo de membros %1 é grande demais.").arg(arquivo));
     return LeMembros(f.read(MaxBytesMembros + 1));
+}
+
+ArquivoDeMembros::ArquivoDeMembros(QString arquivo) : arquivo_(std::move(arquivo))
+{
+    Le(IdentidadeAgora());
+    if (!membros_)
+        recusaInicial_ = recusaDita_;
+}
+
+ArquivoDeMembros::Identidade ArquivoDeMembros::IdentidadeAgora() const
+{
+    struct stat s {};
+    if (::stat(QFile::encodeName(arquivo_).constData(), &s) != 0)
+        return {};
+    const auto ns = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {s.st_dev, s.st_ino, s.st_size, ns(s.st_mtim), ns(s.st_ctim)};
+}
+
+void ArquivoDeMembros::Le(const Identidade& agora)
+{
+    // Two writes within one tick of the file system's clock leave the same times: a file changed
+    // that recently is read again at the next check too.
+    constexpr int64_t Tique = 2'000'000'000;
+    recente_ = QDateTime::currentMSecsSinceEpoch() * 1'000'000 - agora.modificado < Tique;
+    lida_ = agora;
+    Membros lidos = LeArquivoDeMembros(arquivo_);
+    if (lidos.recusa.isEmpty()) {
+        membros_ = std::make_shared<const Membros>(std::move(lidos));
+        recusaDita_.clear();
+        return;
+    }
+    if (agora == recusada_ && lidos.recusa == recusaDita_)
+        return;
+    recusada_ = agora;
+    recusaDita_ = lidos.recusa;
+    if (membros_)
+        std::fprintf(stderr, "%s: %s A lista de membros anterior continua valendo.\n", qPrintable(arquivo_),
+                     qPrintable(lidos.recusa));
+}
+
+std::shared_ptr<const Membros> ArquivoDeMembros::Atuais()
+{
+    const Identidade agora = IdentidadeAgora();
+    std::lock_guard trava(trava_);
+    if (recente_ || !(agora == lida_))
+        Le(agora);
+    return membros_;
 }

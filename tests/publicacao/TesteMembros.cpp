@@ -119,6 +119,16 @@ TEST(Membros, ArquivoSemMembrosERecusado)
     EXPECT_FALSE(LeMembros("").recusa.isEmpty());
 }
 
+// An unknown login is checked against the costliest hash, wherever it stands in the file, so it
+// takes as long as the slowest member's wrong password.
+TEST(Membros, DesconhecidoConfereContraOHashMaisCaro)
+{
+    const QByteArray caro = HashDeQuelar().replace(4, 2, "12");
+    const Membros m = LeMembros("leitor:" + HashDeQuelar() + "\nrui:" + caro + "\nmaria:" + HashDeQuelar().replace(4, 2, "07"));
+    ASSERT_TRUE(m.recusa.isEmpty()) << m.recusa.toStdString();
+    EXPECT_EQ(m.maisCaro, caro);
+}
+
 TEST(Membros, ArquivoAusenteERecusado)
 {
     const Membros m = LeArquivoDeMembros(QStringLiteral("/nao/existe/membros"));

@@ -28,7 +28,7 @@ constexpr const char* Ajuda =
     "                      qualquer outro ocupa no máximo a metade (padrão 127.0.0.1)\n"
     "  --membros ARQUIVO   os membros do club (htpasswd -B: só bcrypt), que publicam livros na\n"
     "                      biblioteca com PUT e DELETE em /ler/_publicar/NOME; sem ele, esses\n"
-    "                      pedidos são recusados (403)\n"
+    "                      pedidos são recusados (403); relido quando muda\n"
     "  --origem URL        o começo do link do leitor que a publicação devolve\n"
     "                      (https://livros.exemplo.org); sem ele, vem do Host e do\n"
     "                      X-Forwarded-Proto do pedido\n"
@@ -118,13 +118,12 @@ Opcoes LeOpcoes(const QStringList& args)
 // process kill itself at that step of every publishing: the tests' way of killing it mid-way.
 OpcoesPublicacao OpcoesDePublicacao(const Opcoes& o)
 {
-    OpcoesPublicacao p{o.biblioteca, std::nullopt, o.origem, o.cota, {}};
+    OpcoesPublicacao p{o.biblioteca, nullptr, o.origem, o.cota, {}};
     if (o.membros.isEmpty())
         return p;
-    Membros membros = LeArquivoDeMembros(o.membros);
-    if (!membros.recusa.isEmpty())
-        Falha(QStringLiteral("%1: %2").arg(o.membros, membros.recusa), false);
-    p.membros = std::move(membros);
+    p.membros = std::make_shared<ArquivoDeMembros>(o.membros);
+    if (!p.membros->Recusa().isEmpty())
+        Falha(QStringLiteral("%1: %2").arg(o.membros, p.membros->Recusa()), false);
     const QByteArray morte = qgetenv("QUELAR_WEB_MORRE_AO_PUBLICAR");
     if (morte == "desempacotado" || morte == "trocado") {
         const EtapaPublicacao etapa = morte == "trocado" ? EtapaPublicacao::Trocado : EtapaPublicacao::Desempacotado;

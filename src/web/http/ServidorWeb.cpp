@@ -46,6 +46,9 @@ void Escreve(const Resposta& r, httplib::Response& res)
         res.set_header("Content-Security-Policy", PoliticaSeguranca);
     for (const auto& [nome, valor] : CabecalhosFixos)
         res.set_header(nome, valor);
+    // httplib compresses a text answer as the request's Accept-Encoding asks: a cache in front
+    // must keep one copy per encoding.
+    res.set_header("Vary", "Accept-Encoding");
 }
 
 const QString ErroGrande = QStringLiteral("Pedido grande demais.");
@@ -119,6 +122,8 @@ Resposta Texto(int status, const QString& mensagem)
 
 const QString ErroSemMembros = QStringLiteral(
     "Esta biblioteca não recebe livros: o servidor não tem uma lista de membros (quelar-web --membros).");
+const QString ErroClubSemMembros =
+    QStringLiteral("O club desta biblioteca está fechado: o servidor não tem uma lista de membros (quelar-web --membros).");
 const QString ErroLogin = QStringLiteral("Login ou senha do club errados.");
 const QString ErroHost = QStringLiteral("O pedido não diz um endereço (Host) válido.");
 const QString ErroGrupo = QStringLiteral("O grupo do catálogo foi dado mais de uma vez.");
@@ -145,11 +150,56 @@ std::optional<Credencial> LeCredencial(const httplib::Request& req)
     return Credencial{lido.decoded.left(doisPontos), lido.decoded.mid(doisPontos + 1)};
 }
 
+// Checks a request's Basic login against the members file as it is now. bcrypt takes a thread
+// for as long as its cost says: at most `vagas` checks run at once, and a request past them is
+// told the server is busy, so guessers never hold the threads readers need.
+class Porteiro {
+public:
+    Porteiro(std::shared_ptr<ArquivoDeMembros> membros, int vagas) : membros_(std::move(membros)), livres_(vagas) {}
+
+    bool TemMembros() const { return membros_ != nullptr; }
+
+    // Why the request's login does not pass: 401, or 503 when every check is taken. After
+    // `TemMembros`.
+    std::optional<Resposta> Recusa(const httplib::Request& req) const
+    {
+        const std::optional<Credencial> c = LeCredencial(req);
+        const Entrada entrada = c ? Confere(*c) : Entrada::Recusada;
+        if (entrada == Entrada::Membro)
+            return std::nullopt;
+        if (entrada == Entrada::Ocupado) {
+            Resposta r = Texto(503, ErroOcupado);
+            r.cabecalhos.emplaceBack("Retry-After", "1");
+            return r;
+        }
+        Resposta r = Texto(401, ErroLogin);
+        r.cabecalhos.emplaceBack("WWW-Authenticate", Reino);
+        return r;
+    }
+
+private:
+    enum class Entrada { Membro, Recusada, Ocupado };
+
+    Entrada Confere(const Credencial& c) const
+    {
+        if (livres_.fetch_sub(1) <= 0) {
+            ++livres_;
+            return Entrada::Ocupado;
+        }
+        const bool confere = membros_->Atuais()->Confere(c.login, c.senha);
+        ++livres_;
+        return confere ? Entrada::Membro : Entrada::Recusada;
+    }
+
+    const std::shared_ptr<ArquivoDeMembros> membros_;
+    mutable std::atomic<int> livres_;
+};
+
 // PUT and DELETE /ler/_publicar/NOME: everything that can be refused is refused before the
 // package is read, so a stranger sends nothing past its headers.
 class Publicacao {
 public:
-    explicit Publicacao(OpcoesPublicacao opcoes) : o_(std::move(opcoes)) {}
+    Publicacao(OpcoesPublicacao opcoes, const Porteiro& porteiro) : o_(std::move(opcoes)), porteiro_(porteiro) {}
 
     std::optional<Resposta> Recusa(const httplib::Request& req) const
     {
@@ -159,16 +209,12 @@ public:
             r.cabecalhos.emplaceBack("Allow", "PUT, DELETE");
             return r;
         }
-        if (!o_.membros)
+        if (!porteiro_.TemMembros())
             return Texto(403, ErroSemMembros);
         if (!NomePublicavel(Nome(req)))
             return Texto(400, NomeImpublicavel);
-        const std::optional<Credencial> c = LeCredencial(req);
-        if (!c || !o_.membros->Confere(c->login, c->senha)) {
-            Resposta r = Texto(401, ErroLogin);
-            r.cabecalhos.emplaceBack("WWW-Authenticate", Reino);
-            return r;
-        }
+        if (std::optional<Resposta> recusa = porteiro_.Recusa(req))
+            return recusa;
         if (!Origem(req))
             return Texto(400, ErroHost);
         if (req.get_param_value_count("grupo") > 1)
@@ -227,7 +273,19 @@ private:
     }
 
     const OpcoesPublicacao o_;
+    const Porteiro& porteiro_;
 };
+
+// GET /ler/_club, which nginx asks before it serves the club's folder (auth_request): 204 for a
+// member's login, so bcrypt runs on a thread here and never in nginx's one worker.
+Resposta EntradaNoClub(const Porteiro& porteiro, const httplib::Request& req)
+{
+    if (!porteiro.TemMembros())
+        return Texto(403, ErroClubSemMembros);
+    if (std::optional<Resposta> recusa = porteiro.Recusa(req))
+        return *recusa;
+    return Texto(204, {});
+}
 
 // The refusal a request met before its body was read; set as its headers are read, for the
 // route handler on the same thread.
@@ -684,14 +742,21 @@ private:
 } // namespace
 
 struct ServidorWeb::Interno {
+    Interno(Leitor& l, int linhas, LimitesHttp limites, OpcoesPublicacao opcoes)
+        // A quarter of the threads may check passwords at once; the rest stay with the readers.
+        : leitor(l), http(linhas, std::move(limites)), porteiro(opcoes.membros, std::max(1, linhas / 4)),
+          publicacao(std::move(opcoes), porteiro)
+    {
+    }
     Leitor& leitor;
     ServidorHttp http;
+    Porteiro porteiro;
     Publicacao publicacao;
     int soquete = -1; // the listening socket, once bound
 };
 
 ServidorWeb::ServidorWeb(Leitor& leitor, int linhas, LimitesHttp limites, OpcoesPublicacao publicacao)
-    : d_(new Interno{leitor, ServidorHttp(std::max(1, linhas), std::move(limites)), Publicacao(std::move(publicacao))})
+    : d_(new Interno(leitor, std::max(1, linhas), std::move(limites), std::move(publicacao)))
 {
     ServidorHttp& s = d_->http;
     s.recusa = [this](const httplib::Request& req) -> std::optional<Resposta> {
@@ -715,6 +780,9 @@ ServidorWeb::ServidorWeb(Leitor& leitor, int linhas, LimitesHttp limites, Opcoes
     // Matched before the reader's routes, which would take the same paths.
     s.Put(PrefixoPublicar + ".*", publica);
     s.Delete(PrefixoPublicar + ".*", publica);
+    s.Get("/ler/_club", [this](const httplib::Request& req, httplib::Response& res) {
+        Escreve(EntradaNoClub(d_->porteiro, req), res);
+    });
     const char* rota = "/ler/.*";
     s.Get(rota, atende);
     s.Post(rota, atende);

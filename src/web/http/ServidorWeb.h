@@ -27,10 +27,12 @@ struct LimitesHttp {
 inline const qint64 MaximoPacote = LimitesPacote{}.bytes;
 
 // Publishing books over HTTP (doc/publicar.md): PUT and DELETE /ler/_publicar/NOME by the club's
-// members, with Basic authentication.
+// members, with Basic authentication; and GET /ler/_club, which tells nginx whether a login is a
+// member's, to guard the club's folder.
 struct OpcoesPublicacao {
     QString biblioteca;              // the library folder books are published into
-    std::optional<Membros> membros;  // the members file read; none: publishing is refused (403)
+    // The members file, read again when it changes; none: publishing and the club are refused (403)
+    std::shared_ptr<ArquivoDeMembros> membros;
     // Where the reader's link begins ("https://livros.exemplo.org"); empty: from the request's
     // Host and X-Forwarded-Proto, as nginx passes them.
     QString origem;
