@@ -11,8 +11,8 @@
 
 namespace {
 
-// The references pages use by name: the markup's own, then Latin-1's in code point order from
-// U+00A0, then the rest of Windows-1252's and the spaces and marks of HTML 4.
+// The references pages use by name: Latin-1's, in code point order from U+00A0; then the
+// markup's own, the rest of Windows-1252's and HTML 4's spaces and marks.
 const std::array<const char*, 96> NomesLatin1 = {
     "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
     "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",

@@ -44,7 +44,7 @@ struct InformacaoNginx : PublicarNginx {
     }
 
     // The index and each book's page answer 200 from nginx and from each process, the index
-    // with each book's `textos` and each page with its own as its description.
+    // with each book's `textos` and each page with its own as its description (none when empty).
     void TodosRespondem(const std::vector<std::pair<QString, QByteArray>>& textos)
     {
         for (int p : {int(porta), processos[0], processos[1]}) {
@@ -57,9 +57,9 @@ struct InformacaoNginx : PublicarNginx {
                 const auto pagina = c.Get("/ler/livros/" + nome.toStdString() + "/farol");
                 ASSERT_TRUE(pagina) << qPrintable(nome) << " porta " << p;
                 ASSERT_EQ(pagina->status, 200) << pagina->body;
-                EXPECT_NE(pagina->body.find("<meta name=\"description\" content=\"" + texto.toStdString() + "\">"),
-                          std::string::npos)
-                    << qPrintable(nome);
+                const std::string descricao = texto.isEmpty() ? "<meta name=\"description\""
+                                                              : "<meta name=\"description\" content=\"" + texto.toStdString() + "\">";
+                EXPECT_EQ(pagina->body.find(descricao) != std::string::npos, !texto.isEmpty()) << qPrintable(nome);
             }
         }
     }
@@ -87,7 +87,8 @@ struct InformacaoNginx : PublicarNginx {
 
 // Pages that name /dev/zero as a background and an imported style sheet, and a FIFO as a picture
 // and a table's background: each is listed and previewed with its text, at once, by every
-// process, and no process grows.
+// process, and no process grows. An information page that is itself a FIFO, or a link to
+// /dev/zero, is not read: its book is listed and previewed without a text.
 TEST_F(InformacaoNginx, PaginaQueNomeiaODiscoNaoCarregaNada)
 {
     const QByteArray fila = QFile::encodeName(pasta.filePath(QStringLiteral("fila")));
@@ -107,6 +108,16 @@ TEST_F(InformacaoNginx, PaginaQueNomeiaODiscoNaoCarregaNada)
         ASSERT_NO_FATAL_FAILURE(PoeLivro(QString::fromLatin1(c.nome), "<html><head><title>Aba</title>" + c.perigo +
                                                                           "<h1>Livro " + c.nome + "</h1><p>" + sobre + "</p></html>"));
         textos.emplace_back(QString::fromLatin1(c.nome), sobre);
+    }
+    for (const QString& nome : {QStringLiteral("paginafila"), QStringLiteral("paginazero")}) {
+        ASSERT_NO_FATAL_FAILURE(PoeLivro(nome, {}));
+        const QString pagina = livros + nome + QStringLiteral("/farol.htm");
+        ASSERT_TRUE(QFile::remove(pagina));
+        if (nome == QLatin1String("paginafila"))
+            ASSERT_EQ(::mkfifo(QFile::encodeName(pagina).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), pagina));
+        textos.emplace_back(nome, QByteArray());
     }
     ASSERT_NO_FATAL_FAILURE(TodosRespondem(textos));
     const std::vector<qint64> picos = PicosResidentes();
