@@ -5,6 +5,7 @@
 // 10,000 games started against that after 10.
 #include "bench/RodaBench.h"
 #include "web/Selo.h"
+#include "web/TextoHtml.h"
 #include "web/http/ServidorWeb.h"
 #include <QBuffer>
 #include <QDir>
@@ -240,8 +241,22 @@ void MemoriaDeDezMilJogos(benchmark::State& state)
     }
 }
 
+// A book's information page read as text: 64 KiB of lists nested 8,000 deep, which Qt's
+// rich-text importer took 7.6 s over, and the sample's own page.
+void TextoDeInformacao(benchmark::State& state)
+{
+    QFile caverna(QStringLiteral(QUELAR_FONTE "/assets/biblioteca/vorpek/exemplos/caverna/caverna.htm"));
+    caverna.open(QIODevice::ReadOnly);
+    const QByteArray paginas[] = {QByteArray("<ul><li>").repeated(8191) + "fim", caverna.readAll()};
+    const QByteArray& pagina = paginas[state.range(0)];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TextoDoHtml(pagina));
+    state.counters["bytes"] = double(pagina.size());
+}
+
 } // namespace
 
+BENCHMARK(TextoDeInformacao)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(UmaEscolhaNoProcesso)->Unit(benchmark::kMillisecond);
 BENCHMARK(UmaEscolhaSemMemoriaDePaginas)->Unit(benchmark::kMillisecond);
 BENCHMARK(UmTesteDeDados)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "biblioteca/Biblioteca.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/ArquivosDoLivro.h"
+#include "web/TextoHtml.h"
 #include <QCryptographicHash>
 #include <QFile>
 #include <sys/stat.h>
@@ -14,6 +15,9 @@ const QString Catalogo = QStringLiteral("avents.txt");
 constexpr qint64 MaximoLido = 8 * 1024 * 1024;
 // An information page is a few paragraphs: the index reads one for each book.
 constexpr qint64 MaximoInformacao = 64 * 1024;
+// Information pages' texts kept, a few kilobytes each: a library of this many books is listed
+// without reading one page twice.
+constexpr qsizetype MaximoInformacoesGuardadas = 16384;
 
 const QString ErroSemTexto = QStringLiteral("O texto deste livro não está na biblioteca.");
 const QString ErroLivroGrande =
@@ -133,11 +137,27 @@ std::optional<QByteArray> Acervo::Arquivo(const LivroDoAcervo& livro, const QStr
     return LeArquivoDoLivro(livro.pasta + nome, MaximoArquivoWeb, livros_);
 }
 
-QByteArray Acervo::Informacao(const QString& local)
+QString Acervo::Informacao(const QString& local)
 {
     if (!NomeLocalSeguro(local))
         return {};
-    return Le(livros_ + local + QStringLiteral(".htm"), MaximoInformacao).bytes;
+    const QString caminho = livros_ + local + QStringLiteral(".htm");
+    const IdentidadeArquivo identidade = IdentidadeDe(caminho);
+    {
+        QMutexLocker trava(&travaInformacoes_);
+        const auto guardada = informacoes_.constFind(local);
+        if (guardada != informacoes_.constEnd() && guardada->first == identidade)
+            return guardada->second;
+    }
+    // Outside the lock, so the index and the book pages never wait on a page being read; two
+    // requests meeting a new version both take it, and keep the same text.
+    const QByteArray htm = LeArquivoDoLivro(caminho, MaximoInformacao, livros_).value_or(QByteArray());
+    const QString texto = TextoDoHtml(htm).left(LetrasDaInformacao);
+    QMutexLocker trava(&travaInformacoes_);
+    if (informacoes_.size() >= MaximoInformacoesGuardadas)
+        informacoes_.clear();
+    informacoes_.insert(local, {identidade, texto});
+    return texto;
 }
 
 QByteArray Acervo::Impressao(const LivroDoAcervo& livro)

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // A file or folder as it stands on disk: one replaced (a new inode), rewritten or touched has
@@ -44,6 +45,10 @@ inline constexpr qint64 MaximoLivroWeb = 2 << 20;
 // The most bytes of a file of a book the web reader sends (a sound, an in-page web page).
 inline constexpr qint64 MaximoArquivoWeb = 16 << 20;
 
+// The letters of an information page's text kept: the index shows 300 after the book's title,
+// a shared link's preview 200.
+inline constexpr qsizetype LetrasDaInformacao = 1024;
+
 // A catalogue entry's title: its text before the ":".
 QString TituloDoItem(const QString& texto);
 
@@ -65,9 +70,10 @@ public:
     std::optional<LivroDoAcervo> Livro(const QString& local);
     // The bytes of a file the book lists, when it is one, a regular file and within its bound.
     std::optional<QByteArray> Arquivo(const LivroDoAcervo& livro, const QString& nome) const;
-    // The information page ("NAME.htm") of the book at a catalogue location, as it reads; empty
-    // when it is missing, refused or larger than a page of information needs.
-    QByteArray Informacao(const QString& local);
+    // The text of the information page ("NAME.htm") of the book at a catalogue location, as one
+    // line (TextoDoHtml), its first `LetrasDaInformacao` letters; empty when the page is missing,
+    // refused or larger than a page of information needs. Taken once per version of the file.
+    QString Informacao(const QString& local);
     // A short fingerprint of the book's text, so a game never goes on in a changed book.
     QByteArray Impressao(const LivroDoAcervo& livro);
 
@@ -86,4 +92,7 @@ private:
     QMutex trava_;
     QHash<QString, Lido> lidos_;
     std::shared_ptr<const CatalogoLido> catalogo_;
+    // Held only to look a text up or keep it: no page is read or taken under it.
+    QMutex travaInformacoes_;
+    QHash<QString, std::pair<IdentidadeArquivo, QString>> informacoes_; // by the book's location
 };

@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-#include <xxhash.h>
 
 const QString ErroNaoEncontrado = QStringLiteral("Não encontrei esta página na biblioteca.");
 const QString ErroPedido = QStringLiteral("Pedido inválido.");
@@ -300,7 +299,7 @@ Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro, const QString& origem
     if (!partida.Pronta())
         return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
     Resposta r;
-    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64(), origem, Informacao(livro.local));
+    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64(), origem, acervo_.Informacao(livro.local));
     // Its preview's addresses follow the asker's Host: no shared cache may keep it for another.
     r.cabecalhos.emplaceBack("Cache-Control", "private, no-cache");
     return r;
@@ -331,25 +330,10 @@ Resposta Leitor::Indice()
             return r;
         }
     }
-    r.corpo = PaginaIndice(catalogo->itens, [this](const QString& local) { return Informacao(local); });
+    r.corpo = PaginaIndice(catalogo->itens, [this](const QString& local) { return acervo_.Informacao(local); });
     QMutexLocker trava(&travaIndice_);
     indice_ = {catalogo->geracao, r.corpo};
     return r;
-}
-
-QString Leitor::Informacao(const QString& local)
-{
-    const QByteArray htm = acervo_.Informacao(local);
-    const QByteArray chave = QByteArray::number(qulonglong(XXH3_64bits(htm.constData(), size_t(htm.size()))), 36);
-    QMutexLocker trava(&travaInformacoes_);
-    if (const auto it = informacoes_.constFind(chave); it != informacoes_.constEnd())
-        return *it;
-    // Read from the page as plain text once per version of it: an index lists every book.
-    const QString texto = TextoDaInformacao(htm);
-    if (informacoes_.size() >= 4096)
-        informacoes_.clear();
-    informacoes_.insert(chave, texto);
-    return texto;
 }
 
 namespace {

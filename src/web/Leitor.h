@@ -81,8 +81,6 @@ private:
     // A named game of the game as it stands: the saved game's bytes, its page, character and a
     // small picture of its screen, and the state once its place was noted.
     QJsonObject Salvo(Partida& partida, const QString& nome, const EstadoWeb& estado);
-    // The book's information page as plain text, kept by a hash of its bytes.
-    QString Informacao(const QString& local);
 
     OpcoesLeitor opcoes_;
     Acervo acervo_;
@@ -93,8 +91,6 @@ private:
     QHash<QByteArray, QByteArray> figurasJson_; // by the three pictures' names
     QMutex travaIndice_;
     std::pair<QByteArray, QByteArray> indice_; // the catalogue's reading and its index page
-    QMutex travaInformacoes_;
-    QHash<QByteArray, QString> informacoes_;
 };
 
 // Fixed texts of the reader's pages and answers, the HTTP glue's refusals among them.

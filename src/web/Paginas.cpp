@@ -1,10 +1,8 @@
 // The reader's HTML pages.
 #include "web/Paginas.h"
 #include "biblioteca/Biblioteca.h"
-#include "motor/ArquivoLivro.h"
 #include "motor/JogosSalvos.h"
 #include <QRegularExpression>
-#include <QTextDocumentFragment>
 #include <QUrl>
 
 namespace {
@@ -90,11 +88,6 @@ QString OrigemDoPedido(const QByteArray& host, const QByteArray& protocolo)
     if (!valido.match(nome).hasMatch())
         return {};
     return (protocolo == "https" ? QStringLiteral("https://") : QStringLiteral("http://")) + nome.toLower();
-}
-
-QString TextoDaInformacao(const QByteArray& htm)
-{
-    return QTextDocumentFragment::fromHtml(DeWindows1252(htm)).toPlainText().simplified();
 }
 
 QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo, const std::function<QString(const QString&)>& informacao)

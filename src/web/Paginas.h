@@ -26,8 +26,6 @@ inline constexpr const char* PoliticaArquivos = "sandbox; default-src 'self'; im
 // only when it reads as a host name or address and a port. Nothing else is taken from them: the
 // address goes into the page escaped, and only to the client that sent it.
 QString OrigemDoPedido(const QByteArray& host, const QByteArray& protocolo);
-// A book's information page (Windows-1252 HTML) as one line of plain text.
-QString TextoDaInformacao(const QByteArray& htm);
 
 // The index: the catalogue's groups as sections, each book with its cover (its opening
 // picture), its title and what `informacao` tells of it (plain text, by the book's location).
