@@ -44,7 +44,7 @@ void ColocaModelo(Jogo& jogo, QTextDocument& texto, const QString& dirProg)
     jogo.MatDadAt = FaixaDadoPadrao();
     jogo.MatDadDf = FaixaDadoPadrao();
     jogo.DirJogo = dirProg;
-    jogo.NomeLivro = QStringLiteral("Jogo");
+    jogo.NomeLivro.clear(); // no file yet: the first save asks for one
 }
 
 void CarregaPasta(Jogo& jogo, QTextDocument& texto, const QString& caminho, const QString& dirProg)

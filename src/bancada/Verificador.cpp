@@ -1,5 +1,6 @@
 // The book checker.
 #include "bancada/Verificador.h"
+#include "motor/ArquivoLivro.h"
 #include "motor/Tags.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
@@ -73,6 +74,7 @@ public:
         v_.linhaPaginas = FimDosCabecalhos(texto_, fimAberturas);
         for (int i = 0; i < v_.linhaPaginas; ++i)
             VerificaTags(i, false);
+        VerificaCaracteres();
         LePaginas();
         NomeiaPaginasWeb();
         Ensaia(fimAberturas);
@@ -94,6 +96,18 @@ private:
         if (!apontados_.insert({linha, mensagem}).second)
             return; // a page rehearsed and read finds some problems twice
         v_.problemas.append({linha, erro, mensagem});
+    }
+
+    // A character typed that the book's file cannot keep would be lost at the next save.
+    void VerificaCaracteres()
+    {
+        for (int i = 0; i < n_; ++i) {
+            const QString linha = texto_.LeLinha(i);
+            if (const qsizetype p = ForaDeWindows1252(linha); p >= 0)
+                Aponta(i, true,
+                       QStringLiteral("o caractere \"%1\" não cabe no arquivo do livro (Windows-1252): troque-o por outro")
+                           .arg(linha[p]));
+        }
     }
 
     // --- Tags and the files they name -------------------------------------------------------

@@ -1,5 +1,6 @@
 // Book text files: Windows-1252 on disk, lines in the editor's document.
 #include "motor/ArquivoLivro.h"
+#include <algorithm>
 #include "motor/ArquivosDoLivro.h"
 #include "motor/Erro.h"
 #include <QSaveFile>
@@ -24,6 +25,21 @@ QByteArray ParaWindows1252(const QString& texto)
     return codificador.encode(texto);
 }
 
+qsizetype ForaDeWindows1252(const QString& linha)
+{
+    // Every character Windows-1252 holds is below U+0100 but for its 27 from 0x80 to 0x9F, so
+    // only a line with a higher one is encoded to find out.
+    const auto alto = std::find_if(linha.begin(), linha.end(), [](QChar c) { return c.unicode() > 0xFF; });
+    if (alto == linha.end())
+        return -1;
+    for (qsizetype i = alto - linha.begin(); i < linha.size(); ++i) {
+        const QChar c = linha[i];
+        if (c.unicode() > 0xFF && DeWindows1252(ParaWindows1252(QString(c))) != c)
+            return i;
+    }
+    return -1;
+}
+
 QStringList DivideLinhas(const QString& texto)
 {
     QStringList linhas;
@@ -46,6 +62,9 @@ QStringList DivideLinhas(const QString& texto)
 void PoeLinhas(QTextDocument& documento, const QStringList& linhas)
 {
     documento.setPlainText(linhas.join(u'\n'));
+    // A text put in whole is as its file holds it, or the template of a new book: nothing of
+    // the author's to lose yet.
+    documento.setModified(false);
 }
 
 bool CarregaLivro(const QString& caminho, QTextDocument& documento)

@@ -17,6 +17,10 @@ bool CarregaLivro(const QString& caminho, QTextDocument& documento);
 void PoeLinhas(QTextDocument& documento, const QStringList& linhas);
 QString DeWindows1252(const QByteArray& bytes);
 QByteArray ParaWindows1252(const QString& texto);
+// Where `linha` first holds a character that a book file (Windows-1252) cannot keep, such as a
+// typed "→", which would be written as a "?" or a control byte; -1 when it holds none.
+qsizetype ForaDeWindows1252(const QString& linha);
+
 // The document's lines, each followed by CR LF, in Windows-1252: the bytes of its book file.
 QByteArray BytesDoLivro(const QTextDocument& documento);
 // Writes every line followed by CR LF, in Windows-1252, through a temporary file renamed

@@ -73,7 +73,8 @@ public:
     EstadoJogo Estado;
     QString DirJogo;
     // The current book's name, its text being DirJogo + NomeLivro + ".txt": the file it was
-    // opened from or downloaded as ("Jogo" for a new book). The title line may say other things.
+    // opened from, downloaded as or saved as; empty for a new book not yet saved. The title line
+    // may say other things.
     QString NomeLivro;
     bool BaixandoJogo = false;
     uint32_t CorPagina = CorPaginaPadrao;

@@ -13,6 +13,7 @@
 #include "motor/Numeros.h"
 #include "publicacao/EnvioLivro.h"
 #include "publicacao/LeitorPacote.h"
+#include "publicacao/LivroPublicado.h"
 #include "arte/Padroes.h"
 #include "motor/janelas/PaginaJogo.h"
 #include "motor/janelas/JanelaSalvos.h"
@@ -21,6 +22,11 @@
 #include "arte/Pele.h"
 #include "principal/PaginaPrincipal.h"
 #include <QApplication>
+#include <QTimer>
+#include <QTextBlock>
+#include <QStandardPaths>
+#include <QFileInfo>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -62,6 +68,30 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai)
                                   "próximas vezes.")
                        .arg(servidor)) == QMessageBox::Yes;
     };
+    perguntaAlteracoes = [this](const QString& livro) {
+        const auto r = QMessageBox::question(this, QStringLiteral("Quelar"),
+                                             QStringLiteral("%1 tem alterações que não foram gravadas. Gravar antes?").arg(livro),
+                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        return r == QMessageBox::Save ? Alteracoes::Gravar : r == QMessageBox::Discard ? Alteracoes::Descartar : Alteracoes::Cancelar;
+    };
+    escolheArquivoGravar = [this](const QString& sugestao) {
+        // The overwrite question is ours, asked the same way whatever the dialog.
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Gravar o livro como"), sugestao,
+                                            QStringLiteral("Aventuras (*.txt)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    };
+    confirma = [this](const QString& pergunta) {
+        return QMessageBox::question(this, QStringLiteral("Quelar"), pergunta) == QMessageBox::Yes;
+    };
+    avisa = [this](const QString& aviso) { QMessageBox::information(this, QStringLiteral("Quelar"), aviso); };
+    ofereceCopia = [this](const QString& livro, const QString& diferencas) {
+        QMessageBox caixa(QMessageBox::Question, QStringLiteral("Quelar"),
+                          QStringLiteral("Ficou um texto não gravado de %1, de quando o Quelar fechou sem gravar. "
+                                         "Recuperá-lo no editor?")
+                              .arg(livro.isEmpty() ? QStringLiteral("um livro novo") : livro),
+                          QMessageBox::Yes | QMessageBox::No, this);
+        caixa.setDetailedText(diferencas);
+        return caixa.exec() == QMessageBox::Yes;
+    };
     escolheLivro = [this] {
         return QFileDialog::getOpenFileName(
             this, QStringLiteral("Carregar novas aventuras"), jogo->DirJogo,
@@ -75,6 +105,11 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai)
 
     MontaPaginas();
     jogo->DirJogo = DirProg;
+    connect(documento.get(), &QTextDocument::modificationChanged, this, [this] { MostraEstadoDoTexto(); });
+    relogioCopia_ = new QTimer(this);
+    relogioCopia_->setInterval(30000);
+    connect(relogioCopia_, &QTimer::timeout, this, [this] { GuardaCopia(); });
+    relogioCopia_->start();
     MontaBarra();
     Liga();
 
@@ -258,15 +293,17 @@ PaginaEditor* JanelaPrincipal::Editor()
     AoSinal(editor_, &PaginaEditor::verPressionado, [this] { jogo->MostraPaginaDaLinha(editor_->LinhaDoCursor()); });
     AoSinal(editor_, &PaginaEditor::verSolto, [&j] { j.VoltaAoEditor(); });
     AoSinal(editor_, &PaginaEditor::salvar, [this] { GravaTexto(); });
+    AoSinal(editor_, &PaginaEditor::salvarComo, [this] { GravaTextoComo(); });
     AoSinal(editor_, &PaginaEditor::alternaVariaveis, [this] { AlternaVariaveis(); });
     // The book published is the one opened, downloaded or made; a catalogue on show is fetched again.
     editor_->envio = envio.get();
-    editor_->arquivoDoLivro = [this] { return jogo->DirJogo + jogo->NomeLivro + QStringLiteral(".txt"); };
+    editor_->arquivoDoLivro = [this] { return ArquivoDoLivro(); };
     AoSinal(editor_, &PaginaEditor::publicacaoMudou, [this] {
         if (!biblioteca->ItensCatalogo.empty())
             biblioteca->BaixaCatalogo();
     });
     ColocaPagina(Aba::Edicao, editor_);
+    MostraEstadoDoTexto();
     return editor_;
 }
 
@@ -299,6 +336,7 @@ void JanelaPrincipal::MostraPastaNoEditor(const QString& pasta)
     pastaEditor_ = pasta;
     if (editor_)
         editor_->RotuloPasta->setText(pasta);
+    MostraEstadoDoTexto();
 }
 
 void JanelaPrincipal::Liga()
@@ -354,11 +392,11 @@ void JanelaPrincipal::LigaBiblioteca()
     AoSinal(Principal->btNorv, &BotaoImagem::pressionado, [&b] { b.BaixaCatalogo(); });
     AoSinal(Principal->btInfo, &BotaoImagem::pressionado, [&b] { b.AlternaInfo(); });
     // A click on a catalogue item selects it first, then runs the click's handler.
-    auto ligaItem = [this](auto sinal, void (Biblioteca::*clique)()) {
+    auto ligaItem = [this](auto sinal, const std::function<void()>& clique) {
         connect(Principal->ItensCatalogo, sinal, this, [this, clique](QTreeWidgetItem* item) {
             Protege([this, item, clique] {
                 biblioteca->ItemSelecionado = Principal->IndiceDoItem(item);
-                (biblioteca.get()->*clique)();
+                clique();
             });
         });
     };
@@ -366,8 +404,12 @@ void JanelaPrincipal::LigaBiblioteca()
     connect(Principal->ItensCatalogo, &QTreeWidget::itemSelectionChanged, this, [this] {
         biblioteca->ItemSelecionado = Principal->IndiceDoItem(Principal->ItensCatalogo->selectedItems().value(0));
     });
-    ligaItem(&QTreeWidget::itemClicked, &Biblioteca::AvisaCliqueDuplo);
-    ligaItem(&QTreeWidget::itemDoubleClicked, &Biblioteca::BaixaLivroSelecionado);
+    ligaItem(&QTreeWidget::itemClicked, [&b] { b.AvisaCliqueDuplo(); });
+    // A book downloaded takes the editor's text: unsaved changes are asked about first.
+    ligaItem(&QTreeWidget::itemDoubleClicked, [this, &b] {
+        if (PodeDeixarOTexto())
+            b.BaixaLivroSelecionado();
+    });
     connect(&b, &Biblioteca::navegaInfo, Principal, &PaginaPrincipal::NavegaInfo);
     connect(&b, &Biblioteca::paraInfo, Principal, &PaginaPrincipal::ParaInfo);
     // The download status follows every piece, the rest of the window each handler's end.
@@ -639,6 +681,8 @@ void JanelaPrincipal::VaiAoWorkshop()
 
 void JanelaPrincipal::Encerra()
 {
+    if (!PodeDeixarOTexto())
+        return;
     if (jogo->BaixandoJogo)
         AbortaDownload();
     biblioteca->Encerra(); // no transfer outlives the window, nor a book download's next file
@@ -649,6 +693,8 @@ void JanelaPrincipal::Encerra()
 
 void JanelaPrincipal::NovoLivro()
 {
+    if (!PodeDeixarOTexto())
+        return;
     if (jogo->BaixandoJogo)
         AbortaDownload();
     ColocaModelo(*jogo, *documento, DirProg);
@@ -657,6 +703,8 @@ void JanelaPrincipal::NovoLivro()
 
 void JanelaPrincipal::AbreLivro()
 {
+    if (!PodeDeixarOTexto())
+        return;
     if (jogo->BaixandoJogo)
         AbortaDownload();
     QString caminho = escolheLivro();
@@ -677,14 +725,132 @@ void JanelaPrincipal::AbreLivro()
     MostraPastaNoEditor(jogo->DirJogo);
 }
 
-QString JanelaPrincipal::Titulo() const
+QString JanelaPrincipal::ArquivoDoLivro() const
 {
-    return jogo->painel.Titulo.texto.chopped(std::min<qsizetype>(1, jogo->painel.Titulo.texto.size()));
+    return jogo->NomeLivro.isEmpty() ? QString() : QDir::cleanPath(jogo->DirJogo + jogo->NomeLivro + QStringLiteral(".txt"));
 }
 
-void JanelaPrincipal::GravaTexto()
+bool JanelaPrincipal::GravaEm(const QString& arquivo)
 {
-    GravaLivro(jogo->DirJogo + Titulo() + QStringLiteral(".txt"), *documento);
+    for (QTextBlock b = documento->begin(); b.isValid(); b = b.next())
+        if (const qsizetype p = ForaDeWindows1252(b.text()); p >= 0) {
+            relataErro(QStringLiteral("O livro não foi gravado: o caractere \"%1\" da linha %2 não cabe no arquivo do "
+                                      "livro (Windows-1252). Troque-o por outro e grave de novo.")
+                           .arg(b.text()[p])
+                           .arg(b.blockNumber() + 1));
+            return false;
+        }
+    GravaLivro(arquivo, *documento);
+    documento->setModified(false);
+    return true;
+}
+
+bool JanelaPrincipal::GravaTexto()
+{
+    const QString arquivo = ArquivoDoLivro();
+    if (arquivo.isEmpty())
+        return GravaTextoComo();
+    if (!GravaEm(arquivo))
+        return false;
+    copias.Descarta(arquivo);
+    return true;
+}
+
+bool JanelaPrincipal::GravaTextoComo()
+{
+    const QString antes = ArquivoDoLivro();
+    const QString sugestao = antes.isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/livro.txt")
+                                 : antes;
+    QString arquivo = escolheArquivoGravar(sugestao);
+    if (arquivo.isEmpty())
+        return false;
+    if (!arquivo.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        arquivo += QStringLiteral(".txt");
+    arquivo = QFileInfo(arquivo).absoluteFilePath();
+    if (arquivo != antes && QFileInfo::exists(arquivo) &&
+        !confirma(QStringLiteral("O arquivo %1 já existe. Gravar o livro por cima dele?").arg(arquivo)))
+        return false;
+    if (!GravaEm(arquivo))
+        return false;
+    copias.Descarta(antes);
+    const QFileInfo info(arquivo);
+    jogo->DirJogo = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
+    jogo->NomeLivro = info.completeBaseName();
+    jogo->MostraNoTitulo(jogo->NomeLivro + QLatin1Char(' '));
+    MostraPastaNoEditor(jogo->DirJogo);
+    if (!NomePublicavel(jogo->NomeLivro))
+        avisa(QStringLiteral("O livro foi gravado, mas com este nome não pode ser publicado numa biblioteca. %1")
+                  .arg(NomeImpublicavel));
+    return true;
+}
+
+bool JanelaPrincipal::PodeDeixarOTexto()
+{
+    if (!documento->isModified())
+        return true;
+    const QString arquivo = ArquivoDoLivro();
+    switch (perguntaAlteracoes(arquivo.isEmpty() ? QStringLiteral("O livro novo") : QFileInfo(arquivo).fileName())) {
+    case Alteracoes::Gravar:
+        return GravaTexto();
+    case Alteracoes::Descartar:
+        copias.Descarta(arquivo);
+        documento->setModified(false);
+        return true;
+    case Alteracoes::Cancelar:
+        break;
+    }
+    return false;
+}
+
+void JanelaPrincipal::GuardaCopia()
+{
+    if (!documento->isModified())
+        return;
+    QStringList linhas;
+    for (QTextBlock b = documento->begin(); b.isValid(); b = b.next())
+        linhas << b.text();
+    copias.Guarda(ArquivoDoLivro(), linhas);
+}
+
+void JanelaPrincipal::OfereceCopias()
+{
+    for (const CopiaDeSeguranca::Copia& c : copias.Copias()) {
+        QTextDocument arquivo;
+        const bool temArquivo = !c.arquivoDoLivro.isEmpty() && CarregaLivro(c.arquivoDoLivro, arquivo);
+        QStringList antes;
+        for (QTextBlock b = arquivo.begin(); temArquivo && b.isValid(); b = b.next())
+            antes << b.text();
+        const bool aceita = antes != c.linhas && ofereceCopia(c.arquivoDoLivro, DiferencasDeLinhas(antes, c.linhas));
+        // Taken back or not, the copy has been offered: it is not asked about again.
+        copias.Descarta(c.arquivoDoLivro);
+        if (!aceita)
+            continue;
+        if (temArquivo)
+            CarregaPasta(*jogo, *documento, c.arquivoDoLivro, DirProg);
+        else
+            ColocaModelo(*jogo, *documento, DirProg);
+        PoeLinhas(*documento, c.linhas);
+        documento->setModified(true); // taken back, not yet saved
+        MostraPastaNoEditor(jogo->DirJogo);
+        GuardaCopia();
+        return; // one text in the editor at a time; any other copy waits for the next start
+    }
+}
+
+void JanelaPrincipal::closeEvent(QCloseEvent* e)
+{
+    if (PodeDeixarOTexto()) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
+void JanelaPrincipal::MostraEstadoDoTexto()
+{
+    if (editor_)
+        editor_->MostraEstado(ArquivoDoLivro(), documento->isModified());
 }
 
 void JanelaPrincipal::AlternaVariaveis()

@@ -4,6 +4,7 @@
 #include "arquivos/Configuracao.h"
 #include "biblioteca/Biblioteca.h"
 #include "biblioteca/IndiceEbook.h"
+#include "editor/CopiaDeSeguranca.h"
 #include "motor/Jogo.h"
 #include "motor/TextoLivro.h"
 #include "principal/MundoQt.h"
@@ -27,6 +28,7 @@ class PaginaPrincipal;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
+class QTimer;
 class QTextDocument;
 class SalaChat;
 class JanelaVariaveis;
@@ -94,7 +96,37 @@ public:
     void Encerra();
     void NovoLivro();
     void AbreLivro();
-    void GravaTexto();
+
+    // The file the book being edited is saved to: the one it was loaded from, downloaded to or
+    // last saved as; empty for a new book not yet saved. Never the title line's words.
+    QString ArquivoDoLivro() const;
+    // Saves the book to its file, asking for a folder and a name first when it has none.
+    // Whether it was saved.
+    bool GravaTexto();
+    // Asks for a folder and a name and saves the book there: its file from then on. Whether it
+    // was saved.
+    bool GravaTextoComo();
+    // With changes not saved, asks whether to save them, drop them or stay. Whether the text may
+    // be left (replaced or closed).
+    bool PodeDeixarOTexto();
+    // Keeps the unsaved text in the user's data folder; every 30 s while there are changes.
+    void GuardaCopia();
+    // At start: offers back, one by one, the texts a crash or a kill left unsaved, with what
+    // differs from their files.
+    void OfereceCopias();
+    // Where the copies are kept.
+    CopiaDeSeguranca copias{CopiaDeSeguranca::PastaPadrao()};
+
+    // The answers a person gives; message boxes and file dialogs unless a test replaces them.
+    enum class Alteracoes { Gravar, Descartar, Cancelar };
+    std::function<Alteracoes(const QString& livro)> perguntaAlteracoes;
+    // The file to save as, starting from `sugestao`; empty when cancelled.
+    std::function<QString(const QString& sugestao)> escolheArquivoGravar;
+    // A yes-or-no question, such as whether to replace another file.
+    std::function<bool(const QString& pergunta)> confirma;
+    std::function<void(const QString& aviso)> avisa;
+    // Whether to take back the unsaved text of `livro` (its file, or empty), told what differs.
+    std::function<bool(const QString& livro, const QString& diferencas)> ofereceCopia;
     void AlternaVariaveis();
     // Shows the named games of the book being played.
     void MostraSalvos();
@@ -109,6 +141,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // With changes not saved, asks first; the window stays when the person says so.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void MontaBarra();
@@ -138,7 +172,10 @@ private:
     // Each settings box with the value it shows.
     std::vector<std::pair<QLineEdit*, QString Configuracao::*>> CaixasCampos() const;
     void MostraCampos();
-    QString Titulo() const;
+    // Saves the text to `arquivo` when every character fits its file; the text is then saved.
+    bool GravaEm(const QString& arquivo);
+    // Shows on the editor page whether the text has changes not saved.
+    void MostraEstadoDoTexto();
 
     Arrasto* arrasto_;
     PaginaAbertura* abertura_ = nullptr;
@@ -148,6 +185,7 @@ private:
     PaginaFotos* fotos_ = nullptr;
     PaginaChat* workshop_ = nullptr;
     QString pastaEditor_;
+    QTimer* relogioCopia_;
     // The e-book's index, read at the first activation.
     Contorno indiceEbook_;
     JanelaVariaveis* janelaVariaveis_ = nullptr;

@@ -41,5 +41,6 @@ int main(int argc, char** argv)
     JanelaPrincipal janela(PastaPrograma(QCoreApplication::applicationDirPath() + u'/'));
     AplicaOpcoes(opcoes, janela);
     janela.show();
+    janela.OfereceCopias();
     return app.exec();
 }

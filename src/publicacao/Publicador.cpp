@@ -421,6 +421,9 @@ ResultadoPublicacao Publica(const Lugares& l, const PedidoPublicacao& pedido, QB
 
 ResultadoPublicacao RetiraLivro(const Lugares& l, const QString& nome, QByteArrayView login)
 {
+    // A library nothing was ever published to has no server folder yet, nor its lock file.
+    if (!QDir().mkpath(l.servidor))
+        return {500, ErroPastas};
     const Trava trava(l.trava);
     if (!trava.Travada())
         return {500, ErroTrava};

@@ -132,6 +132,8 @@ TEST(Verificador, CadaProblemaNaSuaLinha)
         {"saltos sem fim", Montado(Com({}, {"/Ir :5"}), {"@005 rnd=1,0,6", "x", "/v :0", "", "@006 rnd=1,0,5", "y", "/v :0", ""}),
          7, true, "os saltos aleatórios 5 → 6 → 5 sempre acontecem: o jogo para com o erro de salto sem fim"},
         {"sem pagina 0", {"@001", "x", "/v :1", "", "@FIM"}, 1, true, "o livro não tem a página 0, onde o jogo começa"},
+        {"caractere fora do arquivo", Montado(Com({"Siga → em frente."})), 3, true,
+         "o caractere \"→\" não cabe no arquivo do livro (Windows-1252): troque-o por outro"},
         // Warnings
         {"inalcancavel", Montado(Limpa, {"@005", "Perdida.", "/Volta :0", ""}), 6, false,
          "a página 5 não é alcançada a partir da página 0"},

@@ -38,6 +38,8 @@ struct JanelaBiblioteca : ::testing::Test {
     void Abre()
     {
         form = std::make_unique<JanelaPrincipal>(dir.path() + u'/');
+        // Whatever the test typed is dropped when it loads another book.
+        form->perguntaAlteracoes = [](const QString&) { return JanelaPrincipal::Alteracoes::Descartar; };
         form->relataErro = [this](const QString& t) { erros << t; };
         form->show();
         QApplication::setActiveWindow(form.get());

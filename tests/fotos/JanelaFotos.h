@@ -26,6 +26,8 @@ struct JanelaFotos : ::testing::Test {
     void SetUp() override
     {
         form = std::make_unique<JanelaPrincipal>(dir.path() + QLatin1Char('/'));
+        // Whatever the test typed is dropped when it loads another book.
+        form->perguntaAlteracoes = [](const QString&) { return JanelaPrincipal::Alteracoes::Descartar; };
         form->relataErro = [this](const QString& t) { erros << t; };
         form->show();
         QApplication::setActiveWindow(form.get());

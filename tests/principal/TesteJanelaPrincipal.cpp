@@ -31,6 +31,7 @@
 #include <typeinfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -42,6 +43,11 @@ struct Janela : ::testing::Test {
     QString DirProg() const { return dir.path() + QLatin1Char('/'); }
     std::unique_ptr<JanelaPrincipal> form;
     QStringList erros;
+    // The questions asked, and the answers the person gives.
+    QStringList perguntas, sugestoes, avisos;
+    JanelaPrincipal::Alteracoes resposta = JanelaPrincipal::Alteracoes::Cancelar;
+    QString gravarComo;
+    bool confirmado = false;
 
     // A new book run and its opening picture clicked: the game page on page 0.
     PaginaJogo* ComecaLivroNovo()
@@ -56,6 +62,20 @@ struct Janela : ::testing::Test {
     {
         form = std::make_unique<JanelaPrincipal>(DirProg());
         form->relataErro = [this](const QString& t) { erros << t; };
+        form->perguntaAlteracoes = [this](const QString& livro) {
+            perguntas << livro;
+            return resposta;
+        };
+        form->escolheArquivoGravar = [this](const QString& sugestao) {
+            sugestoes << sugestao;
+            return gravarComo;
+        };
+        form->confirma = [this](const QString& pergunta) {
+            perguntas << pergunta;
+            return confirmado;
+        };
+        form->avisa = [this](const QString& aviso) { avisos << aviso; };
+        form->copias = CopiaDeSeguranca(dir.filePath(QStringLiteral("dados/recuperacao")));
         // The Workshop page connects to the chat: never to the network from a test.
         form->chat->Host = QStringLiteral("127.0.0.1");
         form->chat->Porta = PortaFechada();
@@ -256,20 +276,193 @@ TEST_F(Janela, CarregarPacoteDesempacotaNumaPastaPropria)
     EXPECT_TRUE(erros.isEmpty());
 }
 
-TEST_F(Janela, GravarEscreveNaPastaDoJogoComONomeDoTitulo)
+// "Gravar" writes to the book's own file, whatever the title line says; a folder that cannot
+// be written is reported and the text stays.
+TEST_F(Janela, GravarEscreveNoArquivoDoLivroNuncaNoTitulo)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("livros"));
+    Escreve(QStringLiteral("livros/dragao.txt"), "@000\r\nOi\r\n@FIM\r\n");
+    Abre();
+    form->escolheLivro = [this] { return dir.filePath(QStringLiteral("livros/dragao.txt")); };
+    Pressiona(form->Principal->btLoad);
+    Pressiona(form->btEdic);
+    PaginaEditor* ed = form->Editor();
+    ASSERT_EQ(form->Caderno->currentWidget(), ed);
+    EXPECT_EQ(ed->EstadoGravacao->text(), QStringLiteral("dragao.txt"));
+    form->jogo->MostraNoTitulo(QStringLiteral("Click duplo para carregar um jogo!"));
+    ed->Texto->moveCursor(QTextCursor::End);
+    QTest::keyClick(ed->Texto, Qt::Key_Return);
+    QTest::keyClicks(ed->Texto, QStringLiteral("mais"));
+    EXPECT_EQ(ed->EstadoGravacao->text(), QStringLiteral("● dragao.txt: não gravado"));
+    QTest::keyClick(ed->Texto, Qt::Key_S, Qt::ControlModifier);
+    QFile f(dir.filePath(QStringLiteral("livros/dragao.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "@000\r\nOi\r\n@FIM\r\nmais\r\n");
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("livros"))).entryList(QDir::Files), QStringList{"dragao.txt"});
+    EXPECT_EQ(ed->EstadoGravacao->text(), QStringLiteral("dragao.txt"));
+    EXPECT_TRUE(erros.isEmpty());
+    EXPECT_TRUE(sugestoes.isEmpty());
+
+    form->jogo->DirJogo = QStringLiteral("/nao/existe/");
+    QTest::keyClicks(ed->Texto, QStringLiteral("!"));
+    Pressiona(ed->btSave);
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].startsWith(QStringLiteral("Cannot create file /nao/existe/dragao.txt")));
+    EXPECT_TRUE(form->documento->isModified());
+}
+
+// A new book asks for its folder and name at its first save, says when the name cannot be
+// published, and never writes over another file without asking; the program's folder gets
+// no "Jogo.txt".
+TEST_F(Janela, LivroNovoPedeONomeENaoSobrescreveSemPerguntar)
 {
     Abre();
     Pressiona(form->Principal->btNovo);
-    Pressiona(form->Editor()->btSave);
-    QFile f(dir.filePath(QStringLiteral("Jogo.txt")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().startsWith("/@<bkg=000000><nrv=0,0>\r\n"));
-    EXPECT_TRUE(erros.isEmpty());
+    PaginaEditor* ed = form->Editor();
+    EXPECT_EQ(ed->EstadoGravacao->text(), QStringLiteral("livro novo, sem arquivo"));
+    EXPECT_EQ(form->ArquivoDoLivro(), QString());
+    Pressiona(ed->btSave); // cancelled
+    EXPECT_EQ(sugestoes.size(), 1);
+    EXPECT_TRUE(sugestoes[0].endsWith(QStringLiteral("/livro.txt"))) << sugestoes[0].toStdString();
+    EXPECT_EQ(form->ArquivoDoLivro(), QString());
 
-    form->jogo->DirJogo = QStringLiteral("/nao/existe/");
-    Pressiona(form->Editor()->btSave);
+    QDir(dir.path()).mkdir(QStringLiteral("obra"));
+    gravarComo = dir.filePath(QStringLiteral("obra/Meu Livro"));
+    Pressiona(ed->btSave);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("obra/Meu Livro.txt"))));
+    EXPECT_EQ(form->ArquivoDoLivro(), dir.filePath(QStringLiteral("obra/Meu Livro.txt")));
+    EXPECT_EQ(Titulo(), QStringLiteral("Meu Livro "));
+    EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(dir.filePath(QStringLiteral("obra")) + u'/'));
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("não pode ser publicado"))) << avisos[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DirProg() + QStringLiteral("Jogo.txt")));
+
+    // "Gravar como…" onto another book's file: asked, and a "no" writes nothing.
+    Escreve(QStringLiteral("obra/outro.txt"), "de outro autor");
+    gravarComo = dir.filePath(QStringLiteral("obra/outro.txt"));
+    QTest::mouseClick(ed->btGravarComo, Qt::LeftButton);
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_TRUE(perguntas[0].contains(QStringLiteral("já existe"))) << perguntas[0].toStdString();
+    QFile outro(dir.filePath(QStringLiteral("obra/outro.txt")));
+    ASSERT_TRUE(outro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(outro.readAll(), "de outro autor");
+    EXPECT_EQ(form->ArquivoDoLivro(), dir.filePath(QStringLiteral("obra/Meu Livro.txt")));
+    confirmado = true;
+    QTest::mouseClick(ed->btGravarComo, Qt::LeftButton);
+    EXPECT_EQ(form->ArquivoDoLivro(), dir.filePath(QStringLiteral("obra/outro.txt")));
+    outro.close(); // replaced by a new file: read it anew
+    ASSERT_TRUE(outro.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(outro.readAll().startsWith("/@<bkg=000000>"));
+    EXPECT_TRUE(erros.isEmpty());
+}
+
+// Leaving a text with changes not saved asks first: "Cancelar" stays, "Descartar" goes on,
+// "Gravar" saves and goes on; a text without changes is left without a question.
+TEST_F(Janela, AlteracoesNaoGravadasPerguntamAntes)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("livros"));
+    Escreve(QStringLiteral("livros/dragao.txt"), "@000\r\nOi\r\n@FIM\r\n");
+    Abre();
+    form->escolheLivro = [this] { return dir.filePath(QStringLiteral("livros/dragao.txt")); };
+    form->setAttribute(Qt::WA_QuitOnClose, false); // closed and shown again here
+    const std::vector<std::pair<const char*, std::function<void()>>> saidas = {
+        {"Novo jogo", [this] { Pressiona(form->Principal->btNovo); }},
+        {"Carregar", [this] { Pressiona(form->Principal->btLoad); }},
+        {"fechar a janela", [this] { form->close(); }},
+    };
+    for (const auto& [nome, sai] : saidas) {
+        Pressiona(form->Principal->btLoad);
+        perguntas.clear();
+        sai(); // no changes: no question
+        EXPECT_TRUE(perguntas.isEmpty()) << nome;
+        form->show();
+        Pressiona(form->Principal->btLoad);
+        form->Editor()->Texto->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form->Editor()->Texto, QStringLiteral("x"));
+        resposta = JanelaPrincipal::Alteracoes::Cancelar;
+        sai();
+        EXPECT_EQ(perguntas, QStringList{"dragao.txt"}) << nome;
+        EXPECT_TRUE(form->documento->isModified()) << nome;
+        EXPECT_TRUE(form->livro->LeLinha(2).endsWith(u'x')) << nome;
+        EXPECT_TRUE(form->isVisible()) << nome;
+        resposta = JanelaPrincipal::Alteracoes::Descartar;
+        sai();
+        EXPECT_FALSE(form->documento->isModified()) << nome;
+        form->show();
+    }
+    Pressiona(form->Principal->btLoad);
+    form->Editor()->Texto->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(form->Editor()->Texto, QStringLiteral("y"));
+    resposta = JanelaPrincipal::Alteracoes::Gravar;
+    Pressiona(form->Principal->btNovo);
+    QFile f(dir.filePath(QStringLiteral("livros/dragao.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("y@000")) << "saved before the new book";
+    EXPECT_EQ(Titulo(), QStringLiteral("Jogo "));
+}
+
+// A character the book's file cannot keep is never saved as something else: the save says
+// where it is and writes nothing.
+TEST_F(Janela, CaractereQueOArquivoNaoGuardaNaoEGravado)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("livros"));
+    Escreve(QStringLiteral("livros/dragao.txt"), "@000\r\nOi\r\n@FIM\r\n");
+    Abre();
+    form->escolheLivro = [this] { return dir.filePath(QStringLiteral("livros/dragao.txt")); };
+    Pressiona(form->Principal->btLoad);
+    PaginaEditor* ed = form->Editor();
+    QTextCursor c(form->documento->findBlockByNumber(1));
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertText(QStringLiteral(" → adiante, à porta"));
+    Pressiona(ed->btSave);
     ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros[0].startsWith(QStringLiteral("Cannot create file /nao/existe/Jogo.txt")));
+    EXPECT_EQ(erros[0], QStringLiteral("O livro não foi gravado: o caractere \"→\" da linha 2 não cabe no arquivo do livro "
+                                       "(Windows-1252). Troque-o por outro e grave de novo."));
+    QFile f(dir.filePath(QStringLiteral("livros/dragao.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "@000\r\nOi\r\n@FIM\r\n");
+    EXPECT_TRUE(form->documento->isModified());
+}
+
+// The unsaved text is kept in the user's data folder; after a kill, the next start offers it
+// back with what differs, and it comes back as the same book's text, not yet saved.
+TEST_F(Janela, TextoNaoGravadoVoltaDepoisDeUmaQueda)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("livros"));
+    Escreve(QStringLiteral("livros/dragao.txt"), "@000\r\nOi\r\n@FIM\r\n");
+    Abre();
+    form->escolheLivro = [this] { return dir.filePath(QStringLiteral("livros/dragao.txt")); };
+    Pressiona(form->Principal->btLoad);
+    QTextCursor c(form->documento->findBlockByNumber(1));
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertText(QStringLiteral(", viajante"));
+    form->GuardaCopia();
+    form.reset(); // killed: nothing saved, nothing asked
+
+    QStringList oferecidas;
+    Abre();
+    form->ofereceCopia = [&](const QString& livro, const QString& diferencas) {
+        oferecidas << livro << diferencas;
+        return true;
+    };
+    form->OfereceCopias();
+    ASSERT_EQ(oferecidas.size(), 2);
+    EXPECT_EQ(oferecidas[0], dir.filePath(QStringLiteral("livros/dragao.txt")));
+    EXPECT_EQ(oferecidas[1], QStringLiteral("- 2: Oi\n+ 2: Oi, viajante"));
+    EXPECT_EQ(form->livro->LeLinha(1), QStringLiteral("Oi, viajante"));
+    EXPECT_TRUE(form->documento->isModified());
+    EXPECT_EQ(form->ArquivoDoLivro(), dir.filePath(QStringLiteral("livros/dragao.txt")));
+
+    // Saved now: nothing is offered at the next start.
+    Pressiona(form->Editor()->btSave);
+    oferecidas.clear();
+    Abre();
+    form->ofereceCopia = [&](const QString& livro, const QString&) {
+        oferecidas << livro;
+        return true;
+    };
+    form->OfereceCopias();
+    EXPECT_TRUE(oferecidas.isEmpty());
 }
 
 TEST_F(Janela, MenuInserirCoresEProcurar)

@@ -49,6 +49,8 @@ struct JanelaPublica : ::testing::Test {
         ASSERT_TRUE(mar.save(autor.filePath(QStringLiteral("ilha/fig/mar.bmp")), "BMP"));
 
         form = std::make_unique<JanelaPrincipal>(prog.path() + u'/');
+        // Whatever the test typed is dropped when it loads another book.
+        form->perguntaAlteracoes = [](const QString&) { return JanelaPrincipal::Alteracoes::Descartar; };
         form->relataErro = [](const QString& t) { ADD_FAILURE() << t.toStdString(); };
         form->perguntaSenha = [this](const QString& servidor) {
             perguntas << servidor;

@@ -232,6 +232,7 @@ namespace {
 // may replace it or remove it.
 TEST_F(Publicador, LivroDaBibliotecaNaoEDeNenhumMembro)
 {
+    EXPECT_EQ(RemoveLivro(raiz.path(), QStringLiteral("sol"), "ana").status, 404);
     ASSERT_TRUE(QDir().mkpath(livros + QStringLiteral("mar/fig")));
     for (const char* nome : {"farol", "mar"}) {
         const ResultadoPublicacao r = PublicaLivro(raiz.path(), {QString::fromUtf8(nome), {}, "ana"}, PacoteBom(std::string(nome) + ".txt"));
@@ -241,6 +242,7 @@ TEST_F(Publicador, LivroDaBibliotecaNaoEDeNenhumMembro)
     }
     EXPECT_EQ(CatalogoAtual(), Catalogo);
     EXPECT_EQ(Conteudo(livros), QStringList({"mar", "mar/fig"}));
+    // Nothing ever published: a removal is told the book is no member's, not the server's failure.
     EXPECT_EQ(RemoveLivro(raiz.path(), QStringLiteral("sol"), "ana").status, 404);
 }
 

@@ -27,6 +27,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QFileInfo>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTimer>
@@ -101,7 +103,7 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
     BotaoVariaveis->setToolTip(QStringLiteral("Variáveis e valores"));
 
     MenuModelos = new QListWidget(this);
-    MenuModelos->setGeometry(10, 105, 121, 263);
+    MenuModelos->setGeometry(10, 105, 121, 238);
     MenuModelos->setFrameShape(QFrame::NoFrame);
     QFont menu(QStringLiteral("MS Sans Serif"));
     menu.setPointSize(8);
@@ -138,8 +140,34 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
     connect(btVer, &BotaoQuadros::solto, this, &PaginaEditor::verSolto);
     connect(TesJog, &BotaoImagem::pressionado, this, &PaginaEditor::testar);
     connect(BotaoVariaveis, &QPushButton::clicked, this, &PaginaEditor::alternaVariaveis);
+    MontaGravacao();
     MontaBancada();
     MontaPublicacao();
+}
+
+void PaginaEditor::MontaGravacao()
+{
+    btGravarComo = new BotaoPele(QStringLiteral("Gravar como…"), this, QRect(8, 347, 126, 20));
+    btGravarComo->setToolTip(QStringLiteral("Grava o livro noutra pasta ou com outro nome (Ctrl+Shift+S)"));
+    btSave->setToolTip(QStringLiteral("Grava o livro no seu arquivo (Ctrl+S)"));
+    EstadoGravacao = NovoRotulo(this, QString(), QRect(275, 12, 232, 13), QStringLiteral("Arial"), 11, true, QColor(0, 0, 128));
+    connect(btGravarComo, &QPushButton::clicked, this, &PaginaEditor::salvarComo);
+    auto* grava = new QShortcut(QKeySequence::Save, this);
+    grava->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(grava, &QShortcut::activated, this, &PaginaEditor::salvar);
+    auto* gravaComo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
+    gravaComo->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(gravaComo, &QShortcut::activated, this, &PaginaEditor::salvarComo);
+}
+
+void PaginaEditor::MostraEstado(const QString& arquivo, bool alterado)
+{
+    const QString nome = arquivo.isEmpty() ? QStringLiteral("livro novo, sem arquivo") : QFileInfo(arquivo).fileName();
+    EstadoGravacao->setText(alterado ? QStringLiteral("● %1: não gravado").arg(nome) : nome);
+    EstadoGravacao->setToolTip(arquivo.isEmpty() ? QStringLiteral("Grave-o com \"Gravar como…\" para lhe dar um nome") : arquivo);
+    QPalette cores = EstadoGravacao->palette();
+    cores.setColor(QPalette::WindowText, alterado ? QColor(176, 0, 0) : QColor(0, 0, 128));
+    EstadoGravacao->setPalette(cores);
 }
 
 void PaginaEditor::MontaPublicacao()
@@ -171,6 +199,11 @@ void PaginaEditor::MontaPublicacao()
 
 void PaginaEditor::Publica()
 {
+    if (arquivoDoLivro && arquivoDoLivro().isEmpty()) {
+        ResumoProblemas->setText(QStringLiteral("Grave o livro com um nome (Gravar como…) antes de publicá-lo."));
+        MostraPainel(true);
+        return;
+    }
     Envia([this] { return envio->Publica(*livro_, arquivoDoLivro()); }, QStringLiteral("Publicado: o link do leitor"));
 }
 
@@ -225,10 +258,15 @@ void PaginaEditor::MostraEnvio(const ResultadoEnvio& r, const QString& feito)
 
 void PaginaEditor::MontaBancada()
 {
-    // The folder label leaves room for the workbench's buttons at the top right.
-    RotuloPasta->setGeometry(275, 8, 232, 14);
+    // The folder label leaves room for the workbench's buttons at the top right, and the file's
+    // state below it.
     QFont pequena(QStringLiteral("Arial"));
     pequena.setPixelSize(11);
+    QFont negrita = pequena;
+    negrita.setBold(true);
+    RotuloPasta->setGeometry(275, 0, 232, 13);
+    RotuloPasta->setFont(negrita);
+    EstadoGravacao->setFont(negrita);
     // Drawn in the window's style, as its other buttons are.
     btVerificar = new BotaoPele(QStringLiteral("Verificar"), this, QRect(510, 3, 62, 20));
     Vezes = new CaixaNumero(this, QRect(576, 3, 62, 20));

@@ -36,6 +36,9 @@ public:
 
     QPlainTextEdit* Texto;
     QLabel* RotuloPasta;
+    // The book's file and whether the text has changes not saved.
+    QLabel* EstadoGravacao;
+    BotaoPele* btGravarComo;
     QLabel* Espectro;
     QLabel* Amostras;
     QLabel* AmostraCor;
@@ -69,6 +72,10 @@ public:
     // How long the list and the map wait after the last keystroke before following the text.
     int esperaEdicao = 400;
 
+    // Shows the book's file (empty: a new book, never saved) and whether the text has changes
+    // not saved.
+    void MostraEstado(const QString& arquivo, bool alterado);
+
     // Puts the colour of a palette pixel into the tag field.
     void PegaCor(QLabel* paleta, QPoint ponto);
     void EscolheModelo(int entrada);
@@ -95,6 +102,7 @@ signals:
     void verPressionado();
     void verSolto();
     void salvar();
+    void salvarComo();
     void alternaVariaveis();
     // A book was published or removed: the catalogue shown elsewhere is out of date.
     void publicacaoMudou();
@@ -110,6 +118,7 @@ private:
     void SegueTexto();
     void MostraProblemas(const Verificacao& v);
     void MostraPainel(bool visivel);
+    void MontaGravacao();
     void MontaPublicacao();
     // Runs one publishing action with the buttons held and the gauge following it.
     void Envia(const std::function<ResultadoEnvio()>& acao, const QString& feito);
