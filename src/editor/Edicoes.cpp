@@ -49,7 +49,9 @@ std::optional<QString> ErroDeTextoNovo(const QString& novo)
 {
     if (novo.contains(u'\n') || novo.contains(u'\r'))
         return QStringLiteral("o texto novo não pode ter uma quebra de linha");
-    for (const QChar c : novo)
+    if (DeWindows1252(ParaWindows1252(novo)) == novo)
+        return std::nullopt;
+    for (const QChar c : novo) // the first character the code page lacks, to name it
         if (DeWindows1252(ParaWindows1252(QString(c))) != c)
             return QStringLiteral("o texto novo tem \"%1\", que um livro (Windows-1252) não guarda").arg(c);
     return std::nullopt;
