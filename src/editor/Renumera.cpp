@@ -47,6 +47,11 @@ QString Recusa(const std::map<int, QList<int>>& marcadores, int de, int para)
     return {};
 }
 
+QString TresAlgarismos(int pagina)
+{
+    return QStringLiteral("%1").arg(pagina, 3, 10, QLatin1Char('0'));
+}
+
 // The number as the book wrote the old one: its leading spaces, and its width when it had
 // leading zeros.
 QString NumeroComoEscrito(int numero, QStringView antigo)
@@ -56,7 +61,7 @@ QString NumeroComoEscrito(int numero, QStringView antigo)
         ++espacos;
     const QStringView algarismos = antigo.mid(espacos);
     const bool zeros = algarismos.size() > 1 && algarismos[0] == u'0' &&
-                       std::all_of(algarismos.begin(), algarismos.end(), [](QChar c) { return c.isDigit(); });
+                       std::all_of(algarismos.begin(), algarismos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     return antigo.left(espacos).toString() + QStringLiteral("%1").arg(numero, zeros ? int(algarismos.size()) : 0, 10, QLatin1Char('0'));
 }
 
@@ -68,14 +73,14 @@ public:
     {
         const QString& linha = linhas_[i];
         if (PaginaDoMarcador(linha) == de_) {
-            edicoes_.append({i, 1, 3, QStringLiteral("%1").arg(para_, 3, 10, QLatin1Char('0'))});
+            edicoes_.append({i, 1, 3, TresAlgarismos(para_)});
             for (const MarcaPagina& m : LeMarcas(linha))
                 if (m.tipo == MarcaPagina::Tipo::MostraWeb)
                     avisos_ << QStringLiteral("linha %1: a página mostra, pela marca \"@+\", a página da internet "
                                               "de número %2; renumerada, mostra a de número %3")
                                    .arg(i + 1)
                                    .arg(linha.mid(1, 3))
-                                   .arg(para_, 3, 10, QLatin1Char('0'));
+                                   .arg(TresAlgarismos(para_));
         }
         const std::optional<Salto> salto = LeSalto(linha);
         if (!salto || salto->destino != de_)
