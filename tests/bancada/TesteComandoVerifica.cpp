@@ -1,4 +1,5 @@
 // quelar-verifica from outside: its lines, its exit status, its usage errors.
+#include "bancada/ComandoVerifica.h"
 #include "motor/FixtureLivro.h"
 #include "publicacao/LeitorPacote.h"
 #include <QFile>
@@ -10,19 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Execucao {
-    int status = -1;
-    QString saida, erros;
-};
-
-Execucao Roda(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(QUELAR_VERIFICA), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 QString Grava(const QTemporaryDir& dir, const QStringList& linhas)
 {

@@ -2,7 +2,11 @@
 #include "bancada/JogosAoAcaso.h"
 #include "bancada/Verificador.h"
 #include "bancada/grafo/DesenhoMapa.h"
+#include "editor/Busca.h"
+#include "editor/Renumera.h"
 #include "motor/ArquivoLivro.h"
+#include "motor/ArquivosDoLivro.h"
+#include "motor/Erro.h"
 #include "motor/TextoLivro.h"
 #include "publicacao/EscritorPacote.h"
 #include <QDir>
@@ -19,10 +23,27 @@ namespace {
 
 constexpr const char* Uso = "uso: quelar-verifica [--joga N [--semente S] [--json]] [--mapa SAIDA.svg] LIVRO\n"
                             "       quelar-verifica LIVRO --pacote SAIDA.zip\n"
+                            "       quelar-verifica --substitui DE PARA [--regex] [--palavra-inteira] [--maiusculas]\n"
+                            "                       [--onde tudo|texto|tags] --saida NOVO LIVRO\n"
+                            "       quelar-verifica --renumera N:M --saida NOVO LIVRO\n"
                             "sem opcoes: um problema por linha, LIVRO:LINHA: erro|aviso: mensagem\n"
                             "--joga N: N jogos ao acaso e o relatorio deles\n"
                             "--mapa SAIDA.svg: o mapa das paginas\n"
-                            "--pacote SAIDA.zip: o livro e os arquivos que ele usa num pacote, se nao houver erro\n";
+                            "--pacote SAIDA.zip: o livro e os arquivos que ele usa num pacote, se nao houver erro\n"
+                            "--substitui DE PARA: troca DE por PARA no livro todo e grava o resultado em NOVO\n"
+                            "--renumera N:M: a pagina N passa a ser M, com tudo o que leva a ela, gravado em NOVO\n"
+                            "--saida NOVO: nunca o proprio LIVRO, que fica como estava\n";
+
+// What --substitui and --renumera ask for.
+struct PedidoEdicao {
+    std::optional<std::pair<QString, QString>> substitui; // DE and PARA
+    OpcoesBusca opcoes;
+    bool opcoesDeBusca = false; // one of the find options was given
+    std::optional<std::pair<int, int>> renumera;
+    QString saida;
+
+    bool Pedida() const { return substitui || renumera; }
+};
 
 struct Pedido {
     QString livro;
@@ -31,6 +52,7 @@ struct Pedido {
     bool json = false;
     QString mapa;
     QString pacote;
+    PedidoEdicao edicao;
 };
 
 [[noreturn]] void Falha(const QString& mensagem)
@@ -46,6 +68,77 @@ int Numero(const QString& texto, const QString& opcao, long long minimo, long lo
     if (!ok || v < minimo || v > maximo)
         Falha(QStringLiteral("%1 pede um numero de %2 a %3: '%4'").arg(opcao).arg(minimo).arg(maximo).arg(texto));
     return int(uint32_t(v));
+}
+
+OndeBuscar Onde(const QString& texto)
+{
+    if (texto == QLatin1String("tudo"))
+        return OndeBuscar::Tudo;
+    if (texto == QLatin1String("texto"))
+        return OndeBuscar::Texto;
+    if (texto == QLatin1String("tags"))
+        return OndeBuscar::Tags;
+    Falha(QStringLiteral("--onde pede tudo, texto ou tags: '%1'").arg(texto));
+}
+
+std::pair<int, int> PaginasRenumeradas(const QString& texto)
+{
+    const QStringList partes = texto.split(u':');
+    if (partes.size() != 2)
+        Falha(QStringLiteral("--renumera pede N:M, duas paginas: '%1'").arg(texto));
+    return {Numero(partes[0], QStringLiteral("--renumera"), 0, 999), Numero(partes[1], QStringLiteral("--renumera"), 0, 999)};
+}
+
+// The options of --substitui and --renumera; false for any other argument.
+bool LeOpcaoDeEdicao(const QStringList& args, int& i, PedidoEdicao& e)
+{
+    const QString& a = args[i];
+    auto valor = [&]() -> QString {
+        if (i + 1 >= args.size())
+            Falha(QStringLiteral("falta o valor de %1").arg(a));
+        return args[++i];
+    };
+    if (a == QLatin1String("--substitui")) {
+        const QString de = valor();
+        e.substitui = {de, valor()};
+        return true;
+    }
+    if (a == QLatin1String("--renumera"))
+        e.renumera = PaginasRenumeradas(valor());
+    else if (a == QLatin1String("--saida"))
+        e.saida = valor();
+    else if (a == QLatin1String("--onde"))
+        e.opcoes.onde = Onde(valor());
+    else if (a == QLatin1String("--regex"))
+        e.opcoes.regex = true;
+    else if (a == QLatin1String("--palavra-inteira"))
+        e.opcoes.palavraInteira = true;
+    else if (a == QLatin1String("--maiusculas"))
+        e.opcoes.maiusculas = true;
+    else
+        return false;
+    e.opcoesDeBusca = e.opcoesDeBusca || (a != QLatin1String("--renumera") && a != QLatin1String("--saida"));
+    return true;
+}
+
+// The new book never replaces the one read: a failed or unwanted edit must leave it whole.
+void ConfereEdicao(const Pedido& p)
+{
+    const PedidoEdicao& e = p.edicao;
+    if (e.substitui && e.renumera)
+        Falha(QStringLiteral("--substitui e --renumera não valem juntas"));
+    if (e.Pedida() && (p.jogos || !p.mapa.isEmpty() || !p.pacote.isEmpty()))
+        Falha(QStringLiteral("--substitui e --renumera não valem com --joga, --mapa ou --pacote"));
+    if (e.opcoesDeBusca && !e.substitui)
+        Falha(QStringLiteral("--regex, --palavra-inteira, --maiusculas e --onde valem com --substitui"));
+    if (!e.saida.isEmpty() && !e.Pedida())
+        Falha(QStringLiteral("--saida vale com --substitui ou --renumera"));
+    if (e.Pedida() && e.saida.isEmpty())
+        Falha(QStringLiteral("falta --saida NOVO, o arquivo do livro mudado"));
+    const QFileInfo livro(p.livro), saida(e.saida);
+    if (e.Pedida() && (livro.absoluteFilePath() == saida.absoluteFilePath() ||
+                       (saida.exists() && livro.canonicalFilePath() == saida.canonicalFilePath())))
+        Falha(QStringLiteral("--saida NOVO não pode ser o próprio LIVRO: o livro lido nunca é regravado"));
 }
 
 Pedido LeArgumentos(const QStringList& args)
@@ -71,6 +164,8 @@ Pedido LeArgumentos(const QStringList& args)
             p.mapa = valor();
         else if (a == QLatin1String("--pacote"))
             p.pacote = valor();
+        else if (LeOpcaoDeEdicao(args, i, p.edicao))
+            continue;
         else if (a.startsWith(QLatin1String("--")))
             Falha(QStringLiteral("opcao desconhecida: %1").arg(a));
         else if (p.livro.isEmpty())
@@ -84,6 +179,7 @@ Pedido LeArgumentos(const QStringList& args)
         Falha(QStringLiteral("--semente e --json valem com --joga"));
     if (!p.pacote.isEmpty() && (p.jogos || !p.mapa.isEmpty()))
         Falha(QStringLiteral("--pacote vale sozinho"));
+    ConfereEdicao(p);
     return p;
 }
 
@@ -113,6 +209,63 @@ int Empacota(const Pedido& pedido, TextoLivro& texto)
     return 0;
 }
 
+// The changed book written to --saida, its other bytes as they were; 0, or 2 when it cannot be.
+int GravaEdicoes(const QString& saida, const QByteArray& original, const QList<Edicao>& edicoes)
+{
+    const BytesEditados novo = AplicaAosBytes(original, edicoes);
+    if (!novo.erro.isEmpty()) {
+        std::fprintf(stderr, "quelar-verifica: %s\n", qPrintable(novo.erro));
+        return 1;
+    }
+    try {
+        GravaBytes(saida, novo.bytes);
+    } catch (const ErroRelatado&) {
+        std::fprintf(stderr, "quelar-verifica: nao consegui gravar o livro em '%s'\n", qPrintable(saida));
+        return 2;
+    }
+    return 0;
+}
+
+int Substitui(const PedidoEdicao& e, const QByteArray& bytes)
+{
+    const Busca busca(e.substitui->first, e.opcoes);
+    const Substituicoes s = busca.SubstituiTodos(LinhasDosBytes(bytes), e.substitui->second);
+    if (!s.erro.isEmpty()) {
+        std::fprintf(stderr, "quelar-verifica: %s\n", qPrintable(s.erro));
+        return 1;
+    }
+    if (const int status = GravaEdicoes(e.saida, bytes, s.edicoes))
+        return status;
+    Escreve(s.edicoes.size() == 1 ? QStringLiteral("1 substituição\n")
+                                  : QStringLiteral("%1 substituições\n").arg(s.edicoes.size()));
+    return 0;
+}
+
+int Renumera(const QString& livro, const PedidoEdicao& e, const QByteArray& bytes)
+{
+    const Renumeracao r = PlanejaRenumeracao(LinhasDosBytes(bytes), e.renumera->first, e.renumera->second);
+    if (r.Recusada()) {
+        std::fprintf(stderr, "quelar-verifica: não renumerei: %s\n", qPrintable(r.recusa));
+        return 1;
+    }
+    if (const int status = GravaEdicoes(e.saida, bytes, r.edicoes))
+        return status;
+    for (const LinhaMudada& l : r.linhas)
+        Escreve(QStringLiteral("%1:%2: %3 → %4\n").arg(livro).arg(l.linha + 1).arg(l.antes, l.depois));
+    for (const QString& aviso : r.avisos)
+        Escreve(QStringLiteral("%1: aviso: %2\n").arg(livro, aviso));
+    return 0;
+}
+
+// --substitui and --renumera read the file's bytes, not a document, so they can keep them.
+int Edita(const Pedido& p)
+{
+    const std::optional<QByteArray> bytes = LeArquivoDoLivro(p.livro, MaximoTextoLivro);
+    if (!bytes)
+        Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(p.livro));
+    return p.edicao.substitui ? Substitui(p.edicao, *bytes) : Renumera(p.livro, p.edicao, *bytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,6 +274,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const Pedido pedido = LeArgumentos(app.arguments());
+    if (pedido.edicao.Pedida())
+        return Edita(pedido);
 
     QTextDocument documento;
     if (!CarregaLivro(pedido.livro, documento))
