@@ -48,6 +48,17 @@ QString PastaDoPrograma(const QString& dado)
 
 const QColor Marinho(0, 0, 128);
 
+// A message box with its text shown as written: a book's file name or a server's words that look
+// like HTML are never read as HTML.
+QMessageBox::StandardButton Caixa(QWidget* pai, QMessageBox::Icon icone, const QString& texto,
+                                  QMessageBox::StandardButtons botoes, const QString& detalhes = {})
+{
+    QMessageBox caixa(icone, QStringLiteral("Quelar"), texto, botoes, pai);
+    caixa.setTextFormat(Qt::PlainText);
+    caixa.setDetailedText(detalhes);
+    return QMessageBox::StandardButton(caixa.exec());
+}
+
 } // namespace
 
 JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai)
@@ -59,19 +70,19 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai)
     setMask(RegiaoDaPele(Pele));
     move(191, 107);
     arrasto_ = new Arrasto(this);
-    relataErro = [this](const QString& texto) { QMessageBox::critical(this, QStringLiteral("Quelar"), texto); };
+    relataErro = [this](const QString& texto) { Caixa(this, QMessageBox::Critical, texto, QMessageBox::Ok); };
     perguntaSenha = [this](const QString& servidor) {
-        return QMessageBox::question(
-                   this, QStringLiteral("Quelar"),
-                   QStringLiteral("O servidor %1 não usa conexão segura (https): a senha do club iria sem proteção "
-                                  "pela rede.\n\nMandar a senha a este servidor assim mesmo? A resposta vale para as "
-                                  "próximas vezes.")
-                       .arg(servidor)) == QMessageBox::Yes;
+        return Caixa(this, QMessageBox::Question,
+                     QStringLiteral("O servidor %1 não usa conexão segura (https): a senha do club iria sem proteção "
+                                    "pela rede.\n\nMandar a senha a este servidor assim mesmo? A resposta vale para as "
+                                    "próximas vezes.")
+                         .arg(servidor),
+                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     perguntaAlteracoes = [this](const QString& livro) {
-        const auto r = QMessageBox::question(this, QStringLiteral("Quelar"),
-                                             QStringLiteral("%1 tem alterações que não foram gravadas. Gravar antes?").arg(livro),
-                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        const auto r = Caixa(this, QMessageBox::Question,
+                             QStringLiteral("%1 tem alterações que não foram gravadas. Gravar antes?").arg(livro),
+                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         return r == QMessageBox::Save ? Alteracoes::Gravar : r == QMessageBox::Discard ? Alteracoes::Descartar : Alteracoes::Cancelar;
     };
     escolheArquivoGravar = [this](const QString& sugestao) {
@@ -80,17 +91,15 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai)
                                             QStringLiteral("Aventuras (*.txt)"), nullptr, QFileDialog::DontConfirmOverwrite);
     };
     confirma = [this](const QString& pergunta) {
-        return QMessageBox::question(this, QStringLiteral("Quelar"), pergunta) == QMessageBox::Yes;
+        return Caixa(this, QMessageBox::Question, pergunta, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
-    avisa = [this](const QString& aviso) { QMessageBox::information(this, QStringLiteral("Quelar"), aviso); };
+    avisa = [this](const QString& aviso) { Caixa(this, QMessageBox::Information, aviso, QMessageBox::Ok); };
     ofereceCopia = [this](const QString& livro, const QString& diferencas) {
-        QMessageBox caixa(QMessageBox::Question, QStringLiteral("Quelar"),
-                          QStringLiteral("Ficou um texto não gravado de %1, de quando o Quelar fechou sem gravar. "
-                                         "Recuperá-lo no editor?")
-                              .arg(livro.isEmpty() ? QStringLiteral("um livro novo") : livro),
-                          QMessageBox::Yes | QMessageBox::No, this);
-        caixa.setDetailedText(diferencas);
-        return caixa.exec() == QMessageBox::Yes;
+        return Caixa(this, QMessageBox::Question,
+                     QStringLiteral("Ficou um texto não gravado de %1, de quando o Quelar fechou sem gravar. "
+                                    "Recuperá-lo no editor?")
+                         .arg(livro.isEmpty() ? QStringLiteral("um livro novo") : livro),
+                     QMessageBox::Yes | QMessageBox::No, diferencas) == QMessageBox::Yes;
     };
     escolheLivro = [this] {
         return QFileDialog::getOpenFileName(
