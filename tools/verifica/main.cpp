@@ -1,7 +1,10 @@
-// quelar-verifica: checks a book, play-tests it at random, writes its map, or packages it.
+// quelar-verifica: checks a book, play-tests it at random, writes its map, packages it, counts
+// its words or checks its spelling.
 #include "bancada/JogosAoAcaso.h"
 #include "bancada/Verificador.h"
 #include "bancada/grafo/DesenhoMapa.h"
+#include "editor/Contagem.h"
+#include "editor/Ortografia.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
 #include "publicacao/EscritorPacote.h"
@@ -9,6 +12,7 @@
 #include <QSaveFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextDocument>
 #include <cstdio>
@@ -19,10 +23,16 @@ namespace {
 
 constexpr const char* Uso = "uso: quelar-verifica [--joga N [--semente S] [--json]] [--mapa SAIDA.svg] LIVRO\n"
                             "       quelar-verifica LIVRO --pacote SAIDA.zip\n"
+                            "       quelar-verifica --contagem LIVRO\n"
+                            "       quelar-verifica --ortografia [--palavras ARQUIVO] [--dicionario BASE] [--json] LIVRO\n"
                             "sem opcoes: um problema por linha, LIVRO:LINHA: erro|aviso: mensagem\n"
                             "--joga N: N jogos ao acaso e o relatorio deles\n"
                             "--mapa SAIDA.svg: o mapa das paginas\n"
-                            "--pacote SAIDA.zip: o livro e os arquivos que ele usa num pacote, se nao houver erro\n";
+                            "--pacote SAIDA.zip: o livro e os arquivos que ele usa num pacote, se nao houver erro\n"
+                            "--contagem: as palavras do texto, as paginas e os numeros de cada pagina, em JSON\n"
+                            "--ortografia: uma palavra errada por linha, LIVRO:LINHA:COLUNA: ortografia: \"palavra\" (sugestoes)\n"
+                            "--palavras ARQUIVO: as palavras do autor (sem a opcao, LIVRO.palavras ao lado do livro)\n"
+                            "--dicionario BASE: BASE.aff e BASE.dic do Hunspell (sem a opcao, /usr/share/hunspell/pt_BR)\n";
 
 struct Pedido {
     QString livro;
@@ -31,6 +41,10 @@ struct Pedido {
     bool json = false;
     QString mapa;
     QString pacote;
+    bool contagem = false;
+    bool ortografia = false;
+    QString palavras;
+    QString dicionario; // the system's without the option
 };
 
 [[noreturn]] void Falha(const QString& mensagem)
@@ -71,6 +85,14 @@ Pedido LeArgumentos(const QStringList& args)
             p.mapa = valor();
         else if (a == QLatin1String("--pacote"))
             p.pacote = valor();
+        else if (a == QLatin1String("--contagem"))
+            p.contagem = true;
+        else if (a == QLatin1String("--ortografia"))
+            p.ortografia = true;
+        else if (a == QLatin1String("--palavras"))
+            p.palavras = valor();
+        else if (a == QLatin1String("--dicionario"))
+            p.dicionario = valor();
         else if (a.startsWith(QLatin1String("--")))
             Falha(QStringLiteral("opcao desconhecida: %1").arg(a));
         else if (p.livro.isEmpty())
@@ -80,10 +102,15 @@ Pedido LeArgumentos(const QStringList& args)
     }
     if (p.livro.isEmpty())
         Falha(QStringLiteral("falta o LIVRO"));
-    if ((p.semente || p.json) && !p.jogos)
-        Falha(QStringLiteral("--semente e --json valem com --joga"));
-    if (!p.pacote.isEmpty() && (p.jogos || !p.mapa.isEmpty()))
-        Falha(QStringLiteral("--pacote vale sozinho"));
+    if (p.semente && !p.jogos)
+        Falha(QStringLiteral("--semente vale com --joga"));
+    if (p.json && !p.jogos && !p.ortografia)
+        Falha(QStringLiteral("--json vale com --joga ou --ortografia"));
+    if ((!p.palavras.isEmpty() || !p.dicionario.isEmpty()) && !p.ortografia)
+        Falha(QStringLiteral("--palavras e --dicionario valem com --ortografia"));
+    const int sozinhas = int(!p.pacote.isEmpty()) + int(p.contagem) + int(p.ortografia);
+    if (sozinhas > 1 || (sozinhas == 1 && (p.jogos || !p.mapa.isEmpty())))
+        Falha(QStringLiteral("--pacote, --contagem e --ortografia valem sozinhas"));
     return p;
 }
 
@@ -113,6 +140,42 @@ int Empacota(const Pedido& pedido, TextoLivro& texto)
     return 0;
 }
 
+int Conta(TextoLivro& texto)
+{
+    Escreve(QString::fromUtf8(QJsonDocument(ContagemEmJson(ContaLivro(texto))).toJson(QJsonDocument::Compact)) + u'\n');
+    return 0;
+}
+
+// Exit status 0 when every word is right, 1 when one is not, 2 when the author's list cannot be
+// read, 3 without the dictionary. Each word's suggestions are asked once.
+int VerificaOrtografia(const Pedido& pedido, TextoLivro& texto)
+{
+    Ortografia ortografia(pedido.dicionario.isEmpty() ? QString::fromLatin1(DicionarioPadrao) : pedido.dicionario);
+    if (!ortografia.TemDicionario()) {
+        std::fprintf(stderr, "quelar-verifica: %s\n", qPrintable(ortografia.Aviso()));
+        return 3;
+    }
+    const QString pessoais = pedido.palavras.isEmpty() ? ArquivoDePalavras(pedido.livro) : pedido.palavras;
+    if (const QString falha = ortografia.CarregaPalavras(pessoais); !falha.isEmpty())
+        Falha(falha);
+    const QList<PalavraErrada> erradas = ortografia.Erradas(texto, ProsaDoLivro(texto));
+    QHash<QString, QStringList> sugestoes;
+    auto sugestoesDe = [&](const QString& palavra) -> const QStringList& {
+        auto ja = sugestoes.find(palavra);
+        return ja != sugestoes.end() ? *ja : *sugestoes.insert(palavra, ortografia.Sugestoes(palavra));
+    };
+    if (pedido.json) {
+        QJsonArray lista;
+        for (const PalavraErrada& e : erradas)
+            lista.append(ErradaEmJson(e, sugestoesDe(e.palavra)));
+        Escreve(QString::fromUtf8(QJsonDocument(QJsonObject{{"erradas", lista}}).toJson(QJsonDocument::Compact)) + u'\n');
+    } else {
+        for (const PalavraErrada& e : erradas)
+            Escreve(FormataErrada(pedido.livro, e, sugestoesDe(e.palavra)) + u'\n');
+    }
+    return erradas.isEmpty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,6 +192,10 @@ int main(int argc, char** argv)
     const QString pasta = QFileInfo(pedido.livro).absolutePath() + QDir::separator();
     if (!pedido.pacote.isEmpty())
         return Empacota(pedido, texto);
+    if (pedido.contagem)
+        return Conta(texto);
+    if (pedido.ortografia)
+        return VerificaOrtografia(pedido, texto);
 
     if (!pedido.mapa.isEmpty()) {
         const QByteArray svg = MapaEmSvg(MontaMapa(VerificaLivro(texto, pasta)));

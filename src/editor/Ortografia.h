@@ -1,0 +1,88 @@
+// Brazilian Portuguese spelling of a book's prose, by Hunspell and the system's dictionary
+// (Debian's hunspell-pt-br), with the author's own words and the words ignored for a session.
+//
+// Use: make one `Ortografia` per book (loading the dictionary takes a fraction of a second),
+// `CarregaPalavras(ArquivoDePalavras(livro))`, then `Erradas(texto, prosa)` for the whole book
+// or `ErradasDaLinha` for one line (an editor's highlighter); `Sugestoes` for a word's
+// replacements; "Adicionar ao dicionário" is `AdicionaPalavra`, "Ignorar" is `Ignora`.
+// Without the dictionary `TemDicionario()` is false, `Aviso()` says so once for the caller to
+// show, no word is wrong and everything else works.
+// Words are asked in UTF-8, the dictionary's encoding; answers are remembered per word.
+#pragma once
+#include "editor/Prosa.h"
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Hunspell;
+class TextoLivro;
+
+struct PalavraErrada {
+    int linha = 0;  // from 0
+    int coluna = 0; // from 0, in characters (one a byte of the book's file)
+    QString palavra;
+    bool operator==(const PalavraErrada&) const = default;
+};
+
+// The system's Brazilian Portuguese dictionary: this, with ".aff" and ".dic".
+inline constexpr const char* DicionarioPadrao = "/usr/share/hunspell/pt_BR";
+// The largest list of the author's words read, so a wrong file named cannot fill the memory.
+inline constexpr qint64 MaximoPalavrasPessoais = 1 << 20;
+
+// The author's words beside the book: "NOME.palavras" for "NOME.txt".
+QString ArquivoDePalavras(const QString& livro);
+// The words of a list's bytes (Windows-1252, one a line, blank lines skipped).
+QStringList LePalavrasPessoais(const QByteArray& bytes);
+
+class Ortografia {
+public:
+    // `base` + ".aff" and ".dic" are the dictionary's files.
+    explicit Ortografia(const QString& base = QString::fromLatin1(DicionarioPadrao));
+    ~Ortografia();
+    Ortografia(const Ortografia&) = delete;
+    Ortografia& operator=(const Ortografia&) = delete;
+
+    bool TemDicionario() const { return bool(hunspell_); }
+    // "sem dicionário: ..." without one, empty with it.
+    QString Aviso() const;
+
+    // Whether the dictionary, the author's words or the session's ignored ones hold the word;
+    // always true without a dictionary.
+    bool Correta(const QString& palavra) const;
+    // The dictionary's replacements that the book's encoding can hold; none without it.
+    QStringList Sugestoes(const QString& palavra) const;
+    // "Ignorar": the word is right until this object ends.
+    void Ignora(const QString& palavra);
+
+    // Reads the author's list `arquivo`, which later additions go to; a missing file is an
+    // empty list. Returns the Portuguese failure (unreadable, too big), or an empty text.
+    QString CarregaPalavras(const QString& arquivo);
+    // "Adicionar ao dicionário": appends the word to the list read last (creating the file)
+    // and takes it as right. Returns the Portuguese failure, or an empty text.
+    QString AdicionaPalavra(const QString& palavra);
+    const QStringList& PalavrasPessoais() const { return pessoais_; }
+
+    // The prose words the dictionary does not hold, in line order.
+    QList<PalavraErrada> ErradasDaLinha(int i, const QString& linha, const LinhaProsa& prosa) const;
+    QList<PalavraErrada> Erradas(const TextoLivro& texto, const ProsaLivro& prosa) const;
+
+private:
+    void AceitaPessoal(const QString& palavra);
+
+    const QString base_;
+    std::unique_ptr<Hunspell> hunspell_;
+    QSet<QString> ignoradas_;
+    QStringList pessoais_;
+    QString arquivo_;
+    mutable QHash<QString, bool> respostas_;
+};
+
+// One word as editors and terminals read it: `LIVRO:LINHA:COLUNA: ortografia: "palavra"`,
+// line and column from 1, then ` (sugestões: a, b)` or ` (sem sugestões)`.
+QString FormataErrada(const QString& livro, const PalavraErrada& e, const QStringList& sugestoes);
+// {"linha","coluna" (from 1),"palavra","sugestoes":[...]}
+QJsonObject ErradaEmJson(const PalavraErrada& e, const QStringList& sugestoes);
