@@ -56,27 +56,40 @@ QStringList LePalavrasPessoais(const QByteArray& bytes)
 Ortografia::Ortografia(const QString& base) : base_(base)
 {
     const QString aff = base + QStringLiteral(".aff"), dic = base + QStringLiteral(".dic");
-    if (QFileInfo(aff).isFile() && QFileInfo(dic).isFile())
-        hunspell_ = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+    temDicionario_ = QFileInfo(aff).isFile() && QFileInfo(dic).isFile();
+    if (temDicionario_)
+        lendo_ = std::async(std::launch::async, [aff = QFile::encodeName(aff), dic = QFile::encodeName(dic)] {
+            return std::make_unique<Hunspell>(aff.constData(), dic.constData());
+        });
 }
 
 Ortografia::~Ortografia() = default;
 
+Hunspell* Ortografia::Dicionario() const
+{
+    if (lendo_.valid()) {
+        hunspell_ = lendo_.get();
+        for (const QString& palavra : pessoais_)
+            hunspell_->add(EmUtf8(palavra));
+    }
+    return hunspell_.get();
+}
+
 QString Ortografia::Aviso() const
 {
-    if (hunspell_)
+    if (temDicionario_)
         return {};
     return QStringLiteral("sem dicionário: não encontrei %1.dic e %1.aff (instale o pacote hunspell-pt-br)").arg(base_);
 }
 
 bool Ortografia::Correta(const QString& palavra) const
 {
-    if (!hunspell_ || ignoradas_.contains(palavra))
+    if (!temDicionario_ || ignoradas_.contains(palavra))
         return true;
     const auto ja = respostas_.constFind(palavra);
     if (ja != respostas_.cend())
         return *ja;
-    const bool certa = hunspell_->spell(EmUtf8(palavra));
+    const bool certa = Dicionario()->spell(EmUtf8(palavra));
     respostas_.insert(palavra, certa);
     return certa;
 }
@@ -84,9 +97,9 @@ bool Ortografia::Correta(const QString& palavra) const
 QStringList Ortografia::Sugestoes(const QString& palavra) const
 {
     QStringList sugestoes;
-    if (!hunspell_ || palavra.size() > MaximoLetras)
+    if (!temDicionario_ || palavra.size() > MaximoLetras)
         return sugestoes;
-    for (const std::string& s : hunspell_->suggest(EmUtf8(palavra)))
+    for (const std::string& s : Dicionario()->suggest(EmUtf8(palavra)))
         if (const QString sugestao = QString::fromStdString(s); CabeNoLivro(sugestao))
             sugestoes << sugestao;
     return sugestoes;
@@ -100,7 +113,7 @@ void Ortografia::Ignora(const QString& palavra)
 void Ortografia::AceitaPessoal(const QString& palavra)
 {
     pessoais_ << palavra;
-    if (hunspell_)
+    if (hunspell_) // otherwise added once the dictionary is read
         hunspell_->add(EmUtf8(palavra));
 }
 
@@ -144,7 +157,7 @@ QString Ortografia::AdicionaPalavra(const QString& palavra)
 QList<PalavraErrada> Ortografia::ErradasDaLinha(int i, const QString& linha, const LinhaProsa& prosa) const
 {
     QList<PalavraErrada> erradas;
-    if (!hunspell_)
+    if (!temDicionario_)
         return erradas;
     for (const Palavra& p : PalavrasDaLinha(linha, prosa))
         if (const QString palavra = linha.mid(p.inicio, p.tamanho); !Correta(palavra))

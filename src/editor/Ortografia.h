@@ -1,8 +1,8 @@
 // Brazilian Portuguese spelling of a book's prose, by Hunspell and the system's dictionary
 // (Debian's hunspell-pt-br), with the author's own words and the words ignored for a session.
 //
-// Use: make one `Ortografia` per book (loading the dictionary takes a fraction of a second),
-// `CarregaPalavras(ArquivoDePalavras(livro))`, then `Erradas(texto, prosa)` for the whole book
+// Use: make one `Ortografia` per book, early: the dictionary is read on a thread of its own
+// (about half a second) and the first question waits for it. `CarregaPalavras(ArquivoDePalavras(livro))`, then `Erradas(texto, prosa)` for the whole book
 // or `ErradasDaLinha` for one line (an editor's highlighter); `Sugestoes` for a word's
 // replacements; "Adicionar ao dicionário" is `AdicionaPalavra`, "Ignorar" is `Ignora`.
 // Without the dictionary `TemDicionario()` is false, `Aviso()` says so once for the caller to
@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <future>
 #include <memory>
 
 class Hunspell;
@@ -46,7 +47,8 @@ public:
     Ortografia(const Ortografia&) = delete;
     Ortografia& operator=(const Ortografia&) = delete;
 
-    bool TemDicionario() const { return bool(hunspell_); }
+    // Whether the dictionary's files are there; known at once.
+    bool TemDicionario() const { return temDicionario_; }
     // "sem dicionário: ..." without one, empty with it.
     QString Aviso() const;
 
@@ -72,9 +74,13 @@ public:
 
 private:
     void AceitaPessoal(const QString& palavra);
+    // The dictionary once read, the author's words added; null without one.
+    Hunspell* Dicionario() const;
 
     const QString base_;
-    std::unique_ptr<Hunspell> hunspell_;
+    bool temDicionario_ = false;
+    mutable std::future<std::unique_ptr<Hunspell>> lendo_;
+    mutable std::unique_ptr<Hunspell> hunspell_;
     QSet<QString> ignoradas_;
     QStringList pessoais_;
     QString arquivo_;

@@ -148,9 +148,8 @@ int Conta(TextoLivro& texto)
 
 // Exit status 0 when every word is right, 1 when one is not, 2 when the author's list cannot be
 // read, 3 without the dictionary. Each word's suggestions are asked once.
-int VerificaOrtografia(const Pedido& pedido, TextoLivro& texto)
+int VerificaOrtografia(const Pedido& pedido, TextoLivro& texto, Ortografia& ortografia)
 {
-    Ortografia ortografia(pedido.dicionario.isEmpty() ? QString::fromLatin1(DicionarioPadrao) : pedido.dicionario);
     if (!ortografia.TemDicionario()) {
         std::fprintf(stderr, "quelar-verifica: %s\n", qPrintable(ortografia.Aviso()));
         return 3;
@@ -184,6 +183,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const Pedido pedido = LeArgumentos(app.arguments());
+    // The dictionary is read on a thread of its own while the book is. It is never freed: the
+    // end of the process does in no time what freeing it would take a fifth of a second for.
+    Ortografia* ortografia = pedido.ortografia
+        ? new Ortografia(pedido.dicionario.isEmpty() ? QString::fromLatin1(DicionarioPadrao) : pedido.dicionario)
+        : nullptr;
 
     QTextDocument documento;
     if (!CarregaLivro(pedido.livro, documento))
@@ -195,7 +199,7 @@ int main(int argc, char** argv)
     if (pedido.contagem)
         return Conta(texto);
     if (pedido.ortografia)
-        return VerificaOrtografia(pedido, texto);
+        return VerificaOrtografia(pedido, texto, *ortografia);
 
     if (!pedido.mapa.isEmpty()) {
         const QByteArray svg = MapaEmSvg(MontaMapa(VerificaLivro(texto, pasta)));
