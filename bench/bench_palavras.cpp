@@ -1,6 +1,7 @@
-// The book's words on the 25,000-line book: `quelar-verifica --ortografia` and `--contagem`, each
-// beside a full `quelar-verifica` check of the same book in the same run (the goal: spelling at
-// most twice the check), and the counting and spelling alone, in this process.
+// The book's words on the 25,000-line book: `quelar-verifica --ortografia` (with the dictionary's
+// answers kept from the run before, and without them) and `--contagem`, each beside a full
+// `quelar-verifica` check of the same book in the same run (the goal: spelling at most twice the
+// check), and the counting and spelling alone, in this process.
 #include "bench/LivroLongo.h"
 #include "bench/RodaBench.h"
 #include "editor/Contagem.h"
@@ -28,25 +29,40 @@ const ArquivoLongo& Longo()
     return arquivo;
 }
 
-// One run of the command; its exit status is 0 (no error, no word wrong) or 1 (some).
-void RodaComando(benchmark::State& estado, const QStringList& opcoes)
+// One run of the command with the cache folder `cache`; its exit status is 0 (no error, no word
+// wrong) or 1 (some).
+bool RodaUmaVez(const QStringList& opcoes, const QString& cache)
 {
-    const QStringList args = opcoes + QStringList{Longo().caminho};
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    QProcess p;
+    p.setProcessEnvironment(ambiente);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(QUELAR_VERIFICA), opcoes + QStringList{Longo().caminho});
+    const bool ok = p.waitForFinished(600000) && p.exitCode() <= 1;
+    benchmark::DoNotOptimize(p.readAllStandardOutput().size());
+    return ok;
+}
+
+// `frio`: every run without the dictionary's answers kept from before, so it reads the dictionary.
+void RodaComando(benchmark::State& estado, const QStringList& opcoes, bool frio = false)
+{
+    QTemporaryDir cache;
+    RodaUmaVez(opcoes, cache.path());
     for (auto _ : estado) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(QUELAR_VERIFICA), args);
-        if (!p.waitForFinished(600000) || p.exitCode() > 1)
+        QTemporaryDir vazio;
+        if (!RodaUmaVez(opcoes, frio ? vazio.path() : cache.path()))
             estado.SkipWithError("quelar-verifica failed");
-        benchmark::DoNotOptimize(p.readAllStandardOutput().size());
     }
 }
 
 void VerificaComando(benchmark::State& estado) { RodaComando(estado, {}); }
 void OrtografiaComando(benchmark::State& estado) { RodaComando(estado, {QStringLiteral("--ortografia")}); }
+void OrtografiaComandoSemRespostas(benchmark::State& estado) { RodaComando(estado, {QStringLiteral("--ortografia")}, true); }
 void ContagemComando(benchmark::State& estado) { RodaComando(estado, {QStringLiteral("--contagem")}); }
 BENCHMARK(VerificaComando)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OrtografiaComando)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OrtografiaComandoSemRespostas)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ContagemComando)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct Documento {

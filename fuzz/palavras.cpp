@@ -1,5 +1,5 @@
-// Fuzz target: any bytes as a book whose words are counted and spell-checked, and as a list of
-// the author's words (Windows-1252, one a line) taken into the dictionary.
+// Fuzz target: any bytes as a book whose words are counted and spell-checked, as a list of the
+// author's words (Windows-1252, one a line), and as a file of the dictionary's kept answers.
 #include "editor/Contagem.h"
 #include "editor/Ortografia.h"
 #include "fuzz/Alvo.h"
@@ -24,5 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
         ortografia.Correta(palavra);
         ortografia.Ignora(palavra);
     }
+    const QHash<QString, RespostaDicionario> respostas = LeRespostas(bytes);
+    if (LeRespostas(BytesDasRespostas(respostas)) != respostas)
+        __builtin_trap();
     return 0;
 }

@@ -6,13 +6,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QJsonArray>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <hunspell.hxx>
 
 namespace {
 
-// Hunspell refuses longer words; the author's list keeps to it.
+// Hunspell refuses longer words; the author's list and the answers keep to it.
 constexpr int MaximoLetras = 100;
+// The first line of a file of answers: another form is not read.
+const QByteArray CabecalhoRespostas = QByteArrayLiteral("quelar-ortografia 1");
 
 std::string EmUtf8(const QString& palavra)
 {
@@ -53,26 +59,111 @@ QStringList LePalavrasPessoais(const QByteArray& bytes)
     return palavras;
 }
 
-Ortografia::Ortografia(const QString& base) : base_(base)
+QString RespostasGuardadas(const QString& base)
 {
-    const QString aff = base + QStringLiteral(".aff"), dic = base + QStringLiteral(".dic");
-    temDicionario_ = QFileInfo(aff).isFile() && QFileInfo(dic).isFile();
-    if (temDicionario_)
-        lendo_ = std::async(std::launch::async, [aff = QFile::encodeName(aff), dic = QFile::encodeName(dic)] {
-            return std::make_unique<Hunspell>(aff.constData(), dic.constData());
-        });
+    QCryptographicHash chave(QCryptographicHash::Sha1);
+    for (const QString& arquivo : {base + QStringLiteral(".aff"), base + QStringLiteral(".dic")}) {
+        const QFileInfo info(arquivo);
+        if (!info.isFile())
+            return {};
+        chave.addData(QStringLiteral("%1\n%2\n%3\n")
+                          .arg(info.absoluteFilePath())
+                          .arg(info.size())
+                          .arg(info.lastModified().toMSecsSinceEpoch())
+                          .toUtf8());
+    }
+    const QString pasta = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (pasta.isEmpty())
+        return {};
+    return pasta + QStringLiteral("/quelar/ortografia-%1.txt").arg(QString::fromLatin1(chave.result().toHex().left(16)));
+}
+
+QHash<QString, RespostaDicionario> LeRespostas(const QByteArray& bytes)
+{
+    QHash<QString, RespostaDicionario> respostas;
+    const QList<QByteArray> linhas = bytes.split('\n');
+    if (linhas.isEmpty() || linhas.first() != CabecalhoRespostas)
+        return respostas;
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const QByteArray& linha = linhas[i];
+        if (linha.isEmpty() || (linha[0] != '+' && linha[0] != '-'))
+            continue;
+        QStringList campos = QString::fromUtf8(linha.mid(1)).split(u'\t');
+        const QString palavra = campos.takeFirst();
+        if (palavra.isEmpty() || palavra.size() > MaximoLetras)
+            continue;
+        RespostaDicionario& r = respostas[palavra];
+        r.certa = linha[0] == '+';
+        r.sugerida = !r.certa && !campos.isEmpty();
+        campos.removeAll(QString());
+        r.sugestoes = r.sugerida ? campos : QStringList();
+    }
+    return respostas;
+}
+
+QByteArray BytesDasRespostas(const QHash<QString, RespostaDicionario>& respostas)
+{
+    QByteArray bytes = CabecalhoRespostas + '\n';
+    for (auto r = respostas.cbegin(); r != respostas.cend(); ++r) {
+        bytes += (r->certa ? '+' : '-') + r.key().toUtf8();
+        if (!r->certa && r->sugerida)
+            bytes += '\t' + r->sugestoes.join(u'\t').toUtf8();
+        bytes += '\n';
+    }
+    return bytes;
+}
+
+Ortografia::Ortografia(const QString& base, const QString& respostas) : base_(base), arquivoRespostas_(respostas)
+{
+    temDicionario_ = QFileInfo(base + QStringLiteral(".aff")).isFile() && QFileInfo(base + QStringLiteral(".dic")).isFile();
+    if (!temDicionario_)
+        return;
+    if (QFile f(respostas); !respostas.isEmpty() && f.size() <= MaximoRespostas && f.open(QIODevice::ReadOnly))
+        respostas_ = LeRespostas(f.read(MaximoRespostas));
+    // With answers kept from before, the dictionary is read only if a word is new.
+    if (respostas_.isEmpty())
+        ComecaLeitura();
 }
 
 Ortografia::~Ortografia() = default;
 
+void Ortografia::ComecaLeitura() const
+{
+    const QByteArray aff = QFile::encodeName(base_ + QStringLiteral(".aff")), dic = QFile::encodeName(base_ + QStringLiteral(".dic"));
+    lendo_ = std::async(std::launch::async, [aff, dic] { return std::make_unique<Hunspell>(aff.constData(), dic.constData()); });
+}
+
 Hunspell* Ortografia::Dicionario() const
 {
-    if (lendo_.valid()) {
-        hunspell_ = lendo_.get();
-        for (const QString& palavra : pessoais_)
-            hunspell_->add(EmUtf8(palavra));
-    }
+    if (!temDicionario_ || hunspell_)
+        return hunspell_.get();
+    if (!lendo_.valid())
+        ComecaLeitura();
+    hunspell_ = lendo_.get();
     return hunspell_.get();
+}
+
+void Ortografia::EsperaDicionario() const
+{
+    if (lendo_.valid())
+        Dicionario();
+}
+
+const RespostaDicionario& Ortografia::Resposta(const QString& palavra, bool comSugestoes) const
+{
+    auto r = respostas_.find(palavra);
+    if (r == respostas_.end()) {
+        r = respostas_.insert(palavra, {Dicionario()->spell(EmUtf8(palavra)), false, {}});
+        respostasNovas_ = true;
+    }
+    if (comSugestoes && !r->certa && !r->sugerida) {
+        for (const std::string& s : Dicionario()->suggest(EmUtf8(palavra)))
+            if (const QString sugestao = QString::fromStdString(s); CabeNoLivro(sugestao))
+                r->sugestoes << sugestao;
+        r->sugerida = true;
+        respostasNovas_ = true;
+    }
+    return *r;
 }
 
 QString Ortografia::Aviso() const
@@ -82,27 +173,31 @@ QString Ortografia::Aviso() const
     return QStringLiteral("sem dicionário: não encontrei %1.dic e %1.aff (instale o pacote hunspell-pt-br)").arg(base_);
 }
 
+bool Ortografia::Pessoal(const QString& palavra) const
+{
+    if (pessoaisExatas_.contains(palavra))
+        return true;
+    if (palavra == palavra.toUpper() && pessoaisMaiusculas_.contains(palavra))
+        return true;
+    const QString resto = palavra.mid(1);
+    return resto == resto.toLower() && pessoaisExatas_.contains(palavra.left(1).toLower() + resto);
+}
+
 bool Ortografia::Correta(const QString& palavra) const
 {
-    if (!temDicionario_ || ignoradas_.contains(palavra))
+    if (!temDicionario_)
         return true;
-    const auto ja = respostas_.constFind(palavra);
-    if (ja != respostas_.cend())
-        return *ja;
-    const bool certa = Dicionario()->spell(EmUtf8(palavra));
-    respostas_.insert(palavra, certa);
-    return certa;
+    // The dictionary's answer first: most words are right, and it is one look-up.
+    if (palavra.size() <= MaximoLetras && Resposta(palavra, false).certa)
+        return true;
+    return ignoradas_.contains(palavra) || Pessoal(palavra);
 }
 
 QStringList Ortografia::Sugestoes(const QString& palavra) const
 {
-    QStringList sugestoes;
     if (!temDicionario_ || palavra.size() > MaximoLetras)
-        return sugestoes;
-    for (const std::string& s : Dicionario()->suggest(EmUtf8(palavra)))
-        if (const QString sugestao = QString::fromStdString(s); CabeNoLivro(sugestao))
-            sugestoes << sugestao;
-    return sugestoes;
+        return {};
+    return Resposta(palavra, true).sugestoes;
 }
 
 void Ortografia::Ignora(const QString& palavra)
@@ -113,8 +208,23 @@ void Ortografia::Ignora(const QString& palavra)
 void Ortografia::AceitaPessoal(const QString& palavra)
 {
     pessoais_ << palavra;
-    if (hunspell_) // otherwise added once the dictionary is read
-        hunspell_->add(EmUtf8(palavra));
+    pessoaisExatas_.insert(palavra);
+    pessoaisMaiusculas_.insert(palavra.toUpper());
+}
+
+bool Ortografia::GuardaRespostas() const
+{
+    if (arquivoRespostas_.isEmpty() || !respostasNovas_)
+        return true;
+    const QByteArray bytes = BytesDasRespostas(respostas_);
+    if (bytes.size() > MaximoRespostas)
+        return false;
+    QDir().mkpath(QFileInfo(arquivoRespostas_).absolutePath());
+    QSaveFile f(arquivoRespostas_);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return false;
+    respostasNovas_ = false;
+    return true;
 }
 
 QString Ortografia::CarregaPalavras(const QString& arquivo)
@@ -131,7 +241,6 @@ QString Ortografia::CarregaPalavras(const QString& arquivo)
         return QStringLiteral("não consegui ler a lista de palavras \"%1\"").arg(arquivo);
     for (const QString& palavra : LePalavrasPessoais(f.read(MaximoPalavrasPessoais)))
         AceitaPessoal(palavra);
-    respostas_.clear(); // an added word also makes its other cases right
     return {};
 }
 
@@ -150,7 +259,6 @@ QString Ortografia::AdicionaPalavra(const QString& palavra)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size() || !f.flush())
         return QStringLiteral("não consegui gravar \"%1\" na lista de palavras \"%2\"").arg(palavra, arquivo_);
     AceitaPessoal(palavra);
-    respostas_.clear();
     return {};
 }
 

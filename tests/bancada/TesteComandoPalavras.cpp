@@ -16,9 +16,14 @@ struct Execucao {
     QString saida, erros;
 };
 
-Execucao Roda(const QStringList& args)
+// The dictionary's answers go to a cache folder of the test's own, not the user's.
+Execucao Roda(const QStringList& args, const QString& cache = {})
 {
+    static const QTemporaryDir cacheDoTeste;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("XDG_CACHE_HOME"), cache.isEmpty() ? cacheDoTeste.path() : cache);
     QProcess p;
+    p.setProcessEnvironment(ambiente);
     p.start(QStringLiteral(QUELAR_VERIFICA), args);
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -97,4 +102,40 @@ TEST(ComandoPalavras, SemDicionarioEUsoErrado)
           QStringList{"--ortografia", "--joga", "5", Cela}, QStringList{"--contagem", Cela, "--pacote", "x.zip"},
           QStringList{"--contagem", dir.filePath("nada.txt")}})
         EXPECT_EQ(Roda(ruins).status, 2) << ruins.join(' ').toStdString();
+}
+
+TEST(ComandoPalavras, RespostasGuardadasParaAProximaVez)
+{
+    QTemporaryDir cache;
+    const QString& livro = Cela;
+    const Execucao primeira = Roda({"--ortografia", livro}, cache.path());
+    EXPECT_EQ(primeira.status, 1) << primeira.erros.toStdString();
+    const QStringList arquivos = QDir(cache.filePath("quelar")).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    const QString respostas = cache.filePath("quelar/" + arquivos[0]);
+    QFile f(respostas);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    EXPECT_TRUE(bytes.startsWith("quelar-ortografia 1\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\n-xqzwv\t\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\n+guarda-chuva\n")) << bytes.constData();
+    // The dictionary's own answer: the author's list is read apart.
+    EXPECT_TRUE(bytes.contains("\n-Brakkor\n")) << bytes.constData();
+
+    // The next run takes the kept answers, even one planted there.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(bytes).replace("\n-xqzwv\t\n", "\n+xqzwv\n"));
+    f.close();
+    const Execucao segunda = Roda({"--ortografia", livro}, cache.path());
+    EXPECT_EQ(segunda.status, 1);
+    EXPECT_EQ(segunda.saida, livro + ":5:40: ortografia: \"zyxqk\" (sem sugestões)\n");
+
+    // A file of another form is read as none and written again.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("+xqzwv\n+zyxqk\n");
+    f.close();
+    EXPECT_EQ(Roda({"--ortografia", livro}, cache.path()).saida, primeira.saida);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("quelar-ortografia 1\n"));
 }

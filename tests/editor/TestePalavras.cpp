@@ -333,3 +333,61 @@ TEST(Ortografia, SemDicionarioTudoSegue)
     EXPECT_EQ(Bytes(lista), QByteArray("xqzwv\r\n"));
     EXPECT_EQ(ContaLivro(livro.texto).palavras, 2);
 }
+
+TEST(Ortografia, PalavrasDoAutorEmMaiusculas)
+{
+    QTemporaryDir dir;
+    const QString lista = dir.filePath(QStringLiteral("l.palavras"));
+    QFile f(lista);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("brakkor\nZ\xe9qzwv\n");
+    f.close();
+    Ortografia o;
+    ASSERT_EQ(o.CarregaPalavras(lista), QString());
+    const std::pair<const char*, bool> casos[] = {{"brakkor", true}, {"Brakkor", true}, {"BRAKKOR", true}, {"bRAKKOR", false},
+                                                  {"Zéqzwv", true},  {"ZÉQZWV", true},   {"zéqzwv", false}, {"ZéQzwv", false}};
+    for (const auto& [palavra, certa] : casos)
+        EXPECT_EQ(o.Correta(QString::fromUtf8(palavra)), certa) << palavra;
+}
+
+TEST(Ortografia, RespostasGuardadasEmArquivo)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("cache/respostas.txt"));
+    LivroEmTexto livro({"@000", "Você xqzwv acorda", "/Fugir :0", "@FIM"});
+    {
+        const Ortografia o(QString::fromLatin1(DicionarioPadrao), arquivo);
+        EXPECT_EQ(o.Erradas(livro.texto, ProsaDoLivro(livro.texto)).size(), 1);
+        EXPECT_EQ(o.Sugestoes(QStringLiteral("xqzwv")), QStringList());
+        EXPECT_TRUE(o.GuardaRespostas());
+    }
+    const QByteArray bytes = Bytes(arquivo);
+    const QHash<QString, RespostaDicionario> lidas = LeRespostas(bytes);
+    EXPECT_EQ(lidas.size(), 4) << bytes.constData();
+    EXPECT_EQ(lidas.value(QStringLiteral("xqzwv")), (RespostaDicionario{false, true, {}}));
+    EXPECT_EQ(lidas.value(QStringLiteral("Você")), (RespostaDicionario{true, false, {}}));
+    EXPECT_EQ(LeRespostas(BytesDasRespostas(lidas)), lidas);
+
+    // The next session answers from the file: a planted answer shows it.
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("quelar-ortografia 1\n+xqzwv\n-acorda\tacordo\t\n");
+    f.close();
+    const Ortografia o(QString::fromLatin1(DicionarioPadrao), arquivo);
+    EXPECT_TRUE(o.Correta(QStringLiteral("xqzwv")));
+    EXPECT_FALSE(o.Correta(QStringLiteral("acorda")));
+    EXPECT_EQ(o.Sugestoes(QStringLiteral("acorda")), QStringList{"acordo"});
+
+    // Lines of another form are skipped, and a file without the header is none.
+    struct Caso {
+        QByteArray bytes;
+        qsizetype respostas;
+    };
+    const Caso casos[] = {{"", 0},
+                          {"+casa\n", 0},
+                          {"quelar-ortografia 2\n+casa\n", 0},
+                          {"quelar-ortografia 1\n+casa\n*x\n+\n-\t\n\n-y", 2},
+                          {"quelar-ortografia 1\n+" + QByteArray(101, 'a') + "\n", 0}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(LeRespostas(c.bytes).size(), c.respostas) << c.bytes.constData();
+}

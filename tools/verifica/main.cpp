@@ -146,8 +146,19 @@ int Conta(TextoLivro& texto)
     return 0;
 }
 
+// The spelling of this run: the dictionary read on a thread of its own, unless its answers were
+// kept from before. It is never freed, as the end of the process does in no time what freeing it
+// would take a fifth of a second for; a reading under way ends before the process does.
+Ortografia& OrtografiaDoProcesso(const QString& dicionario)
+{
+    const QString base = dicionario.isEmpty() ? QString::fromLatin1(DicionarioPadrao) : dicionario;
+    static Ortografia* const ortografia = new Ortografia(base, RespostasGuardadas(base));
+    std::atexit([] { ortografia->EsperaDicionario(); });
+    return *ortografia;
+}
+
 // Exit status 0 when every word is right, 1 when one is not, 2 when the author's list cannot be
-// read, 3 without the dictionary. Each word's suggestions are asked once.
+// read, 3 without the dictionary. The dictionary's answers are kept for the next run.
 int VerificaOrtografia(const Pedido& pedido, TextoLivro& texto, Ortografia& ortografia)
 {
     if (!ortografia.TemDicionario()) {
@@ -158,20 +169,16 @@ int VerificaOrtografia(const Pedido& pedido, TextoLivro& texto, Ortografia& orto
     if (const QString falha = ortografia.CarregaPalavras(pessoais); !falha.isEmpty())
         Falha(falha);
     const QList<PalavraErrada> erradas = ortografia.Erradas(texto, ProsaDoLivro(texto));
-    QHash<QString, QStringList> sugestoes;
-    auto sugestoesDe = [&](const QString& palavra) -> const QStringList& {
-        auto ja = sugestoes.find(palavra);
-        return ja != sugestoes.end() ? *ja : *sugestoes.insert(palavra, ortografia.Sugestoes(palavra));
-    };
     if (pedido.json) {
         QJsonArray lista;
         for (const PalavraErrada& e : erradas)
-            lista.append(ErradaEmJson(e, sugestoesDe(e.palavra)));
+            lista.append(ErradaEmJson(e, ortografia.Sugestoes(e.palavra)));
         Escreve(QString::fromUtf8(QJsonDocument(QJsonObject{{"erradas", lista}}).toJson(QJsonDocument::Compact)) + u'\n');
     } else {
         for (const PalavraErrada& e : erradas)
-            Escreve(FormataErrada(pedido.livro, e, sugestoesDe(e.palavra)) + u'\n');
+            Escreve(FormataErrada(pedido.livro, e, ortografia.Sugestoes(e.palavra)) + u'\n');
     }
+    ortografia.GuardaRespostas();
     return erradas.isEmpty() ? 0 : 1;
 }
 
@@ -183,11 +190,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const Pedido pedido = LeArgumentos(app.arguments());
-    // The dictionary is read on a thread of its own while the book is. It is never freed: the
-    // end of the process does in no time what freeing it would take a fifth of a second for.
-    Ortografia* ortografia = pedido.ortografia
-        ? new Ortografia(pedido.dicionario.isEmpty() ? QString::fromLatin1(DicionarioPadrao) : pedido.dicionario)
-        : nullptr;
+    // Started before the book is read, so the dictionary is read meanwhile.
+    Ortografia* ortografia = pedido.ortografia ? &OrtografiaDoProcesso(pedido.dicionario) : nullptr;
 
     QTextDocument documento;
     if (!CarregaLivro(pedido.livro, documento))
