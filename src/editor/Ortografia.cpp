@@ -217,8 +217,10 @@ bool Ortografia::GuardaRespostas() const
     if (arquivoRespostas_.isEmpty() || !respostasNovas_)
         return true;
     const QByteArray bytes = BytesDasRespostas(respostas_);
-    if (bytes.size() > MaximoRespostas)
+    if (bytes.size() > MaximoRespostas) {
+        QFile::remove(arquivoRespostas_); // the next session starts a file again
         return false;
+    }
     QDir().mkpath(QFileInfo(arquivoRespostas_).absolutePath());
     QSaveFile f(arquivoRespostas_);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())

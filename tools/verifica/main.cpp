@@ -140,7 +140,7 @@ int Empacota(const Pedido& pedido, TextoLivro& texto)
     return 0;
 }
 
-int Conta(TextoLivro& texto)
+int Conta(const TextoLivro& texto)
 {
     Escreve(QString::fromUtf8(QJsonDocument(ContagemEmJson(ContaLivro(texto))).toJson(QJsonDocument::Compact)) + u'\n');
     return 0;
