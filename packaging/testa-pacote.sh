@@ -22,6 +22,10 @@ echo "== [${SECONDS}s] cpack"
 cpack --config "$BUILD/CPackConfig.cmake" -B "$TMP/cpack" > "$TMP/cpack.log" || { cat "$TMP/cpack.log"; falha cpack; }
 DEB=$(ls "$TMP"/cpack/quelar_*_amd64.deb)
 dpkg-deb -I "$DEB" | grep -E "^ (Package|Version|Depends):"
+# Spelling needs Hunspell (found by dpkg-shlibdeps) and the dictionary it reads (named).
+for dep in libhunspell hunspell-pt-br; do
+  dpkg-deb -f "$DEB" Depends | grep -q "$dep" || falha "Depends sem $dep"
+done
 
 echo "== [${SECONDS}s] lintian"
 lintian --fail-on error --suppress-tags-from-file /dev/null "$DEB" | tee "$TMP/lintian.log"
@@ -52,6 +56,11 @@ echo "== [${SECONDS}s] ferramentas"
 DADOS=$RAIZ/usr/share/quelar
 "$BIN/quelar-verifica" "$DADOS/exemplos/caverna/caverna.txt" > /dev/null || falha "quelar-verifica"
 "$BIN/quelar-verifica" --joga 5 --semente 1 "$DADOS/exemplos/caverna/caverna.txt" | grep -q . || falha "quelar-verifica --joga"
+"$BIN/quelar-verifica" --contagem "$DADOS/exemplos/caverna/caverna.txt" | grep -q '"palavras"' || falha "quelar-verifica --contagem"
+# 0 every word right, 1 some wrong: either way the dictionary the package depends on was read.
+ortografia=0
+"$BIN/quelar-verifica" --ortografia "$DADOS/exemplos/caverna/caverna.txt" > /dev/null || ortografia=$?
+[ "$ortografia" -le 1 ] || falha "quelar-verifica --ortografia"
 "$BIN/quelar-roteiro" "$DADOS/exemplos/caverna/caverna.txt" --dirprog "$TMP/prog" --semente 1 rodar abrir > "$TMP/roteiro.json" \
   || falha "quelar-roteiro"
 grep -q '"Abook"' "$TMP/roteiro.json" || falha "quelar-roteiro sem estado"

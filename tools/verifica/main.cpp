@@ -1,9 +1,12 @@
-// quelar-verifica: checks a book, play-tests it at random, writes its map, or packages it.
+// quelar-verifica: checks a book, play-tests it at random, writes its map, packages it, counts
+// its words or checks its spelling.
 #include "bancada/JogosAoAcaso.h"
 #include "bancada/Verificador.h"
 #include "bancada/grafo/DesenhoMapa.h"
 #include "editor/Busca.h"
 #include "editor/Renumera.h"
+#include "editor/Contagem.h"
+#include "editor/Ortografia.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/ArquivosDoLivro.h"
 #include "motor/Erro.h"
@@ -13,6 +16,7 @@
 #include <QSaveFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextDocument>
 #include <cstdio>
@@ -26,6 +30,8 @@ constexpr const char* Uso = "uso: quelar-verifica [--joga N [--semente S] [--jso
                             "       quelar-verifica --substitui DE PARA [--regex] [--palavra-inteira] [--maiusculas]\n"
                             "                       [--onde tudo|texto|tags] --saida NOVO LIVRO\n"
                             "       quelar-verifica --renumera N:M --saida NOVO LIVRO\n"
+                            "       quelar-verifica --contagem LIVRO\n"
+                            "       quelar-verifica --ortografia [--palavras ARQUIVO] [--dicionario BASE] [--json] LIVRO\n"
                             "sem opcoes: um problema por linha, LIVRO:LINHA: erro|aviso: mensagem\n"
                             "--joga N: N jogos ao acaso e o relatorio deles\n"
                             "--mapa SAIDA.svg: o mapa das paginas\n"
@@ -44,6 +50,10 @@ struct PedidoEdicao {
 
     bool Pedida() const { return substitui || renumera; }
 };
+                            "--contagem: as palavras do texto, as paginas e os numeros de cada pagina, em JSON\n"
+                            "--ortografia: uma palavra errada por linha, LIVRO:LINHA:COLUNA: ortografia: \"palavra\" (sugestoes)\n"
+                            "--palavras ARQUIVO: as palavras do autor (sem a opcao, LIVRO.palavras ao lado do livro)\n"
+                            "--dicionario BASE: BASE.aff e BASE.dic do Hunspell (sem a opcao, /usr/share/hunspell/pt_BR)\n";
 
 struct Pedido {
     QString livro;
@@ -53,6 +63,10 @@ struct Pedido {
     QString mapa;
     QString pacote;
     PedidoEdicao edicao;
+    bool contagem = false;
+    bool ortografia = false;
+    QString palavras;
+    QString dicionario; // the system's without the option
 };
 
 [[noreturn]] void Falha(const QString& mensagem)
@@ -129,6 +143,8 @@ void ConfereEdicao(const Pedido& p)
         Falha(QStringLiteral("--substitui e --renumera não valem juntas"));
     if (e.Pedida() && (p.jogos || !p.mapa.isEmpty() || !p.pacote.isEmpty()))
         Falha(QStringLiteral("--substitui e --renumera não valem com --joga, --mapa ou --pacote"));
+    if (e.Pedida() && (p.contagem || p.ortografia))
+        Falha(QStringLiteral("--substitui e --renumera não valem com --contagem ou --ortografia"));
     if (e.opcoesDeBusca && !e.substitui)
         Falha(QStringLiteral("--regex, --palavra-inteira, --maiusculas e --onde valem com --substitui"));
     if (!e.saida.isEmpty() && !e.Pedida())
@@ -166,6 +182,14 @@ Pedido LeArgumentos(const QStringList& args)
             p.pacote = valor();
         else if (LeOpcaoDeEdicao(args, i, p.edicao))
             continue;
+        else if (a == QLatin1String("--contagem"))
+            p.contagem = true;
+        else if (a == QLatin1String("--ortografia"))
+            p.ortografia = true;
+        else if (a == QLatin1String("--palavras"))
+            p.palavras = valor();
+        else if (a == QLatin1String("--dicionario"))
+            p.dicionario = valor();
         else if (a.startsWith(QLatin1String("--")))
             Falha(QStringLiteral("opcao desconhecida: %1").arg(a));
         else if (p.livro.isEmpty())
@@ -175,10 +199,15 @@ Pedido LeArgumentos(const QStringList& args)
     }
     if (p.livro.isEmpty())
         Falha(QStringLiteral("falta o LIVRO"));
-    if ((p.semente || p.json) && !p.jogos)
-        Falha(QStringLiteral("--semente e --json valem com --joga"));
-    if (!p.pacote.isEmpty() && (p.jogos || !p.mapa.isEmpty()))
-        Falha(QStringLiteral("--pacote vale sozinho"));
+    if (p.semente && !p.jogos)
+        Falha(QStringLiteral("--semente vale com --joga"));
+    if (p.json && !p.jogos && !p.ortografia)
+        Falha(QStringLiteral("--json vale com --joga ou --ortografia"));
+    if ((!p.palavras.isEmpty() || !p.dicionario.isEmpty()) && !p.ortografia)
+        Falha(QStringLiteral("--palavras e --dicionario valem com --ortografia"));
+    const int sozinhas = int(!p.pacote.isEmpty()) + int(p.contagem) + int(p.ortografia);
+    if (sozinhas > 1 || (sozinhas == 1 && (p.jogos || !p.mapa.isEmpty())))
+        Falha(QStringLiteral("--pacote, --contagem e --ortografia valem sozinhas"));
     ConfereEdicao(p);
     return p;
 }
@@ -264,6 +293,46 @@ int Edita(const Pedido& p)
     if (!bytes)
         Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(p.livro));
     return p.edicao.substitui ? Substitui(p.edicao, *bytes) : Renumera(p.livro, p.edicao, *bytes);
+int Conta(const TextoLivro& texto)
+{
+    Escreve(QString::fromUtf8(QJsonDocument(ContagemEmJson(ContaLivro(texto))).toJson(QJsonDocument::Compact)) + u'\n');
+    return 0;
+}
+
+// The spelling of this run: the dictionary read on a thread of its own, unless its answers were
+// kept from before. It is never freed, as the end of the process does in no time what freeing it
+// would take a fifth of a second for; a reading under way ends before the process does.
+Ortografia& OrtografiaDoProcesso(const QString& dicionario)
+{
+    const QString base = dicionario.isEmpty() ? QString::fromLatin1(DicionarioPadrao) : dicionario;
+    static Ortografia* const ortografia = new Ortografia(base, RespostasGuardadas(base));
+    std::atexit([] { ortografia->EsperaDicionario(); });
+    return *ortografia;
+}
+
+// Exit status 0 when every word is right, 1 when one is not, 2 when the author's list cannot be
+// read, 3 without the dictionary. The dictionary's answers are kept for the next run.
+int VerificaOrtografia(const Pedido& pedido, TextoLivro& texto, Ortografia& ortografia)
+{
+    if (!ortografia.TemDicionario()) {
+        std::fprintf(stderr, "quelar-verifica: %s\n", qPrintable(ortografia.Aviso()));
+        return 3;
+    }
+    const QString pessoais = pedido.palavras.isEmpty() ? ArquivoDePalavras(pedido.livro) : pedido.palavras;
+    if (const QString falha = ortografia.CarregaPalavras(pessoais); !falha.isEmpty())
+        Falha(falha);
+    const QList<PalavraErrada> erradas = ortografia.Erradas(texto, ProsaDoLivro(texto));
+    if (pedido.json) {
+        QJsonArray lista;
+        for (const PalavraErrada& e : erradas)
+            lista.append(ErradaEmJson(e, ortografia.Sugestoes(e.palavra)));
+        Escreve(QString::fromUtf8(QJsonDocument(QJsonObject{{"erradas", lista}}).toJson(QJsonDocument::Compact)) + u'\n');
+    } else {
+        for (const PalavraErrada& e : erradas)
+            Escreve(FormataErrada(pedido.livro, e, ortografia.Sugestoes(e.palavra)) + u'\n');
+    }
+    ortografia.GuardaRespostas();
+    return erradas.isEmpty() ? 0 : 1;
 }
 
 } // namespace
@@ -276,6 +345,8 @@ int main(int argc, char** argv)
     const Pedido pedido = LeArgumentos(app.arguments());
     if (pedido.edicao.Pedida())
         return Edita(pedido);
+    // Started before the book is read, so the dictionary is read meanwhile.
+    Ortografia* ortografia = pedido.ortografia ? &OrtografiaDoProcesso(pedido.dicionario) : nullptr;
 
     QTextDocument documento;
     if (!CarregaLivro(pedido.livro, documento))
@@ -284,6 +355,10 @@ int main(int argc, char** argv)
     const QString pasta = QFileInfo(pedido.livro).absolutePath() + QDir::separator();
     if (!pedido.pacote.isEmpty())
         return Empacota(pedido, texto);
+    if (pedido.contagem)
+        return Conta(texto);
+    if (pedido.ortografia)
+        return VerificaOrtografia(pedido, texto, *ortografia);
 
     if (!pedido.mapa.isEmpty()) {
         const QByteArray svg = MapaEmSvg(MontaMapa(VerificaLivro(texto, pasta)));
