@@ -13,7 +13,7 @@
 // "\1" to "\9" the expression's groups and "\\" a backslash; any other "\" stays as written.
 #pragma once
 #include "editor/Edicoes.h"
-#include "editor/PapeisLinhas.h"
+#include "editor/Prosa.h"
 #include <QList>
 #include <QRegularExpression>
 #include <QString>

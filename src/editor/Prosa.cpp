@@ -127,6 +127,27 @@ ProsaLivro ProsaDasLinhas(const QStringList& linhas)
     return ProsaDoLivro(texto);
 }
 
+QList<PapelLinha> PapeisDasLinhas(const QStringList& linhas)
+{
+    QList<PapelLinha> papeis;
+    for (const LinhaProsa& l : ProsaDasLinhas(linhas).linhas)
+        papeis << l.papel;
+    return papeis;
+}
+
+int PaginaDoMarcador(const QString& linha)
+{
+    if (linha.size() < 4 || linha[0] != u'@')
+        return -1;
+    int numero = 0;
+    for (int k = 1; k <= 3; ++k) {
+        if (linha[k] < u'0' || linha[k] > u'9')
+            return -1;
+        numero = numero * 10 + (linha[k].unicode() - u'0');
+    }
+    return numero;
+}
+
 QList<TrechoProsa> TrechosDoTexto(const QString& linha)
 {
     return EntreTags(linha, 0);

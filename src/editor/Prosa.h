@@ -51,6 +51,11 @@ struct ProsaLivro {
 ProsaLivro ProsaDoLivro(const TextoLivro& texto);
 // The same for lines not in an editor's document.
 ProsaLivro ProsaDasLinhas(const QStringList& linhas);
+// Only what each line is: find limits itself to prose or tags by it, and renumbering finds the
+// markers and choices by it.
+QList<PapelLinha> PapeisDasLinhas(const QStringList& linhas);
+// The page a marker line opens, or -1: "@" and three digits, as the page search reads it.
+int PaginaDoMarcador(const QString& linha);
 
 // The prose of a text line: what lies between its tags, as the presenter draws it.
 QList<TrechoProsa> TrechosDoTexto(const QString& linha);

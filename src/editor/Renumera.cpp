@@ -1,7 +1,7 @@
 // A page renumbered, with every reference to it.
 #include "editor/Renumera.h"
 #include "bancada/Verificador.h"
-#include "editor/PapeisLinhas.h"
+#include "editor/Prosa.h"
 #include "motor/Erro.h"
 #include "motor/LeituraLivro.h"
 #include "motor/Numeros.h"

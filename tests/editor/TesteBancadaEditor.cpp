@@ -3,6 +3,7 @@
 #include "bancada/janelas/JanelaMapa.h"
 #include "bancada/janelas/JanelaRelatorio.h"
 #include "editor/janelas/PaginaEditor.h"
+#include "editor/janelas/RevisaoAoVivo.h"
 #include "arte/Pele.h"
 #include <QBarSet>
 #include <QChartView>
@@ -51,7 +52,7 @@ struct BancadaEditor : ::testing::Test {
     void SetUp() override
     {
         ed.resize(780, 425);
-        ed.esperaEdicao = 5;
+        ed.Revisao->DefineEspera(5);
         ed.RotuloPasta->setText(QDir::tempPath() + QDir::separator());
         ed.Texto->setPlainText(Livro);
         ed.show();

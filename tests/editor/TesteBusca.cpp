@@ -1,6 +1,6 @@
 // Find and replace across a book: each option and scope, captures, the edits as one list.
 #include "editor/Busca.h"
-#include "editor/PapeisLinhas.h"
+#include "editor/Prosa.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,8 +150,9 @@ TEST(Busca, PapeisDasLinhasComoOJogoLe)
     const QStringList livro{"/@<x=1>", "", "/*<y=2>", "texto antes", "* nota", "@000", "* c", "/*<a=1>", "Texto",
                             "/Ir :1", "Continua :0", "", "depois", "@abc", "solta", "@001", "@FIM", "/Nada :0"};
     using P = PapelLinha;
-    const QList<P> esperado{P::Abertura, P::Cabecalho, P::Cabecalho, P::Ignorada,  P::Comentario, P::Marcador,
-                            P::Comentario, P::Tags, P::Texto, P::Escolha, P::Escolha, P::Ignorada,
-                            P::Ignorada, P::Ignorada, P::Ignorada, P::Marcador, P::Fim, P::Ignorada};
+    // Before the first page, after a page's choices and from "@FIM" on, nothing is read.
+    const QList<P> esperado{P::Abertura, P::Cabecalho, P::Cabecalho, P::NaoLida,  P::NaoLida, P::Marcador,
+                            P::Comentario, P::Tags, P::Texto, P::Escolha, P::Escolha, P::NaoLida,
+                            P::NaoLida, P::NaoLida, P::NaoLida, P::Marcador, P::NaoLida, P::NaoLida};
     EXPECT_EQ(PapeisDasLinhas(livro), esperado);
 }

@@ -38,7 +38,11 @@ constexpr const char* Uso = "uso: quelar-verifica [--joga N [--semente S] [--jso
                             "--pacote SAIDA.zip: o livro e os arquivos que ele usa num pacote, se nao houver erro\n"
                             "--substitui DE PARA: troca DE por PARA no livro todo e grava o resultado em NOVO\n"
                             "--renumera N:M: a pagina N passa a ser M, com tudo o que leva a ela, gravado em NOVO\n"
-                            "--saida NOVO: nunca o proprio LIVRO, que fica como estava\n";
+                            "--saida NOVO: nunca o proprio LIVRO, que fica como estava\n"
+                            "--contagem: as palavras do texto, as paginas e os numeros de cada pagina, em JSON\n"
+                            "--ortografia: uma palavra errada por linha, LIVRO:LINHA:COLUNA: ortografia: \"palavra\" (sugestoes)\n"
+                            "--palavras ARQUIVO: as palavras do autor (sem a opcao, LIVRO.palavras ao lado do livro)\n"
+                            "--dicionario BASE: BASE.aff e BASE.dic do Hunspell (sem a opcao, /usr/share/hunspell/pt_BR)\n";
 
 // What --substitui and --renumera ask for.
 struct PedidoEdicao {
@@ -50,10 +54,6 @@ struct PedidoEdicao {
 
     bool Pedida() const { return substitui || renumera; }
 };
-                            "--contagem: as palavras do texto, as paginas e os numeros de cada pagina, em JSON\n"
-                            "--ortografia: uma palavra errada por linha, LIVRO:LINHA:COLUNA: ortografia: \"palavra\" (sugestoes)\n"
-                            "--palavras ARQUIVO: as palavras do autor (sem a opcao, LIVRO.palavras ao lado do livro)\n"
-                            "--dicionario BASE: BASE.aff e BASE.dic do Hunspell (sem a opcao, /usr/share/hunspell/pt_BR)\n";
 
 struct Pedido {
     QString livro;
@@ -293,6 +293,8 @@ int Edita(const Pedido& p)
     if (!bytes)
         Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(p.livro));
     return p.edicao.substitui ? Substitui(p.edicao, *bytes) : Renumera(p.livro, p.edicao, *bytes);
+}
+
 int Conta(const TextoLivro& texto)
 {
     Escreve(QString::fromUtf8(QJsonDocument(ContagemEmJson(ContaLivro(texto))).toJson(QJsonDocument::Compact)) + u'\n');

@@ -10,6 +10,7 @@
 #include "arte/Pele.h"
 #include "controles/Plugin.h"
 #include "publicacao/EnvioLivro.h"
+#include "editor/janelas/RevisaoAoVivo.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -27,6 +28,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QFileInfo>
 #include <QShortcut>
 #include <QSpinBox>
@@ -142,6 +145,7 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
     connect(BotaoVariaveis, &QPushButton::clicked, this, &PaginaEditor::alternaVariaveis);
     MontaGravacao();
     MontaBancada();
+    MontaRevisao();
     MontaPublicacao();
 }
 
@@ -279,7 +283,7 @@ void PaginaEditor::MontaBancada()
     btMapa = new BotaoPele(QStringLiteral("Mapa"), this, QRect(734, 3, 44, 20));
 
     PainelProblemas = new QWidget(this);
-    PainelProblemas->setGeometry(542, 25, 238, 400);
+    PainelProblemas->setGeometry(542, 25, 238, 383);
     ResumoProblemas = new QLabel(PainelProblemas);
     ResumoProblemas->setFont(pequena);
     Problemas = new QListWidget(PainelProblemas);
@@ -294,15 +298,7 @@ void PaginaEditor::MontaBancada()
     coluna->addWidget(fechar);
     PainelProblemas->hide();
 
-    // Typing restarts the wait; the list and the map follow once the author pauses.
     livro_ = std::make_unique<TextoLivro>(Texto->document());
-    edicao_ = new QTimer(this);
-    edicao_->setSingleShot(true);
-    connect(edicao_, &QTimer::timeout, this, &PaginaEditor::SegueTexto);
-    connect(Texto->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (PainelProblemas->isVisible() || (Mapa && Mapa->isVisible()))
-            edicao_->start(esperaEdicao);
-    });
 
     connect(btVerificar, &QPushButton::clicked, this, &PaginaEditor::Verifica);
     connect(btJogar, &QPushButton::clicked, this, &PaginaEditor::JogaVezes);
@@ -324,7 +320,7 @@ QString PaginaEditor::PastaDoLivro() const
 void PaginaEditor::MostraPainel(bool visivel)
 {
     PainelProblemas->setVisible(visivel);
-    Texto->setGeometry(140, 25, visivel ? 400 : 640, 400);
+    Texto->setGeometry(140, 25, visivel ? 400 : 640, 383);
 }
 
 void PaginaEditor::Verifica()
@@ -397,9 +393,72 @@ void PaginaEditor::AbreMapa()
     Mapa->raise();
 }
 
+void PaginaEditor::MontaRevisao()
+{
+    // The text leaves a line below it for the book's counts.
+    Texto->setGeometry(140, 25, 640, 383);
+    QFont pequena(QStringLiteral("Arial"));
+    pequena.setPixelSize(11);
+    Contagem = new QLabel(this);
+    Contagem->setGeometry(142, 409, 556, 15);
+    Contagem->setFont(pequena);
+    btEstatisticas = new BotaoPele(QStringLiteral("Estatísticas"), this, QRect(702, 408, 78, 17));
+    btEstatisticas->setToolTip(QStringLiteral("As palavras, escolhas, finais, lutas, testes e figuras de cada página"));
+    Revisao = new RevisaoAoVivo(Texto, [this] { return PastaDoLivro(); }, [this] { return arquivoDoLivro ? arquivoDoLivro() : QString(); });
+    // Typing restarts the wait; the marks, the list, the map and the counts follow once the
+    // author pauses.
+    connect(Revisao, &RevisaoAoVivo::revisado, this, [this] {
+        SegueTexto();
+        MostraContagem();
+    });
+    connect(Texto, &QPlainTextEdit::cursorPositionChanged, this, &PaginaEditor::MostraContagem);
+    connect(btEstatisticas, &QPushButton::clicked, this, &PaginaEditor::MostraEstatisticas);
+    abreDialogo = [](QDialog& janela) { janela.exec(); };
+    MostraContagem();
+}
+
+void PaginaEditor::MostraContagem()
+{
+    const QString aviso = Revisao->AvisoDoDicionario();
+    Contagem->setText(Revisao->Resumo(LinhaDoCursor()) + (aviso.isEmpty() ? QString() : QStringLiteral(" · ") + aviso));
+}
+
+void PaginaEditor::MostraEstatisticas()
+{
+    const ContagemLivro& c = Revisao->Contagem();
+    QDialog janela(this);
+    janela.setWindowTitle(QStringLiteral("Estatísticas do livro"));
+    auto* tabela = new QTableWidget(int(c.paginas.size()) + 1, 7, &janela);
+    tabela->setHorizontalHeaderLabels({QStringLiteral("Página"), QStringLiteral("Palavras"), QStringLiteral("Escolhas"),
+                                       QStringLiteral("Final"), QStringLiteral("Lutas"), QStringLiteral("Testes"),
+                                       QStringLiteral("Figuras")});
+    tabela->verticalHeader()->hide();
+    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const auto linha = [tabela](int i, const QString& pagina, int palavras, int escolhas, const QString& final, int lutas,
+                                int testes, int figuras) {
+        const QStringList celulas{pagina, QString::number(palavras), QString::number(escolhas), final,
+                                  QString::number(lutas), QString::number(testes), QString::number(figuras)};
+        for (int coluna = 0; coluna < celulas.size(); ++coluna) {
+            auto* celula = new QTableWidgetItem(celulas[coluna]);
+            celula->setTextAlignment(coluna == 0 || coluna == 3 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            tabela->setItem(i, coluna, celula);
+        }
+    };
+    int i = 0;
+    for (const auto& [numero, p] : c.paginas)
+        linha(i++, QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0')), p.palavras, p.escolhas,
+              p.final ? QStringLiteral("sim") : QString(), p.lutas, p.testes, p.figuras);
+    linha(i, QStringLiteral("Total"), c.palavras, c.escolhas, QString::number(c.finais), c.lutas, c.testes, c.figuras);
+    tabela->resizeColumnsToContents();
+    auto* coluna = new QVBoxLayout(&janela);
+    coluna->addWidget(tabela);
+    janela.resize(460, 420);
+    abreDialogo(janela);
+}
+
 void PaginaEditor::SegueTexto()
 {
-    const Verificacao v = VerificaLivro(*livro_, PastaDoLivro());
+    const Verificacao& v = Revisao->UltimaVerificacao();
     if (PainelProblemas->isVisible())
         MostraProblemas(v);
     if (Mapa && Mapa->isVisible())

@@ -24,6 +24,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTextDocument;
+class RevisaoAoVivo;
 
 class PaginaEditor : public QWidget {
     Q_OBJECT
@@ -69,8 +70,15 @@ public:
     // login), and the file of the book being edited, "NOME.txt" in its folder.
     EnvioLivro* envio = nullptr;
     std::function<QString()> arquivoDoLivro;
-    // How long the list and the map wait after the last keystroke before following the text.
-    int esperaEdicao = 400;
+    // The text checked, spell-checked and counted as the author types; the list, the map and
+    // the status line below the text follow it.
+    RevisaoAoVivo* Revisao;
+    QLabel* Contagem;
+    BotaoPele* btEstatisticas;
+    // Each page's words, choices, endings, fights, dice tests and pictures, in a table.
+    void MostraEstatisticas();
+    // Shows a dialog the page made and waits for it; a test may look at it instead.
+    std::function<void(QDialog&)> abreDialogo;
 
     // Shows the book's file (empty: a new book, never saved) and whether the text has changes
     // not saved.
@@ -114,8 +122,10 @@ private:
     void MontaBancada();
     // The book's folder, where its pictures and sounds must be: the folder shown above the text.
     QString PastaDoLivro() const;
-    // Checks the text again for whichever of the list and the map is showing.
+    void MontaRevisao();
+    // Shows the last revision in whichever of the list and the map is showing.
     void SegueTexto();
+    void MostraContagem();
     void MostraProblemas(const Verificacao& v);
     void MostraPainel(bool visivel);
     void MontaGravacao();
@@ -125,6 +135,5 @@ private:
     void MostraEnvio(const ResultadoEnvio& r, const QString& feito);
 
     std::unique_ptr<TextoLivro> livro_;
-    QTimer* edicao_;
 };
 
