@@ -11,6 +11,7 @@
 #include "controles/Plugin.h"
 #include "publicacao/EnvioLivro.h"
 #include "editor/janelas/RevisaoAoVivo.h"
+#include "editor/VistaPrevia.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -319,6 +320,10 @@ QString PaginaEditor::PastaDoLivro() const
 
 void PaginaEditor::MostraPainel(bool visivel)
 {
+    if (visivel && PainelPagina->isVisible()) {
+        PainelPagina->hide();
+        btPagina->setChecked(false);
+    }
     PainelProblemas->setVisible(visivel);
     Texto->setGeometry(140, 25, visivel ? 400 : 640, 383);
 }
@@ -400,7 +405,7 @@ void PaginaEditor::MontaRevisao()
     QFont pequena(QStringLiteral("Arial"));
     pequena.setPixelSize(11);
     Contagem = new QLabel(this);
-    Contagem->setGeometry(142, 409, 556, 15);
+    Contagem->setGeometry(142, 409, 468, 15);
     Contagem->setFont(pequena);
     btEstatisticas = new BotaoPele(QStringLiteral("Estatísticas"), this, QRect(702, 408, 78, 17));
     btEstatisticas->setToolTip(QStringLiteral("As palavras, escolhas, finais, lutas, testes e figuras de cada página"));
@@ -415,6 +420,80 @@ void PaginaEditor::MontaRevisao()
     connect(btEstatisticas, &QPushButton::clicked, this, &PaginaEditor::MostraEstatisticas);
     abreDialogo = [](QDialog& janela) { janela.exec(); };
     MostraContagem();
+    MontaPaginaAoLado();
+}
+
+void PaginaEditor::MontaPaginaAoLado()
+{
+    btPagina = new BotaoPele(QStringLiteral("Página ao lado"), this, QRect(614, 408, 86, 17));
+    btPagina->setToolTip(QStringLiteral("Mostra ao lado do texto a página onde está o cursor, como o jogo a desenha"));
+    btPagina->setCheckable(true);
+    QFont pequena(QStringLiteral("Arial"));
+    pequena.setPixelSize(11);
+    PainelPagina = new QWidget(this);
+    PainelPagina->setGeometry(542, 25, 238, 383);
+    TituloPagina = new QLabel(PainelPagina);
+    TituloPagina->setFont(pequena);
+    TituloPagina->setWordWrap(true);
+    TelaPagina = new QLabel(PainelPagina);
+    TelaPagina->setFixedSize(236, 157); // the screen at 37%, its proportions kept
+    TelaPagina->setScaledContents(true);
+    EscolhasPagina = new QListWidget(PainelPagina);
+    EscolhasPagina->setFont(pequena);
+    auto* coluna = new QVBoxLayout(PainelPagina);
+    coluna->setContentsMargins(2, 0, 0, 0);
+    coluna->addWidget(TituloPagina);
+    coluna->addWidget(TelaPagina);
+    coluna->addWidget(EscolhasPagina, 1);
+    PainelPagina->hide();
+
+    paginaAoLado_ = new QTimer(this);
+    paginaAoLado_->setSingleShot(true);
+    paginaAoLado_->setInterval(200);
+    connect(paginaAoLado_, &QTimer::timeout, this, &PaginaEditor::DesenhaPaginaAoLado);
+    const auto segue = [this] {
+        if (PainelPagina->isVisible())
+            paginaAoLado_->start();
+    };
+    connect(Texto, &QPlainTextEdit::cursorPositionChanged, this, segue);
+    connect(Texto->document(), &QTextDocument::contentsChanged, this, segue);
+    connect(btPagina, &QPushButton::toggled, this, &PaginaEditor::MostraPaginaAoLado);
+    connect(EscolhasPagina, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const TextoLivro::Busca achada = livro_->AchaPagina(item->data(Qt::UserRole).toInt(), 0);
+        if (achada.achou)
+            VaiParaLinha(achada.linha);
+    });
+}
+
+void PaginaEditor::MostraPaginaAoLado(bool visivel)
+{
+    btPagina->setChecked(visivel);
+    if (visivel)
+        PainelProblemas->hide();
+    PainelPagina->setVisible(visivel);
+    Texto->setGeometry(140, 25, visivel ? 400 : 640, 383);
+    if (visivel)
+        DesenhaPaginaAoLado();
+}
+
+void PaginaEditor::DesenhaPaginaAoLado()
+{
+    const PaginaDesenhada d = DesenhaPaginaDaLinha(*livro_, PastaDoLivro(), LinhaDoCursor());
+    EscolhasPagina->clear();
+    if (d.pagina < 0) {
+        TituloPagina->setText(QStringLiteral("Depois do fim do livro: nada a mostrar."));
+        TelaPagina->clear();
+        return;
+    }
+    TituloPagina->setText(d.erro.isEmpty() ? QStringLiteral("Página %1").arg(d.pagina, 3, 10, QLatin1Char('0'))
+                                           : QStringLiteral("Página %1: o jogo para com o erro \"%2\"")
+                                                 .arg(d.pagina, 3, 10, QLatin1Char('0'))
+                                                 .arg(d.erro));
+    TelaPagina->setPixmap(QPixmap::fromImage(d.tela));
+    for (const PaginaDesenhada::Saida& s : d.escolhas) {
+        auto* item = new QListWidgetItem(QStringLiteral("%1 → %2").arg(s.legenda).arg(s.destino, 3, 10, QLatin1Char('0')), EscolhasPagina);
+        item->setData(Qt::UserRole, s.destino);
+    }
 }
 
 void PaginaEditor::MostraContagem()

@@ -77,6 +77,13 @@ public:
     BotaoPele* btEstatisticas;
     // Each page's words, choices, endings, fights, dice tests and pictures, in a table.
     void MostraEstatisticas();
+    // The page under the caret as the engine draws it, beside the text, following the caret and
+    // the typing; a click on one of its choices takes the caret to that page.
+    BotaoPele* btPagina;
+    QWidget* PainelPagina;
+    QLabel *TelaPagina, *TituloPagina;
+    QListWidget* EscolhasPagina;
+    void MostraPaginaAoLado(bool visivel);
     // Shows a dialog the page made and waits for it; a test may look at it instead.
     std::function<void(QDialog&)> abreDialogo;
 
@@ -126,6 +133,8 @@ private:
     // Shows the last revision in whichever of the list and the map is showing.
     void SegueTexto();
     void MostraContagem();
+    void MontaPaginaAoLado();
+    void DesenhaPaginaAoLado();
     void MostraProblemas(const Verificacao& v);
     void MostraPainel(bool visivel);
     void MontaGravacao();
@@ -135,5 +144,6 @@ private:
     void MostraEnvio(const ResultadoEnvio& r, const QString& feito);
 
     std::unique_ptr<TextoLivro> livro_;
+    QTimer* paginaAoLado_;
 };
 
