@@ -22,3 +22,15 @@ QList<PapelLinha> PapeisDasLinhas(const QStringList& linhas);
 
 // The page a marker line opens, or -1: "@" and three digits, as the page search reads it.
 int PaginaDoMarcador(const QString& linha);
+
+// A page number written in a line: 0-based columns [inicio, inicio + tamanho) and its value.
+struct NumeroDePagina {
+    int inicio = 0, tamanho = 0;
+    int pagina = 0;
+};
+// The pages a choice line leads to, as the game reads them: a choice's or a fight's first
+// number (a fight's opponent and strength are no pages), a dice test's three; nothing when
+// its numbers cannot be read.
+QList<NumeroDePagina> PaginasDaEscolha(const QString& linha);
+// The random jump's page of a marker line ("rnd=x,y,N": from its second comma to the end).
+QList<NumeroDePagina> PaginaDoSalto(const QString& marcador);
