@@ -1,6 +1,7 @@
 // One line as the editor's colouring shows it.
 #include "editor/Realce.h"
 #include "motor/LeituraLivro.h"
+#include <algorithm>
 
 namespace {
 
@@ -9,12 +10,14 @@ TipoLinha TipoDaEscolha(QChar primeiro)
     return primeiro == u'%' ? TipoLinha::Luta : primeiro == u'?' ? TipoLinha::Teste : TipoLinha::Escolha;
 }
 
-QList<TagColorida> Colore(const QList<TagLida>& lidas)
+QList<TagColorida> Colore(const QList<TagLida>& lidas, const QString& linha)
 {
     QList<TagColorida> tags;
     tags.reserve(lidas.size());
+    // An open tag's reading runs past the line's end: its stretch stops there.
     for (const TagLida& t : lidas)
-        tags.append({t.abre - 1, t.proxima - t.abre, t.fechada ? DescricaoDe(t.nome) : nullptr});
+        tags.append({t.abre - 1, std::min(t.proxima - t.abre, int(linha.size()) - (t.abre - 1)),
+                     t.fechada ? DescricaoDe(t.nome) : nullptr});
     return tags;
 }
 
@@ -42,8 +45,8 @@ LinhaColorida LeLinhaColorida(const QString& linha)
     c.tipo = ClassificaLinha(linha);
     switch (c.tipo) {
     case TipoLinha::Abertura:
-    case TipoLinha::Cabecalho: c.tags = Colore(TagsDaLinha(linha)); break;
-    case TipoLinha::Texto: c.tags = Colore(TagsDoTexto(linha)); break;
+    case TipoLinha::Cabecalho: c.tags = Colore(TagsDaLinha(linha), linha); break;
+    case TipoLinha::Texto: c.tags = Colore(TagsDoTexto(linha), linha); break;
     case TipoLinha::Marcador: c.paginas = PaginaDoSalto(linha); break;
     case TipoLinha::Escolha:
     case TipoLinha::Luta:

@@ -120,6 +120,10 @@ TEST(Realce, CadaLinhaLidaComoOJogoALe)
     ASSERT_EQ(texto.tags.size(), 1);
     EXPECT_EQ(texto.tags[0].inicio, 2);
     EXPECT_EQ(texto.tags[0].tamanho, 6);
+    // An open tag's stretch stops at the line's end.
+    const LinhaColorida aberta = LeLinhaColorida(QStringLiteral("/@<bkg=0><xyz"));
+    ASSERT_EQ(aberta.tags.size(), 2);
+    EXPECT_EQ(aberta.tags[1].inicio + aberta.tags[1].tamanho, 13);
 }
 
 TEST_F(CaixaEditor, ColoracaoSublinhaTagDesconhecidaENumeroDePagina)
@@ -239,6 +243,13 @@ TEST_F(CaixaEditor, JanelaPropriaMostraOMesmoDocumentoEFechadaDevolveOTexto)
     propria->perguntaPagina = [] { return std::optional<int>(3); };
     QTest::keyClick(propria, Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(propria->textCursor().blockNumber(), 13);
+
+    int gravacoes = 0;
+    QObject::connect(&ed, &PaginaEditor::salvar, [&] { ++gravacoes; });
+    QApplication::setActiveWindow(ed.JanelaPropria);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ed.JanelaPropria));
+    QTest::keyClick(propria, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(gravacoes, 1);
 
     ed.JanelaPropria->close();
     EXPECT_FALSE(ed.JanelaPropria->isVisible());

@@ -216,6 +216,8 @@ void PaginaEditor::AbreJanelaPropria()
         });
         connect(Texto, &CaixaTexto::tamanhoMudou, JanelaPropria->Texto, &CaixaTexto::PoeTamanhoFonte);
         connect(JanelaPropria, &JanelaTexto::fechada, this, &PaginaEditor::FechaJanelaPropria);
+        // Saving works from there as from the page.
+        connect(new QShortcut(QKeySequence::Save, JanelaPropria), &QShortcut::activated, this, &PaginaEditor::salvar);
     }
     JanelaPropria->Texto->setTextCursor(Texto->textCursor());
     JanelaPropria->show();
