@@ -3,6 +3,7 @@
 #include "editor/Realce.h"
 #include <QColor>
 #include <QTextCharFormat>
+#include <array>
 #include <optional>
 
 namespace {
@@ -50,16 +51,6 @@ QColor CorDaTag(TipoTag tipo)
     return {};
 }
 
-QTextCharFormat FormatoDaTag(const TagColorida& t)
-{
-    if (t.descricao)
-        return Formato(CorDaTag(t.descricao->tipo), true);
-    QTextCharFormat f = Formato(QColor(0xb0, 0x00, 0x00));
-    f.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    f.setUnderlineColor(Qt::red);
-    return f;
-}
-
 QTextCharFormat FormatoDeLink(const QTextCharFormat& base)
 {
     QTextCharFormat f = base;
@@ -69,16 +60,42 @@ QTextCharFormat FormatoDeLink(const QTextCharFormat& base)
     return f;
 }
 
+// Every format made once: a block's colouring only picks them.
+struct Formatos {
+    std::array<std::optional<QTextCharFormat>, size_t(TipoLinha::Texto) + 1> linhas;
+    std::array<QTextCharFormat, size_t(TipoTag::Pausa) + 1> tags;
+    QTextCharFormat desconhecida;
+    std::array<QTextCharFormat, size_t(TipoLinha::Texto) + 1> links;
+
+    Formatos()
+    {
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            linhas[i] = FormatoDaLinha(TipoLinha(i));
+            links[i] = FormatoDeLink(linhas[i].value_or(QTextCharFormat()));
+        }
+        for (size_t i = 0; i < tags.size(); ++i)
+            tags[i] = Formato(CorDaTag(TipoTag(i)), true);
+        desconhecida = Formato(QColor(0xb0, 0x00, 0x00));
+        desconhecida.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        desconhecida.setUnderlineColor(Qt::red);
+    }
+    const QTextCharFormat& DaTag(const TagColorida& t) const
+    {
+        return t.descricao ? tags[size_t(t.descricao->tipo)] : desconhecida;
+    }
+};
+
 } // namespace
 
 void Coloracao::highlightBlock(const QString& linha)
 {
+    static const Formatos formatos;
     const LinhaColorida c = LeLinhaColorida(linha);
-    const std::optional<QTextCharFormat> daLinha = FormatoDaLinha(c.tipo);
-    if (daLinha)
-        setFormat(0, int(linha.size()), *daLinha);
+    const size_t tipo = size_t(c.tipo);
+    if (formatos.linhas[tipo])
+        setFormat(0, int(linha.size()), *formatos.linhas[tipo]);
     for (const TagColorida& t : c.tags)
-        setFormat(t.inicio, t.tamanho, FormatoDaTag(t));
+        setFormat(t.inicio, t.tamanho, formatos.DaTag(t));
     for (const NumeroDePagina& n : c.paginas)
-        setFormat(n.inicio, n.tamanho, FormatoDeLink(daLinha.value_or(QTextCharFormat())));
+        setFormat(n.inicio, n.tamanho, formatos.links[tipo]);
 }
