@@ -1,5 +1,5 @@
-// The settings file "vorpek.ini": six lines, one value each, in a fixed order, and the answers
-// about the password in clear.
+// The settings file "vorpek.ini": six lines, one value each, in a fixed order, the answers
+// about the password in clear, and the editor's font size.
 #include "arquivos/Configuracao.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
@@ -30,6 +30,11 @@ void CarregaConfiguracao(const QString& caminho, Configuracao& c)
     for (const QString& resposta : linhas.value(qsizetype(campos.size())).split(u' ', Qt::SkipEmptyParts))
         if (resposta.size() > 1 && (resposta.startsWith(u'+') || resposta.startsWith(u'-')))
             c.SenhaEmClaro << resposta;
+    const QString fonte = linhas.value(qsizetype(campos.size()) + 1);
+    bool numero = false;
+    const int pontos = fonte.toInt(&numero);
+    if (numero && pontos >= FonteEditorMinima && pontos <= FonteEditorMaxima)
+        c.FonteEditor = pontos;
 }
 
 void GravaConfiguracao(const QString& caminho, const Configuracao& c)
@@ -37,8 +42,11 @@ void GravaConfiguracao(const QString& caminho, const Configuracao& c)
     QString texto;
     for (const QString* campo : Campos(const_cast<Configuracao&>(c)))
         texto += *campo + QStringLiteral("\r\n");
-    if (!c.SenhaEmClaro.isEmpty())
+    const bool fonte = c.FonteEditor != FonteEditorPadrao;
+    if (!c.SenhaEmClaro.isEmpty() || fonte)
         texto += c.SenhaEmClaro.join(u' ') + QStringLiteral("\r\n");
+    if (fonte)
+        texto += QString::number(c.FonteEditor) + QStringLiteral("\r\n");
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(ParaWindows1252(texto)) < 0 || !arquivo.commit())
         throw ErroCriarArquivo(caminho);

@@ -1,5 +1,6 @@
-// The settings file "vorpek.ini": six lines, one value each, in a fixed order, and a seventh
-// with the user's answers about sending the club's password in clear, once there is one.
+// The settings file "vorpek.ini": six lines, one value each, in a fixed order, a seventh with
+// the user's answers about sending the club's password in clear, once there is one, and an
+// eighth with the editor's font size, once it is not the usual one.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,10 @@
 // The maker's library server: host and base path.
 inline const QString ServidorPadrao = QStringLiteral("www.quelar.com.br/");
 inline const QString NomeConfiguracao = QStringLiteral("vorpek.ini");
+// The editor's font size in points, and its bounds.
+inline constexpr int FonteEditorPadrao = 10;
+inline constexpr int FonteEditorMinima = 6;
+inline constexpr int FonteEditorMaxima = 48;
 
 struct Configuracao {
     QString Server = ServidorPadrao;
@@ -18,11 +23,14 @@ struct Configuracao {
     // The servers the user answered for, "+HOST:PORTA" (the password may go in clear) or
     // "-HOST:PORTA" (it may not).
     QStringList SenhaEmClaro = {};
+    int FonteEditor = FonteEditorPadrao;
 };
 
-// Fills `c` from the file; a missing file or one of fewer than three lines changes nothing.
+// Fills `c` from the file; a missing file or one of fewer than three lines changes nothing, and
+// a font size that is no number within its bounds leaves the usual one.
 void CarregaConfiguracao(const QString& caminho, Configuracao& c);
-// Writes the six lines, and the answers' line when there are answers, with CR LF through a
+// Writes the six lines, the answers' line when there are answers (empty when only the font
+// follows), and the font's line when it is not the usual size, with CR LF through a
 // temporary file renamed over the old one; a failure raises ErroRelatado and leaves the previous
 // file whole.
 void GravaConfiguracao(const QString& caminho, const Configuracao& c);

@@ -1,6 +1,7 @@
 // A page renumbered, with every reference to it.
 #include "editor/Renumera.h"
 #include "bancada/Verificador.h"
+#include "editor/NumerosDePagina.h"
 #include "editor/Prosa.h"
 #include "motor/Erro.h"
 #include "motor/LeituraLivro.h"
@@ -82,40 +83,10 @@ public:
                                    .arg(linha.mid(1, 3))
                                    .arg(TresAlgarismos(para_));
         }
-        const std::optional<Salto> salto = LeSalto(linha);
-        if (!salto || salto->destino != de_)
-            return;
-        // The jump's page runs from its second comma to the line's end, as `LeSalto` reads it.
-        const qsizetype numeros = linha.indexOf(QLatin1String("rnd")) + 4;
-        const qsizetype segunda = linha.indexOf(u',', linha.indexOf(u',', numeros) + 1) + 1;
-        Poe(i, int(segunda), int(linha.size()));
+        Troca(i, PaginaDoSalto(linha));
     }
 
-    void Escolha(int i)
-    {
-        const QString& linha = linhas_[i];
-        NumerosEscolha n;
-        try {
-            n = LeNumerosEscolha(linha);
-        } catch (const ErroRelatado&) {
-            return; // the game cannot follow it either
-        }
-        // The same text `LeNumerosEscolha` reads, split at the same commas.
-        const int base = int(linha.indexOf(u':')) + 1;
-        const int fim = std::min<int>(int(linha.size()), base + 100);
-        const int primeira = int(linha.indexOf(u',', base));
-        const bool teste = !linha.isEmpty() && linha[0] == u'?' && n.tres;
-        if (primeira < 0 || primeira >= fim) {
-            Troca(i, base, fim);
-            return;
-        }
-        Troca(i, base, primeira);
-        if (!teste)
-            return;
-        const int segunda = int(linha.indexOf(u',', primeira + 1));
-        Troca(i, primeira + 1, segunda);
-        Troca(i, segunda + 1, fim);
-    }
+    void Escolha(int i) { Troca(i, PaginasDaEscolha(linhas_[i])); }
 
     Renumeracao Plano()
     {
@@ -133,11 +104,12 @@ public:
     }
 
 private:
-    // The number in columns [de, ate) of line i, when it reads as the page renumbered.
-    void Troca(int i, int de, int ate)
+    // The numbers of line i that name the page renumbered.
+    void Troca(int i, const QList<NumeroDePagina>& numeros)
     {
-        if (LeInteiro(QStringView(linhas_[i]).mid(de, ate - de)) == de_)
-            Poe(i, de, ate);
+        for (const NumeroDePagina& n : numeros)
+            if (n.pagina == de_)
+                Poe(i, n.inicio, n.inicio + n.tamanho);
     }
 
     void Poe(int i, int de, int ate)

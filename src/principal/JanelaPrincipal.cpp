@@ -304,6 +304,8 @@ PaginaEditor* JanelaPrincipal::Editor()
     AoSinal(editor_, &PaginaEditor::salvar, [this] { GravaTexto(); });
     AoSinal(editor_, &PaginaEditor::salvarComo, [this] { GravaTextoComo(); });
     AoSinal(editor_, &PaginaEditor::alternaVariaveis, [this] { AlternaVariaveis(); });
+    editor_->Texto->PoeTamanhoFonte(Campos.FonteEditor);
+    connect(editor_, &PaginaEditor::tamanhoFonteMudou, this, &JanelaPrincipal::GravaFonteDoEditor);
     // The book published is the one opened, downloaded or made; a catalogue on show is fetched again.
     editor_->envio = envio.get();
     editor_->arquivoDoLivro = [this] { return ArquivoDoLivro(); };
@@ -626,6 +628,16 @@ void JanelaPrincipal::GravaConfig()
         GravaConfiguracao(DirProg + NomeConfiguracao, Campos);
     } catch (const ErroRelatado&) {
         // The program is ending: the settings typed in this run are lost, nothing else to do.
+    }
+}
+
+void JanelaPrincipal::GravaFonteDoEditor(int pontos)
+{
+    Campos.FonteEditor = pontos;
+    try {
+        GravaConfiguracao(DirProg + NomeConfiguracao, Campos);
+    } catch (const ErroRelatado& e) {
+        relataErro(e.texto());
     }
 }
 

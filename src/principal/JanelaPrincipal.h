@@ -169,6 +169,8 @@ private:
     void AtivaJanela();
     void CarregaConfig();
     void GravaConfig();
+    // The editor's font size kept at once, as the author sets it.
+    void GravaFonteDoEditor(int pontos);
     // Each settings box with the value it shows.
     std::vector<std::pair<QLineEdit*, QString Configuracao::*>> CaixasCampos() const;
     void MostraCampos();

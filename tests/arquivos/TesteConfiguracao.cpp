@@ -74,3 +74,41 @@ TEST(Configuracao, FalhaAoGravarERelatada)
         EXPECT_EQ(e.texto(), QStringLiteral("Cannot create file ") + caminho);
     }
 }
+
+TEST(Configuracao, TamanhoDaFonteDoEditorNaOitavaLinha)
+{
+    // Written only when it is not the usual size, after the answers' line (empty without answers).
+    const struct {
+        QStringList respostas;
+        int fonte;
+        QByteArray fim;
+    } gravados[] = {
+        {{}, FonteEditorPadrao, "s\r\n"},
+        {{}, 14, "s\r\n\r\n14\r\n"},
+        {{"+a:80"}, 8, "s\r\n+a:80\r\n8\r\n"},
+        {{"+a:80"}, FonteEditorPadrao, "s\r\n+a:80\r\n"},
+    };
+    for (const auto& g : gravados) {
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath(QStringLiteral("vorpek.ini"));
+        Configuracao c{"a", "b", "c", "d", "e", "s", g.respostas, g.fonte};
+        GravaConfiguracao(caminho, c);
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().endsWith("\r\ne\r\n" + g.fim)) << g.fonte;
+        Configuracao lida;
+        CarregaConfiguracao(caminho, lida);
+        EXPECT_EQ(lida.FonteEditor, g.fonte);
+        EXPECT_EQ(lida.SenhaEmClaro, g.respostas);
+    }
+    // Old files and bad values leave the usual size.
+    for (const QByteArray& arquivo : {QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n"), QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n+x:80\r\n"),
+                                      QByteArray("a\nb\nc\nd\ne\nf\n\n99\n"), QByteArray("a\nb\nc\nd\ne\nf\n\n5\n"),
+                                      QByteArray("a\nb\nc\nd\ne\nf\n\ngrande\n")}) {
+        QTemporaryDir dir;
+        Configuracao c;
+        CarregaConfiguracao(Grava(dir, arquivo), c);
+        EXPECT_EQ(c.FonteEditor, FonteEditorPadrao) << arquivo.constData();
+        EXPECT_EQ(c.Server, QStringLiteral("a"));
+    }
+}

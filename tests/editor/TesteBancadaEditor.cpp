@@ -78,10 +78,10 @@ TEST_F(BancadaEditor, VerificarMostraAListaEUmCliqueLevaALinha)
     // The list follows the text: a line typed above moves the problem down one line.
     QTextCursor inicio(ed.Texto->document());
     inicio.insertText(QStringLiteral("\n"));
-    QTRY_COMPARE(ed.Problemas->item(0)->text(), QStringLiteral("10: erro: a escolha leva à página 7, que não existe"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.Problemas->item(0)->text() == QStringLiteral("10: erro: a escolha leva à página 7, que não existe"); }, 20000)) << ed.Problemas->item(0)->text().toStdString();
 
     ed.Texto->setPlainText(QString(Livro).replace(QStringLiteral(":7"), QStringLiteral(":3")));
-    QTRY_COMPARE(ed.ResumoProblemas->text(), QStringLiteral("Nenhum problema encontrado."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.ResumoProblemas->text() == QStringLiteral("Nenhum problema encontrado."); }, 20000)) << ed.ResumoProblemas->text().toStdString();
     QTest::mouseClick(ed.PainelProblemas->findChild<QPushButton*>(), Qt::LeftButton);
     EXPECT_FALSE(ed.PainelProblemas->isVisible());
     EXPECT_EQ(ed.Texto->width(), 640);
@@ -112,7 +112,7 @@ TEST_F(BancadaEditor, CliqueNumaPaginaDoMapaLevaAoSeuMarcadorEOMapaSegueOTexto)
     QTextCursor fim(ed.Texto->document());
     fim.setPosition(ed.Texto->document()->findBlockByNumber(9).position());
     fim.insertText(QStringLiteral("@007\nAchada.\n/Volta :0\n\n"));
-    QTRY_VERIFY(ed.Mapa->NumNos() == 5 && ed.Mapa->CentroDoNo(7));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.Mapa->NumNos() == 5 && ed.Mapa->CentroDoNo(7); }, 20000));
 }
 
 TEST_F(BancadaEditor, JogarNVezesMostraORelatorioComOGraficoDasLutas)

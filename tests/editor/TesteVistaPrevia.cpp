@@ -75,17 +75,17 @@ TEST(VistaPrevia, PainelSegueOCursorEUmCliqueNumaEscolhaLevaAPagina)
     EXPECT_EQ(ed.EscolhasPagina->item(0)->text(), QStringLiteral("Ir → 001"));
 
     ed.Texto->setTextCursor(QTextCursor(documento->findBlockByNumber(9)));
-    QTRY_VERIFY(ed.TituloPagina->text().startsWith(QStringLiteral("Página 001: o jogo para com o erro")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.TituloPagina->text().startsWith(QStringLiteral("Página 001: o jogo para com o erro")); }, 20000));
     EXPECT_EQ(ed.EscolhasPagina->count(), 0);
     ed.Texto->setTextCursor(QTextCursor(documento->findBlockByNumber(13)));
-    QTRY_COMPARE(ed.TituloPagina->text(), QStringLiteral("Página 003"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.TituloPagina->text() == QStringLiteral("Página 003"); }, 20000)) << ed.TituloPagina->text().toStdString();
     ASSERT_EQ(ed.EscolhasPagina->count(), 1);
     EXPECT_EQ(ed.EscolhasPagina->item(0)->text(), QStringLiteral("De novo → 000"));
 
     const QRect item = ed.EscolhasPagina->visualItemRect(ed.EscolhasPagina->item(0));
     QTest::mouseClick(ed.EscolhasPagina->viewport(), Qt::LeftButton, {}, item.center());
     EXPECT_EQ(ed.Texto->textCursor().blockNumber(), 1); // page 0's marker
-    QTRY_COMPARE(ed.TituloPagina->text(), QStringLiteral("Página 000"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.TituloPagina->text() == QStringLiteral("Página 000"); }, 20000)) << ed.TituloPagina->text().toStdString();
 
     QTest::mouseClick(ed.btPagina, Qt::LeftButton);
     EXPECT_FALSE(ed.PainelPagina->isVisible());

@@ -170,6 +170,30 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
     EXPECT_EQ(form->Caderno->count(), 8);
 }
 
+// The editor's font size is kept in the settings file as the author sets it, and the next
+// window starts with it.
+TEST_F(Janela, CtrlMaisNoEditorGravaOTamanhoDaFonte)
+{
+    Abre();
+    PaginaEditor* ed = form->Editor();
+    EXPECT_EQ(ed->Texto->TamanhoFonte(), FonteEditorPadrao);
+    QTest::keyClick(ed->Texto, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(ed->Texto, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(ed->Texto->TamanhoFonte(), FonteEditorPadrao + 2);
+    Configuracao gravada;
+    CarregaConfiguracao(DirProg() + NomeConfiguracao, gravada);
+    EXPECT_EQ(gravada.FonteEditor, FonteEditorPadrao + 2);
+
+    form.reset();
+    Abre();
+    EXPECT_EQ(form->Editor()->Texto->TamanhoFonte(), FonteEditorPadrao + 2);
+    QTest::keyClick(form->Editor()->Texto, Qt::Key_0, Qt::ControlModifier);
+    Configuracao depois;
+    CarregaConfiguracao(DirProg() + NomeConfiguracao, depois);
+    EXPECT_EQ(depois.FonteEditor, FonteEditorPadrao);
+    EXPECT_TRUE(erros.isEmpty());
+}
+
 TEST_F(Janela, EditorRecusaTextoVazioOuForaDoPadrao)
 {
     Abre();

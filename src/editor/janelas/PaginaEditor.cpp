@@ -2,6 +2,10 @@
 // buttons that save, test and preview the book.
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/Editor.h"
+#include "editor/janelas/Coloracao.h"
+#include "editor/janelas/JanelaTexto.h"
+#include "controles/Tela.h"
+#include "motor/LeituraLivro.h"
 #include "bancada/JogosAoAcaso.h"
 #include "bancada/MapaLivro.h"
 #include "bancada/janelas/JanelaMapa.h"
@@ -13,6 +17,7 @@
 #include "editor/janelas/RevisaoAoVivo.h"
 #include "editor/VistaPrevia.h"
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QDialog>
@@ -37,6 +42,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <map>
 #include <random>
 
 namespace {
@@ -69,8 +75,9 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
                            const QColor& corPagina)
     : QWidget(pai)
 {
-    Texto = new QPlainTextEdit(this);
+    Texto = new CaixaTexto(this);
     Texto->setDocument(documento); // before the font, which becomes the document's
+    (new Coloracao(this))->setDocument(documento);
     Texto->setGeometry(140, 25, 640, 400);
     QFont courier(QStringLiteral("Courier New"));
     courier.setPointSize(10);
@@ -148,6 +155,88 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
     MontaBancada();
     MontaRevisao();
     MontaPublicacao();
+    MontaPaginas();
+}
+
+void PaginaEditor::MontaPaginas()
+{
+    // Room below the tag menu for the list of pages and the own window's button.
+    MenuModelos->setGeometry(10, 105, 121, 190);
+    Paginas = new QComboBox(this);
+    Paginas->setGeometry(8, 299, 126, 20);
+    Paginas->setPlaceholderText(QStringLiteral("Páginas"));
+    Paginas->setToolTip(QStringLiteral("Vai à marca de uma página (Ctrl+G pede o número)"));
+    btJanelaPropria = new BotaoPele(QStringLiteral("Janela própria"), this, QRect(8, 323, 126, 20));
+    btJanelaPropria->setToolTip(QStringLiteral("Abre o texto numa janela que cresce e maximiza (F11)"));
+    auto* propria = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    propria->setContext(Qt::WidgetWithChildrenShortcut);
+    Texto->linhaDaPagina = [this](int pagina) { return LinhaDaPagina(pagina); };
+    paginas_ = new QTimer(this);
+    paginas_->setSingleShot(true);
+    connect(paginas_, &QTimer::timeout, this, &PaginaEditor::ListaPaginas);
+    connect(Texto->document(), &QTextDocument::contentsChanged, this, [this] { paginas_->start(esperaEdicao); });
+    connect(Paginas, &QComboBox::activated, this, [this](int i) {
+        Texto->VaiParaPagina(Paginas->itemData(i).toInt());
+        Paginas->setCurrentIndex(-1);
+        Texto->setFocus();
+    });
+    connect(Texto, &CaixaTexto::tamanhoMudou, this, &PaginaEditor::tamanhoFonteMudou);
+    connect(btJanelaPropria, &QPushButton::clicked, this, &PaginaEditor::AbreJanelaPropria);
+    connect(propria, &QShortcut::activated, this, &PaginaEditor::AbreJanelaPropria);
+    ListaPaginas();
+}
+
+int PaginaEditor::LinhaDaPagina(int pagina) const
+{
+    const TextoLivro::Busca b = livro_->AchaPagina(pagina, FimDosCabecalhos(*livro_, FimDasAberturas(*livro_)));
+    return b.achou ? b.linha : -1;
+}
+
+void PaginaEditor::ListaPaginas()
+{
+    // Each page once, where the presenter's search finds it: its first marker before the end.
+    std::map<int, int> linhas;
+    const int n = livro_->NumLinhas();
+    for (int i = FimDosCabecalhos(*livro_, FimDasAberturas(*livro_)); i < n; ++i) {
+        const int classe = livro_->ClasseLinha(i);
+        if (classe == TextoLivro::MarcadorFim)
+            break;
+        if (classe < TextoLivro::MarcadorFim)
+            linhas.try_emplace(classe, i);
+    }
+    Paginas->clear();
+    for (const auto& [pagina, linha] : linhas)
+        Paginas->addItem(QStringLiteral("%1").arg(pagina, 3, 10, QLatin1Char('0')), pagina);
+    Paginas->setCurrentIndex(-1);
+}
+
+void PaginaEditor::AbreJanelaPropria()
+{
+    if (!JanelaPropria) {
+        JanelaPropria = new JanelaTexto(Texto->document(), Texto, this);
+        // Either box sizes the font of both: they show one document.
+        connect(JanelaPropria->Texto, &CaixaTexto::tamanhoMudou, this, [this](int pontos) {
+            Texto->PoeTamanhoFonte(pontos);
+            emit tamanhoFonteMudou(pontos);
+        });
+        connect(Texto, &CaixaTexto::tamanhoMudou, JanelaPropria->Texto, &CaixaTexto::PoeTamanhoFonte);
+        connect(JanelaPropria, &JanelaTexto::fechada, this, &PaginaEditor::FechaJanelaPropria);
+        // Saving works from there as from the page.
+        connect(new QShortcut(QKeySequence::Save, JanelaPropria), &QShortcut::activated, this, &PaginaEditor::salvar);
+    }
+    JanelaPropria->Texto->setTextCursor(Texto->textCursor());
+    JanelaPropria->show();
+    JanelaPropria->raise();
+    JanelaPropria->activateWindow();
+    JanelaPropria->Texto->centerCursor();
+    JanelaPropria->Texto->setFocus();
+}
+
+void PaginaEditor::FechaJanelaPropria()
+{
+    Texto->setTextCursor(JanelaPropria->Texto->textCursor());
+    Texto->centerCursor();
+    Texto->setFocus();
 }
 
 void PaginaEditor::MontaGravacao()
@@ -374,6 +463,8 @@ void PaginaEditor::JogaVezes()
         Relatorio = NovaJanela<JanelaRelatorio>("quelar_novo_relatorio", this);
     if (!Relatorio)
         return;
+    if (!Relatorio->isVisible())
+        CabeNaTela(Relatorio, this);
     Relatorio->Mostra(r);
     Relatorio->show();
     Relatorio->raise();
@@ -394,6 +485,8 @@ void PaginaEditor::AbreMapa()
         };
     }
     Mapa->Mostra(MontaMapa(VerificaLivro(*livro_, PastaDoLivro())));
+    if (!Mapa->isVisible())
+        CabeNaTela(Mapa, this);
     Mapa->show();
     Mapa->raise();
 }

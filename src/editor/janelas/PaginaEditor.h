@@ -2,6 +2,7 @@
 // buttons that save, test and preview the book.
 #pragma once
 #include "bancada/Verificador.h"
+#include "editor/janelas/CaixaTexto.h"
 #include "motor/TextoLivro.h"
 #include <QWidget>
 #include <functional>
@@ -14,6 +15,8 @@ class EnvioLivro;
 struct ResultadoEnvio;
 class JanelaMapa;
 class JanelaRelatorio;
+class JanelaTexto;
+class QComboBox;
 class QSpinBox;
 class QTimer;
 class BotaoQuadros;
@@ -21,7 +24,6 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QTextDocument;
 class RevisaoAoVivo;
@@ -35,7 +37,12 @@ public:
     // An empty document the page can show.
     static std::unique_ptr<QTextDocument> NovoDocumento();
 
-    QPlainTextEdit* Texto;
+    CaixaTexto* Texto;
+    // The book's pages, to go to one's marker line.
+    QComboBox* Paginas;
+    // The text in a window of its own (F11), made when first asked for.
+    QPushButton* btJanelaPropria;
+    JanelaTexto* JanelaPropria = nullptr;
     QLabel* RotuloPasta;
     // The book's file and whether the text has changes not saved.
     QLabel* EstadoGravacao;
@@ -70,6 +77,8 @@ public:
     // login), and the file of the book being edited, "NOME.txt" in its folder.
     EnvioLivro* envio = nullptr;
     std::function<QString()> arquivoDoLivro;
+    // How long the list of pages waits after the last keystroke before following the text.
+    int esperaEdicao = 300;
     // The text checked, spell-checked and counted as the author types; the list, the map and
     // the status line below the text follow it.
     RevisaoAoVivo* Revisao;
@@ -107,6 +116,11 @@ public:
     void AbreMapa();
     // Puts the caret at the start of a line (from 0) and shows it.
     void VaiParaLinha(int linha);
+    // The marker line the presenter finds for a page, or -1.
+    int LinhaDaPagina(int pagina) const;
+    // Fills the list of pages from the text.
+    void ListaPaginas();
+    void AbreJanelaPropria();
     // Checks, packages and sends the book; shows the link, or why not with the lines it names.
     void Publica();
     // Removes the book from the server.
@@ -121,6 +135,8 @@ signals:
     void alternaVariaveis();
     // A book was published or removed: the catalogue shown elsewhere is out of date.
     void publicacaoMudou();
+    // The author changed the text's font size, in either box.
+    void tamanhoFonteMudou(int pontos);
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
@@ -139,11 +155,15 @@ private:
     void MostraPainel(bool visivel);
     void MontaGravacao();
     void MontaPublicacao();
+    void MontaPaginas();
+    // The caret and the focus back from the own window.
+    void FechaJanelaPropria();
     // Runs one publishing action with the buttons held and the gauge following it.
     void Envia(const std::function<ResultadoEnvio()>& acao, const QString& feito);
     void MostraEnvio(const ResultadoEnvio& r, const QString& feito);
 
     std::unique_ptr<TextoLivro> livro_;
     QTimer* paginaAoLado_;
+    QTimer* paginas_;
 };
 
