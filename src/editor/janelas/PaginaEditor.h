@@ -14,10 +14,10 @@ class EnvioLivro;
 struct ResultadoEnvio;
 class JanelaMapa;
 class JanelaRelatorio;
+class PainelBusca;
 class QSpinBox;
 class QTimer;
 class BotaoQuadros;
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -47,8 +47,9 @@ public:
     QPushButton* BotaoVariaveis;
     BotaoQuadros *btPesq, *btIns, *btSave, *btVer;
     BotaoImagem* TesJog;
-    QDialog* Achar;
-    QLineEdit* AcharTexto;
+    // Find and replace, over the bottom of the text (Ctrl+F, Ctrl+H, btPesq), and renumbering.
+    PainelBusca* Procura;
+    BotaoPele* btRenumerar;
 
     // The author's workbench: the checker's list beside the text, the random play-tester's
     // report and the map, all following the book in `Texto`.
@@ -80,8 +81,6 @@ public:
     void PegaCor(QLabel* paleta, QPoint ponto);
     void EscolheModelo(int entrada);
     void Insere();
-    void MostraAchar();
-    void AchaProximo();
     // The line of the caret, counted from 0.
     int LinhaDoCursor() const;
 
@@ -120,6 +119,7 @@ private:
     void MostraPainel(bool visivel);
     void MontaGravacao();
     void MontaPublicacao();
+    void MontaBusca();
     // Runs one publishing action with the buttons held and the gauge following it.
     void Envia(const std::function<ResultadoEnvio()>& acao, const QString& feito);
     void MostraEnvio(const ResultadoEnvio& r, const QString& feito);
