@@ -93,6 +93,18 @@ PainelBusca::PainelBusca(QPlainTextEdit* texto, QWidget* pai)
     pequena.setPixelSize(11);
     setFont(pequena);
 
+    MontaCampos();
+    Dispoe();
+    LinhaNovo->hide();
+    hide();
+    mostraRenumeracao = [](DialogoRenumera& dialogo) { return dialogo.exec() == QDialog::Accepted; };
+    espera_->setSingleShot(true);
+    texto_->installEventFilter(this);
+    Liga();
+}
+
+void PainelBusca::MontaCampos()
+{
     Procurado = new QLineEdit(this);
     Procurado->setPlaceholderText(QStringLiteral("Procurar"));
     Novo = new QLineEdit(this);
@@ -120,7 +132,13 @@ PainelBusca::PainelBusca(QPlainTextEdit* texto, QWidget* pai)
     Lista->setModel(modelo_);
     Lista->setUniformItemSizes(true);
     Lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A click leaves the focus where it was, in the field whose Enter finds again.
+    for (QPushButton* b : {btAnterior, btProxima, btFechar, btSubstituir, btSubstituirTodas, btRenumerar})
+        b->setFocusPolicy(Qt::TabFocus);
+}
 
+void PainelBusca::Dispoe()
+{
     auto* busca = new QHBoxLayout;
     busca->addWidget(Procurado, 1);
     busca->addWidget(btAnterior);
@@ -148,13 +166,10 @@ PainelBusca::PainelBusca(QPlainTextEdit* texto, QWidget* pai)
     coluna->addLayout(opcoes);
     coluna->addLayout(estado);
     coluna->addWidget(Lista, 1);
-    LinhaNovo->hide();
-    hide();
+}
 
-    mostraRenumeracao = [](DialogoRenumera& dialogo) { return dialogo.exec() == QDialog::Accepted; };
-    espera_->setSingleShot(true);
-    texto_->installEventFilter(this);
-
+void PainelBusca::Liga()
+{
     auto novaBusca = [this] {
         Diz({});
         Segue();

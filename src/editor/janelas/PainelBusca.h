@@ -62,6 +62,9 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
+    void MontaCampos();
+    void Dispoe();
+    void Liga();
     Busca BuscaAtual() const;
     QStringList Linhas() const;
     // Line and column of a position in the text.
