@@ -1,6 +1,9 @@
 // Edits to a book's lines, on lines or on the file's bytes.
 #include "editor/Edicoes.h"
 #include "motor/ArquivoLivro.h"
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace {
@@ -38,6 +41,31 @@ QStringList AplicaEdicoes(QStringList linhas, const QList<Edicao>& edicoes)
         if (e->linha >= 0 && e->linha < linhas.size())
             linhas[e->linha].replace(e->inicio, e->tamanho, e->novo);
     return linhas;
+}
+
+QStringList LinhasDoDocumento(const QTextDocument& documento)
+{
+    QStringList linhas;
+    linhas.reserve(documento.blockCount());
+    for (QTextBlock b = documento.begin(); b.isValid(); b = b.next())
+        linhas << b.text();
+    return linhas;
+}
+
+void AplicaAoDocumento(QTextDocument& documento, const QList<Edicao>& edicoes)
+{
+    QTextCursor cursor(&documento);
+    cursor.beginEditBlock();
+    for (auto e = edicoes.crbegin(); e != edicoes.crend(); ++e) {
+        const QTextBlock bloco = documento.findBlockByNumber(e->linha);
+        if (!bloco.isValid())
+            continue;
+        const int inicio = bloco.position() + std::min(e->inicio, bloco.length() - 1);
+        cursor.setPosition(inicio);
+        cursor.setPosition(std::min(inicio + e->tamanho, bloco.position() + bloco.length() - 1), QTextCursor::KeepAnchor);
+        cursor.insertText(e->novo);
+    }
+    cursor.endEditBlock();
 }
 
 QStringList LinhasDosBytes(const QByteArray& bytes)

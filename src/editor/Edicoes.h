@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+class QTextDocument;
+
 // One span of one line replaced: `tamanho` characters from column `inicio` (both from 0) of
 // line `linha` (from 0) become `novo`. A list is sorted by line and column, without overlaps,
 // and no `novo` holds a line break.
@@ -21,6 +23,13 @@ struct Edicao {
 
 // The lines with the edits made.
 QStringList AplicaEdicoes(QStringList linhas, const QList<Edicao>& edicoes);
+
+// The editor's document as lines, one a block, in the numbering the edits use.
+QStringList LinhasDoDocumento(const QTextDocument& documento);
+
+// The edits made in the editor's document as ONE undo step, from the last back so the columns
+// of the earlier ones still hold.
+void AplicaAoDocumento(QTextDocument& documento, const QList<Edicao>& edicoes);
 
 // A book file's lines, split as `DivideLinhas` splits them, from its Windows-1252 bytes.
 QStringList LinhasDosBytes(const QByteArray& bytes);

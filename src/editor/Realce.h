@@ -1,6 +1,6 @@
 // What the editor's colouring shows of one line, read by the engine's own functions: the
 // line's kind (LeituraLivro.h), its tags with each one's kind from the tag table (Tags.h), and
-// the page numbers it names (PapeisLinhas.h). Each line is read alone, so a keystroke reads
+// the page numbers it names (NumerosDePagina.h). Each line is read alone, so a keystroke reads
 // one line again.
 #pragma once
 #include "editor/NumerosDePagina.h"

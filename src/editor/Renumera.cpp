@@ -66,6 +66,16 @@ QString NumeroComoEscrito(int numero, QStringView antigo)
     return antigo.left(espacos).toString() + QStringLiteral("%1").arg(numero, zeros ? int(algarismos.size()) : 0, 10, QLatin1Char('0'));
 }
 
+// The lines each page's marker is on.
+std::map<int, QList<int>> Marcadores(const QStringList& linhas, const QList<PapelLinha>& papeis)
+{
+    std::map<int, QList<int>> marcadores;
+    for (int i = 0; i < linhas.size(); ++i)
+        if (papeis[i] == PapelLinha::Marcador)
+            marcadores[PaginaDoMarcador(linhas[i])] << i;
+    return marcadores;
+}
+
 class Planejador {
 public:
     Planejador(const QStringList& linhas, int de, int para) : linhas_(linhas), de_(de), para_(para) {}
@@ -128,10 +138,7 @@ private:
 Renumeracao PlanejaRenumeracao(const QStringList& linhas, int de, int para)
 {
     const QList<PapelLinha> papeis = PapeisDasLinhas(linhas);
-    std::map<int, QList<int>> marcadores;
-    for (int i = 0; i < linhas.size(); ++i)
-        if (papeis[i] == PapelLinha::Marcador)
-            marcadores[PaginaDoMarcador(linhas[i])] << i;
+    const std::map<int, QList<int>> marcadores = Marcadores(linhas, papeis);
     if (QString recusa = Recusa(marcadores, de, para); !recusa.isEmpty())
         return {recusa, {}, {}, {}};
     Planejador p(linhas, de, para);
@@ -142,4 +149,20 @@ Renumeracao PlanejaRenumeracao(const QStringList& linhas, int de, int para)
             p.Escolha(i);
     }
     return p.Plano();
+}
+
+int PaginaDaLinha(const QStringList& linhas, int linha)
+{
+    return ProsaDasLinhas(linhas).PaginaDaLinha(std::min(linha, int(linhas.size()) - 1));
+}
+
+int NumeroLivre(const QStringList& linhas, int de)
+{
+    const std::map<int, QList<int>> marcadores = Marcadores(linhas, PapeisDasLinhas(linhas));
+    for (int k = 1; k < 1000; ++k) {
+        const int numero = (std::max(de, 0) + k - 1) % 999 + 1; // 1 to 999, from de + 1
+        if (!marcadores.contains(numero) && SentidoDoNumero(numero).isEmpty())
+            return numero;
+    }
+    return -1;
 }

@@ -34,3 +34,10 @@ struct Renumeracao {
 };
 
 Renumeracao PlanejaRenumeracao(const QStringList& linhas, int de, int para);
+
+// The page line `linha` (from 0) lies in, as the page markers read: the last marker at or above
+// it; -1 above the first page or below the end.
+int PaginaDaLinha(const QStringList& linhas, int linha);
+// The first number after `de`, round from 1 again, that no page has and the engine gives no
+// meaning of its own: where a renumbered page can go. -1 when every number is taken.
+int NumeroLivre(const QStringList& linhas, int de);

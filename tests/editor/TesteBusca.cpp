@@ -1,29 +1,10 @@
 // Find and replace across a book: each option and scope, captures, the edits as one list.
 #include "editor/Busca.h"
+#include "editor/LivroBusca.h"
 #include "editor/Prosa.h"
 #include <gtest/gtest.h>
 
 namespace {
-
-// Opening, header, a page with tags in its text, a comment and choices, the end.
-const QStringList Livro{
-    "/@<bkg=000000><abr=lobo.bmp>",      // 0
-    "/*<ndf=arial><sze=14>",             // 1
-    "* Lobo: anotação do autor",         // 2
-    "@000",                              // 3
-    "/*<fnd=lobo.jpg>",                  // 4
-    "O lobo uivou. <bld+>LOBO<bld-> mau!", // 5
-    "* o lobo volta na página 1",        // 6
-    "Lobos e lobinhos.",                 // 7
-    "/Fugir do lobo :1",                 // 8
-    "%Lutar com o lobo :1,2,5",          // 9
-    "",                                  // 10
-    "@001",                              // 11
-    "Lobo_mau e lobo-guará.",            // 12
-    "/Voltar :0",                        // 13
-    "",                                  // 14
-    "@FIM",                              // 15
-};
 
 // Each hit as "line:column:length".
 QStringList Posicoes(const QList<Achado>& achados)
@@ -61,12 +42,12 @@ TEST(Busca, CadaOpcaoECadaLugar)
     for (const auto& c : casos) {
         const Busca busca(QString::fromUtf8(c.procurado), c.opcoes);
         ASSERT_EQ(busca.Erro(), QString()) << c.procurado;
-        EXPECT_EQ(Posicoes(busca.AchaTodos(Livro)).join(' ').toStdString(), c.esperado.join(' ').toStdString())
+        EXPECT_EQ(Posicoes(busca.AchaTodos(LivroBusca)).join(' ').toStdString(), c.esperado.join(' ').toStdString())
             << c.procurado;
     }
-    const QList<Achado> um = Busca(QStringLiteral("mau"), {}).AchaTodos(Livro);
+    const QList<Achado> um = Busca(QStringLiteral("mau"), {}).AchaTodos(LivroBusca);
     ASSERT_EQ(um.size(), 2);
-    EXPECT_EQ(um[0].textoLinha, Livro[5]);
+    EXPECT_EQ(um[0].textoLinha, LivroBusca[5]);
 }
 
 TEST(Busca, AchaProximoSegueDoCursorSemVoltar)
@@ -77,7 +58,7 @@ TEST(Busca, AchaProximoSegueDoCursorSemVoltar)
         std::optional<std::pair<int, int>> esperado;
     } casos[] = {{0, 0, {{5, 2}}}, {5, 2, {{5, 2}}}, {5, 3, {{5, 20}}}, {8, 11, {{9, 13}}}, {12, 12, std::nullopt}};
     for (const auto& c : casos) {
-        const std::optional<Achado> a = busca.AchaProximo(Livro, c.linha, c.coluna);
+        const std::optional<Achado> a = busca.AchaProximo(LivroBusca, c.linha, c.coluna);
         ASSERT_EQ(a.has_value(), c.esperado.has_value()) << c.linha << ":" << c.coluna;
         if (a) {
             EXPECT_EQ(std::make_pair(a->linha, a->coluna), *c.esperado);
@@ -101,10 +82,10 @@ TEST(Busca, ErrosEmPortugues)
     };
     for (const auto& c : casos) {
         const Busca busca(QString::fromUtf8(c.procurado), {.regex = c.regex});
-        const Substituicoes s = busca.SubstituiTodos(Livro, QString::fromUtf8(c.novo));
+        const Substituicoes s = busca.SubstituiTodos(LivroBusca, QString::fromUtf8(c.novo));
         EXPECT_EQ(s.erro.toStdString(), c.erro) << c.procurado;
         EXPECT_TRUE(s.edicoes.isEmpty());
-        EXPECT_TRUE(busca.AchaTodos(Livro).isEmpty() || busca.Erro().isEmpty());
+        EXPECT_TRUE(busca.AchaTodos(LivroBusca).isEmpty() || busca.Erro().isEmpty());
     }
 }
 
@@ -125,11 +106,11 @@ TEST(Busca, SubstituiComGruposNumaListaSo)
     };
     for (const auto& c : casos) {
         const Busca busca(QString::fromUtf8(c.procurado), c.opcoes);
-        const Substituicoes s = busca.SubstituiTodos(Livro, QString::fromUtf8(c.novo));
+        const Substituicoes s = busca.SubstituiTodos(LivroBusca, QString::fromUtf8(c.novo));
         ASSERT_EQ(s.erro.toStdString(), "") << c.procurado;
-        const QStringList depois = AplicaEdicoes(Livro, s.edicoes);
+        const QStringList depois = AplicaEdicoes(LivroBusca, s.edicoes);
         EXPECT_EQ(depois[c.linha].toStdString(), c.depois) << c.procurado;
-        EXPECT_EQ(depois.size(), Livro.size());
+        EXPECT_EQ(depois.size(), LivroBusca.size());
         // Sorted, without overlaps: one list the editor applies as one step.
         for (qsizetype k = 1; k < s.edicoes.size(); ++k) {
             const Edicao &a = s.edicoes[k - 1], &b = s.edicoes[k];
@@ -138,11 +119,11 @@ TEST(Busca, SubstituiComGruposNumaListaSo)
     }
     // One hit alone: only its span changes.
     const Busca busca(QStringLiteral("(lob)o"), {.regex = true, .onde = OndeBuscar::Texto});
-    const QList<Achado> achados = busca.AchaTodos(Livro);
+    const QList<Achado> achados = busca.AchaTodos(LivroBusca);
     ASSERT_GE(achados.size(), 2);
     const Substituicoes um = busca.Substitui(achados[1], QStringLiteral("\\1a"));
     ASSERT_EQ(um.edicoes, (QList<Edicao>{{5, 20, 4, QStringLiteral("LOBa")}}));
-    EXPECT_EQ(AplicaEdicoes(Livro, um.edicoes)[5], QStringLiteral("O lobo uivou. <bld+>LOBa<bld-> mau!"));
+    EXPECT_EQ(AplicaEdicoes(LivroBusca, um.edicoes)[5], QStringLiteral("O lobo uivou. <bld+>LOBa<bld-> mau!"));
 }
 
 TEST(Busca, PapeisDasLinhasComoOJogoLe)

@@ -3,6 +3,7 @@
 #include "editor/Edicoes.h"
 #include "editor/LivroMisto.h"
 #include "editor/Renumera.h"
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,4 +63,25 @@ TEST(Edicoes, CadaByteForaDeUmTrechoFica)
     EXPECT_EQ(AplicaAosBytes(LivroMisto, {}).bytes, LivroMisto);
     EXPECT_EQ(AplicaAosBytes(LivroMisto, {{2, 0, 4, QStringLiteral("Ω")}}).erro,
               QStringLiteral("o texto novo tem \"Ω\", que um livro (Windows-1252) não guarda"));
+}
+
+TEST(Edicoes, NoDocumentoDoEditorComoNasLinhasEDesfeitasDeUmaVez)
+{
+    const QStringList linhas = LinhasDosBytes(LivroMisto);
+    QTextDocument documento;
+    documento.setPlainText(linhas.join(u'\n'));
+    ASSERT_EQ(LinhasDoDocumento(documento), linhas);
+    ASSERT_FALSE(documento.isUndoAvailable());
+    const QList<QList<Edicao>> listas = {
+        Busca(QStringLiteral("lobo"), {}).SubstituiTodos(linhas, QStringLiteral("cão")).edicoes,
+        PlanejaRenumeracao(linhas, 5, 123).edicoes,
+        {{0, 0, 2, QString()}, {0, 7, 3, QStringLiteral("abc")}, {14, 4, 0, QStringLiteral(" fim")}},
+    };
+    for (const QList<Edicao>& edicoes : listas) {
+        AplicaAoDocumento(documento, edicoes);
+        EXPECT_EQ(LinhasDoDocumento(documento), AplicaEdicoes(linhas, edicoes));
+        documento.undo();
+        EXPECT_EQ(LinhasDoDocumento(documento), linhas);
+        EXPECT_FALSE(documento.isUndoAvailable());
+    }
 }

@@ -130,3 +130,14 @@ TEST(Renumera, AventuraTemOsMesmosCaminhosComOsNumerosNovos)
         EXPECT_EQ(Caminhos(AplicaEdicoes(aventura, r.edicoes), iguais), Caminhos(aventura, troca)) << de;
     }
 }
+
+TEST(Renumera, PaginaDaLinhaENumeroLivre)
+{
+    const std::pair<int, int> paginas[] = {{0, -1}, {2, -1}, {3, 0}, {9, 0}, {10, 5}, {16, 5}, {17, 7}, {20, -1}, {21, -1}};
+    for (const auto& [linha, pagina] : paginas)
+        EXPECT_EQ(PaginaDaLinha(Livro, linha), pagina) << linha;
+    // Past the pages there are, and past the numbers the engine keeps: 0, 999, 910 to 980.
+    const std::pair<int, int> livres[] = {{0, 1}, {5, 6}, {7, 8}, {909, 911}, {998, 1}};
+    for (const auto& [de, livre] : livres)
+        EXPECT_EQ(NumeroLivre(Livro, de), livre) << de;
+}

@@ -4,6 +4,7 @@
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
 #include "editor/janelas/PaginaEditor.h"
+#include "editor/janelas/PainelBusca.h"
 #include "biblioteca/janelas/PaginaEbook.h"
 #include "fotos/janelas/PaginaFotos.h"
 #include "motor/Erro.h"
@@ -18,6 +19,7 @@
 #include "principal/JanelaPrincipal.h"
 #include "publicacao/ZipDeTeste.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QBitmap>
 #include <QBuffer>
 #include <QDir>
@@ -510,13 +512,18 @@ TEST_F(Janela, MenuInserirCoresEProcurar)
     EXPECT_EQ(ed->CampoTag->text(), QStringLiteral("0000FF"));
     EXPECT_EQ(ed->AmostraCor->palette().color(QPalette::Window), QColor(Qt::red));
 
-    ed->AcharTexto->setText(QStringLiteral("Fim"));
-    c.setPosition(ed->Texto->toPlainText().size()); // the caret alone does not count
+    // Find, case exact: from the caret, then round from the start of the book.
+    Pressiona(ed->btPesq);
+    ASSERT_FALSE(ed->Procura->isHidden());
+    ed->Procura->Procurado->setText(QStringLiteral("Fim"));
+    ed->Procura->Maiusculas->setChecked(true);
+    c.setPosition(1);
     ed->Texto->setTextCursor(c);
-    const int esperados[] = {0, 15, 15};
+    const int esperados[] = {15, 0, 15};
     for (int inicio : esperados) {
-        ed->AchaProximo();
+        ed->Procura->AchaProxima();
         EXPECT_EQ(ed->Texto->textCursor().selectionStart(), inicio);
+        EXPECT_EQ(ed->Texto->textCursor().selectedText(), QStringLiteral("Fim"));
     }
 }
 

@@ -1,6 +1,7 @@
 // The editor page 'Edicao': the book text, tag menu, colour palettes, find, and the
 // buttons that save, test and preview the book.
 #include "editor/janelas/PaginaEditor.h"
+#include "editor/janelas/PainelBusca.h"
 #include "editor/Editor.h"
 #include "editor/janelas/Coloracao.h"
 #include "editor/janelas/JanelaTexto.h"
@@ -20,8 +21,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -131,21 +130,8 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
     NovoRotulo(this, QStringLiteral("Testar o jogo"), QRect(174, 8, 95, 14), QStringLiteral("Arial"), 11, true,
                QColor(0, 0, 128));
 
-    Achar = new QDialog(this, Qt::Tool);
-    Achar->setWindowTitle(QStringLiteral("Procurar"));
-    Achar->setModal(false);
-    auto* linha = new QHBoxLayout(Achar);
-    linha->addWidget(new QLabel(QStringLiteral("Procurar:"), Achar));
-    AcharTexto = new QLineEdit(Achar);
-    linha->addWidget(AcharTexto);
-    auto* proximo = new QPushButton(QStringLiteral("Localizar próxima"), Achar);
-    proximo->setDefault(true);
-    linha->addWidget(proximo);
-
-    connect(proximo, &QPushButton::clicked, this, &PaginaEditor::AchaProximo);
     connect(MenuModelos, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { EscolheModelo(MenuModelos->row(item)); });
     connect(btIns, &BotaoQuadros::pressionado, this, &PaginaEditor::Insere);
-    connect(btPesq, &BotaoQuadros::pressionado, this, &PaginaEditor::MostraAchar);
     connect(btSave, &BotaoQuadros::pressionado, this, &PaginaEditor::salvar);
     connect(btVer, &BotaoQuadros::pressionado, this, &PaginaEditor::verPressionado);
     connect(btVer, &BotaoQuadros::solto, this, &PaginaEditor::verSolto);
@@ -156,6 +142,7 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
     MontaRevisao();
     MontaPublicacao();
     MontaPaginas();
+    MontaBusca();
 }
 
 void PaginaEditor::MontaPaginas()
@@ -237,6 +224,16 @@ void PaginaEditor::FechaJanelaPropria()
     Texto->setTextCursor(JanelaPropria->Texto->textCursor());
     Texto->centerCursor();
     Texto->setFocus();
+}
+
+void PaginaEditor::MontaBusca()
+{
+    Procura = new PainelBusca(Texto, this);
+    Procura->Atalhos(this);
+    btRenumerar = new BotaoPele(QStringLiteral("Renum."), this, QRect(8, 402, 54, 20));
+    btRenumerar->setToolTip(QStringLiteral("Renumerar página…: muda o número de uma página e tudo o que leva a ela"));
+    connect(btPesq, &BotaoQuadros::pressionado, this, [this] { Procura->Abre(false); });
+    connect(btRenumerar, &QPushButton::clicked, Procura, &PainelBusca::Renumera);
 }
 
 void PaginaEditor::MontaGravacao()
@@ -676,26 +673,6 @@ void PaginaEditor::Insere()
 {
     // Inserted straight at the caret: same text as a paste, and the clipboard is left alone.
     Texto->textCursor().insertText(CampoTag->text());
-    Texto->setFocus();
-}
-
-void PaginaEditor::MostraAchar()
-{
-    Achar->move(240, 7);
-    Achar->show();
-    Achar->raise();
-}
-
-void PaginaEditor::AchaProximo()
-{
-    QTextCursor cursor = Texto->textCursor();
-    const qsizetype achado = ::AchaProximo(Texto->toPlainText(), cursor.selectionStart(),
-                                           cursor.selectionEnd() - cursor.selectionStart(), AcharTexto->text());
-    if (achado < 0)
-        return;
-    cursor.setPosition(int(achado));
-    cursor.setPosition(int(achado + AcharTexto->text().size()), QTextCursor::KeepAnchor);
-    Texto->setTextCursor(cursor);
     Texto->setFocus();
 }
 

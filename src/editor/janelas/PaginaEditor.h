@@ -17,10 +17,10 @@ class JanelaMapa;
 class JanelaRelatorio;
 class JanelaTexto;
 class QComboBox;
+class PainelBusca;
 class QSpinBox;
 class QTimer;
 class BotaoQuadros;
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -55,8 +55,9 @@ public:
     QPushButton* BotaoVariaveis;
     BotaoQuadros *btPesq, *btIns, *btSave, *btVer;
     BotaoImagem* TesJog;
-    QDialog* Achar;
-    QLineEdit* AcharTexto;
+    // Find and replace, over the bottom of the text (Ctrl+F, Ctrl+H, btPesq), and renumbering.
+    PainelBusca* Procura;
+    BotaoPele* btRenumerar;
 
     // The author's workbench: the checker's list beside the text, the random play-tester's
     // report and the map, all following the book in `Texto`.
@@ -104,8 +105,6 @@ public:
     void PegaCor(QLabel* paleta, QPoint ponto);
     void EscolheModelo(int entrada);
     void Insere();
-    void MostraAchar();
-    void AchaProximo();
     // The line of the caret, counted from 0.
     int LinhaDoCursor() const;
 
@@ -158,6 +157,7 @@ private:
     void MontaPaginas();
     // The caret and the focus back from the own window.
     void FechaJanelaPropria();
+    void MontaBusca();
     // Runs one publishing action with the buttons held and the gauge following it.
     void Envia(const std::function<ResultadoEnvio()>& acao, const QString& feito);
     void MostraEnvio(const ResultadoEnvio& r, const QString& feito);
