@@ -1,4 +1,4 @@
-// The editor's own rules: the tag menu, colours as tag values, and find next.
+// The editor's own rules: the tag menu and colours as tag values.
 #include "editor/Editor.h"
 #include "motor/Numeros.h"
 
@@ -34,13 +34,4 @@ const std::array<EntradaMenuTag, 22>& MenuTags()
 QString CorParaTag(const QColor& cor)
 {
     return CorHex(DeQColor(cor));
-}
-
-qsizetype AchaProximo(const QString& texto, qsizetype inicioSelecao, qsizetype tamanhoSelecao,
-                      const QString& procurado)
-{
-    if (procurado.isEmpty())
-        return -1;
-    const qsizetype inicio = tamanhoSelecao > 0 ? inicioSelecao + tamanhoSelecao : 0;
-    return texto.indexOf(procurado, inicio, Qt::CaseSensitive);
 }

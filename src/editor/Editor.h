@@ -1,4 +1,4 @@
-// The editor's own rules: the tag menu, colours as tag values, and find next.
+// The editor's own rules: the tag menu and colours as tag values.
 #pragma once
 #include <QColor>
 #include <QString>
@@ -13,8 +13,3 @@ const std::array<EntradaMenuTag, 22>& MenuTags();
 
 // Six upper-case hexadecimal digits, blue, green, red: pure red gives "0000FF".
 QString CorParaTag(const QColor& cor);
-
-// Find next: from the end of the selection (or from 0 without one), case exact,
-// no wrap-around. Returns the match's start or -1.
-qsizetype AchaProximo(const QString& texto, qsizetype inicioSelecao, qsizetype tamanhoSelecao,
-                      const QString& procurado);

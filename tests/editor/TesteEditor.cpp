@@ -40,20 +40,3 @@ TEST(Editor, CorParaTagEscreveAzulVerdeVermelho)
     for (const auto& c : casos)
         EXPECT_EQ(CorParaTag(c.cor), QLatin1String(c.tag));
 }
-
-TEST(Editor, AchaProximoComecaNoFimDaSelecaoSemVoltarAoInicio)
-{
-    const QString texto = QStringLiteral("Fim fim Fim");
-    const struct {
-        qsizetype inicio, tamanho;
-        const char* procurado;
-        qsizetype esperado;
-    } casos[] = {
-        {11, 0, "Fim", 0},  // no selection: from the start, whatever the caret
-        {0, 3, "Fim", 8},   // after the selected match, "fim" is skipped: case counts
-        {8, 3, "Fim", -1},  // past the last match: no wrap-around
-        {0, 0, "FIM", -1},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(AchaProximo(texto, c.inicio, c.tamanho, QLatin1String(c.procurado)), c.esperado);
-}
