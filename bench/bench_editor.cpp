@@ -80,6 +80,7 @@ void BM_DigitaNoLivroLongo(benchmark::State& state)
         editor.Tecla(Qt::Key_Backspace, QString());
     }
     state.SetLabel(Nome(state.range(0)));
+    state.counters["marcas"] = double(editor.pagina.Revisao->Marcas().size());
 }
 BENCHMARK(BM_DigitaNoLivroLongo)->Arg(Nada)->Arg(SoCor)->Arg(Tudo)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 // The editor page as the author types: problems and unknown words marked in the text with their
 // messages, the spelling's menu, the counts below the text and the table of the pages.
 #include "controles/Controles.h"
+#include "editor/janelas/CaixaTexto.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/RevisaoAoVivo.h"
 #include <QDialog>
@@ -67,6 +68,11 @@ TEST_F(RevisaoAoVivoNoEditor, ProblemasEPalavrasDesconhecidasMarcadosNoTexto)
     EXPECT_EQ(ed.Revisao->DicaEm(Posicao(3, 2)), QStringLiteral("erro: a escolha leva à página 7, que não existe"));
     EXPECT_EQ(ed.Revisao->DicaEm(Posicao(2, 10)), QStringLiteral("ortografia: \"xqzwv\" não está no dicionário"));
     EXPECT_EQ(ed.Revisao->DicaEm(Posicao(2, 1)), QString());
+    // And in the gutter, beside the line.
+    const QRect linha = ed.Texto->cursorRect(QTextCursor(documento->findBlockByNumber(3)));
+    EXPECT_EQ(ed.Texto->DicaDaMargem(QPoint(2, linha.center().y())), QStringLiteral("erro: a escolha leva à página 7, que não existe"));
+    const QRect outra = ed.Texto->cursorRect(QTextCursor(documento->findBlockByNumber(2)));
+    EXPECT_EQ(ed.Texto->DicaDaMargem(QPoint(2, outra.center().y())), QString());
     const QList<QTextEdit::ExtraSelection> marcas = ed.Revisao->Marcas();
     EXPECT_NE(marcas[0].format.underlineColor(), marcas[1].format.underlineColor()); // an error and a word told apart
 
@@ -79,6 +85,7 @@ TEST_F(RevisaoAoVivoNoEditor, ProblemasEPalavrasDesconhecidasMarcadosNoTexto)
     ASSERT_TRUE(revisado.wait(20000));
     EXPECT_EQ(ed.Revisao->DicaEm(Posicao(3, 2)), QString());
     EXPECT_EQ(ed.Revisao->Marcas().size(), 1);
+    EXPECT_EQ(ed.Texto->DicaDaMargem(QPoint(2, linha.center().y())), QString());
 }
 
 // A result made for a text that changed meanwhile is dropped: what is shown is the newest text's.

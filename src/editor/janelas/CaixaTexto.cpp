@@ -6,7 +6,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QTextBlock>
 #include <QWheelEvent>
 #include <algorithm>
@@ -28,6 +30,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evento) override { caixa_->PintaMargem(evento); }
+    bool event(QEvent* evento) override
+    {
+        if (evento->type() != QEvent::ToolTip)
+            return QWidget::event(evento);
+        const auto* ajuda = static_cast<QHelpEvent*>(evento);
+        const QString dica = caixa_->DicaDaMargem(ajuda->pos());
+        if (dica.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(ajuda->globalPos(), dica, this);
+        return true;
+    }
 
 private:
     CaixaTexto* caixa_;
@@ -97,6 +111,14 @@ void CaixaTexto::PintaMargem(QPaintEvent* evento)
             break;
         if (!bloco.isVisible() || caixa.bottom() < evento->rect().top())
             continue;
+        if (const auto marca = marcasMargem_.constFind(bloco.blockNumber()); marca != marcasMargem_.constEnd()) {
+            // A dot left of the number: red for an error, orange for a warning.
+            pintor.setRenderHint(QPainter::Antialiasing);
+            pintor.setPen(Qt::NoPen);
+            pintor.setBrush(marca->erro ? QColor(0xc0, 0, 0) : QColor(0xd0, 0x80, 0));
+            const qreal raio = std::min<qreal>(3, caixa.height() / 4);
+            pintor.drawEllipse(QPointF(4 + raio, caixa.top() + caixa.height() / 2), raio, raio);
+        }
         const bool atual = bloco.blockNumber() == linhaDoCursor;
         if (atual) // a bar at the edge, drawn in logical units so it stays sharp at any scale
             pintor.fillRect(QRectF(0, caixa.top(), 3, caixa.height()), cores.color(QPalette::Highlight));
@@ -106,6 +128,18 @@ void CaixaTexto::PintaMargem(QPaintEvent* evento)
         pintor.drawText(QRectF(0, caixa.top(), margem_->width() - FolgaMargem, altura), Qt::AlignRight,
                         QString::number(bloco.blockNumber() + 1));
     }
+}
+
+void CaixaTexto::PoeMarcasDaMargem(QHash<int, MarcaMargem> marcas)
+{
+    marcasMargem_ = std::move(marcas);
+    margem_->update();
+}
+
+QString CaixaTexto::DicaDaMargem(QPoint ponto) const
+{
+    const QTextBlock bloco = cursorForPosition(QPoint(0, ponto.y())).block();
+    return marcasMargem_.value(bloco.blockNumber()).dica;
 }
 
 void CaixaTexto::paintEvent(QPaintEvent* evento)

@@ -4,6 +4,7 @@
 #pragma once
 #include "arquivos/Configuracao.h"
 #include <QList>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <functional>
 #include <optional>
@@ -34,6 +35,16 @@ public:
     int PaginaEm(QPoint ponto) const;
     void PerguntaEVai();
 
+    // A line's mark in the gutter: the checker's worst problem on it and what it says.
+    struct MarcaMargem {
+        bool erro = false;
+        QString dica;
+    };
+    // The gutter's marks by line (from 0), for the problems the checker found.
+    void PoeMarcasDaMargem(QHash<int, MarcaMargem> marcas);
+    // What the gutter's mark at a point of the gutter says; empty where there is none.
+    QString DicaDaMargem(QPoint ponto) const;
+
 signals:
     // The author changed the font size.
     void tamanhoMudou(int pontos);
@@ -57,4 +68,5 @@ private:
 
     Margem* margem_;
     QList<int> voltas_; // caret positions before each page link, the last on top
+    QHash<int, MarcaMargem> marcasMargem_;
 };

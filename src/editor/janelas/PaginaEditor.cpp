@@ -505,6 +505,7 @@ void PaginaEditor::MontaRevisao()
     connect(Revisao, &RevisaoAoVivo::revisado, this, [this] {
         SegueTexto();
         MostraContagem();
+        MarcaAMargem();
     });
     connect(Texto, &QPlainTextEdit::cursorPositionChanged, this, &PaginaEditor::MostraContagem);
     connect(btEstatisticas, &QPushButton::clicked, this, &PaginaEditor::MostraEstatisticas);
@@ -584,6 +585,18 @@ void PaginaEditor::DesenhaPaginaAoLado()
         auto* item = new QListWidgetItem(QStringLiteral("%1 → %2").arg(s.legenda).arg(s.destino, 3, 10, QLatin1Char('0')), EscolhasPagina);
         item->setData(Qt::UserRole, s.destino);
     }
+}
+
+void PaginaEditor::MarcaAMargem()
+{
+    QHash<int, CaixaTexto::MarcaMargem> marcas;
+    for (const Problema& p : Revisao->UltimaVerificacao().problemas) {
+        CaixaTexto::MarcaMargem& m = marcas[p.linha];
+        m.erro = m.erro || p.erro;
+        m.dica += (m.dica.isEmpty() ? QString() : QStringLiteral("\n")) +
+                  (p.erro ? QStringLiteral("erro: ") : QStringLiteral("aviso: ")) + p.mensagem;
+    }
+    Texto->PoeMarcasDaMargem(marcas);
 }
 
 void PaginaEditor::MostraContagem()

@@ -148,6 +148,8 @@ private:
     // Shows the last revision in whichever of the list and the map is showing.
     void SegueTexto();
     void MostraContagem();
+    // The checker's problems as marks in the text box's gutter.
+    void MarcaAMargem();
     void MontaPaginaAoLado();
     void DesenhaPaginaAoLado();
     void MostraProblemas(const Verificacao& v);

@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QThreadPool>
@@ -54,6 +55,7 @@ RevisaoAoVivo::RevisaoAoVivo(QPlainTextEdit* texto, std::function<QString()> pas
         ++versao_;
         espera_->start();
     });
+    connect(texto_->verticalScrollBar(), &QScrollBar::valueChanged, this, &RevisaoAoVivo::MostraMarcasVisiveis);
     texto_->viewport()->installEventFilter(this);
     texto_->installEventFilter(this);
 }
@@ -134,25 +136,35 @@ void RevisaoAoVivo::Aplica(const std::shared_ptr<Resultado>& r)
     paginaDaLinha_ = std::move(r->paginaDaLinha);
 
     QTextDocument* documento = texto_->document();
-    marcas_.clear();
-    dicas_.clear();
+    todas_.clear();
     for (const Problema& p : verificacao_.problemas) {
         const QTextBlock b = documento->findBlockByNumber(p.linha);
-        if (!b.isValid())
-            continue;
-        marcas_ << Marca(documento, b.position(), b.position() + std::max(1, b.length() - 1), p.erro ? CorErro : CorAviso);
-        dicas_ << (p.erro ? QStringLiteral("erro: ") : QStringLiteral("aviso: ")) + p.mensagem;
+        if (b.isValid())
+            todas_.append({b.position(), b.position() + std::max(1, b.length() - 1), p.erro ? CorErro : CorAviso,
+                           (p.erro ? QStringLiteral("erro: ") : QStringLiteral("aviso: ")) + p.mensagem});
     }
     for (const PalavraErrada& e : erradas_) {
         const QTextBlock b = documento->findBlockByNumber(e.linha);
-        if (!b.isValid())
-            continue;
-        const int inicio = b.position() + e.coluna;
-        marcas_ << Marca(documento, inicio, inicio + int(e.palavra.size()), CorOrtografia);
-        dicas_ << QStringLiteral("ortografia: \"%1\" não está no dicionário").arg(e.palavra);
+        if (b.isValid())
+            todas_.append({b.position() + e.coluna, b.position() + e.coluna + int(e.palavra.size()), CorOrtografia,
+                           QStringLiteral("ortografia: \"%1\" não está no dicionário").arg(e.palavra)});
     }
-    texto_->setExtraSelections(marcas_);
+    MostraMarcasVisiveis();
     emit revisado();
+}
+
+void RevisaoAoVivo::MostraMarcasVisiveis()
+{
+    // What is on show, and a screenful either side so a short scroll finds its marks there.
+    const QRect area = texto_->viewport()->rect();
+    const int inicio = texto_->cursorForPosition(QPoint(0, -area.height())).position();
+    const int fim = texto_->cursorForPosition(QPoint(area.width(), 2 * area.height())).position();
+    QTextDocument* documento = texto_->document();
+    marcas_.clear();
+    for (const MarcaTexto& m : todas_)
+        if (m.fim >= inicio && m.inicio <= fim)
+            marcas_ << Marca(documento, m.inicio, m.fim, m.cor);
+    texto_->setExtraSelections(marcas_);
 }
 
 QString RevisaoAoVivo::Resumo(int linha) const
@@ -169,9 +181,9 @@ QString RevisaoAoVivo::Resumo(int linha) const
 QString RevisaoAoVivo::DicaEm(int posicao) const
 {
     QStringList dicas;
-    for (qsizetype i = 0; i < marcas_.size(); ++i)
-        if (marcas_[i].cursor.selectionStart() <= posicao && posicao < marcas_[i].cursor.selectionEnd())
-            dicas << dicas_[i];
+    for (const MarcaTexto& m : todas_)
+        if (m.inicio <= posicao && posicao < m.fim)
+            dicas << m.dica;
     return dicas.join(u'\n');
 }
 

@@ -36,7 +36,9 @@ public:
     const Verificacao& UltimaVerificacao() const { return verificacao_; }
     const QList<PalavraErrada>& Erradas() const { return erradas_; }
     const ContagemLivro& Contagem() const { return contagem_; }
-    // The marks in the text: problems (errors and warnings told apart) and unknown words.
+    // The marks in the text where it is on show: problems (errors and warnings told apart) and
+    // unknown words. Only those are given to the text box, so a book with a thousand of them
+    // costs no keystroke more than one with a few.
     const QList<QTextEdit::ExtraSelection>& Marcas() const { return marcas_; }
     // "1.234 palavras · 56 páginas · esta página: 87 palavras", for the caret's line.
     QString Resumo(int linha) const;
@@ -57,6 +59,7 @@ private:
     void Comeca();
     void Aplica(const std::shared_ptr<Resultado>& r);
     bool eventFilter(QObject* alvo, QEvent* evento) override;
+    void MostraMarcasVisiveis();
 
     QPlainTextEdit* texto_;
     std::function<QString()> pasta_, arquivo_;
@@ -72,6 +75,11 @@ private:
     QList<PalavraErrada> erradas_;
     ContagemLivro contagem_;
     std::vector<int> paginaDaLinha_;
+    struct MarcaTexto {
+        int inicio, fim; // in the document, as the result was applied
+        QColor cor;
+        QString dica; // what the mark says on hover
+    };
+    QList<MarcaTexto> todas_;
     QList<QTextEdit::ExtraSelection> marcas_;
-    QList<QString> dicas_; // what each mark says, in the order of `marcas_`
 };
