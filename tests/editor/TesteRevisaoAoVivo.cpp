@@ -2,6 +2,7 @@
 // messages, the spelling's menu, the counts below the text and the table of the pages.
 #include "controles/Controles.h"
 #include "editor/janelas/CaixaTexto.h"
+#include "editor/janelas/JanelaTexto.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/RevisaoAoVivo.h"
 #include <QDialog>
@@ -158,4 +159,25 @@ TEST_F(RevisaoAoVivoNoEditor, ContagemEEstatisticas)
     };
     QTest::mouseClick(ed.btEstatisticas, Qt::LeftButton);
     EXPECT_EQ(linhas, (QStringList{"000|7|2||0|0|0", "999|5|1|sim|0|0|0", "Total|12|3|1|0|0|0"}));
+}
+
+// The text's own window shows the same marks, messages and gutter as the page.
+TEST_F(RevisaoAoVivoNoEditor, JanelaPropriaTemAsMesmasMarcas)
+{
+    ed.AbreJanelaPropria();
+    ASSERT_TRUE(ed.JanelaPropria);
+    CaixaTexto* outra = ed.JanelaPropria->Texto;
+    EXPECT_EQ(outra->extraSelections().size(), 2);
+    const QRect linha = outra->cursorRect(QTextCursor(documento->findBlockByNumber(3)));
+    EXPECT_EQ(outra->DicaDaMargem(QPoint(2, linha.center().y())), QStringLiteral("erro: a escolha leva à página 7, que não existe"));
+    QMenu menu;
+    EXPECT_TRUE(ed.Revisao->PoeSugestoes(&menu, Posicao(2, 10)));
+
+    QSignalSpy revisado(ed.Revisao, &RevisaoAoVivo::revisado);
+    QTextCursor c(outra->document()->findBlockByNumber(2));
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertText(QStringLiteral(" Qqzzvw."));
+    ASSERT_TRUE(revisado.wait(20000));
+    EXPECT_EQ(outra->extraSelections().size(), 3);
+    EXPECT_EQ(ed.Texto->extraSelections().size(), 3);
 }

@@ -208,6 +208,9 @@ void PaginaEditor::AbreJanelaPropria()
         });
         connect(Texto, &CaixaTexto::tamanhoMudou, JanelaPropria->Texto, &CaixaTexto::PoeTamanhoFonte);
         connect(JanelaPropria, &JanelaTexto::fechada, this, &PaginaEditor::FechaJanelaPropria);
+        // The marks, the messages and the spelling's menu follow the text there too.
+        Revisao->Acompanha(JanelaPropria->Texto);
+        MarcaAMargem();
         // Saving works from there as from the page.
         connect(new QShortcut(QKeySequence::Save, JanelaPropria), &QShortcut::activated, this, &PaginaEditor::salvar);
     }
@@ -596,7 +599,9 @@ void PaginaEditor::MarcaAMargem()
         m.dica += (m.dica.isEmpty() ? QString() : QStringLiteral("\n")) +
                   (p.erro ? QStringLiteral("erro: ") : QStringLiteral("aviso: ")) + p.mensagem;
     }
-    Texto->PoeMarcasDaMargem(marcas);
+    if (JanelaPropria)
+        JanelaPropria->Texto->PoeMarcasDaMargem(marcas);
+    Texto->PoeMarcasDaMargem(std::move(marcas));
 }
 
 void PaginaEditor::MostraContagem()

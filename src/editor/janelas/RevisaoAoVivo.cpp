@@ -153,18 +153,37 @@ void RevisaoAoVivo::Aplica(const std::shared_ptr<Resultado>& r)
     emit revisado();
 }
 
-void RevisaoAoVivo::MostraMarcasVisiveis()
+QList<QTextEdit::ExtraSelection> RevisaoAoVivo::MarcasVisiveis(QPlainTextEdit* caixa) const
 {
     // What is on show, and a screenful either side so a short scroll finds its marks there.
-    const QRect area = texto_->viewport()->rect();
-    const int inicio = texto_->cursorForPosition(QPoint(0, -area.height())).position();
-    const int fim = texto_->cursorForPosition(QPoint(area.width(), 2 * area.height())).position();
-    QTextDocument* documento = texto_->document();
-    marcas_.clear();
+    const QRect area = caixa->viewport()->rect();
+    const int inicio = caixa->cursorForPosition(QPoint(0, -area.height())).position();
+    const int fim = caixa->cursorForPosition(QPoint(area.width(), 2 * area.height())).position();
+    QList<QTextEdit::ExtraSelection> marcas;
     for (const MarcaTexto& m : todas_)
         if (m.fim >= inicio && m.inicio <= fim)
-            marcas_ << Marca(documento, m.inicio, m.fim, m.cor);
+            marcas << Marca(caixa->document(), m.inicio, m.fim, m.cor);
+    return marcas;
+}
+
+void RevisaoAoVivo::MostraMarcasVisiveis()
+{
+    marcas_ = MarcasVisiveis(texto_);
     texto_->setExtraSelections(marcas_);
+    for (QPlainTextEdit* outra : std::as_const(outras_))
+        if (outra)
+            outra->setExtraSelections(MarcasVisiveis(outra));
+}
+
+void RevisaoAoVivo::Acompanha(QPlainTextEdit* outra)
+{
+    if (outras_.contains(outra))
+        return;
+    outras_.append(outra);
+    connect(outra->verticalScrollBar(), &QScrollBar::valueChanged, this, &RevisaoAoVivo::MostraMarcasVisiveis);
+    outra->viewport()->installEventFilter(this);
+    outra->installEventFilter(this);
+    outra->setExtraSelections(MarcasVisiveis(outra));
 }
 
 QString RevisaoAoVivo::Resumo(int linha) const
@@ -250,21 +269,27 @@ QString RevisaoAoVivo::AvisoDoDicionario() const
 
 bool RevisaoAoVivo::eventFilter(QObject* alvo, QEvent* evento)
 {
-    if (alvo == texto_->viewport() && evento->type() == QEvent::ToolTip) {
+    QPlainTextEdit* caixa = nullptr;
+    for (QPlainTextEdit* c : QList<QPlainTextEdit*>{texto_} + QList<QPlainTextEdit*>(outras_.begin(), outras_.end()))
+        if (c && (alvo == c || alvo == c->viewport()))
+            caixa = c;
+    if (!caixa)
+        return QObject::eventFilter(alvo, evento);
+    if (alvo == caixa->viewport() && evento->type() == QEvent::ToolTip) {
         const auto* ajuda = static_cast<QHelpEvent*>(evento);
-        const QString dica = DicaEm(texto_->cursorForPosition(ajuda->pos()).position());
+        const QString dica = DicaEm(caixa->cursorForPosition(ajuda->pos()).position());
         if (dica.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(ajuda->globalPos(), dica, texto_->viewport());
+            QToolTip::showText(ajuda->globalPos(), dica, caixa->viewport());
         return true;
     }
-    if (evento->type() == QEvent::ContextMenu && (alvo == texto_ || alvo == texto_->viewport())) {
+    if (evento->type() == QEvent::ContextMenu) {
         // From the mouse, on the viewport; from the keyboard's menu key, on the text box.
         const auto* pedido = static_cast<QContextMenuEvent*>(evento);
-        const QPoint ponto = alvo == texto_ ? texto_->viewport()->mapFrom(texto_, pedido->pos()) : pedido->pos();
-        std::unique_ptr<QMenu> menu(texto_->createStandardContextMenu());
-        PoeSugestoes(menu.get(), texto_->cursorForPosition(ponto).position());
+        const QPoint ponto = alvo == caixa ? caixa->viewport()->mapFrom(caixa, pedido->pos()) : pedido->pos();
+        std::unique_ptr<QMenu> menu(caixa->createStandardContextMenu());
+        PoeSugestoes(menu.get(), caixa->cursorForPosition(ponto).position());
         menu->exec(pedido->globalPos());
         return true;
     }

@@ -9,6 +9,7 @@
 #include "editor/Ortografia.h"
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QThreadPool>
 #include <QTextEdit>
 #include <functional>
@@ -26,6 +27,10 @@ public:
     RevisaoAoVivo(QPlainTextEdit* texto, std::function<QString()> pasta, std::function<QString()> arquivo,
                   const QString& dicionario = QString::fromLatin1(DicionarioPadrao));
     ~RevisaoAoVivo() override;
+
+    // Another box showing the same document (the text's own window): it gets the marks, the
+    // messages on hover and the spelling's menu too.
+    void Acompanha(QPlainTextEdit* outra);
 
     // How long typing must pause before the text is looked at again, in ms.
     void DefineEspera(int ms);
@@ -60,8 +65,11 @@ private:
     void Aplica(const std::shared_ptr<Resultado>& r);
     bool eventFilter(QObject* alvo, QEvent* evento) override;
     void MostraMarcasVisiveis();
+    // The marks on show in `caixa`.
+    QList<QTextEdit::ExtraSelection> MarcasVisiveis(QPlainTextEdit* caixa) const;
 
     QPlainTextEdit* texto_;
+    QList<QPointer<QPlainTextEdit>> outras_; // the other boxes of the same document
     std::function<QString()> pasta_, arquivo_;
     QTimer* espera_;
     QThreadPool trabalho_; // one worker
