@@ -1,5 +1,6 @@
 // Outline files (the e-book index, the book catalogue) and the e-book's page addresses.
 #include "biblioteca/IndiceEbook.h"
+#include <algorithm>
 #include "motor/ArquivoLivro.h"
 #include <QFile>
 
@@ -46,6 +47,14 @@ QString AlvoDoItem(const QString& texto)
     const QChar separador = TipoDoItem(texto) == TipoItemEbook::Servidor ? u'|' : u':';
     const qsizetype pos = texto.indexOf(separador);
     return pos < 0 ? QString() : texto.mid(pos + 1, 100);
+}
+
+QString TituloDoItemEbook(const QString& texto)
+{
+    // Up to the first ":" or "|", whichever comes first: "Ambos:a.htm|b.htm" is "Ambos".
+    const qsizetype fim = std::min<qsizetype>(texto.indexOf(u':') < 0 ? texto.size() : texto.indexOf(u':'),
+                                              texto.indexOf(u'|') < 0 ? texto.size() : texto.indexOf(u'|'));
+    return texto.left(fim);
 }
 
 QString EnderecoLocal(const QString& dirProg, const QString& alvo)

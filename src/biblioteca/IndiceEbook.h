@@ -28,6 +28,8 @@ enum class TipoItemEbook { Titulo, Local, Servidor };
 TipoItemEbook TipoDoItem(const QString& texto);
 // The page an item names: the text after its first "|" (server) or ":" (local), at most 100 characters.
 QString AlvoDoItem(const QString& texto);
+// What the index shows of an item: the words before the page it names; the page stays behind.
+QString TituloDoItemEbook(const QString& texto);
 
 // "file://" and the full path of `alvo` in the program's folder. A path with a drive letter
 // gets "|" in place of its colon, as the e-book's addresses are written.

@@ -136,7 +136,11 @@ void PaginaPrincipal::MostraCatalogo(const std::vector<ItemContorno>& itens)
     todos.reserve(itens.size());
     for (size_t i = 0; i < itens.size(); ++i) {
         pais.resize(size_t(itens[i].nivel));
-        auto* item = new QTreeWidgetItem(QStringList{itens[i].texto});
+        // A book shows its title; where it lies in the library is its tooltip.
+        const std::optional<LocalLivro> local = LocalDoItem(itens[i].texto);
+        auto* item = new QTreeWidgetItem(QStringList{local ? itens[i].texto.section(u':', 0, 0) : itens[i].texto});
+        if (local)
+            item->setToolTip(0, itens[i].texto.section(u':', 1));
         item->setData(0, Qt::UserRole, int(i));
         if (pais.empty())
             topo << item;

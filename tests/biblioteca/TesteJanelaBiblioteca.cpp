@@ -147,7 +147,8 @@ TEST_F(JanelaBiblioteca, RodarDuranteODownloadRodaOTextoESegueComOLivro)
     Pressiona(p->btNorv);
     ASSERT_EQ(p->ItensCatalogo->topLevelItemCount(), 1);
     QTreeWidgetItem* um = p->ItensCatalogo->topLevelItem(0)->child(0);
-    EXPECT_EQ(um->text(0), QStringLiteral("Um:a/um"));
+    EXPECT_EQ(um->text(0), QStringLiteral("Um")); // the title; where it lies is behind it
+    EXPECT_EQ(um->toolTip(0), QStringLiteral("a/um"));
     EXPECT_TRUE(p->btInfo->isVisible());
 
     int paginaAoRodar = -1;
@@ -320,7 +321,7 @@ TEST_F(JanelaBiblioteca, SelecaoPeloTecladoValeComoPeloClique)
     ASSERT_EQ(p->ItensCatalogo->currentItem(), um);
     p->ItensCatalogo->setFocus();
     QTest::keyClick(p->ItensCatalogo, Qt::Key_Down);
-    ASSERT_EQ(p->ItensCatalogo->currentItem()->text(0), QStringLiteral("Dois:a/dois"));
+    ASSERT_EQ(p->ItensCatalogo->currentItem()->text(0), QStringLiteral("Dois"));
     Pressiona(p->btInfo);
     EXPECT_EQ(form->biblioteca->EnderecoInfo, servidor.endereco() + QStringLiteral("vorpek/a/dois.htm"));
 }

@@ -533,7 +533,8 @@ TEST_F(Janela, IndiceDoEbookCarregadoNaAtivacao)
     Abre();
     QTreeWidget* indice = form->Ebook()->Indice;
     ASSERT_EQ(indice->topLevelItemCount(), 2);
-    EXPECT_EQ(indice->topLevelItem(1)->child(0)->text(0), QStringLiteral("Cores:0003.htm"));
+    EXPECT_EQ(indice->topLevelItem(1)->child(0)->text(0), QStringLiteral("Cores")); // the page stays behind
+    EXPECT_EQ(indice->topLevelItem(1)->child(0)->toolTip(0), QStringLiteral("0003.htm"));
     EXPECT_EQ(erros, QStringList{QStringLiteral("File load error")});
     EXPECT_EQ(form->Ebook()->Endereco(), QUrl::fromLocalFile(DirProg() + QStringLiteral("0000.htm")));
 }

@@ -44,7 +44,10 @@ void PaginaEbook::MostraIndice(const Contorno& contorno)
     for (const ItemContorno& item : contorno.itens) {
         pais.resize(size_t(item.nivel));
         auto* novo = pais.empty() ? new QTreeWidgetItem(Indice) : new QTreeWidgetItem(pais.back());
-        novo->setText(0, item.texto);
+        // The title shows; the line as the index writes it, page and all, stays behind it.
+        novo->setText(0, TituloDoItemEbook(item.texto));
+        novo->setData(0, Qt::UserRole, item.texto);
+        novo->setToolTip(0, AlvoDoItem(item.texto));
         pais.push_back(novo);
     }
 }
@@ -55,7 +58,7 @@ void PaginaEbook::AbreItemDoIndice()
     const QTreeWidgetItem* item = Indice->currentItem();
     if (!item)
         return;
-    const QString texto = item->text(0);
+    const QString texto = item->data(0, Qt::UserRole).toString();
     switch (TipoDoItem(texto)) {
     case TipoItemEbook::Servidor: {
         QString server = server_->text();
