@@ -1,6 +1,10 @@
 // Small controls shared by every page: image buttons, three-frame buttons, gauges,
 // plain labels, and the drag surfaces that move the borderless window.
 #include "controles/Controles.h"
+#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QPointer>
+#include <QKeyEvent>
 #include "arte/Cores.h"
 #include "arte/Pele.h"
 #include <QApplication>
@@ -40,6 +44,71 @@ void BotaoFigura::Levanta()
 {
     qApp->removeEventFilter(this);
     MostraSolto();
+}
+
+namespace {
+
+// Hands a caption's presses and keys to its button.
+class EncaminhaLegenda : public QObject {
+public:
+    EncaminhaLegenda(QLabel* legenda, QWidget* botao) : QObject(legenda), botao_(botao)
+    {
+        legenda->setCursor(Qt::PointingHandCursor);
+        legenda->setFocusPolicy(Qt::TabFocus);
+        legenda->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            // The same press at the button's middle, so it looks and acts as pressed there.
+            const auto* m = static_cast<QMouseEvent*>(evento);
+            if (m->button() != Qt::LeftButton || !Ativo())
+                return false;
+            const QPointF meio = QRectF(botao_->rect()).center();
+            QMouseEvent igual(evento->type(), meio, botao_->mapToGlobal(meio), m->button(), m->buttons(), m->modifiers());
+            QCoreApplication::sendEvent(botao_, &igual);
+            return true;
+        }
+        case QEvent::KeyPress: {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter && tecla != Qt::Key_Space)
+                return false;
+            for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                if (!Ativo())
+                    break;
+                const QPointF meio = QRectF(botao_->rect()).center();
+                QMouseEvent clique(tipo, meio, botao_->mapToGlobal(meio), Qt::LeftButton,
+                                   tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(botao_, &clique);
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // A hidden or disabled button takes no click from its caption either.
+    bool Ativo() const { return botao_ && botao_->isVisible() && botao_->isEnabled(); }
+
+    QPointer<QWidget> botao_;
+};
+
+} // namespace
+
+void LigaLegenda(QLabel* legenda, BotaoFigura* botao)
+{
+    new EncaminhaLegenda(legenda, botao);
+}
+
+void LigaLegenda(QLabel* legenda, QAbstractButton* botao)
+{
+    new EncaminhaLegenda(legenda, botao);
 }
 
 BotaoImagem::BotaoImagem(QWidget* pai, QPoint pos, const QImage& solto, const QImage& preso, const QString& dica)

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdint>
 
+class QAbstractButton;
 class QLineEdit;
 
 // A picture that acts as a button: one look while held, another after release. Acts on
@@ -35,6 +36,12 @@ protected:
 private:
     void Levanta();
 };
+
+// A caption that clicks as its button does: a press on its text presses the button (an image
+// button acts on the press, a push button on the release, as each does), the pointer shows it can
+// be clicked, Tab reaches it and Enter or Space acts. Any scale: it is the label's own area.
+void LigaLegenda(QLabel* legenda, BotaoFigura* botao);
+void LigaLegenda(QLabel* legenda, QAbstractButton* botao);
 
 // The small image buttons: the pressed picture while held, the released one after.
 class BotaoImagem : public BotaoFigura {

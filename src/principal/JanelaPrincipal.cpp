@@ -197,7 +197,7 @@ void JanelaPrincipal::MontaBarra()
     auto botao = [this](int x, const QString& rotulo) {
         auto* b = new BotaoImagem(this, QPoint(x, 33), BtUp(), BtDw());
         if (!rotulo.isEmpty())
-            NovoRotulo(this, rotulo, QRect(x + 30, 32, 80, 14), QStringLiteral("Arial"), 11, true, Marinho);
+            LigaLegenda(NovoRotulo(this, rotulo, QRect(x + 30, 32, 80, 14), QStringLiteral("Arial"), 11, true, Marinho), b);
         return b;
     };
     btEdic = botao(240, QStringLiteral("Editar jogo"));

@@ -65,8 +65,9 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     pal.setColor(QPalette::WindowText, Qt::white);
     RotuloTitulo->setPalette(pal);
 
-    RotuloBotao(this, QStringLiteral("Rodar jogo:"), 740, 139);
+    QLabel* rodar = RotuloBotao(this, QStringLiteral("Rodar jogo:"), 740, 139);
     btRodar = new BotaoImagem(this, QPoint(745, 144), BtUp(), BtDw());
+    LigaLegenda(rodar, btRodar);
     btInfo = new BotaoQuadros(this, QPoint(670, 157), BotaoTresQuadros(Icone::Info), QStringLiteral("Informações"));
     btInfo->hide();
 
@@ -81,12 +82,14 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     connect(ItensCatalogo, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { MostraFigura(item, true); });
     connect(ItensCatalogo, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { MostraFigura(item, false); });
 
-    RotuloBotao(this, QStringLiteral("Novo jogo:"), 740, 246);
+    QLabel* novo = RotuloBotao(this, QStringLiteral("Novo jogo:"), 740, 246);
     btNovo = new BotaoImagem(this, QPoint(745, 250), BtUp(), BtDw());
-    RotuloBotao(this, QStringLiteral("Carregar:"), 740, 271);
+    QLabel* carregar = RotuloBotao(this, QStringLiteral("Carregar:"), 740, 271);
     btLoad = new BotaoImagem(this, QPoint(745, 275), BtUp(), BtDw());
-    RotuloBotao(this, QStringLiteral("Biblioteca:"), 740, 296);
+    QLabel* biblioteca = RotuloBotao(this, QStringLiteral("Biblioteca:"), 740, 296);
     btNorv = new BotaoImagem(this, QPoint(745, 300), BtUp(), BtDw());
+    for (const auto& [legenda, botao] : {std::pair{novo, btNovo}, std::pair{carregar, btLoad}, std::pair{biblioteca, btNorv}})
+        LigaLegenda(legenda, botao);
 
     Faixa = new QLabel(this);
     Faixa->setGeometry(310, 380, 461, 6);

@@ -720,3 +720,58 @@ TEST_F(Janela, JogosSalvosPelaJanela)
     EXPECT_EQ(perguntas, (QStringList{QStringLiteral("Já há um jogo salvo com o nome \"Começo\". Substituir?"),
                                       QStringLiteral("Apagar o jogo salvo \"Início\"?")}));
 }
+
+namespace {
+
+// The caption beside `botao`: the label whose text is `texto`.
+QLabel* Legenda(QWidget* pai, const QString& texto)
+{
+    for (QLabel* l : pai->findChildren<QLabel*>())
+        if (l->text() == texto)
+            return l;
+    return nullptr;
+}
+
+} // namespace
+
+// A click on a caption's words, or Enter on it, does what its button does, and the pointer says
+// it can be clicked: the main page's captions, the top bar's words and a choice's text.
+TEST_F(Janela, LegendasClicamComoOsSeusBotoes)
+{
+    Abre();
+    PoeTexto(QStringLiteral("qualquer coisa"));
+    for (const char* texto : {"Novo jogo:", "Rodar jogo:", "Carregar:", "Biblioteca:", "Editar jogo", "Principal", "Workshop"})
+        ASSERT_TRUE(Legenda(form.get(), QString::fromUtf8(texto))) << texto;
+    QLabel* novo = Legenda(form->Principal, QStringLiteral("Novo jogo:"));
+    EXPECT_EQ(novo->cursor().shape(), Qt::PointingHandCursor);
+    resposta = JanelaPrincipal::Alteracoes::Descartar;
+    Pressiona(novo, QPoint(20, 5));
+    EXPECT_EQ(Titulo(), QStringLiteral("Jogo "));
+    EXPECT_EQ(form->livro->NumLinhas(), 14);
+
+    int pedidos = 0;
+    form->escolheLivro = [&] {
+        ++pedidos;
+        return QString();
+    };
+    QLabel* carregar = Legenda(form->Principal, QStringLiteral("Carregar:"));
+    carregar->setFocus();
+    QTest::keyClick(carregar, Qt::Key_Return);
+    EXPECT_EQ(pedidos, 1);
+
+    Pressiona(Legenda(form.get(), QStringLiteral("Editar jogo")), QPoint(10, 5));
+    EXPECT_EQ(form->Caderno->currentWidget(), form->Editor());
+    Pressiona(Legenda(form.get(), QStringLiteral("Principal")), QPoint(10, 5));
+    EXPECT_EQ(Pagina(), 4);
+
+    // On the game page, a choice's words follow it.
+    PaginaJogo* jogo = ComecaLivroNovo();
+    const int antes = form->jogo->Estado.Pagina;
+    int k = 1;
+    while (k <= 4 && !jogo->BotoesEscolha[k]->isVisible())
+        ++k;
+    ASSERT_LE(k, 4);
+    const int destino = form->jogo->Estado.DestAcao[k];
+    Clica(jogo->LegendasEscolha[k], QPoint(5, 5));
+    EXPECT_EQ(form->jogo->Estado.Pagina, destino) << "from page " << antes;
+}

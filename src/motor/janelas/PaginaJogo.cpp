@@ -135,6 +135,8 @@ PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
         LegendasEscolha[k] = NovoRotulo(this, {}, QRect(botoes[k] + QPoint(30, 0), QSize(260, 24)), QStringLiteral("Times New Roman"),
                              17, true, Marinho);
         connect(BotoesEscolha[k], &QPushButton::clicked, this, [this, k] { emit escolha(k); });
+        // The choice's words click as its button does.
+        LigaLegenda(LegendasEscolha[k], BotoesEscolha[k]);
     }
 
     MolduraWeb = new QWidget(this);
