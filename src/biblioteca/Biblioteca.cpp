@@ -156,6 +156,7 @@ std::optional<QStringList> Biblioteca::BaixaLista(CanalHttp& canal, const QStrin
         arquivo.remove();
         Baixas[indice].estado = StatusErro;
         canal.Legenda = StatusErro;
+        canal.Motivo = QStringLiteral("a lista passa do tamanho que o Quelar aceita.");
         canal.Avisa();
     }
     return linhas;
@@ -197,6 +198,10 @@ void Biblioteca::BaixaCatalogo()
             throw ErroRelatado(ErroContorno);
         QFile::remove(dirProg_ + Catalogo);
         btInfoVisivel = true;
+    } else if (!CanalLivros.Motivo.isEmpty()) {
+        // Said where the program says things, with what to do: an empty list says nothing.
+        jogo_.MostraNoTitulo(QStringLiteral("Catálogo não baixado: %1 ").arg(CanalLivros.Motivo));
+        return;
     }
     jogo_.MostraNoTitulo(CliqueDuplo);
 }

@@ -94,6 +94,9 @@ QString CanalHttp::Baixa(const QString& pasta, const QString& base, const QStrin
         break;
     }
     registro_[indice].estado = status;
+    Motivo = status == StatusOk ? QString() : t.MotivoDaFalha();
+    if (status == StatusNaoEncontrado && t.Completa())
+        Motivo = QStringLiteral("o servidor mandou um arquivo vazio.");
     if (t.Fim() == FimTransferencia::FalhaGravacao)
         throw ErroRelatado(QStringLiteral("Não foi possível gravar %1: o disco está cheio?").arg(caminho));
     return status;

@@ -66,6 +66,9 @@ public:
     uint32_t Luz = LuzParada;
     Progresso Medidor;
     QString Legenda;
+    // Why the last download failed, for the person who asked (TransferenciaHttp::MotivoDaFalha);
+    // empty when it came.
+    QString Motivo;
     // Set while a handler runs; a download gives it back while it waits, so the window's
     // clicks (the stop button first) are handled meanwhile.
     bool* vezOcupada = nullptr;

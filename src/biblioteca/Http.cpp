@@ -222,7 +222,7 @@ TransferenciaHttp::TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destin
                                      std::chrono::milliseconds semProgresso, QObject* pai, const EnvioHttp& envio,
                                      bool leErros)
     : QObject(pai), conexao_(PreparaPedido(pedido, envio)), corpo_(envio.corpo), destino_(destino), limite_(limite),
-      leitor_(leErros)
+      leitor_(leErros), porProxy_(!pedido.proxy.trimmed().isEmpty())
 {
     quieto_.setSingleShot(true);
     quieto_.setInterval(semProgresso);
@@ -268,6 +268,7 @@ void TransferenciaHttp::Inicia()
                          erro == QAbstractSocket::SslInternalError || erro == QAbstractSocket::SslInvalidUserDataError;
         if (tls && erroTls_.isEmpty())
             erroTls_ = socket_->errorString();
+        erroSocket_ = erro;
         if (erro == QAbstractSocket::RemoteHostClosedError)
             FimDaConexao();
         else
@@ -302,7 +303,51 @@ void TransferenciaHttp::EnviaCorpo()
 
 void TransferenciaHttp::Aborta()
 {
+    if (!Terminada())
+        abortada_ = true;
     Encerra(FimTransferencia::Falhou);
+}
+
+QString TransferenciaHttp::MotivoDaFalha() const
+{
+    const QString onde = porProxy_ ? QStringLiteral("o proxy") : QStringLiteral("o servidor");
+    switch (fim_) {
+    case FimTransferencia::Andando:
+    case FimTransferencia::Completa: return {};
+    case FimTransferencia::SemProgresso:
+        return QStringLiteral("%1 não respondeu a tempo: tente de novo mais tarde.").arg(porProxy_ ? QStringLiteral("O proxy") : QStringLiteral("O servidor"));
+    case FimTransferencia::Excedida: return QStringLiteral("o arquivo passa do tamanho que o Quelar aceita.");
+    case FimTransferencia::FalhaGravacao: return QStringLiteral("não foi possível gravar o arquivo: o disco está cheio?");
+    case FimTransferencia::FalhaTls: return QStringLiteral("a conexão segura falhou: %1").arg(erroTls_);
+    case FimTransferencia::Falhou: break;
+    }
+    if (abortada_)
+        return {};
+    if (!conexao_.valida)
+        return QStringLiteral("o endereço do servidor não é válido: confira o campo Servidor.");
+    if (const int status = leitor_.status(); status >= 400) {
+        if (status == 404)
+            return QStringLiteral("o arquivo não está no servidor (404): confira o endereço em Servidor.");
+        if (status == 401 || status == 403)
+            return QStringLiteral("o servidor recusou o login (%1): confira o login e a senha do club.").arg(status);
+        if (status == 407)
+            return QStringLiteral("o proxy pede login (407).");
+        return QStringLiteral("o servidor recusou o pedido (%1).").arg(status);
+    }
+    switch (erroSocket_) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return porProxy_ ? QStringLiteral("o proxy recusou a conexão: confira o proxy e a Porta, que é a do proxy.")
+                         : QStringLiteral("não há servidor neste endereço (conexão recusada): confira o campo Servidor.");
+    case QAbstractSocket::HostNotFoundError:
+        return porProxy_ ? QStringLiteral("o proxy não foi encontrado: confira o nome do proxy.")
+                         : QStringLiteral("o nome do servidor não foi encontrado: confira o campo Servidor e a rede.");
+    case QAbstractSocket::NetworkError: return QStringLiteral("a rede não está disponível.");
+    case QAbstractSocket::ProxyConnectionRefusedError:
+    case QAbstractSocket::ProxyNotFoundError:
+    case QAbstractSocket::ProxyConnectionClosedError: return QStringLiteral("o proxy falhou: confira o proxy e a sua Porta.");
+    default: break;
+    }
+    return QStringLiteral("%1 fechou a conexão sem uma resposta que se possa ler.").arg(onde);
 }
 
 void TransferenciaHttp::Le()

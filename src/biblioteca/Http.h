@@ -2,6 +2,7 @@
 // reader of the response head, and one transfer on a connection of its own.
 #pragma once
 #include <QByteArray>
+#include <QAbstractSocket>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -130,6 +131,10 @@ public:
     qint64 TamanhoPedido() const { return conexao_.pedido.size() + corpo_.size(); }
     // Why the TLS connection failed, as Qt words it; empty otherwise.
     QString ErroTls() const { return erroTls_; }
+    // Why the transfer failed, in Portuguese for the person who asked, with what to do: no
+    // server at the address, refused, not found, a wrong login, no answer in time, the proxy;
+    // empty when it completed or was aborted.
+    QString MotivoDaFalha() const;
 
 signals:
     void DocBegin(); // the first piece of the body has arrived, before it is written
@@ -159,5 +164,8 @@ private:
     qint64 recebidos_ = 0;
     qint64 enviados_ = 0;
     QString erroTls_;
+    QAbstractSocket::SocketError erroSocket_ = QAbstractSocket::UnknownSocketError;
+    bool abortada_ = false;
+    const bool porProxy_;
     FimTransferencia fim_ = FimTransferencia::Andando;
 };

@@ -103,6 +103,7 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     Server = Campo(Config, QStringLiteral("Servidor:"), 2, 1, 50, 150);
     Proxy = Campo(Config, QStringLiteral("Proxy:"), 210, 1, 36, 110);
     PrPort = Campo(Config, QStringLiteral("Porta:"), 362, 1, 36, 40);
+    PrPort->setToolTip(QStringLiteral("A porta do proxy (a do servidor vai no campo Servidor, depois de \":\")"));
     Login = Campo(Config, QStringLiteral("Login:"), 2, 19, 36, 66);
     Senha = Campo(Config, QStringLiteral("Senha:"), 108, 19, 38, 66);
     MascaraSenha(Senha);

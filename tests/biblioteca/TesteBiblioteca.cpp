@@ -86,7 +86,9 @@ TEST_F(FixtureBiblioteca, CatalogoComSaltoDeNivelOuAusente)
     EXPECT_EQ(fixture_livro::Livro::Relato([&] { b.BaixaCatalogo(); }), std::nullopt);
     EXPECT_TRUE(b.ItensCatalogo.empty());
     EXPECT_FALSE(b.btInfoVisivel);
-    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
+    // An empty list says nothing: the title line says why and what to do.
+    EXPECT_EQ(jogo.painel.Titulo.texto,
+              QStringLiteral("Catálogo não baixado: o arquivo não está no servidor (404): confira o endereço em Servidor. "));
 }
 
 TEST_F(FixtureBiblioteca, LivroInteiroComSubpastas)

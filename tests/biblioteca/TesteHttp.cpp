@@ -398,3 +398,39 @@ TEST_F(Canal, DiscoCheioApagaOArquivoERelata)
     ASSERT_EQ(registro.size(), 1u);
     EXPECT_EQ(registro[0].estado, StatusErro);
 }
+
+// Every failure says why in Portuguese, with what to do: no server at the address, refused, not
+// found, a wrong login, no answer in time, a proxy that refuses; a download that came says nothing.
+TEST_F(Canal, MotivoDeCadaFalha)
+{
+    canal.limites.semProgresso = std::chrono::milliseconds(50);
+    QTcpServer mudo; // takes the connection and never answers
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, 0));
+    servidor.Responde("/ok.txt", ServidorTeste::Ok("abc"));
+    servidor.Responde("/proibido.txt", {"HTTP/1.1 401 Unauthorized\r\nContent-Length: 6\r\n\r\nnegado"});
+    servidor.Responde("/vazio.txt", ServidorTeste::Ok(""));
+    const QString fechado = QStringLiteral("127.0.0.1:%1/").arg(PortaFechada());
+    const struct {
+        QString base;
+        const char* nome;
+        const char* trecho; // what the reason says; empty: no reason
+    } casos[] = {
+        {servidor.endereco(), "ok.txt", ""},
+        {fechado, "x.txt", "não há servidor neste endereço (conexão recusada)"},
+        {servidor.endereco(), "falta.txt", "não está no servidor (404)"},
+        {servidor.endereco(), "proibido.txt", "recusou o login (401)"},
+        {servidor.endereco(), "vazio.txt", "arquivo vazio"},
+        {QStringLiteral("127.0.0.1:%1/").arg(mudo.serverPort()), "mudo.txt", "não respondeu a tempo"},
+        {QStringLiteral("[::1/"), "x.txt", "o nome do servidor não foi encontrado"},
+    };
+    for (const auto& c : casos) {
+        canal.Baixa(pasta, c.base, QLatin1String(c.nome));
+        EXPECT_TRUE(QString::fromUtf8(c.trecho).isEmpty() ? canal.Motivo.isEmpty() : canal.Motivo.contains(QString::fromUtf8(c.trecho)))
+            << c.nome << ": " << canal.Motivo.toStdString();
+    }
+    // Through a proxy at a closed port, the proxy is named and its Porta said to be the proxy's.
+    campos.Proxy = QStringLiteral("127.0.0.1");
+    campos.PrPort = QString::number(PortaFechada());
+    canal.Baixa(pasta, servidor.endereco(), QStringLiteral("ok.txt"));
+    EXPECT_TRUE(canal.Motivo.contains(QStringLiteral("o proxy recusou a conexão"))) << canal.Motivo.toStdString();
+}
