@@ -98,7 +98,7 @@ public:
 
     void Escolha(int i) { Troca(i, PaginasDaEscolha(linhas_[i])); }
 
-    Renumeracao Plano()
+    Renumeracao Conclui()
     {
         Renumeracao r;
         r.edicoes = edicoes_;
@@ -148,7 +148,7 @@ Renumeracao PlanejaRenumeracao(const QStringList& linhas, int de, int para)
         else if (papeis[i] == PapelLinha::Escolha)
             p.Escolha(i);
     }
-    return p.Plano();
+    return p.Conclui();
 }
 
 int PaginaDaLinha(const QStringList& linhas, int linha)

@@ -6,9 +6,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 #include <QTextBlock>
 #include <QWheelEvent>
 #include <algorithm>
@@ -25,23 +23,13 @@ constexpr int FolgaMargem = 6;
 // The gutter beside the viewport; it paints through its box.
 class CaixaTexto::Margem : public QWidget {
 public:
-    explicit Margem(CaixaTexto* caixa) : QWidget(caixa), caixa_(caixa) {}
+    explicit Margem(CaixaTexto* caixa) : QWidget(caixa), caixa_(caixa) { setMouseTracking(true); }
     QSize sizeHint() const override { return {caixa_->LarguraMargem(), 0}; }
 
 protected:
     void paintEvent(QPaintEvent* evento) override { caixa_->PintaMargem(evento); }
-    bool event(QEvent* evento) override
-    {
-        if (evento->type() != QEvent::ToolTip)
-            return QWidget::event(evento);
-        const auto* ajuda = static_cast<QHelpEvent*>(evento);
-        const QString dica = caixa_->DicaDaMargem(ajuda->pos());
-        if (dica.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(ajuda->globalPos(), dica, this);
-        return true;
-    }
+    // The mark's message is the gutter's tooltip where the pointer is.
+    void mouseMoveEvent(QMouseEvent* evento) override { setToolTip(caixa_->DicaDaMargem(evento->pos())); }
 
 private:
     CaixaTexto* caixa_;
