@@ -2,6 +2,7 @@
 // driven by clicks.
 #include "bancada/janelas/JanelaMapa.h"
 #include "bancada/janelas/JanelaRelatorio.h"
+#include "PaginaEditorSolta.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/RevisaoAoVivo.h"
 #include "arte/Pele.h"
@@ -44,10 +45,7 @@ const QString Livro = QStringLiteral("/*<aln=e>\n"
                                      "\n"
                                      "@FIM");
 
-struct BancadaEditor : ::testing::Test {
-    std::unique_ptr<QTextDocument> documento = PaginaEditor::NovoDocumento();
-    PaginaEditor ed{nullptr, documento.get(), QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32),
-                    Qt::gray};
+struct BancadaEditor : ::testing::Test, PaginaEditorSolta {
 
     void SetUp() override
     {

@@ -7,6 +7,7 @@
 #include "editor/Realce.h"
 #include "editor/janelas/CaixaTexto.h"
 #include "editor/janelas/JanelaTexto.h"
+#include "PaginaEditorSolta.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "motor/TextoLivro.h"
 #include <QApplication>
@@ -44,10 +45,7 @@ const QString Livro = QStringLiteral("/@<bkg=000000>\n"
                                      "\n"
                                      "@FIM");
 
-struct CaixaEditor : ::testing::Test {
-    std::unique_ptr<QTextDocument> documento = PaginaEditor::NovoDocumento();
-    PaginaEditor ed{nullptr, documento.get(), QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32),
-                    Qt::gray};
+struct CaixaEditor : ::testing::Test, PaginaEditorSolta {
     QStringList avisos;
 
     void SetUp() override

@@ -3,6 +3,7 @@
 // with the lines they name, and a book with errors kept home.
 #include "arquivos/Configuracao.h"
 #include "controles/Controles.h"
+#include "PaginaEditorSolta.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "motor/ArquivoLivro.h"
 #include "publicacao/EnvioLivro.h"
@@ -24,12 +25,9 @@
 
 namespace {
 
-struct EditorPublica : ::testing::Test {
+struct EditorPublica : ::testing::Test, PaginaEditorSolta {
     QTemporaryDir dir;
     QString arquivo;
-    std::unique_ptr<QTextDocument> documento = PaginaEditor::NovoDocumento();
-    PaginaEditor ed{nullptr, documento.get(), QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32),
-                    Qt::gray};
     Configuracao campos;
     EnvioLivro envio{campos};
     ServidorPublicar servidor;

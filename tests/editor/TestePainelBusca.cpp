@@ -2,6 +2,7 @@
 #include "editor/Busca.h"
 #include "editor/LivroBusca.h"
 #include "editor/janelas/DialogoRenumera.h"
+#include "PaginaEditorSolta.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/PainelBusca.h"
 #include "controles/Controles.h"
@@ -24,10 +25,7 @@
 
 namespace {
 
-struct PainelDeBusca : ::testing::Test {
-    std::unique_ptr<QTextDocument> documento = PaginaEditor::NovoDocumento();
-    PaginaEditor ed{nullptr, documento.get(), QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32),
-                    Qt::gray};
+struct PainelDeBusca : ::testing::Test, PaginaEditorSolta {
     PainelBusca* painel = ed.Procura;
     const QString livro = LivroBusca.join(u'\n');
 

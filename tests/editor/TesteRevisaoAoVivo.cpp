@@ -3,6 +3,7 @@
 #include "controles/Controles.h"
 #include "editor/janelas/CaixaTexto.h"
 #include "editor/janelas/JanelaTexto.h"
+#include "PaginaEditorSolta.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/RevisaoAoVivo.h"
 #include <QDialog>
@@ -33,12 +34,9 @@ const QString Livro = QStringLiteral("/*<aln=e>\n"
                                      "\n"
                                      "@FIM");
 
-struct RevisaoAoVivoNoEditor : ::testing::Test {
+struct RevisaoAoVivoNoEditor : ::testing::Test, PaginaEditorSolta {
     QTemporaryDir pasta;
     QString arquivo = pasta.filePath(QStringLiteral("porta.txt"));
-    std::unique_ptr<QTextDocument> documento = PaginaEditor::NovoDocumento();
-    PaginaEditor ed{nullptr, documento.get(), QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32),
-                    Qt::gray};
 
     void SetUp() override
     {

@@ -3,6 +3,7 @@
 // caret to that page.
 #include "controles/Controles.h"
 #include "editor/VistaPrevia.h"
+#include "PaginaEditorSolta.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
@@ -61,8 +62,9 @@ TEST(VistaPrevia, DesenhaAPaginaDaLinhaComAsSuasEscolhas)
 
 TEST(VistaPrevia, PainelSegueOCursorEUmCliqueNumaEscolhaLevaAPagina)
 {
-    auto documento = PaginaEditor::NovoDocumento();
-    PaginaEditor ed(nullptr, documento.get(), QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32), Qt::gray);
+    PaginaEditorSolta pagina;
+    PaginaEditor& ed = pagina.ed;
+    QTextDocument* documento = pagina.documento.get();
     ed.resize(780, 425);
     ed.RotuloPasta->setText(QDir::tempPath() + u'/');
     ed.Texto->setPlainText(Livro.join(u'\n'));

@@ -33,6 +33,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QFileInfo>
@@ -45,6 +46,11 @@
 #include <random>
 
 namespace {
+
+// Where the text stands, a line left below it for the book's counts; and the panel beside it
+// (the problems, or the page under the caret), over the text's right part.
+const QRect LugarDoTexto(140, 25, 640, 383);
+const QRect LugarDoPainel(542, 25, 238, 383);
 
 // A workbench window from its plugin, quelar_bancada: Qt Charts, Qt SVG and Graphviz, which
 // only these windows use, would cost every start their loading. Without the plugin (a damaged
@@ -373,7 +379,7 @@ void PaginaEditor::MontaBancada()
     btMapa = new BotaoPele(QStringLiteral("Mapa"), this, QRect(734, 3, 44, 20));
 
     PainelProblemas = new QWidget(this);
-    PainelProblemas->setGeometry(542, 25, 238, 383);
+    PainelProblemas->setGeometry(LugarDoPainel);
     ResumoProblemas = new QLabel(PainelProblemas);
     ResumoProblemas->setFont(pequena);
     Problemas = new QListWidget(PainelProblemas);
@@ -409,12 +415,16 @@ QString PaginaEditor::PastaDoLivro() const
 
 void PaginaEditor::MostraPainel(bool visivel)
 {
-    if (visivel && PainelPagina->isVisible()) {
-        PainelPagina->hide();
-        btPagina->setChecked(false);
-    }
-    PainelProblemas->setVisible(visivel);
-    Texto->setGeometry(140, 25, visivel ? 400 : 640, 383);
+    MostraAoLado(visivel ? PainelProblemas : nullptr);
+}
+
+void PaginaEditor::MostraAoLado(QWidget* painel)
+{
+    for (QWidget* p : {PainelProblemas, PainelPagina})
+        p->setVisible(p == painel);
+    const QSignalBlocker calado(btPagina);
+    btPagina->setChecked(painel == PainelPagina);
+    Texto->setGeometry(painel ? LugarDoTexto.adjusted(0, 0, -LugarDoPainel.width() - 2, 0) : LugarDoTexto);
 }
 
 void PaginaEditor::Verifica()
@@ -493,8 +503,7 @@ void PaginaEditor::AbreMapa()
 
 void PaginaEditor::MontaRevisao()
 {
-    // The text leaves a line below it for the book's counts.
-    Texto->setGeometry(140, 25, 640, 383);
+    Texto->setGeometry(LugarDoTexto);
     QFont pequena(QStringLiteral("Arial"));
     pequena.setPixelSize(11);
     Contagem = new QLabel(this);
@@ -525,7 +534,7 @@ void PaginaEditor::MontaPaginaAoLado()
     QFont pequena(QStringLiteral("Arial"));
     pequena.setPixelSize(11);
     PainelPagina = new QWidget(this);
-    PainelPagina->setGeometry(542, 25, 238, 383);
+    PainelPagina->setGeometry(LugarDoPainel);
     TituloPagina = new QLabel(PainelPagina);
     TituloPagina->setFont(pequena);
     TituloPagina->setWordWrap(true);
@@ -553,19 +562,14 @@ void PaginaEditor::MontaPaginaAoLado()
     connect(Texto->document(), &QTextDocument::contentsChanged, this, segue);
     connect(btPagina, &QPushButton::toggled, this, &PaginaEditor::MostraPaginaAoLado);
     connect(EscolhasPagina, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const TextoLivro::Busca achada = livro_->AchaPagina(item->data(Qt::UserRole).toInt(), 0);
-        if (achada.achou)
-            VaiParaLinha(achada.linha);
+        if (const int linha = LinhaDaPagina(item->data(Qt::UserRole).toInt()); linha >= 0)
+            VaiParaLinha(linha);
     });
 }
 
 void PaginaEditor::MostraPaginaAoLado(bool visivel)
 {
-    btPagina->setChecked(visivel);
-    if (visivel)
-        PainelProblemas->hide();
-    PainelPagina->setVisible(visivel);
-    Texto->setGeometry(140, 25, visivel ? 400 : 640, 383);
+    MostraAoLado(visivel ? PainelPagina : nullptr);
     if (visivel)
         DesenhaPaginaAoLado();
 }

@@ -154,6 +154,9 @@ private:
     void DesenhaPaginaAoLado();
     void MostraProblemas(const Verificacao& v);
     void MostraPainel(bool visivel);
+    // Shows `painel` beside the text (the problems or the page under the caret), the other
+    // hidden; none gives the text its whole width.
+    void MostraAoLado(QWidget* painel);
     void MontaGravacao();
     void MontaPublicacao();
     void MontaPaginas();
