@@ -1,6 +1,9 @@
 // A long book for the benchmarks: 1,000 pages of 25 lines each.
 #pragma once
+#include "motor/ArquivoLivro.h"
+#include "motor/TextoLivro.h"
 #include <QString>
+#include <QTextDocument>
 #include <QStringList>
 #include <algorithm>
 
@@ -32,3 +35,10 @@ inline QStringList LivroLongo()
     linhas << QStringLiteral("@FIM");
     return linhas;
 }
+
+// The long book in a document of its own, as the editor holds a book, for the engine's readers.
+struct LivroLongoNumDocumento {
+    QTextDocument documento;
+    TextoLivro texto{&documento};
+    LivroLongoNumDocumento() { PoeLinhas(documento, LivroLongo()); }
+};

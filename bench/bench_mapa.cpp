@@ -11,15 +11,10 @@
 
 namespace {
 
-struct Longo {
-    QTextDocument documento;
-    TextoLivro texto{&documento};
-    Longo() { PoeLinhas(documento, LivroLongo()); }
-};
 
 void VerificaLivroLongo(benchmark::State& estado)
 {
-    Longo l;
+    LivroLongoNumDocumento l;
     for (auto _ : estado)
         benchmark::DoNotOptimize(VerificaLivro(l.texto, QDir::tempPath() + QDir::separator()).paginas.size());
 }
@@ -28,7 +23,7 @@ BENCHMARK(VerificaLivroLongo)->Unit(benchmark::kMillisecond);
 // The goal: a 1,000-page map laid out in under 2 s.
 void DispoeMapaLongo(benchmark::State& estado)
 {
-    Longo l;
+    LivroLongoNumDocumento l;
     const MapaLivro mapa = MontaMapa(VerificaLivro(l.texto, QDir::tempPath() + QDir::separator()));
     for (auto _ : estado) {
         const QByteArray svg = MapaEmSvg(mapa);

@@ -65,15 +65,10 @@ BENCHMARK(OrtografiaComando)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OrtografiaComandoSemRespostas)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ContagemComando)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-struct Documento {
-    QTextDocument documento;
-    TextoLivro texto{&documento};
-    Documento() { PoeLinhas(documento, LivroLongo()); }
-};
 
 void ContaLongo(benchmark::State& estado)
 {
-    Documento d;
+    LivroLongoNumDocumento d;
     for (auto _ : estado)
         benchmark::DoNotOptimize(ContaLivro(d.texto).palavras);
 }
@@ -82,7 +77,7 @@ BENCHMARK(ContaLongo)->Unit(benchmark::kMillisecond);
 // The editor's pass after an edit: the dictionary read once and its answers kept.
 void OrtografiaLonga(benchmark::State& estado)
 {
-    Documento d;
+    LivroLongoNumDocumento d;
     const Ortografia ortografia;
     for (auto _ : estado)
         benchmark::DoNotOptimize(ortografia.Erradas(d.texto, ProsaDoLivro(d.texto)).size());
