@@ -5,6 +5,7 @@
 #include "arquivos/PastaJogo.h"
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
+#include "editor/Edicoes.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "biblioteca/janelas/PaginaEbook.h"
 #include "fotos/janelas/PaginaFotos.h"
@@ -828,10 +829,7 @@ void JanelaPrincipal::GuardaCopia()
 {
     if (!documento->isModified())
         return;
-    QStringList linhas;
-    for (QTextBlock b = documento->begin(); b.isValid(); b = b.next())
-        linhas << b.text();
-    copias.Guarda(ArquivoDoLivro(), linhas);
+    copias.Guarda(ArquivoDoLivro(), LinhasDoDocumento(*documento));
 }
 
 void JanelaPrincipal::OfereceCopias()
@@ -839,9 +837,7 @@ void JanelaPrincipal::OfereceCopias()
     for (const CopiaDeSeguranca::Copia& c : copias.Copias()) {
         QTextDocument arquivo;
         const bool temArquivo = !c.arquivoDoLivro.isEmpty() && CarregaLivro(c.arquivoDoLivro, arquivo);
-        QStringList antes;
-        for (QTextBlock b = arquivo.begin(); temArquivo && b.isValid(); b = b.next())
-            antes << b.text();
+        const QStringList antes = temArquivo ? LinhasDoDocumento(arquivo) : QStringList();
         const bool aceita = antes != c.linhas && ofereceCopia(c.arquivoDoLivro, DiferencasDeLinhas(antes, c.linhas));
         // Taken back or not, the copy has been offered: it is not asked about again.
         copias.Descarta(c.arquivoDoLivro);

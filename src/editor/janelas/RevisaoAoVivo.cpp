@@ -1,4 +1,5 @@
 #include "editor/janelas/RevisaoAoVivo.h"
+#include "editor/Edicoes.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
 #include <QCoreApplication>
@@ -86,9 +87,7 @@ void RevisaoAoVivo::Comeca()
         return;
     }
     trabalhando_ = true;
-    QStringList linhas;
-    for (QTextBlock b = texto_->document()->begin(); b.isValid(); b = b.next())
-        linhas << b.text();
+    QStringList linhas = LinhasDoDocumento(*texto_->document());
     const quint64 versao = versao_;
     const QString pasta = pasta_(), arquivo = arquivo_();
     QPointer<RevisaoAoVivo> eu(this);
@@ -269,8 +268,11 @@ QString RevisaoAoVivo::AvisoDoDicionario() const
 
 bool RevisaoAoVivo::eventFilter(QObject* alvo, QEvent* evento)
 {
-    QPlainTextEdit* caixa = nullptr;
-    for (QPlainTextEdit* c : QList<QPlainTextEdit*>{texto_} + QList<QPlainTextEdit*>(outras_.begin(), outras_.end()))
+    // Every event of the boxes passes here (paints, keys): only these two are looked at.
+    if (evento->type() != QEvent::ToolTip && evento->type() != QEvent::ContextMenu)
+        return QObject::eventFilter(alvo, evento);
+    QPlainTextEdit* caixa = alvo == texto_ || alvo == texto_->viewport() ? texto_ : nullptr;
+    for (QPlainTextEdit* c : std::as_const(outras_))
         if (c && (alvo == c || alvo == c->viewport()))
             caixa = c;
     if (!caixa)
