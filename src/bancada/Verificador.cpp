@@ -2,6 +2,7 @@
 #include "bancada/Verificador.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Tags.h"
+#include "motor/EnsaioDoInicio.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
 #include "motor/LeituraLivro.h"
@@ -70,14 +71,13 @@ public:
         if (!texto_.EhTextoPadrao())
             Aponta(std::max(n_ - 1, 0), true,
                    QStringLiteral("o livro não é um texto padrão: nenhuma das três últimas linhas é \"@FIM\""));
-        const int fimAberturas = FimDasAberturas(texto_);
-        v_.linhaPaginas = FimDosCabecalhos(texto_, fimAberturas);
+        v_.linhaPaginas = FimDosCabecalhos(texto_, FimDasAberturas(texto_));
         for (int i = 0; i < v_.linhaPaginas; ++i)
             VerificaTags(i, false);
         VerificaCaracteres();
         LePaginas();
         NomeiaPaginasWeb();
-        Ensaia(fimAberturas);
+        Ensaia();
         LigaMortes();
         VerificaCaminhos();
         VerificaSaltosSemFim();
@@ -337,26 +337,13 @@ private:
 
     // --- The rehearsal: every page run by the engine, measured instead of painted -----------
 
-    void Ensaia(int fimAberturas)
+    void Ensaia()
     {
         MundoGravador mundo;
         Jogo base(texto_, mundo);
         base.DirJogo = dir_;
         base.ensaio = &ensaio_;
-        // A failing tag ends its line, as in the game; the rehearsal goes on with the next one.
-        auto rodaTodas = [&](void (Jogo::*roda)(), int fim) {
-            while (base.Estado.LinhaBusca < fim) {
-                try {
-                    (base.*roda)();
-                } catch (const ErroRelatado& e) {
-                    AvisaErroRelatado(base.Estado.LinhaBusca, e);
-                    ++base.Estado.LinhaBusca;
-                }
-            }
-        };
-        base.Estado.LinhaBusca = 0;
-        rodaTodas(&Jogo::RodaAberturas, fimAberturas);
-        rodaTodas(&Jogo::RodaCabecalhos, v_.linhaPaginas);
+        EnsaiaInicio(base, [this](int linha, const ErroRelatado& e) { AvisaErroRelatado(linha, e); });
         personagens_.insert(base.Estado.PersAtual);
         for (auto& [numero, pagina] : v_.paginas)
             EnsaiaPagina(base, pagina);

@@ -1,7 +1,7 @@
 #include "editor/VistaPrevia.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
-#include "motor/LeituraLivro.h"
+#include "motor/EnsaioDoInicio.h"
 #include "motor/MundoGravador.h"
 #include "motor/TextoLivro.h"
 
@@ -11,20 +11,7 @@ PaginaDesenhada DesenhaPaginaDaLinha(TextoLivro& texto, const QString& pasta, in
     MundoGravador mundo;
     Jogo jogo(texto, mundo);
     jogo.DirJogo = pasta;
-    // A failing opening or header line ends that line only, as in the game.
-    const auto rodaTodas = [&](void (Jogo::*roda)(), int fim) {
-        while (jogo.Estado.LinhaBusca < fim) {
-            try {
-                (jogo.*roda)();
-            } catch (const ErroRelatado&) {
-                ++jogo.Estado.LinhaBusca;
-            }
-        }
-    };
-    const int fimAberturas = FimDasAberturas(texto);
-    jogo.Estado.LinhaBusca = 0;
-    rodaTodas(&Jogo::RodaAberturas, fimAberturas);
-    rodaTodas(&Jogo::RodaCabecalhos, FimDosCabecalhos(texto, fimAberturas));
+    EnsaiaInicio(jogo);
     jogo.Estado.Pagina = -1;
     try {
         jogo.MostraPaginaDaLinha(linha);
