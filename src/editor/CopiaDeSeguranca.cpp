@@ -23,10 +23,14 @@ QString CopiaDeSeguranca::PastaPadrao()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recuperacao");
 }
 
+QString ChaveDoLivro(const QString& arquivoDoLivro)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(arquivoDoLivro.toUtf8(), QCryptographicHash::Sha1).toHex().left(20));
+}
+
 QString CopiaDeSeguranca::CaminhoDaCopia(const QString& arquivoDoLivro) const
 {
-    const QByteArray chave = QCryptographicHash::hash(arquivoDoLivro.toUtf8(), QCryptographicHash::Sha1).toHex().left(20);
-    return pasta_ + u'/' + QString::fromLatin1(chave) + Extensao;
+    return pasta_ + u'/' + ChaveDoLivro(arquivoDoLivro) + Extensao;
 }
 
 bool CopiaDeSeguranca::Guarda(const QString& arquivoDoLivro, const QStringList& linhas) const

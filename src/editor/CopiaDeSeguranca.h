@@ -33,6 +33,9 @@ private:
     QString pasta_;
 };
 
+// The name a book's own things are kept under in the user's data folder: a hash of its file's path.
+QString ChaveDoLivro(const QString& arquivoDoLivro);
+
 // What differs between the lines of a book's file and those of its copy, for a person to read:
 // the lines around the changes, removed ones marked "-" and added ones "+", each with its line
 // number, at most `maximo` lines of them.

@@ -310,6 +310,7 @@ PaginaEditor* JanelaPrincipal::Editor()
     // The book published is the one opened, downloaded or made; a catalogue on show is fetched again.
     editor_->envio = envio.get();
     editor_->arquivoDoLivro = [this] { return ArquivoDoLivro(); };
+    editor_->versoes = &versoes;
     AoSinal(editor_, &PaginaEditor::publicacaoMudou, [this] {
         if (!biblioteca->ItensCatalogo.empty())
             biblioteca->BaixaCatalogo();
@@ -762,8 +763,14 @@ bool JanelaPrincipal::GravaEm(const QString& arquivo)
                            .arg(b.blockNumber() + 1));
             return false;
         }
-    GravaLivro(arquivo, *documento);
+    const QByteArray bytes = BytesDoLivro(*documento);
+    const bool guardouVersao = versoes.GuardaAntesDeGravar(arquivo, bytes);
+    GravaBytes(arquivo, bytes);
     documento->setModified(false);
+    if (!guardouVersao)
+        avisa(QStringLiteral("O livro foi gravado, mas a versão que ele substituiu não pôde ser guardada em %1. Confira "
+                             "o espaço livre e as permissões dessa pasta.")
+                  .arg(QDir::toNativeSeparators(versoes.PastaDoLivro(arquivo))));
     return true;
 }
 

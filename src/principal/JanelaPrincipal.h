@@ -5,6 +5,7 @@
 #include "biblioteca/Biblioteca.h"
 #include "biblioteca/IndiceEbook.h"
 #include "editor/CopiaDeSeguranca.h"
+#include "editor/Versoes.h"
 #include "motor/Jogo.h"
 #include "motor/TextoLivro.h"
 #include "principal/MundoQt.h"
@@ -116,6 +117,8 @@ public:
     void OfereceCopias();
     // Where the copies are kept.
     CopiaDeSeguranca copias{CopiaDeSeguranca::PastaPadrao()};
+    // Where each save keeps the version it replaces; the editor page lists them.
+    Versoes versoes{Versoes::PastaPadrao()};
 
     // The answers a person gives; message boxes and file dialogs unless a test replaces them.
     enum class Alteracoes { Gravar, Descartar, Cancelar };

@@ -4,6 +4,7 @@
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
 #include "editor/janelas/PaginaEditor.h"
+#include "editor/janelas/JanelaVersoes.h"
 #include "editor/janelas/PainelBusca.h"
 #include "biblioteca/janelas/PaginaEbook.h"
 #include "fotos/janelas/PaginaFotos.h"
@@ -78,6 +79,7 @@ struct Janela : ::testing::Test {
         };
         form->avisa = [this](const QString& aviso) { avisos << aviso; };
         form->copias = CopiaDeSeguranca(dir.filePath(QStringLiteral("dados/recuperacao")));
+        form->versoes = Versoes(dir.filePath(QStringLiteral("dados/versoes")));
         // The Workshop page connects to the chat: never to the network from a test.
         form->chat->Host = QStringLiteral("127.0.0.1");
         form->chat->Porta = PortaFechada();
@@ -489,6 +491,41 @@ TEST_F(Janela, TextoNaoGravadoVoltaDepoisDeUmaQueda)
     };
     form->OfereceCopias();
     EXPECT_TRUE(oferecidas.isEmpty());
+}
+
+// Each save keeps the bytes it replaced exactly (line ends and code page as the file had them);
+// "Versões…" lists the version and restores it into the editor, not saved, one Ctrl+Z away.
+TEST_F(Janela, GravarGuardaAVersaoSubstituidaEVersoesARestaura)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("livros"));
+    const QByteArray original = QByteArrayLiteral("@000\nOl\xe1, \x93amigo\x94\n@FIM");
+    Escreve(QStringLiteral("livros/dragao.txt"), original);
+    Abre();
+    form->escolheLivro = [this] { return dir.filePath(QStringLiteral("livros/dragao.txt")); };
+    Pressiona(form->Principal->btLoad);
+    PaginaEditor* ed = form->Editor();
+    ed->Texto->moveCursor(QTextCursor::End);
+    QTest::keyClicks(ed->Texto, QStringLiteral("!"));
+    QTest::keyClick(ed->Texto, Qt::Key_S, Qt::ControlModifier);
+    const QString arquivo = dir.filePath(QStringLiteral("livros/dragao.txt"));
+    const ListaDeVersoes lista = form->versoes.Lista(arquivo);
+    ASSERT_EQ(lista.versoes.size(), 1u);
+    EXPECT_EQ(Versoes::Le(lista.versoes[0]), original);
+    EXPECT_TRUE(lista.versoes[0].arquivo.startsWith(dir.filePath(QStringLiteral("dados/versoes/"))));
+    EXPECT_TRUE(avisos.isEmpty());
+
+    Clica(ed->btVersoes);
+    ASSERT_NE(ed->JanelaDeVersoes, nullptr);
+    ASSERT_EQ(ed->JanelaDeVersoes->Lista->topLevelItemCount(), 1);
+    QTest::mouseClick(ed->JanelaDeVersoes->btRestaurar, Qt::LeftButton);
+    EXPECT_EQ(form->livro->LeLinha(2), QStringLiteral("@FIM"));
+    EXPECT_TRUE(form->documento->isModified());
+    EXPECT_EQ(ed->EstadoGravacao->text(), QStringLiteral("● dragao.txt: não gravado"));
+    form->documento->undo();
+    EXPECT_EQ(form->livro->LeLinha(2), QStringLiteral("@FIM!"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArrayLiteral("@000\r\nOl\xe1, \x93amigo\x94\r\n@FIM!\r\n"));
 }
 
 TEST_F(Janela, MenuInserirCoresEProcurar)

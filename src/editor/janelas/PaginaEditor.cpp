@@ -5,6 +5,8 @@
 #include "editor/Editor.h"
 #include "editor/janelas/Coloracao.h"
 #include "editor/janelas/JanelaTexto.h"
+#include "editor/janelas/JanelaVersoes.h"
+#include "editor/Versoes.h"
 #include "controles/Tela.h"
 #include "motor/LeituraLivro.h"
 #include "bancada/JogosAoAcaso.h"
@@ -247,7 +249,10 @@ void PaginaEditor::MontaBusca()
 
 void PaginaEditor::MontaGravacao()
 {
-    btGravarComo = new BotaoPele(QStringLiteral("Gravar como…"), this, QRect(8, 347, 126, 20));
+    btGravarComo = new BotaoPele(QStringLiteral("Gravar como…"), this, QRect(8, 347, 74, 20));
+    btVersoes = new BotaoPele(QStringLiteral("Versões…"), this, QRect(84, 347, 50, 20));
+    btVersoes->setToolTip(QStringLiteral("As versões que cada gravação substituiu: compare com o texto de hoje e restaure"));
+    connect(btVersoes, &QPushButton::clicked, this, &PaginaEditor::AbreVersoes);
     btGravarComo->setToolTip(QStringLiteral("Grava o livro noutra pasta ou com outro nome (Ctrl+Shift+S)"));
     btSave->setToolTip(QStringLiteral("Grava o livro no seu arquivo (Ctrl+S)"));
     EstadoGravacao = NovoRotulo(this, QString(), QRect(275, 12, 232, 13), QStringLiteral("Arial"), 11, true, QColor(0, 0, 128));
@@ -258,6 +263,24 @@ void PaginaEditor::MontaGravacao()
     auto* gravaComo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
     gravaComo->setContext(Qt::WidgetWithChildrenShortcut);
     connect(gravaComo, &QShortcut::activated, this, &PaginaEditor::salvarComo);
+}
+
+void PaginaEditor::AbreVersoes()
+{
+    if (!JanelaDeVersoes) {
+        JanelaDeVersoes = new JanelaVersoes(Texto->document(), this);
+        connect(JanelaDeVersoes, &JanelaVersoes::restaurar, this, [this](const QByteArray& bytes) {
+            RestauraVersao(*Texto->document(), bytes);
+            Texto->setFocus();
+        });
+    }
+    const QString arquivo = arquivoDoLivro ? arquivoDoLivro() : QString();
+    JanelaDeVersoes->Mostra(arquivo, versoes && !arquivo.isEmpty() ? versoes->Lista(arquivo) : ListaDeVersoes());
+    if (!JanelaDeVersoes->isVisible())
+        CabeNaTela(JanelaDeVersoes, this);
+    JanelaDeVersoes->show();
+    JanelaDeVersoes->raise();
+    JanelaDeVersoes->activateWindow();
 }
 
 void PaginaEditor::MostraEstado(const QString& arquivo, bool alterado)

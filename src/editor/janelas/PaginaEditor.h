@@ -16,6 +16,8 @@ struct ResultadoEnvio;
 class JanelaMapa;
 class JanelaRelatorio;
 class JanelaTexto;
+class JanelaVersoes;
+class Versoes;
 class QComboBox;
 class PainelBusca;
 class QSpinBox;
@@ -47,6 +49,12 @@ public:
     // The book's file and whether the text has changes not saved.
     QLabel* EstadoGravacao;
     BotaoPele* btGravarComo;
+    // "Versões…": the versions the saves replaced, beside today's text, and their restoring.
+    BotaoPele* btVersoes;
+    JanelaVersoes* JanelaDeVersoes = nullptr;
+    // Set by the shell: where the saves keep the versions they replace.
+    const Versoes* versoes = nullptr;
+    void AbreVersoes();
     QLabel* Espectro;
     QLabel* Amostras;
     QLabel* AmostraCor;
