@@ -15,8 +15,12 @@ std::pair<Linhas, Linhas> Numera(const QStringList& a, const QStringList& b)
     const auto numera = [&](const QStringList& linhas) {
         Linhas n;
         n.reserve(size_t(linhas.size()));
-        for (const QString& l : linhas)
-            n.push_back(*numeros.try_emplace(l, int(numeros.size())));
+        for (const QString& l : linhas) {
+            auto numero = numeros.constFind(l);
+            if (numero == numeros.cend())
+                numero = numeros.insert(l, int(numeros.size()));
+            n.push_back(*numero);
+        }
         return n;
     };
     Linhas na = numera(a);
@@ -104,7 +108,7 @@ private:
                 }
             }
         }
-        // Unreachable for non-empty ranges, which always meet; splitting at the corner still ends.
+        // The searches meet before here unless the ranges share no line: all out, then all in.
         return {a1, b0};
     }
 

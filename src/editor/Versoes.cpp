@@ -8,12 +8,14 @@
 #include "motor/ArquivoLivro.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimeZone>
 #include <algorithm>
 #include <set>
 

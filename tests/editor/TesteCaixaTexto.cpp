@@ -3,9 +3,11 @@
 #include "bancada/janelas/JanelaMapa.h"
 #include "bancada/janelas/JanelaRelatorio.h"
 #include <QSpinBox>
+#include "controles/Controles.h"
 #include "controles/Tela.h"
 #include "editor/Realce.h"
 #include "editor/janelas/CaixaTexto.h"
+#include "editor/janelas/JanelaVersoes.h"
 #include "editor/janelas/JanelaTexto.h"
 #include "PaginaEditorSolta.h"
 #include "editor/janelas/PaginaEditor.h"
@@ -313,9 +315,10 @@ TEST_F(CaixaEditor, JanelasAbertasPeloEditorFicamDentroDaTela)
     QTest::mouseClick(ed.btMapa, Qt::LeftButton);
     ed.Vezes->setValue(5);
     QTest::mouseClick(ed.btJogar, Qt::LeftButton);
-    ASSERT_TRUE(ed.Mapa && ed.Relatorio);
+    QTest::mouseClick(ed.btVersoes, Qt::LeftButton);
+    ASSERT_TRUE(ed.Mapa && ed.Relatorio && ed.JanelaDeVersoes);
     for (QWidget* janela : {static_cast<QWidget*>(ed.JanelaPropria), static_cast<QWidget*>(ed.Mapa),
-                            static_cast<QWidget*>(ed.Relatorio)}) {
+                            static_cast<QWidget*>(ed.Relatorio), static_cast<QWidget*>(ed.JanelaDeVersoes)}) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
         EXPECT_TRUE(disponivel.contains(janela->frameGeometry())) << janela->metaObject()->className();
     }

@@ -1,5 +1,6 @@
 // "Versões…" offscreen: the versions listed with their words, the one chosen beside today's
 // text with the lines that differ coloured, a version that cannot be read said, and restoring.
+#include "controles/Controles.h"
 #include "editor/Edicoes.h"
 #include "editor/Versoes.h"
 #include "editor/janelas/JanelaVersoes.h"
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,7 +74,6 @@ TEST_F(JanelaDeVersoes, ListaAsVersoesComSuasPalavras)
 {
     JanelaVersoes* j = ed.JanelaDeVersoes;
     EXPECT_TRUE(j->isVisible());
-    EXPECT_TRUE(j->screen()->availableGeometry().contains(j->geometry())) << "inside its screen";
     ASSERT_EQ(j->Lista->topLevelItemCount(), 2);
     const auto linha = [j](int i) {
         QStringList celulas;

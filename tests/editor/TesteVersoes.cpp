@@ -2,11 +2,13 @@
 // a crash over strange files, counted in words, and restored as one undo step.
 #include "editor/Edicoes.h"
 #include "editor/Versoes.h"
+#include "motor/ArquivoLivro.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 

@@ -498,12 +498,14 @@ TEST_F(Janela, TextoNaoGravadoVoltaDepoisDeUmaQueda)
 TEST_F(Janela, GravarGuardaAVersaoSubstituidaEVersoesARestaura)
 {
     QDir(dir.path()).mkdir(QStringLiteral("livros"));
-    const QByteArray original = QByteArrayLiteral("@000\nOl\xe1, \x93amigo\x94\n@FIM");
+    const QByteArray original = QByteArrayLiteral("@000\nOl\xe1, \x93" "amigo\x94\n@FIM");
     Escreve(QStringLiteral("livros/dragao.txt"), original);
     Abre();
     form->escolheLivro = [this] { return dir.filePath(QStringLiteral("livros/dragao.txt")); };
     Pressiona(form->Principal->btLoad);
+    Pressiona(form->btEdic);
     PaginaEditor* ed = form->Editor();
+    ASSERT_EQ(form->Caderno->currentWidget(), ed);
     ed->Texto->moveCursor(QTextCursor::End);
     QTest::keyClicks(ed->Texto, QStringLiteral("!"));
     QTest::keyClick(ed->Texto, Qt::Key_S, Qt::ControlModifier);
@@ -525,7 +527,7 @@ TEST_F(Janela, GravarGuardaAVersaoSubstituidaEVersoesARestaura)
     EXPECT_EQ(form->livro->LeLinha(2), QStringLiteral("@FIM!"));
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArrayLiteral("@000\r\nOl\xe1, \x93amigo\x94\r\n@FIM!\r\n"));
+    EXPECT_EQ(f.readAll(), QByteArrayLiteral("@000\r\nOl\xe1, \x93" "amigo\x94\r\n@FIM!\r\n"));
 }
 
 TEST_F(Janela, MenuInserirCoresEProcurar)

@@ -1,6 +1,5 @@
 // The versions window: a list, two panes scrolling together, and the restore button.
 #include "editor/janelas/JanelaVersoes.h"
-#include "controles/Tela.h"
 #include "editor/Edicoes.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -10,9 +9,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -93,10 +94,11 @@ JanelaVersoes::JanelaVersoes(const QTextDocument* hoje, QWidget* pai) : QWidget(
                                      "removidas são as da versão seguinte"));
     Lista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Aviso = new QLabel(this);
-    Aviso->setWordWrap(true);
     TituloVersao = new QLabel(this);
     TituloHoje = new QLabel(QStringLiteral("O texto de hoje, no editor"), this);
     Resumo = new QLabel(this);
+    for (QLabel* rotulo : {Livro, Aviso, TituloVersao, Resumo})
+        rotulo->setWordWrap(true); // long paths and messages wrap instead of widening the window
     Versao = NovoPainel(this);
     Hoje = NovoPainel(this);
     RolamJuntos(Versao->verticalScrollBar(), Hoje->verticalScrollBar());
@@ -141,7 +143,6 @@ JanelaVersoes::JanelaVersoes(const QTextDocument* hoje, QWidget* pai) : QWidget(
     });
     connect(btFechar, &QPushButton::clicked, this, &QWidget::close);
     resize(1100, 700);
-    CabeNaTela(this, pai);
 }
 
 void JanelaVersoes::Mostra(const QString& arquivoDoLivro, const ListaDeVersoes& lista)
