@@ -139,6 +139,16 @@ private:
 
 QList<Mudanca> ComparaLinhas(const QStringList& antigas, const QStringList& novas)
 {
-    const auto [a, b] = Numera(antigas, novas);
-    return Comparacao(a, b).Faz();
+    // The lines alike at both ends are passed over before any is numbered: between two saves
+    // they are nearly all of the book, and hashing them would cost more than the search.
+    qsizetype inicio = 0, fimA = antigas.size(), fimN = novas.size();
+    while (inicio < fimA && inicio < fimN && antigas[inicio] == novas[inicio])
+        ++inicio;
+    while (fimA > inicio && fimN > inicio && antigas[fimA - 1] == novas[fimN - 1])
+        --fimA, --fimN;
+    const auto [a, b] = Numera(antigas.mid(inicio, fimA - inicio), novas.mid(inicio, fimN - inicio));
+    QList<Mudanca> mudancas = Comparacao(a, b).Faz();
+    for (Mudanca& m : mudancas)
+        m.antes += int(inicio), m.depois += int(inicio);
+    return mudancas;
 }
