@@ -97,15 +97,15 @@ JanelaVersoes::JanelaVersoes(const QTextDocument* hoje, QWidget* pai) : QWidget(
     TituloVersao = new QLabel(this);
     TituloHoje = new QLabel(QStringLiteral("O texto de hoje, no editor"), this);
     Resumo = new QLabel(this);
-    for (QLabel* rotulo : {Livro, Aviso, TituloVersao, Resumo})
+    for (QLabel* rotulo : {Livro, Aviso, TituloVersao, TituloHoje, Resumo})
         rotulo->setWordWrap(true); // long paths and messages wrap instead of widening the window
     Versao = NovoPainel(this);
     Hoje = NovoPainel(this);
     RolamJuntos(Versao->verticalScrollBar(), Hoje->verticalScrollBar());
     RolamJuntos(Versao->horizontalScrollBar(), Hoje->horizontalScrollBar());
     btProxima = new QPushButton(QStringLiteral("Próxima mudança"), this);
-    btRestaurar = new QPushButton(QStringLiteral("Restaurar esta versão"), this);
-    btRestaurar->setToolTip(QStringLiteral("Põe esta versão no editor no lugar do texto de hoje; Ctrl+Z desfaz, e nada "
+    btRestaurar = new QPushButton(QStringLiteral("Restaurar"), this);
+    btRestaurar->setToolTip(QStringLiteral("Restaura esta versão: põe-na no editor no lugar do texto de hoje; Ctrl+Z desfaz, e nada "
                                            "é gravado até você gravar"));
     btFechar = new QPushButton(QStringLiteral("Fechar"), this);
 
@@ -118,21 +118,23 @@ JanelaVersoes::JanelaVersoes(const QTextDocument* hoje, QWidget* pai) : QWidget(
     auto* paineis = new QHBoxLayout;
     paineis->addWidget(Versao);
     paineis->addWidget(Hoje);
+    // The buttons in a row of their own under both columns, so the window fits a small screen.
     auto* botoes = new QHBoxLayout;
-    botoes->addWidget(Resumo, 1);
+    botoes->addStretch(1);
     botoes->addWidget(btProxima);
     botoes->addWidget(btRestaurar);
     botoes->addWidget(btFechar);
     auto* direita = new QVBoxLayout;
     direita->addLayout(titulos);
     direita->addLayout(paineis, 1);
-    direita->addLayout(botoes);
+    direita->addWidget(Resumo);
     auto* corpo = new QHBoxLayout;
     corpo->addLayout(esquerda, 2);
     corpo->addLayout(direita, 5);
     auto* coluna = new QVBoxLayout(this);
     coluna->addWidget(Livro);
     coluna->addLayout(corpo, 1);
+    coluna->addLayout(botoes);
 
     connect(Lista, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { MostraVersao(item ? Lista->indexOfTopLevelItem(item) : -1); });
