@@ -88,8 +88,10 @@ JanelaVersoes::JanelaVersoes(const QTextDocument* hoje, QWidget* pai) : QWidget(
     Livro->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Lista = new QTreeWidget(this);
     Lista->setRootIsDecorated(false);
-    Lista->setHeaderLabels({QStringLiteral("Substituída em"), QStringLiteral("Palavras"), QStringLiteral("Acrescentadas"),
-                            QStringLiteral("Removidas")});
+    // Short headings keep the counts in sight beside the panes; their tooltips say the rest.
+    Lista->setHeaderLabels({QStringLiteral("Substituída em"), QStringLiteral("Palavras"), QStringLiteral("+"), QStringLiteral("−")});
+    Lista->headerItem()->setToolTip(2, QStringLiteral("Palavras que a versão seguinte acrescentou"));
+    Lista->headerItem()->setToolTip(3, QStringLiteral("Palavras que a versão seguinte removeu"));
     Lista->setToolTip(QStringLiteral("Cada gravação guarda a versão que ela substitui; as palavras acrescentadas e "
                                      "removidas são as da versão seguinte"));
     Lista->header()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -28,7 +28,7 @@ public:
     void Mostra(const QString& arquivoDoLivro, const ListaDeVersoes& lista);
 
     QLabel* Livro;      // the book's file
-    QTreeWidget* Lista; // date, words, words added, words removed
+    QTreeWidget* Lista; // date, words, words added ("+"), words removed ("−")
     QLabel* Aviso;      // files skipped, or why there is nothing to list
     QLabel *TituloVersao, *TituloHoje, *Resumo;
     QPlainTextEdit *Versao, *Hoje; // the two panes, a row each for the same place
