@@ -140,7 +140,7 @@ QString Versoes::PastaPadrao()
 
 QString Versoes::PastaDoLivro(const QString& arquivoDoLivro) const
 {
-    return pasta_ + u'/' + ChaveDoLivro(arquivoDoLivro);
+    return pasta_ + u'/' + ChaveDoLivro(QFileInfo(arquivoDoLivro).absoluteFilePath());
 }
 
 std::optional<QByteArray> Versoes::Le(const VersaoGuardada& versao)
@@ -188,7 +188,7 @@ bool Versoes::GuardaAntesDeGravar(const QString& arquivoDoLivro, const QByteArra
     if (!QDir().mkpath(pastaLivro))
         return false;
     QSaveFile caminho(QDir(pastaLivro).filePath(ArquivoDoCaminho));
-    if (!caminho.open(QIODevice::WriteOnly) || caminho.write(arquivoDoLivro.toUtf8()) < 0 || !caminho.commit())
+    if (!caminho.open(QIODevice::WriteOnly) || caminho.write(QFileInfo(arquivoDoLivro).absoluteFilePath().toUtf8()) < 0 || !caminho.commit())
         return false;
     // The newest version may hold these bytes already: the save after it did not go through.
     const ListaDeVersoes lista = Lista(arquivoDoLivro);

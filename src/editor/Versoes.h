@@ -70,7 +70,7 @@ public:
     ListaDeVersoes Lista(const QString& arquivoDoLivro) const;
     // A version's bytes; nothing when its file cannot be read.
     static std::optional<QByteArray> Le(const VersaoGuardada& versao);
-    // The folder of one book's versions.
+    // The folder of one book's versions, named by its absolute path.
     QString PastaDoLivro(const QString& arquivoDoLivro) const;
 
 private:
