@@ -97,11 +97,6 @@ QByteArray BytesDoLivro(const QTextDocument& documento)
     return BytesDasLinhas(linhas);
 }
 
-void GravaLivro(const QString& caminho, const QTextDocument& documento)
-{
-    GravaBytes(caminho, BytesDoLivro(documento));
-}
-
 void GravaLinhas(const QString& caminho, const QStringList& linhas)
 {
     GravaBytes(caminho, BytesDasLinhas(linhas));

@@ -24,9 +24,8 @@ qsizetype ForaDeWindows1252(const QString& linha);
 // The document's lines, each followed by CR LF, in Windows-1252: the bytes of its book file.
 QByteArray BytesDoLivro(const QTextDocument& documento);
 // Writes every line followed by CR LF, in Windows-1252, through a temporary file renamed
-// over the old one; a failure raises ErroRelatado and leaves the previous file whole.
-void GravaLivro(const QString& caminho, const QTextDocument& documento);
-// The same for a list of lines; no lines make an empty file.
+// over the old one; a failure raises ErroRelatado and leaves the previous file whole. No lines
+// make an empty file.
 void GravaLinhas(const QString& caminho, const QStringList& linhas);
 // The same for any bytes.
 void GravaBytes(const QString& caminho, const QByteArray& dados);

@@ -77,7 +77,7 @@ TEST_F(Pasta, GravaLivroComCrLfEmWindows1252)
 {
     PoeLinhas(doc, {QStringLiteral("@000"), QStringLiteral("Olá"), QString(), QStringLiteral("@FIM")});
     const QString caminho = dir.filePath(QStringLiteral("Jogo.txt"));
-    GravaLivro(caminho, doc);
+    GravaBytes(caminho, BytesDoLivro(doc));
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("@000\r\nOl\xe1\r\n\r\n@FIM\r\n"));
