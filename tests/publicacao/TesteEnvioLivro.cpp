@@ -53,7 +53,7 @@ struct Envio : ::testing::Test {
         campos.Login = QStringLiteral("ana");
         campos.Senha = QStringLiteral("segredo");
     }
-    ResultadoEnvio Publica(const QString& grupo = {}) { return envio.Publica(texto, arquivo, grupo); }
+    ResultadoEnvio Publica(const QString& grupo = {}) { return envio.Publica(texto, arquivo, {.grupo = grupo}); }
 };
 
 TEST_F(Envio, PedidoLevaOPacoteDoTextoDoEditorComLogin)
