@@ -159,12 +159,12 @@ LivroConferido ConfereLivro(const QString& pasta, const QString& nome, qint64 pi
 {
     QTextDocument documento;
     if (!CarregaLivro(pasta + nome + QStringLiteral(".txt"), documento))
-        return {QStringLiteral("Não foi possível ler o texto do livro."), {}};
+        return {QStringLiteral("Não foi possível ler o texto do livro."), {}, {}};
     TextoLivro texto(&documento);
     const Verificacao v = VerificaLivro(texto, pasta);
     const QString arquivoTexto = nome + QStringLiteral(".txt");
     if (const QStringList fora = NomesForaDaPasta(v, arquivoTexto); !fora.isEmpty())
-        return {ErrosNoLivro + fora.join(u'\n'), {}};
+        return {ErrosNoLivro + fora.join(u'\n'), {}, {}};
     QStringList erros;
     for (const Problema& p : v.problemas)
         if (p.erro)
