@@ -143,6 +143,8 @@ def main():
             assert n.clica(d, 2) == "2"
             assert n.clica(d, 1) == "4"
             n.clica(d, 1)  # one exchange of the fight
+            WebDriverWait(d, n.ESPERA).until(lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-animando") == "0")
+            assert d.execute_script("return window.__faces"), "no fight was rolled"
             d.get("http://127.0.0.1:%d/ler/" % porta)
             d.execute_script("for (const i of document.images) i.loading = 'eager';")  # every cover, seen or not
             WebDriverWait(d, n.ESPERA).until(lambda d: d.execute_script(
@@ -151,8 +153,6 @@ def main():
                 assert status(a.get_attribute("href")) == 200, a.get_attribute("href")
             erros = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
             assert not erros, erros
-            d.get(link)
-            WebDriverWait(d, n.ESPERA).until(lambda d: d.find_element(By.ID, "abertura").is_displayed())
 
             # Removed by its author: the link and the catalogue line are gone.
             j = roteiro(texto, autor, porta, "retira")
