@@ -134,8 +134,10 @@ ResultadoEnvio EnvioLivro::Publica(TextoLivro& texto, const QString& arquivoLivr
         return r;
     if (r.mensagem = MotivoDosDados(dados); !r.mensagem.isEmpty())
         return r;
-    // A package without the fields is the one an older program sent, byte for byte.
-    const std::optional<DadosPublicacao> comDados = dados == DadosPublicacao{} ? std::nullopt : std::optional(dados);
+    // The group alone goes in the address, and the package is the one an older program sent, byte
+    // for byte; with any other field they all travel in it too.
+    const bool soGrupo = dados.titulo.isEmpty() && dados.descricao.isEmpty() && dados.capa.isEmpty();
+    const std::optional<DadosPublicacao> comDados = soGrupo ? std::nullopt : std::optional(dados);
     PacoteEscrito pacote = EmpacotaLivro(texto, arquivoLivro, {}, BytesDoLivro(*texto.documento()), comDados);
     if (pacote.Recusado()) {
         r.problemas = std::move(pacote.problemas);

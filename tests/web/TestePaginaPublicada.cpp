@@ -97,7 +97,7 @@ TEST_F(PaginaPublicada, TituloGrupoCapaEInformacoes)
     EXPECT_EQ(figura.pixelColor(5, 5), QColor(200, 30, 30));
 
     // The information page is the description, escaped, both from the reader and from nginx.
-    for (const std::string caminho : {Ilha + "?arquivo=ilha.htm", std::string("/vorpek/livros/ilha/ilha.htm")}) {
+    for (const std::string& caminho : {Ilha + "?arquivo=ilha.htm", std::string("/vorpek/livros/ilha/ilha.htm")}) {
         auto info = c.Get(caminho);
         ASSERT_TRUE(info && info->status == 200) << caminho;
         EXPECT_NE(info->body.find("&lt;img src=x onerror=alert(1)&gt;<br>"), std::string::npos) << info->body;
