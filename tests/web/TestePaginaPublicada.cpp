@@ -81,8 +81,9 @@ TEST_F(PaginaPublicada, TituloGrupoCapaEInformacoes)
 
     const std::string indice = IndiceSemLinksQuebrados();
     const std::string livro = "<a href=\"/ler/livros/ilha/ilha\">A Ilha &amp; o &lt;Mar&gt;</a>";
-    const size_t grupo = indice.find(">Aventuras novas</h2>"), entrada = indice.find(livro);
+    const size_t grupo = indice.find("class=\"titulo\">Aventuras novas</h"), entrada = indice.find(livro);
     ASSERT_NE(entrada, std::string::npos) << indice;
+    ASSERT_NE(grupo, std::string::npos) << indice;
     EXPECT_LT(grupo, entrada);
     EXPECT_NE(indice.find("src=\"/ler/livros/ilha/ilha?capa\""), std::string::npos);
     EXPECT_NE(indice.find("href=\"/ler/livros/ilha/ilha?arquivo=ilha.htm\">informações"), std::string::npos);
