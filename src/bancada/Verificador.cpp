@@ -1,5 +1,6 @@
 // The book checker.
 #include "bancada/Verificador.h"
+#include "arte/Cores.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Tags.h"
 #include "motor/EnsaioDoInicio.h"
@@ -7,11 +8,14 @@
 #include "motor/Jogo.h"
 #include "motor/LeituraLivro.h"
 #include "motor/MundoGravador.h"
+#include "motor/Numeros.h"
 #include "motor/TextoLivro.h"
 #include <QFileInfo>
+#include <QImage>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -60,6 +64,61 @@ QString ErroDeCaminho(Caminho::Tipo tipo)
     case Caminho::Tipo::Salto: return QStringLiteral("o salto aleatório leva à página %1, que não existe");
     }
     return {};
+}
+
+// WCAG's relative luminance of a colour and the contrast ratio of two: 1 (the same) to 21
+// (black on white).
+double Luminancia(const QColor& cor)
+{
+    const auto canal = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(cor.red()) + 0.7152 * canal(cor.green()) + 0.0722 * canal(cor.blue());
+}
+
+double RazaoDeContraste(const QColor& a, const QColor& b)
+{
+    const double la = Luminancia(a), lb = Luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The captions are bold and at least 17 pixels high, WCAG's "large text", for which it asks a
+// ratio of 3:1 (doc/bancada.md).
+constexpr double ContrasteMinimo = 3.0;
+
+// The average colour of the part of a background picture that lies behind the choices: the
+// picture is stretched over the screen, so that part is the same share of its height.
+QColor MediaAtrasDasEscolhas(const QImage& figura)
+{
+    const QImage faixa = figura.copy(0, figura.height() * TopoEscolhas / AlturaTela, figura.width(),
+                                     figura.height() - figura.height() * TopoEscolhas / AlturaTela)
+                             .convertToFormat(QImage::Format_RGB32);
+    qint64 soma[3] = {0, 0, 0};
+    for (int y = 0; y < faixa.height(); ++y) {
+        const QRgb* linha = reinterpret_cast<const QRgb*>(faixa.constScanLine(y));
+        for (int x = 0; x < faixa.width(); ++x) {
+            soma[0] += qRed(linha[x]);
+            soma[1] += qGreen(linha[x]);
+            soma[2] += qBlue(linha[x]);
+        }
+    }
+    const qint64 n = std::max<qint64>(1, qint64(faixa.width()) * faixa.height());
+    return QColor(int(soma[0] / n), int(soma[1] / n), int(soma[2] / n));
+}
+
+// What lies behind the choices' captions, as far as the page's own lines tell: a colour a "cls"
+// painted there, or a background picture's average there. Unknown until a line tells.
+struct FundoDasEscolhas {
+    bool conhecido = false;
+    QColor cor;
+    QString oQue; // "a cor de fundo 101010", "a figura vale.jpg"
+    uint32_t pincel = 0xFFFFFF; // the colour "cls" paints with
+};
+
+QString Hexa(uint32_t cor)
+{
+    return QStringLiteral("%1").arg(cor, 6, 16, QChar(u'0')).toUpper();
 }
 
 class Verificador {
@@ -345,6 +404,9 @@ private:
         base.ensaio = &ensaio_;
         EnsaiaInicio(base, [this](int linha, const ErroRelatado& e) { AvisaErroRelatado(linha, e); });
         personagens_.insert(base.Estado.PersAtual);
+        fundoInicial_.pincel = base.Telao.corPincel;
+        for (int i = 0; i < v_.linhaPaginas; ++i)
+            AcompanhaFundo(TagsDaLinha(texto_.LeLinha(i)), base, fundoInicial_);
         for (auto& [numero, pagina] : v_.paginas)
             EnsaiaPagina(base, pagina);
     }
@@ -352,6 +414,38 @@ private:
     void AvisaErroRelatado(int i, const ErroRelatado& e)
     {
         Aponta(i, true, QStringLiteral("o jogo para nesta linha com o erro \"%1\"").arg(e.texto()));
+    }
+
+    // Follows the tags of one line that change what lies behind the choices, in their order;
+    // `j` has run the line, so its background picture is the line's last "fnd".
+    static void AcompanhaFundo(const QList<TagLida>& tags, const Jogo& j, FundoDasEscolhas& f)
+    {
+        for (const TagLida& t : tags) {
+            if (t.nome == QLatin1String("bkg")) {
+                f.pincel = LeCor(t.valor);
+            } else if (t.nome == QLatin1String("cls") && (t.oper == u'=' || t.oper == u'_')) {
+                f = {true, ParaQColor(f.pincel), QStringLiteral("a cor de fundo %1").arg(Hexa(f.pincel)), f.pincel};
+            } else if (t.nome == QLatin1String("fnd") && !j.Buf.imagem.isNull()) {
+                f = {true, MediaAtrasDasEscolhas(j.Buf.imagem), QStringLiteral("a figura %1").arg(t.valor), j.Telao.corPincel};
+            }
+        }
+    }
+
+    // A warning on each choice whose caption is drawn in a colour too close to what lies behind it.
+    void ConfereContraste(const Jogo& j, const FundoDasEscolhas& fundo, int primeira)
+    {
+        if (!fundo.conhecido)
+            return;
+        for (int k = 1, i = primeira; k <= 4 && i < n_ && (k == 1 || ContinuaEscolhas(texto_.LeLinha(i))); ++k, ++i) {
+            const uint32_t tinta = j.painel.Escolhas[k].fonte.cor;
+            const double razao = RazaoDeContraste(ParaQColor(tinta), fundo.cor);
+            if (razao < ContrasteMinimo)
+                Aponta(i, false,
+                       QStringLiteral("a legenda desta escolha (cor %1) quase não se lê sobre %2: o contraste é %3:1, "
+                                      "e o mínimo é %4:1; mude a cor com <ink%5...> ou o fundo")
+                           .arg(Hexa(tinta), fundo.oQue, QString::number(razao, 'f', 1), QString::number(ContrasteMinimo, 'f', 0))
+                           .arg(k));
+        }
     }
 
     void EnsaiaPagina(const Jogo& base, const PaginaLivro& p)
@@ -362,11 +456,16 @@ private:
         e.CanetaY = e.MargemSup;
         j.AplicaMarcas();
         bool avisouAbaixo = false;
+        FundoDasEscolhas fundo = fundoInicial_;
         for (int i = p.linha + 1; i < n_; ++i) {
             const QString linha = texto_.LeLinha(i);
             const TipoCorpo tipo = ClassificaCorpo(linha);
-            if (tipo == TipoCorpo::FimDePagina || tipo == TipoCorpo::Escolha)
+            if (tipo == TipoCorpo::FimDePagina)
                 break;
+            if (tipo == TipoCorpo::Escolha) {
+                ConfereContraste(j, fundo, i);
+                break;
+            }
             e.LinhaVarre = i;
             const int topo = e.CanetaY;
             try {
@@ -375,6 +474,8 @@ private:
                 AvisaErroRelatado(i, erro);
                 continue;
             }
+            if (tipo == TipoCorpo::Tags || tipo == TipoCorpo::Texto)
+                AcompanhaFundo(tipo == TipoCorpo::Texto ? TagsDoTexto(linha) : TagsDaLinha(linha), j, fundo);
             personagens_.insert(e.PersAtual);
             if (tipo != TipoCorpo::Texto || TextoVisivel(linha).isEmpty())
                 continue;
@@ -523,6 +624,7 @@ private:
     std::set<QString> enderecosWeb_{EndWebPadrao}, extensoesWeb_{EstadoJogo().ExtWeb};
     QList<std::pair<int, QString>> marcasWeb_; // marker line and page number of every "@+"
     Ensaio ensaio_; // the pictures the rehearsal read
+    FundoDasEscolhas fundoInicial_; // behind the choices once the book's opening lines ran
     std::set<std::pair<int, QString>> apontados_;
 };
 

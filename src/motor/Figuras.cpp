@@ -141,12 +141,15 @@ bool DecodificaEm(const unsigned char* dados, unsigned long tamanho, qint64 pixe
     return true;
 }
 
-// The extension rule: ".bmp" and ".dib" are bitmaps, case ignored; anything else is JPEG.
+} // namespace
+
 bool BitmapPelaExtensao(const QString& caminho)
 {
     const QString sufixo = QFileInfo(caminho).suffix().toLower();
     return sufixo == QLatin1String("bmp") || sufixo == QLatin1String("dib");
 }
+
+namespace {
 
 // A picture read by the picture-file rule, or by its extension.
 QString ChaveDaFigura(bool porExtensao, const QString& caminho)

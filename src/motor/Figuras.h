@@ -24,6 +24,8 @@ QImage DecodificaJpeg(const QByteArray& dados, const QString& nomeParaErro, qint
 QImage CarregaBmp(const QString& caminho);
 // Reads a Windows bitmap from `dados`.
 QImage CarregaBmp(QIODevice& dados, const QString& nomeParaErro, qint64 pixels = PixelsMaximosFigura);
+// The extension rule: ".bmp" and ".dib" are bitmaps, case ignored; anything else is JPEG.
+bool BitmapPelaExtensao(const QString& caminho);
 // Chooses the reader by the file's extension, case ignored (".bmp"/".dib" bitmap, else JPEG).
 QImage CarregaFigura(const QString& caminho);
 // Reads a picture file as a bitmap or as JPEG within `limites`; a file they refuse fails as a

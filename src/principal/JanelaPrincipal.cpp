@@ -6,6 +6,7 @@
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
 #include "editor/Edicoes.h"
+#include "editor/janelas/DialogoPublica.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "biblioteca/janelas/PaginaEbook.h"
 #include "fotos/janelas/PaginaFotos.h"
@@ -79,6 +80,12 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai)
                                     "próximas vezes.")
                          .arg(servidor),
                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    perguntaPublicacao = [this](const DadosPublicacao& lembrados, const QStringList& figuras) -> std::optional<DadosPublicacao> {
+        DialogoPublica dialogo(lembrados, figuras, this);
+        if (dialogo.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialogo.Dados();
     };
     perguntaAlteracoes = [this](const QString& livro) {
         const auto r = Caixa(this, QMessageBox::Question,
@@ -311,6 +318,7 @@ PaginaEditor* JanelaPrincipal::Editor()
     editor_->envio = envio.get();
     editor_->arquivoDoLivro = [this] { return ArquivoDoLivro(); };
     editor_->versoes = &versoes;
+    editor_->perguntaPublicacao = [this](const DadosPublicacao& d, const QStringList& f) { return perguntaPublicacao(d, f); };
     AoSinal(editor_, &PaginaEditor::publicacaoMudou, [this] {
         if (!biblioteca->ItensCatalogo.empty())
             biblioteca->BaixaCatalogo();

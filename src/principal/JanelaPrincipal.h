@@ -9,9 +9,11 @@
 #include "motor/Jogo.h"
 #include "motor/TextoLivro.h"
 #include "principal/MundoQt.h"
+#include "publicacao/DadosPublicacao.h"
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -80,6 +82,9 @@ public:
     // Whether the club's password may go in clear (http) to `servidor`: a question box unless
     // a test replaces it. Asked once per server; the answer is kept in the settings file.
     std::function<bool(const QString& servidor)> perguntaSenha;
+    // What the library shows of a book being published: the editor's "Publicar…" dialog unless a
+    // test replaces it.
+    std::function<std::optional<DadosPublicacao>(const DadosPublicacao&, const QStringList& figuras)> perguntaPublicacao;
 
     // Runs a handler: a reported failure ends it and shows its text; the window redraws after.
     // A handler asked for while another runs is ignored, unless that one waits for a download.

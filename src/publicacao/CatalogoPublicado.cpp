@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr qsizetype MaxTitulo = 100;
 const QByteArray FimPadrao = "\r\n";
 
 // One line of the file as it is: its text and the line end after it ("" for a last line
@@ -92,21 +91,6 @@ qsizetype FimDoGrupo(const std::vector<Linha>& linhas, qsizetype grupo)
     while (i < qsizetype(linhas.size()) && Recuo(linhas[size_t(i)].texto) >= 2)
         ++i;
     return i;
-}
-
-// Why a title cannot be written in a catalogue line; empty when it can.
-QString MotivoDoTitulo(const QString& titulo, const QString& qual)
-{
-    if (titulo.trimmed().isEmpty())
-        return QStringLiteral("O %1 está vazio.").arg(qual);
-    if (titulo.size() > MaxTitulo)
-        return QStringLiteral("O %1 passa de %2 caracteres.").arg(qual).arg(MaxTitulo);
-    for (QChar c : titulo)
-        if (c.category() == QChar::Other_Control || c == u':' || c == u'|')
-            return QStringLiteral("O %1 não pode ter \":\", \"|\" nem caracteres de controle.").arg(qual);
-    if (DeWindows1252(ParaWindows1252(titulo)) != titulo)
-        return QStringLiteral("O %1 tem caracteres que o catálogo (Windows-1252) não guarda.").arg(qual);
-    return {};
 }
 
 // Inserts a new line at `i`, with the file's line end; after a last line without one, that
@@ -303,3 +287,18 @@ QByteArray ComAutor(QByteArrayView registro, const QString& nome, QByteArrayView
 {
     return SemAutor(registro, nome) + nome.toUtf8() + ' ' + login.toByteArray() + '\n';
 }
+
+QString MotivoDoTitulo(const QString& titulo, const QString& qual)
+{
+    if (titulo.trimmed().isEmpty())
+        return QStringLiteral("O %1 está vazio.").arg(qual);
+    if (titulo.size() > MaximoTituloCatalogo)
+        return QStringLiteral("O %1 passa de %2 caracteres: encurte-o.").arg(qual).arg(MaximoTituloCatalogo);
+    for (QChar c : titulo)
+        if (c.category() == QChar::Other_Control || c == u':' || c == u'|')
+            return QStringLiteral("O %1 não pode ter \":\", \"|\" nem caracteres de controle: tire-os.").arg(qual);
+    if (DeWindows1252(ParaWindows1252(titulo)) != titulo)
+        return QStringLiteral("O %1 tem caracteres que o catálogo (Windows-1252) não guarda: troque-os por letras comuns.").arg(qual);
+    return {};
+}
+

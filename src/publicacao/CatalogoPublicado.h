@@ -11,6 +11,12 @@
 // The catalogue's location of the published book NOME: "livros/NOME/NOME".
 QString LocalPublicado(const QString& nome);
 
+// The most characters of a book's title or a group's in a catalogue line.
+inline constexpr qsizetype MaximoTituloCatalogo = 100;
+// Why a title (`qual` names it: "título do livro", "grupo") cannot be written in a catalogue line:
+// empty, too long, ":", "|", control characters, or past Windows-1252. Empty when it can.
+QString MotivoDoTitulo(const QString& titulo, const QString& qual);
+
 // A file's new bytes, or why it cannot change.
 struct Reescrita {
     QString recusa; // in Portuguese; empty when `bytes` are the new file

@@ -126,13 +126,19 @@ QString EnvioLivro::MotivoAntesDeEnviar(const QString& nome) const
     return {};
 }
 
-ResultadoEnvio EnvioLivro::Publica(TextoLivro& texto, const QString& arquivoLivro, const QString& grupo)
+ResultadoEnvio EnvioLivro::Publica(TextoLivro& texto, const QString& arquivoLivro, const DadosPublicacao& dados)
 {
     ResultadoEnvio r;
     const QString nome = NomeDoLivro(arquivoLivro);
     if (r.mensagem = MotivoAntesDeEnviar(nome); !r.mensagem.isEmpty())
         return r;
-    PacoteEscrito pacote = EmpacotaLivro(texto, arquivoLivro, {}, BytesDoLivro(*texto.documento()));
+    if (r.mensagem = MotivoDosDados(dados); !r.mensagem.isEmpty())
+        return r;
+    // The group alone goes in the address, and the package is the one an older program sent, byte
+    // for byte; with any other field they all travel in it too.
+    const bool soGrupo = dados.titulo.isEmpty() && dados.descricao.isEmpty() && dados.capa.isEmpty();
+    const std::optional<DadosPublicacao> comDados = soGrupo ? std::nullopt : std::optional(dados);
+    PacoteEscrito pacote = EmpacotaLivro(texto, arquivoLivro, {}, BytesDoLivro(*texto.documento()), comDados);
     if (pacote.Recusado()) {
         r.problemas = std::move(pacote.problemas);
         r.mensagem = QStringLiteral("O livro tem erros: nada foi enviado.");
@@ -142,7 +148,7 @@ ResultadoEnvio EnvioLivro::Publica(TextoLivro& texto, const QString& arquivoLivr
     envio.metodo = "PUT";
     envio.corpo = std::move(pacote.bytes);
     envio.tipo = "application/zip";
-    r = Envia(EnderecoPublicacao(campos_.Server, nome, grupo), envio);
+    r = Envia(EnderecoPublicacao(campos_.Server, nome, dados.grupo), envio);
     r.problemas = std::move(pacote.problemas); // its warnings
     if (!r.Ok())
         return r;

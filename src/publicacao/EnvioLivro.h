@@ -3,6 +3,7 @@
 #pragma once
 #include "bancada/Verificador.h"
 #include "biblioteca/CanalHttp.h"
+#include "publicacao/DadosPublicacao.h"
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -44,9 +45,11 @@ public:
     PerguntaSenha perguntaSenha;
 
     // Checks the book `texto`, whose file is `arquivoLivro` ("NOME.txt", in the folder that
-    // holds its pictures and sounds), packages it with the text as `texto` holds it, and sends it
-    // in group `grupo` (the server's default group when empty). A book with an error is not sent.
-    ResultadoEnvio Publica(TextoLivro& texto, const QString& arquivoLivro, const QString& grupo = {});
+    // holds its pictures and sounds), packages it with the text as `texto` holds it and, when any
+    // is given, with `dados` (title, description, group, cover), and sends it in `dados.grupo`
+    // (the server's default group when empty). A book with an error, or fields past their
+    // bounds, is not sent.
+    ResultadoEnvio Publica(TextoLivro& texto, const QString& arquivoLivro, const DadosPublicacao& dados = {});
     // Removes the book `arquivoLivro` names from the server.
     ResultadoEnvio Retira(const QString& arquivoLivro);
     // Stops the request in flight, if any; its caller then sees a failure.

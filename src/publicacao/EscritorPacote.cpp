@@ -37,9 +37,10 @@ QByteArray BytesDaFonte(zip_source_t* fonte)
 class Empacotador {
 public:
     Empacotador(TextoLivro& texto, const QString& arquivoLivro, const LimitesPacote& limites,
-                const std::optional<QByteArray>& bytesDoTexto)
+                const std::optional<QByteArray>& bytesDoTexto, const std::optional<DadosPublicacao>& dados)
         : texto_(texto),
           bytesDoTexto_(bytesDoTexto),
+          dados_(dados),
           info_(arquivoLivro),
           pasta_(info_.absolutePath() + u'/'),
           pastaReal_(QFileInfo(info_.absolutePath()).canonicalFilePath() + u'/'),
@@ -91,6 +92,8 @@ private:
             arquivos_[info_.fileName()] = {0, QString(), *bytesDoTexto_};
         else
             Junta(info_.fileName(), 0);
+        if (dados_)
+            arquivos_[ArquivoDosDados(LivroDoTexto(info_.fileName()))] = {0, QString(), DadosEmJson(*dados_)};
     }
 
     void JuntaNomeado(const ArquivoNomeado& a)
@@ -197,6 +200,7 @@ private:
 
     TextoLivro& texto_;
     const std::optional<QByteArray>& bytesDoTexto_;
+    const std::optional<DadosPublicacao>& dados_;
     const QFileInfo info_;
     const QString pasta_, pastaReal_;
     const LimitesPacote& limites_;
@@ -207,7 +211,7 @@ private:
 } // namespace
 
 PacoteEscrito EmpacotaLivro(TextoLivro& texto, const QString& arquivoLivro, const LimitesPacote& limites,
-                            const std::optional<QByteArray>& bytesDoTexto)
+                            const std::optional<QByteArray>& bytesDoTexto, const std::optional<DadosPublicacao>& dados)
 {
-    return Empacotador(texto, arquivoLivro, limites, bytesDoTexto).Faz();
+    return Empacotador(texto, arquivoLivro, limites, bytesDoTexto, dados).Faz();
 }

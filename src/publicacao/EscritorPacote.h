@@ -3,6 +3,7 @@
 // travel, is not packaged.
 #pragma once
 #include "bancada/Verificador.h"
+#include "publicacao/DadosPublicacao.h"
 #include "publicacao/RegrasPacote.h"
 #include <QByteArray>
 #include <optional>
@@ -21,6 +22,7 @@ struct PacoteEscrito {
 // Packages the book `texto` read from the file `arquivoLivro` ("NOME.txt"). The same files
 // give the same bytes: entries in name order, every time and attribute fixed. `bytesDoTexto`,
 // when given, travels as "NOME.txt" in place of the file: the text an editor holds, checked and
-// sent as it is, saved or not.
+// sent as it is, saved or not. `dados`, when given, travel as "NOME.pub" for the library.
 PacoteEscrito EmpacotaLivro(TextoLivro& texto, const QString& arquivoLivro, const LimitesPacote& limites = {},
-                            const std::optional<QByteArray>& bytesDoTexto = std::nullopt);
+                            const std::optional<QByteArray>& bytesDoTexto = std::nullopt,
+                            const std::optional<DadosPublicacao>& dados = std::nullopt);

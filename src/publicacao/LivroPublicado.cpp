@@ -65,3 +65,8 @@ QString InstalaPasta(const QString& nova, const QString& destino)
     QDir(nova).removeRecursively();
     return {};
 }
+
+QString ArquivoDaCapa(const QString& nome)
+{
+    return nome + QStringLiteral(".capa");
+}

@@ -18,6 +18,10 @@ struct InformacaoDoLivro {
 };
 InformacaoDoLivro EscreveInformacao(const QString& nome, const QStringList& arquivos);
 
+// "NOME.capa": the name of the picture the library shows as the book's cover, beside its text;
+// without it the cover is the opening picture.
+QString ArquivoDaCapa(const QString& nome);
+
 // Puts the folder `nova` at `destino` in one step: when `destino` exists the two are exchanged
 // (renameat2 RENAME_EXCHANGE), so a reader finds the old book or the new one, never none and
 // never a mix, and the old one, now at `nova`, is then removed. Both lie in one file system.

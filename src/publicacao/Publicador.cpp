@@ -6,6 +6,7 @@
 #include "motor/TextoLivro.h"
 #include "arquivos/PastaJogo.h"
 #include "publicacao/CatalogoPublicado.h"
+#include "publicacao/DadosPublicacao.h"
 #include "publicacao/LeitorPacote.h"
 #include "publicacao/LivroPublicado.h"
 #include <QDir>
@@ -123,9 +124,8 @@ int StatusDaRecusa(TipoDeRecusa tipo)
 // Why a picture the book shows cannot be loaded by its readers; empty when it can.
 QString MotivoDaFigura(const QString& pasta, const QString& nome, qint64 pixels)
 {
-    const QString sufixo = nome.section(u'.', -1).toLower();
     try {
-        LeFigura(pasta + nome, sufixo == u"bmp" || sufixo == u"dib", {pasta, pixels});
+        LeFigura(pasta + nome, BitmapPelaExtensao(nome), {pasta, pixels});
     } catch (const ErroRelatado& e) {
         return e.texto();
     }
@@ -139,6 +139,7 @@ const QString ErrosNoLivro = QStringLiteral("O verificador achou erros no livro:
 struct LivroConferido {
     QString erros;
     QSet<QString> nomeados;
+    QSet<QString> figuras; // those of them that are pictures: the covers the book may have
 };
 
 // A name that leaves the book's folder is refused alone, whatever lies where it points, so the
@@ -158,12 +159,12 @@ LivroConferido ConfereLivro(const QString& pasta, const QString& nome, qint64 pi
 {
     QTextDocument documento;
     if (!CarregaLivro(pasta + nome + QStringLiteral(".txt"), documento))
-        return {QStringLiteral("Não foi possível ler o texto do livro."), {}};
+        return {QStringLiteral("Não foi possível ler o texto do livro."), {}, {}};
     TextoLivro texto(&documento);
     const Verificacao v = VerificaLivro(texto, pasta);
     const QString arquivoTexto = nome + QStringLiteral(".txt");
     if (const QStringList fora = NomesForaDaPasta(v, arquivoTexto); !fora.isEmpty())
-        return {ErrosNoLivro + fora.join(u'\n'), {}};
+        return {ErrosNoLivro + fora.join(u'\n'), {}, {}};
     QStringList erros;
     for (const Problema& p : v.problemas)
         if (p.erro)
@@ -176,6 +177,8 @@ LivroConferido ConfereLivro(const QString& pasta, const QString& nome, qint64 pi
             if (const QString motivo = MotivoDaFigura(pasta, a.nome, pixels); !motivo.isEmpty())
                 erros << FormataProblema(arquivoTexto, {a.linha, true, motivo});
         conferido.nomeados.insert(a.nome);
+        if (a.tipo == ArquivoNomeado::Tipo::Figura)
+            conferido.figuras.insert(a.nome);
     }
     if (!erros.isEmpty())
         conferido.erros = QString(ErrosNoLivro + erros.join(u'\n')).replace(pasta, QString());
@@ -223,9 +226,39 @@ qint64 TamanhoDaPasta(const QString& pasta)
     return bytes;
 }
 
-// The package read, checked and unpacked into `temporaria`; a refusal when it cannot be.
+const QString PacoteRecusado = QStringLiteral("Pacote recusado: ");
+
+// The author's fields the package carries ("NOME.pub"), read with every bound; none when it has
+// none, as a package of an older program.
+ResultadoPublicacao LeDadosDoPacote(const QString& pasta, const QString& nome, const LivroConferido& conferido,
+                                    DadosPublicacao& dados)
+{
+    QFile arquivo(pasta + ArquivoDosDados(nome));
+    if (!arquivo.exists())
+        return {0, {}};
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return {500, QStringLiteral("Não foi possível ler os dados da publicação.")};
+    const DadosLidos lido = LeDadosPublicacao(arquivo.read(MaximoArquivoDados + 1));
+    if (!lido.recusa.isEmpty())
+        return {422, PacoteRecusado + lido.recusa};
+    if (!lido.dados.capa.isEmpty() && !conferido.figuras.contains(lido.dados.capa))
+        return {422, PacoteRecusado + QStringLiteral("a capa \"%1\" não é uma figura do livro: escolha uma figura que o texto do "
+                                                     "livro mostre, ou a abertura.")
+                                          .arg(NomeNaMensagem(lido.dados.capa))};
+    dados = lido.dados;
+    return {0, {}};
+}
+
+bool GravaArquivo(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+// The package read, checked and unpacked into `temporaria`, with the author's fields in `dados`;
+// a refusal when it cannot be.
 ResultadoPublicacao DesempacotaEConfere(const QString& temporaria, const QString& nome, QByteArrayView pacote,
-                                        const RegrasPublicacao& regras)
+                                        const RegrasPublicacao& regras, DadosPublicacao& dados)
 {
     const LimitesPacote& limites = regras.pacote;
     if (pacote.size() > limites.bytes)
@@ -234,21 +267,30 @@ ResultadoPublicacao DesempacotaEConfere(const QString& temporaria, const QString
         return {400, QStringLiteral("O corpo do pedido não é um pacote de livro (zip).")};
     const LivroDesempacotado d = DesempacotaLivro(pacote, temporaria, limites);
     if (!d.recusa.isEmpty())
-        return {StatusDaRecusa(d.tipo), QStringLiteral("Pacote recusado: ") + d.recusa};
+        return {StatusDaRecusa(d.tipo), PacoteRecusado + d.recusa};
     if (QDir(d.pasta).dirName() != nome)
         return {422, QStringLiteral("O pacote traz o livro \"%1\", não \"%2\".")
                          .arg(NomeNaMensagem(QDir(d.pasta).dirName()), nome)};
     const LivroConferido conferido = ConfereLivro(d.pasta, nome, regras.pixelsPorFigura);
     if (!conferido.erros.isEmpty())
         return {422, conferido.erros};
+    if (ResultadoPublicacao r = LeDadosDoPacote(d.pasta, nome, conferido, dados); r.status != 0)
+        return r;
     PodaArquivos(d.pasta, nome, conferido.nomeados);
+    // The description is the book's information page, in place of any the package carried.
+    if (!dados.descricao.isEmpty() &&
+        !GravaArquivo(d.pasta + nome + QStringLiteral(".htm"),
+                      PaginaDaDescricao(dados.titulo.isEmpty() ? nome : dados.titulo, dados.descricao)))
+        return {500, QStringLiteral("Não foi possível gravar a página de informações do livro.")};
     const InformacaoDoLivro info = EscreveInformacao(nome, ArquivosDaPasta(d.pasta));
     if (!info.recusa.isEmpty())
         return {422, info.recusa};
     // Not yet seen by anyone: it reaches the disk with the rest of the book.
-    QFile inf(d.pasta + nome + QStringLiteral(".inf"));
-    if (!inf.open(QIODevice::WriteOnly) || inf.write(info.bytes) != info.bytes.size() || !inf.flush())
+    if (!GravaArquivo(d.pasta + nome + QStringLiteral(".inf"), info.bytes))
         return {500, QStringLiteral("Não foi possível gravar a lista de arquivos do livro.")};
+    // After the list, which it is not on: the program that downloads the book has no use for it.
+    if (!dados.capa.isEmpty() && !GravaArquivo(d.pasta + ArquivoDaCapa(nome), dados.capa.toUtf8()))
+        return {500, QStringLiteral("Não foi possível gravar a capa do livro.")};
     return {0, {}};
 }
 
@@ -345,7 +387,7 @@ QString ReescreveCatalogo(const Lugares& l, const std::function<Reescrita(const 
 // The unpacked book put in place and the record of authors and the catalogue rewritten, under
 // the lock; nothing here waits for the disk, so the lock is held only for renames.
 ResultadoPublicacao InstalaLivro(const Lugares& l, const PedidoPublicacao& pedido, const QString& temporaria,
-                                 const RegrasPublicacao& regras)
+                                 const RegrasPublicacao& regras, const DadosPublicacao& dados)
 {
     const Trava trava(l.trava);
     if (!trava.Travada())
@@ -356,9 +398,11 @@ ResultadoPublicacao InstalaLivro(const Lugares& l, const PedidoPublicacao& pedid
     const QString livro = temporaria + u'/' + pedido.nome;
     if (ResultadoPublicacao r = ConfereCota(l, registro, pedido, TamanhoDaPasta(livro), regras.cota); r.status != 0)
         return r;
-    const QString grupo = pedido.grupo.isEmpty() ? GrupoPadrao : pedido.grupo;
-    // A group the catalogue cannot take is refused before the book is put in place.
-    if (const Reescrita r = ComLivro(LeTudo(l.catalogo), grupo, pedido.nome, pedido.nome); !r.recusa.isEmpty())
+    // The group the request names first, then the package's, then the default.
+    const QString grupo = !pedido.grupo.isEmpty() ? pedido.grupo : !dados.grupo.isEmpty() ? dados.grupo : GrupoPadrao;
+    const QString titulo = dados.titulo.isEmpty() ? pedido.nome : dados.titulo;
+    // A group or title the catalogue cannot take is refused before the book is put in place.
+    if (const Reescrita r = ComLivro(LeTudo(l.catalogo), grupo, titulo, pedido.nome); !r.recusa.isEmpty())
         return {422, r.recusa};
     // The member is recorded before the folder moves in, so a process killed in between leaves a
     // name its member may publish again, never a book that no member owns.
@@ -376,7 +420,7 @@ ResultadoPublicacao InstalaLivro(const Lugares& l, const PedidoPublicacao& pedid
     if (pedido.aoPassar)
         pedido.aoPassar(EtapaPublicacao::Trocado);
     if (const QString erro = ReescreveCatalogo(
-            l, [&](const QByteArray& antes) { return ComLivro(antes, grupo, pedido.nome, pedido.nome); }, grupo);
+            l, [&](const QByteArray& antes) { return ComLivro(antes, grupo, titulo, pedido.nome); }, grupo);
         !erro.isEmpty())
         return {500, erro};
     return {substituido ? 200 : 201, {}};
@@ -407,7 +451,8 @@ ResultadoPublicacao Publica(const Lugares& l, const PedidoPublicacao& pedido, QB
     }
     if (!temporaria->Valida())
         return {500, QStringLiteral("Não foi possível criar uma pasta temporária.")};
-    if (ResultadoPublicacao r = DesempacotaEConfere(temporaria->Caminho(), pedido.nome, pacote, regras); r.status != 0)
+    DadosPublicacao dados;
+    if (ResultadoPublicacao r = DesempacotaEConfere(temporaria->Caminho(), pedido.nome, pacote, regras, dados); r.status != 0)
         return r;
     // The new book is on the disk before any name points to it, so a crash never leaves the
     // catalogue naming files that were lost.
@@ -415,7 +460,7 @@ ResultadoPublicacao Publica(const Lugares& l, const PedidoPublicacao& pedido, QB
         return {500, erro};
     if (pedido.aoPassar)
         pedido.aoPassar(EtapaPublicacao::Desempacotado);
-    const ResultadoPublicacao r = InstalaLivro(l, pedido, temporaria->Caminho(), regras);
+    const ResultadoPublicacao r = InstalaLivro(l, pedido, temporaria->Caminho(), regras, dados);
     return r.status >= 300 ? r : ComCatalogoNoDisco(l, r);
 }
 

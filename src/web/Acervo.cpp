@@ -137,10 +137,10 @@ std::optional<QByteArray> Acervo::Arquivo(const LivroDoAcervo& livro, const QStr
     return LeArquivoDoLivro(livro.pasta + nome, MaximoArquivoWeb, livros_);
 }
 
-QString Acervo::Informacao(const QString& local)
+std::optional<QString> Acervo::Informacao(const QString& local)
 {
     if (!NomeLocalSeguro(local))
-        return {};
+        return std::nullopt;
     const QString caminho = livros_ + local + QStringLiteral(".htm");
     const IdentidadeArquivo identidade = IdentidadeDe(caminho);
     {
@@ -151,13 +151,20 @@ QString Acervo::Informacao(const QString& local)
     }
     // Outside the lock, so the index and the book pages never wait on a page being read; two
     // requests meeting a new version both take it, and keep the same text.
-    const QByteArray htm = LeArquivoDoLivro(caminho, MaximoInformacao, livros_).value_or(QByteArray());
-    const QString texto = TextoDoHtml(htm).left(LetrasDaInformacao);
+    const std::optional<QByteArray> htm = LeArquivoDoLivro(caminho, MaximoInformacao, livros_);
+    const std::optional<QString> texto = htm ? std::optional(TextoDoHtml(*htm).left(LetrasDaInformacao)) : std::nullopt;
     QMutexLocker trava(&travaInformacoes_);
     if (informacoes_.size() >= MaximoInformacoesGuardadas)
         informacoes_.clear();
     informacoes_.insert(local, {identidade, texto});
     return texto;
+}
+
+QString Acervo::Capa(const LivroDoAcervo& livro)
+{
+    // A picture's name, one line: the file is the server's, and a name it does not list is ignored.
+    const QString nome = QString::fromUtf8(Le(livro.pasta + livro.texto.chopped(4) + QStringLiteral(".capa"), 1024).bytes).trimmed();
+    return livro.arquivos.contains(nome) && nome != livro.info && nome != livro.texto ? nome : QString();
 }
 
 QByteArray Acervo::Impressao(const LivroDoAcervo& livro)

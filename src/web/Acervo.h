@@ -71,9 +71,13 @@ public:
     // The bytes of a file the book lists, when it is one, a regular file and within its bound.
     std::optional<QByteArray> Arquivo(const LivroDoAcervo& livro, const QString& nome) const;
     // The text of the information page ("NAME.htm") of the book at a catalogue location, as one
-    // line (TextoDoHtml), its first `LetrasDaInformacao` letters; empty when the page is missing,
-    // refused or larger than a page of information needs. Taken once per version of the file.
-    QString Informacao(const QString& local);
+    // line (TextoDoHtml), its first `LetrasDaInformacao` letters; nothing when the page is missing,
+    // refused or larger than a page of information needs, so no link is offered to it. Taken once
+    // per version of the file.
+    std::optional<QString> Informacao(const QString& local);
+    // The name of the picture the book shows as its cover ("NOME.capa" beside its text), when that
+    // names one of its files; empty for the opening picture.
+    QString Capa(const LivroDoAcervo& livro);
     // A short fingerprint of the book's text, so a game never goes on in a changed book.
     QByteArray Impressao(const LivroDoAcervo& livro);
 
@@ -94,5 +98,5 @@ private:
     std::shared_ptr<const CatalogoLido> catalogo_;
     // Held only to look a text up or keep it: no page is read or taken under it.
     QMutex travaInformacoes_;
-    QHash<QString, std::pair<IdentidadeArquivo, QString>> informacoes_; // by the book's location
+    QHash<QString, std::pair<IdentidadeArquivo, std::optional<QString>>> informacoes_; // by the book's location
 };

@@ -1,6 +1,7 @@
 // The web reader's answers.
 #include "web/Leitor.h"
 #include "motor/Erro.h"
+#include "motor/Figuras.h"
 #include "motor/FormatoJogoSalvo.h"
 #include "motor/JogosSalvos.h"
 #include "web/EstadoEmBytes.h"
@@ -226,6 +227,8 @@ Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
         return ArquivoDoLivro(livro, QString::fromUtf8(p.campos.value(QStringLiteral("arquivo"))));
     if (p.campos.contains(QStringLiteral("abertura")))
         return AberturaDoLivro(livro);
+    if (p.campos.contains(QStringLiteral("capa")))
+        return CapaDoLivro(livro);
     return PaginaDoLivro(livro, p.origem);
 }
 
@@ -299,7 +302,7 @@ Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro, const QString& origem
     if (!partida.Pronta())
         return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
     Resposta r;
-    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64(), origem, acervo_.Informacao(livro.local));
+    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64(), origem, acervo_.Informacao(livro.local).value_or(QString()));
     // Its preview's addresses follow the asker's Host: no shared cache may keep it for another.
     r.cabecalhos.emplaceBack("Cache-Control", "private, no-cache");
     return r;
@@ -313,6 +316,28 @@ Resposta Leitor::AberturaDoLivro(const LivroDoAcervo& livro)
     Resposta r;
     r.tipo = "image/png";
     r.corpo = Png(partida.jogo.Aber.imagem);
+    r.cabecalhos.emplaceBack("Cache-Control", "public, max-age=300");
+    return r;
+}
+
+Resposta Leitor::CapaDoLivro(const LivroDoAcervo& livro)
+{
+    const QString capa = acervo_.Capa(livro);
+    if (capa.isEmpty())
+        return AberturaDoLivro(livro);
+    const QString caminho = livro.pasta + capa;
+    QImage figura;
+    try {
+        figura = memoria_.Lembra(QStringLiteral("capa:") + caminho, [&] {
+            return LeFigura(caminho, BitmapPelaExtensao(caminho), {livro.pastaDosLivros, PixelsMaximosFigura});
+        });
+    } catch (const ErroRelatado&) {
+        // A cover that cannot be read is the opening picture, as with no cover named.
+        return AberturaDoLivro(livro);
+    }
+    Resposta r;
+    r.tipo = "image/png";
+    r.corpo = Png(figura);
     r.cabecalhos.emplaceBack("Cache-Control", "public, max-age=300");
     return r;
 }

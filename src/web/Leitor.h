@@ -63,6 +63,8 @@ private:
     Resposta Joga(const Pedido& pedido, const LivroDoAcervo& livro);
     Resposta PaginaDoLivro(const LivroDoAcervo& livro, const QString& origem);
     Resposta AberturaDoLivro(const LivroDoAcervo& livro);
+    // The picture the author chose as the cover, as a PNG; the opening picture without one.
+    Resposta CapaDoLivro(const LivroDoAcervo& livro);
     // The index page of the catalogue as it stands.
     Resposta Indice();
     Resposta ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome);

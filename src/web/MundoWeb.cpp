@@ -231,7 +231,9 @@ void MundoWeb::AcompanhaDados()
 void MundoWeb::TocaArquivo(int jogador, const QString& nome, const QString&)
 {
     tocando[jogador] = nome;
-    if (!calado)
+    // A sound the book does not have (a fight's default sounds, say) is silence, as on the
+    // desktop: the page is not sent to ask for a file that is not there.
+    if (!calado && (!temArquivo || temArquivo(nome)))
         Registra(ObjetoJson{{QStringLiteral("som"), nome}, {QStringLiteral("jogador"), jogador}});
 }
 

@@ -68,6 +68,8 @@ public:
     void FiguraPosta() override;
     void FiguraRecusada(const QString& motivo) override;
 
+    // Whether the book has a file of that name; a sound it lacks is not sent to the page.
+    std::function<bool(const QString&)> temArquivo;
     // While quiet the world records nothing: the game is being rebuilt, not played.
     bool calado = true;
     // The game is rebuilt: from here on what it asks of the world is this request's answer.

@@ -90,7 +90,8 @@ QString OrigemDoPedido(const QByteArray& host, const QByteArray& protocolo)
     return (protocolo == "https" ? QStringLiteral("https://") : QStringLiteral("http://")) + nome.toLower();
 }
 
-QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo, const std::function<QString(const QString&)>& informacao)
+QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo,
+                        const std::function<std::optional<QString>(const QString&)>& informacao)
 {
     QString livros;
     int quantos = 0;
@@ -120,11 +121,14 @@ QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo, const std::fu
         ++quantos;
         const QString titulo = TituloDoItem(item.texto);
         const QString url = QStringLiteral("/ler/") + CaminhoUrl(local->pasta + local->nome);
-        const QString sobre = Resumo(SobreOLivro(informacao(local->pasta + local->nome), titulo), LetrasNoIndice);
-        livros += QStringLiteral("<li class=\"livro\"><img class=\"capa\" src=\"%1?abertura\" alt=\"\" loading=\"lazy\">"
-                                 "<div><a href=\"%1\">%2</a> <a class=\"info\" href=\"%1?arquivo=%3\">informações<span class=\"oculto\"> de %2</span></a>"
-                                 "%4</div></li>\n")
-                      .arg(EscapaHtml(url), EscapaHtml(titulo), EscapaHtml(CaminhoUrl(local->nome + QStringLiteral(".htm"))),
+        const std::optional<QString> info = informacao(local->pasta + local->nome);
+        const QString sobre = Resumo(SobreOLivro(info.value_or(QString()), titulo), LetrasNoIndice);
+        const QString link = !info ? QString()
+                                   : QStringLiteral(" <a class=\"info\" href=\"%1?arquivo=%2\">informações<span class=\"oculto\"> de %3</span></a>")
+                                         .arg(EscapaHtml(url), EscapaHtml(CaminhoUrl(local->nome + QStringLiteral(".htm"))), EscapaHtml(titulo));
+        livros += QStringLiteral("<li class=\"livro\"><img class=\"capa\" src=\"%1?capa\" alt=\"\" loading=\"lazy\">"
+                                 "<div><a href=\"%1\">%2</a>%3%4</div></li>\n")
+                      .arg(EscapaHtml(url), EscapaHtml(titulo), link,
                            sobre.isEmpty() ? QString() : QStringLiteral("<p class=\"sobre\">%1</p>").arg(EscapaHtml(sobre)));
     }
     if (emLista)

@@ -70,6 +70,7 @@ Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(
     jogo.Limites = {livro.pastaDosLivros, PixelsPorFiguraWeb};
     mundo.Liga(&jogo);
     mundo.emBytes = [this] { return EmBytes(jogo, mundo); };
+    mundo.temArquivo = [arquivos = livro.arquivos](const QString& nome) { return arquivos.contains(nome); };
     if (aberto_.inicio) {
         // Kept only once ready. Its data are read when a game starts or a page is presented
         // again: a page kept in memory replaces them all.

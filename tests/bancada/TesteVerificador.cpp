@@ -5,6 +5,7 @@
 #include "motor/LeituraLivro.h"
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -282,4 +283,42 @@ TEST(Verificador, TagsDeUmaLinhaInteiraEDeUmaLinhaDesenhada)
     };
     for (const auto& c : casos)
         EXPECT_EQ(lista(c.desenhada ? TagsDoTexto(c.linha) : TagsDaLinha(c.linha)), c.tags) << qPrintable(c.linha);
+}
+
+// A choice's caption too close in colour to what lies behind it is a warning on its line: the
+// colour a "cls" painted there, or a background picture's average behind the choices.
+TEST(Verificador, ContrasteDasLegendasComOFundo)
+{
+    QTemporaryDir pasta;
+    // Light above the choices, dark behind them: only the lower part counts.
+    QImage figura(64, 85, QImage::Format_RGB32);
+    figura.fill(QColor(240, 240, 240));
+    for (int y = 69; y < 85; ++y)
+        for (int x = 0; x < 64; ++x)
+            figura.setPixel(x, y, qRgb(20, 20, 30));
+    ASSERT_TRUE(figura.save(pasta.filePath(QStringLiteral("noite.bmp")), "BMP"));
+    const QString aviso = QStringLiteral("a legenda desta escolha (cor 800000) quase não se lê sobre %1: o contraste é %2:1, "
+                                         "e o mínimo é 3:1; mude a cor com <ink1...> ou o fundo");
+    const struct {
+        const char* nome;
+        QStringList antes; // page 0's lines before its text
+        QString mensagem;  // the warning on its choice; empty: none
+    } casos[] = {
+        {"tinta escura no fundo escuro", {"/*<bkg=101010><cls=>"}, aviso.arg("a cor de fundo 101010", "1.2")},
+        {"tinta clara no fundo escuro", {"/*<bkg=101010><cls=><ink1C0F0FF>"}, {}},
+        {"tinta escura no fundo claro", {"/*<bkg=C0F0FF><cls=>"}, {}},
+        {"so a faixa das escolhas", {"/*<bkg=C0F0FF><cls=><bkg=101010><cls_>"}, aviso.arg("a cor de fundo 101010", "1.2")},
+        {"so a parte do texto", {"/*<bkg=101010><cls->"}, {}},
+        {"tinta escura na figura escura", {"/*<fnd=noite.bmp>"}, aviso.arg("a figura noite.bmp", "1.1")},
+        {"tinta clara na figura escura", {"/*<fnd=noite.bmp><ink1C0F0FF>"}, {}},
+    };
+    for (const auto& c : casos) {
+        const Verificacao v = Verifica(Montado(Com(c.antes)), pasta.path() + u'/');
+        QStringList avisos;
+        for (const Problema& p : v.problemas)
+            avisos << QStringLiteral("%1: %2").arg(p.linha + 1).arg(p.mensagem);
+        const QStringList esperados =
+            c.mensagem.isEmpty() ? QStringList() : QStringList{QStringLiteral("%1: %2").arg(4 + c.antes.size()).arg(c.mensagem)};
+        EXPECT_EQ(avisos, esperados) << c.nome;
+    }
 }

@@ -4,11 +4,15 @@
 #include "arquivos/Configuracao.h"
 #include "controles/Controles.h"
 #include "PaginaEditorSolta.h"
+#include "editor/janelas/DialogoPublica.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "motor/ArquivoLivro.h"
 #include "publicacao/EnvioLivro.h"
+#include "publicacao/LeitorPacote.h"
 #include "publicacao/ServidorPublicar.h"
 #include <QClipboard>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -134,4 +138,56 @@ TEST_F(EditorPublica, LivroComErroFicaEmCasaComOErroNaLinha)
     EXPECT_EQ(ed.Problemas->item(0)->text(),
               QStringLiteral("3: erro: a figura \"fig/mar.bmp\" não está na pasta do livro"));
     EXPECT_EQ(mudou.count(), 0);
+}
+
+// "Publicar…" asks the title, description, group and cover, filled from the last publishing of the
+// book (kept beside it): a field past its bound keeps "Publicar" off and says why, "Cancelar"
+// sends nothing, and the fields travel in the package and the group in the address.
+TEST_F(EditorPublica, PublicarPerguntaOsDadosELembraDeles)
+{
+    servidor.responde = [](const ServidorPublicar::Pedido&) {
+        return ServidorPublicar::Com("201 Created", "http://127.0.0.1/ler/livros/ilha/ilha");
+    };
+    std::vector<DadosPublicacao> lembrados;
+    bool publica = false;
+    ed.perguntaPublicacao = [&](const DadosPublicacao& antes, const QStringList& figuras) -> std::optional<DadosPublicacao> {
+        lembrados.push_back(antes);
+        EXPECT_EQ(figuras, QStringList{QStringLiteral("fig/mar.bmp")});
+        DialogoPublica dialogo(antes, figuras, &ed);
+        EXPECT_EQ(dialogo.Capa->count(), 2); // the opening picture first
+        dialogo.Titulo->setText(QString(101, u'a'));
+        EXPECT_FALSE(dialogo.Publicar->isEnabled());
+        EXPECT_EQ(dialogo.Situacao->text(), QStringLiteral("O título do livro passa de 100 caracteres: encurte-o."));
+        if (!publica)
+            return std::nullopt;
+        dialogo.Titulo->setText(QStringLiteral("A Ilha"));
+        dialogo.Descricao->setPlainText(QStringLiteral("Uma ilha <b>pequena</b>."));
+        dialogo.Grupo->setText(QStringLiteral("Contos"));
+        dialogo.Capa->setCurrentIndex(1);
+        EXPECT_TRUE(dialogo.Publicar->isEnabled());
+        EXPECT_TRUE(dialogo.Situacao->text().isEmpty());
+        return dialogo.Dados();
+    };
+    QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
+    EXPECT_TRUE(servidor.pedidos.isEmpty());
+
+    publica = true;
+    QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
+    EXPECT_EQ(ed.ResumoProblemas->text(), QStringLiteral("Publicado: o link do leitor"));
+    ASSERT_EQ(servidor.pedidos.size(), 1);
+    EXPECT_EQ(servidor.pedidos[0].Linha(), "PUT /ler/_publicar/ilha?grupo=Contos HTTP/1.0");
+    const DadosPublicacao esperados{QStringLiteral("A Ilha"), QStringLiteral("Uma ilha <b>pequena</b>."), QStringLiteral("Contos"),
+                                    QStringLiteral("fig/mar.bmp")};
+    const PacoteLido pacote = LePacote(servidor.pedidos[0].corpo);
+    const auto pub = std::find_if(pacote.arquivos.begin(), pacote.arquivos.end(),
+                                  [](const ArquivoDoPacote& a) { return a.nome == QStringLiteral("ilha.pub"); });
+    ASSERT_NE(pub, pacote.arquivos.end());
+    EXPECT_EQ(LeDadosPublicacao(pub->bytes).dados, esperados);
+
+    // The next publishing of the book starts from what went last.
+    QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
+    ASSERT_EQ(lembrados.size(), 3u);
+    EXPECT_EQ(lembrados[0], DadosPublicacao{});
+    EXPECT_EQ(lembrados[2], esperados);
+    EXPECT_EQ(DadosLembrados(arquivo), esperados);
 }

@@ -52,6 +52,8 @@ struct JanelaPublica : ::testing::Test {
         // Whatever the test typed is dropped when it loads another book.
         form->perguntaAlteracoes = [](const QString&) { return JanelaPrincipal::Alteracoes::Descartar; };
         form->relataErro = [](const QString& t) { ADD_FAILURE() << t.toStdString(); };
+        // The publishing dialog answered with the fields as they are.
+        form->perguntaPublicacao = [](const DadosPublicacao& d, const QStringList&) { return std::optional(d); };
         form->perguntaSenha = [this](const QString& servidor) {
             perguntas << servidor;
             return false;

@@ -53,7 +53,12 @@ struct Envio : ::testing::Test {
         campos.Login = QStringLiteral("ana");
         campos.Senha = QStringLiteral("segredo");
     }
-    ResultadoEnvio Publica(const QString& grupo = {}) { return envio.Publica(texto, arquivo, grupo); }
+    ResultadoEnvio Publica(const QString& grupo = {})
+    {
+        DadosPublicacao dados;
+        dados.grupo = grupo;
+        return envio.Publica(texto, arquivo, dados);
+    }
 };
 
 TEST_F(Envio, PedidoLevaOPacoteDoTextoDoEditorComLogin)

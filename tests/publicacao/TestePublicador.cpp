@@ -1,6 +1,7 @@
 // Publishing a package into a library and removing it, as the server will: each answer, the
 // catalogue and the book's folder after it, and a refused package leaving everything as it was.
 #include "publicacao/CatalogoPublicado.h"
+#include "publicacao/DadosPublicacao.h"
 #include "publicacao/Publicador.h"
 #include "publicacao/ZipDeTeste.h"
 #include <QDir>
@@ -36,6 +37,13 @@ QByteArray PacoteBom(const std::string& texto = "ilha.txt", const QByteArray& ex
 {
     return Monta({Arquivo(texto, Le(Farol + QStringLiteral("farol.txt")) + extra),
                   Arquivo("fig/abertura.bmp", Le(Farol + QStringLiteral("fig/abertura.bmp")))});
+}
+
+// The good book with the author's fields `json` as "ilha.pub".
+QByteArray ComDados(const QByteArray& json)
+{
+    return Monta({Arquivo("ilha.txt", Le(Farol + QStringLiteral("farol.txt"))),
+                  Arquivo("fig/abertura.bmp", Le(Farol + QStringLiteral("fig/abertura.bmp"))), Arquivo("ilha.pub", json)});
 }
 
 // The lighthouse's text with its opening picture named `nome`.
@@ -140,11 +148,52 @@ std::vector<CasoRecusa> CasosRecusa()
         // A file the text names and the package lacks: its readers would meet a broken page.
         {"figuraQueFalta", Monta({Arquivo("ilha.txt", ComAbertura("fig/nao-ha.bmp"))}), 422,
          "ilha.txt:1: erro: a figura \"fig/nao-ha.bmp\" não está na pasta do livro"},
+        // The author's fields, from a hostile client: each refused in words, nothing written.
+        {"tituloLongo", ComDados("{\"titulo\":\"" + QByteArray(101, 'a') + "\"}"), 422, "O título do livro passa de 100 caracteres"},
+        {"tituloComControle", ComDados(R"({"titulo":"A\u001b[31mTorre"})"), 422, "caracteres de controle"},
+        {"tituloComDoisPontos", ComDados(R"({"titulo":"A:livros/farol/farol"})"), 422, "não pode ter \":\""},
+        {"descricaoLonga", ComDados("{\"descricao\":\"" + QByteArray(2001, 'a') + "\"}"), 422, "A descrição passa de 2000 caracteres"},
+        {"descricaoComControle", ComDados(R"({"descricao":"sino \u0007"})"), 422, "A descrição tem caracteres de controle"},
+        {"grupoLongo", ComDados("{\"grupo\":\"" + QByteArray(101, 'g') + "\"}"), 422, "O grupo passa de 100 caracteres"},
+        {"capaQueNaoEFigura", ComDados(R"({"capa":"ilha.txt"})"), 422, "a capa \"ilha.txt\" não é uma figura do livro"},
+        {"capaQueNaoHa", ComDados(R"({"capa":"fig/outra.bmp"})"), 422, "não é uma figura do livro"},
+        {"capaFora", ComDados(R"({"capa":"../../../etc/passwd"})"), 422, "não é um nome de arquivo do livro"},
+        {"dadosQueNaoSaoJson", ComDados("<titulo>x</titulo>"), 422, "estão danificados"},
+        {"dadosComNumero", ComDados(R"({"titulo":5})"), 422, "estão danificados"},
+        {"dadosGrandes", ComDados("{\"descricao\":\"" + QByteArray(17 * 1024, ' ') + "\"}"), 422, "passam de 16 KiB"},
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(Publicador, PublicadorRecusa, ::testing::ValuesIn(CasosRecusa()),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// The author's fields: the title and group in the catalogue, the description as the information
+// page (escaped), the cover beside the text; the fields' own file neither kept nor listed. A
+// group the request names wins over the package's.
+TEST_F(Publicador, TituloDescricaoGrupoECapaDoPacote)
+{
+    const DadosPublicacao dados{QStringLiteral("A Ilha & o Mar"), QStringLiteral("<script>alert(1)</script>\nUma ilha, um farol e um caçador."),
+                                QStringLiteral("Aventuras"), QStringLiteral("fig/abertura.bmp")};
+    const ResultadoPublicacao r = Publica(ComDados(DadosEmJson(dados)));
+    ASSERT_EQ(r.status, 201) << r.mensagem.toStdString();
+    EXPECT_EQ(CatalogoAtual(), Catalogo + " Aventuras\r\n  A Ilha & o Mar:livros/ilha/ilha\r\n");
+    const QByteArray htm = Le(livros + QStringLiteral("ilha/ilha.htm"));
+    EXPECT_TRUE(htm.contains("<h1>A Ilha &amp; o Mar</h1>")) << htm.toStdString();
+    EXPECT_TRUE(htm.contains("&lt;script&gt;alert(1)&lt;/script&gt;<br>\nUma ilha, um farol e um ca&#231;ador.")) << htm.toStdString();
+    EXPECT_FALSE(htm.contains("<script"));
+    EXPECT_EQ(Le(livros + QStringLiteral("ilha/ilha.capa")), "fig/abertura.bmp");
+    EXPECT_EQ(Conteudo(livros), QStringList({"ilha", "ilha/fig", "ilha/fig/abertura.bmp", "ilha/ilha.capa", "ilha/ilha.htm",
+                                             "ilha/ilha.inf", "ilha/ilha.txt"}));
+    EXPECT_EQ(Le(livros + QStringLiteral("ilha/ilha.inf")), "ilha.txt\r\nfig/abertura.bmp\r\n");
+
+    const ResultadoPublicacao outroGrupo = Publica(ComDados(DadosEmJson(dados)), "ana", QStringLiteral("Contos curtos"));
+    ASSERT_EQ(outroGrupo.status, 200) << outroGrupo.mensagem.toStdString();
+    EXPECT_EQ(CatalogoAtual(), Catalogo + "  A Ilha & o Mar:livros/ilha/ilha\r\n");
+    // Published again without the fields: the name is its title, and no cover or page is left over.
+    ASSERT_EQ(Publica(PacoteBom()).status, 200);
+    EXPECT_EQ(CatalogoAtual(), Catalogo + " Novos livros\r\n  ilha:livros/ilha/ilha\r\n");
+    EXPECT_EQ(Conteudo(livros), QStringList({"ilha", "ilha/fig", "ilha/fig/abertura.bmp", "ilha/ilha.inf", "ilha/ilha.txt"}));
+}
 
 // A picture within every bound of the engine but past the readers' own is refused on its line.
 TEST_F(Publicador, FiguraAlemDosPixelsDosLeitores)

@@ -3,7 +3,9 @@
 quelar-web processes, and readers find it: in the catalogue that the program downloads (which
 gets exactly the published files), and at its link in Debian's chromium, headless. The author
 publishes again; a reader in the middle of the book is told and carries on from the same page
-in the new text. The author removes it, and it is gone from the link and the catalogue.
+in the new text, fights the stranger at the door (the book has no fight sounds) and looks at the
+library's index, and the browser's console shows no failed request. The author removes it, and
+it is gone from the link and the catalogue.
   ponta_a_ponta.py FONTE QUELAR_WEB QUELAR_ROTEIRO"""
 import json
 import os
@@ -41,7 +43,13 @@ def livro_do_autor(pasta):
     for ext in ("txt", "htm"):
         os.rename(os.path.join(livro, "farol." + ext), os.path.join(livro, NOME + "." + ext))
     os.remove(os.path.join(livro, "farol.inf"))
-    return os.path.join(livro, NOME + ".txt")
+    texto = os.path.join(livro, NOME + ".txt")
+    # A fight at the stranger's door, in a book that has none of the fight's sounds.
+    with open(texto, "rb") as f:
+        livro_txt = f.read()
+    with open(texto, "wb") as f:
+        f.write(livro_txt.replace(b"/Subir com os f", b"%Enfrentar o homem :3,1,5\r\n/Subir com os f", 1))
+    return texto
 
 
 def arquivos(pasta):
@@ -126,6 +134,25 @@ def main():
             d.find_element(By.CSS_SELECTOR, '[data-acao="continuar"]').click()
             WebDriverWait(d, n.ESPERA).until(lambda d: not aviso.is_displayed() and n.pagina(d) == "1")
             WebDriverWait(d, n.ESPERA).until(lambda d: "Duzentos degraus" in d.find_element(By.ID, "texto").text)
+
+            # From here on the reader asks only for what the library has: the book's pages, a
+            # fight whose default sounds the book lacks (silence, not a request), and the index
+            # with its covers and only the links that work. The console stays clean.
+            d.get_log("browser")  # what came before: the changed book's 409, told on the page
+            n.conta_respostas(d)
+            assert n.clica(d, 2) == "2"
+            assert n.clica(d, 1) == "4"
+            n.clica(d, 1)  # one exchange of the fight
+            WebDriverWait(d, n.ESPERA).until(lambda d: d.find_element(By.TAG_NAME, "body").get_attribute("data-animando") == "0")
+            assert d.execute_script("return window.__faces"), "no fight was rolled"
+            d.get("http://127.0.0.1:%d/ler/" % porta)
+            d.execute_script("for (const i of document.images) i.loading = 'eager';")  # every cover, seen or not
+            WebDriverWait(d, n.ESPERA).until(lambda d: d.execute_script(
+                "return [...document.images].every((i) => i.complete && i.naturalWidth > 0)"))
+            for a in d.find_elements(By.CSS_SELECTOR, "a[href]"):
+                assert status(a.get_attribute("href")) == 200, a.get_attribute("href")
+            erros = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
+            assert not erros, erros
 
             # Removed by its author: the link and the catalogue line are gone.
             j = roteiro(texto, autor, porta, "retira")

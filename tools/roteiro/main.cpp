@@ -32,7 +32,8 @@ constexpr const char* Uso =
     "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS,\n"
     "       aguarda:CHAVE=VALOR (ate a chave da saida valer VALOR; uma lista, ter VALOR itens),\n"
     "       catalogo, item:K, baixa:K (K a partir de 0), info, parar, club, foto:K,\n"
-    "       publica, publica:GRUPO, retira (o LIVRO no Server, com Login e Senha)\n"
+    "       publica, publica:GRUPO, publica:GRUPO|TITULO|CAPA|DESCRICAO, retira (o LIVRO no Server,\n"
+    "       com Login e Senha)\n"
     "chat (--chat HOST:PORTA): oficina, conec, digita:TEXTO, enter, perguntar, participante:K (de 0),\n"
     "       tic1, tic2, tic3, limpar, gravachat:ARQUIVO, mandar, ativa, desativa\n";
 
@@ -257,6 +258,15 @@ QString FalhaDoEnvio(const Sessao& s, const ResultadoEnvio& r)
     return linhas.join(u'\n');
 }
 
+// The fields of "publica:GRUPO|TITULO|CAPA|DESCRICAO", each optional. No group or title can hold
+// "|", and the description, last, keeps any that it has.
+DadosPublicacao DadosDaAcao(const QString& argumento)
+{
+    const QStringList partes = argumento.split(u'|');
+    const auto parte = [&](int i) { return i < partes.size() ? partes[i] : QString(); };
+    return {.titulo = parte(1), .descricao = partes.mid(3).join(u'|'), .grupo = parte(0), .capa = parte(2)};
+}
+
 // Publishing the open book, or removing it, as the editor's buttons do; a failure is the
 // output's `erro`. A catalogue already shown is fetched again, so it shows the change.
 std::function<void(Sessao&)> AcaoPublicacao(const QString& acao)
@@ -264,9 +274,9 @@ std::function<void(Sessao&)> AcaoPublicacao(const QString& acao)
     const bool publica = acao == QLatin1String("publica") || acao.startsWith(QLatin1String("publica:"));
     if (!publica && acao != QLatin1String("retira"))
         return nullptr;
-    return [publica, grupo = acao.mid(8)](Sessao& s) {
+    return [publica, dados = DadosDaAcao(acao.mid(8))](Sessao& s) {
         const QString arquivo = s.ArquivoAberto();
-        const ResultadoEnvio r = publica ? s.envio.Publica(s.texto, arquivo, grupo) : s.envio.Retira(arquivo);
+        const ResultadoEnvio r = publica ? s.envio.Publica(s.texto, arquivo, dados) : s.envio.Retira(arquivo);
         s.link = r.link.isEmpty() ? QJsonValue() : QJsonValue(r.link);
         if (!r.Ok())
             throw ErroRelatado(FalhaDoEnvio(s, r));

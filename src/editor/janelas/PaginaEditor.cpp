@@ -295,8 +295,9 @@ void PaginaEditor::MostraEstado(const QString& arquivo, bool alterado)
 
 void PaginaEditor::MontaPublicacao()
 {
-    btPublicar = new BotaoPele(QStringLiteral("Publicar"), this, QRect(8, 371, 62, 20));
-    btPublicar->setToolTip(QStringLiteral("Publica o livro no servidor da página principal, com o login do club"));
+    btPublicar = new BotaoPele(QStringLiteral("Publicar…"), this, QRect(8, 371, 62, 20));
+    btPublicar->setToolTip(QStringLiteral("Publica o livro no servidor da página principal, com o login do club: "
+                                          "pergunta o título, a descrição, o grupo e a capa"));
     btRetirar = new BotaoPele(QStringLiteral("Retirar"), this, QRect(72, 371, 62, 20));
     btRetirar->setToolTip(QStringLiteral("Retira do servidor o livro que você publicou"));
     MedidorEnvio = BarraMedidor::Progresso(this, QPoint(10, 394), 121);
@@ -327,7 +328,30 @@ void PaginaEditor::Publica()
         MostraPainel(true);
         return;
     }
-    Envia([this] { return envio->Publica(*livro_, arquivoDoLivro()); }, QStringLiteral("Publicado: o link do leitor"));
+    if (!envio || !arquivoDoLivro)
+        return;
+    const QString arquivo = arquivoDoLivro();
+    DadosPublicacao dados = DadosLembrados(arquivo);
+    QString feito = QStringLiteral("Publicado: o link do leitor");
+    if (perguntaPublicacao) {
+        const std::optional<DadosPublicacao> resposta = perguntaPublicacao(dados, FigurasDoLivro(arquivo));
+        if (!resposta)
+            return;
+        dados = *resposta;
+        if (const QString erro = LembraDados(arquivo, dados); !erro.isEmpty())
+            feito += QStringLiteral(". ") + erro;
+    }
+    Envia([this, arquivo, dados] { return envio->Publica(*livro_, arquivo, dados); }, feito);
+}
+
+QStringList PaginaEditor::FigurasDoLivro(const QString& arquivo) const
+{
+    QStringList figuras;
+    for (const ArquivoNomeado& a : VerificaLivro(*livro_, QFileInfo(arquivo).absolutePath() + u'/').arquivos)
+        if (a.tipo == ArquivoNomeado::Tipo::Figura && a.existe && !figuras.contains(a.nome))
+            figuras << a.nome;
+    figuras.sort();
+    return figuras;
 }
 
 void PaginaEditor::Retira()

@@ -4,9 +4,11 @@
 #include "bancada/Verificador.h"
 #include "editor/janelas/CaixaTexto.h"
 #include "motor/TextoLivro.h"
+#include "publicacao/DadosPublicacao.h"
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BarraMedidor;
 class BotaoImagem;
@@ -86,6 +88,11 @@ public:
     // login), and the file of the book being edited, "NOME.txt" in its folder.
     EnvioLivro* envio = nullptr;
     std::function<QString()> arquivoDoLivro;
+    // Asks what the library shows of the book ("Publicar…"), from the fields last published and
+    // the pictures the book shows; nothing when the author gives up. Set by the shell to the
+    // dialog; unset, the fields last published go again as they are.
+    using PerguntaPublicacao = std::function<std::optional<DadosPublicacao>(const DadosPublicacao&, const QStringList& figuras)>;
+    PerguntaPublicacao perguntaPublicacao;
     // How long the list of pages waits after the last keystroke before following the text.
     int esperaEdicao = 300;
     // The text checked, spell-checked and counted as the author types; the list, the map and
@@ -128,8 +135,11 @@ public:
     // Fills the list of pages from the text.
     void ListaPaginas();
     void AbreJanelaPropria();
-    // Checks, packages and sends the book; shows the link, or why not with the lines it names.
+    // Asks for the fields, remembers them beside the book, then checks, packages and sends the
+    // book; shows the link, or why not with the lines it names.
     void Publica();
+    // The pictures the book's text shows and its folder holds, each once, in name order.
+    QStringList FigurasDoLivro(const QString& arquivo) const;
     // Removes the book from the server.
     void Retira();
 
