@@ -156,7 +156,7 @@ std::optional<QStringList> Biblioteca::BaixaLista(CanalHttp& canal, const QStrin
         arquivo.remove();
         Baixas[indice].estado = StatusErro;
         canal.Legenda = StatusErro;
-        canal.Motivo = QStringLiteral("a lista passa do tamanho que o Quelar aceita.");
+        canal.Motivo = QStringLiteral("a lista passa do tamanho que o Quelar aceita: avise quem cuida da biblioteca.");
         canal.Avisa();
     }
     return linhas;
@@ -291,10 +291,10 @@ void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
     for (qsizetype i = 1; i < info.size(); ++i) {
         // An unsafe name is skipped without a request; the count still goes on.
         if (NomeLocalSeguro(info[i])) {
-            const bool veio = BaixaArquivo(pasta, BaseVorpek(local.pasta), info[i]) == StatusOk;
+            const bool chegou = BaixaArquivo(pasta, BaseVorpek(local.pasta), info[i]) == StatusOk;
             if (substituido())
                 return;
-            if (!veio && !CanalLivros.Motivo.isEmpty() && !faltaram++)
+            if (!chegou && !CanalLivros.Motivo.isEmpty() && !faltaram++)
                 primeiroMotivo = QStringLiteral("%1: %2").arg(info[i], CanalLivros.Motivo);
         }
         // Between files the gauge counts them; while one arrives it shows its bytes.

@@ -262,7 +262,9 @@ TransferenciaHttp::TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destin
 {
     quieto_.setSingleShot(true);
     quieto_.setInterval(semProgresso);
-    connect(&quieto_, &QTimer::timeout, this, [this] { Encerra(FimTransferencia::SemProgresso); });
+    // A refusal whose words stop coming is still the refusal it said it was.
+    connect(&quieto_, &QTimer::timeout, this,
+            [this] { Encerra(Recusada() ? FimTransferencia::Falhou : FimTransferencia::SemProgresso); });
 }
 
 TransferenciaHttp::~TransferenciaHttp() = default;

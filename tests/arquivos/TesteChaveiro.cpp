@@ -70,8 +70,9 @@ TEST(GuardaSenha, MudaParaOChaveiroOuFicaNoArquivoDizendoUmaVez)
         aviso.clear();
         GravaConfiguracao(ini, guarda.ParaOArquivo(campos, aviso));
         EXPECT_TRUE(aviso.isEmpty()) << c.caso;
-        if (c.modo == R::Feito)
+        if (c.modo == R::Feito) {
             EXPECT_EQ(chaveiro.gravacoes, gravacoes) << c.caso;
+        }
 
         // The next start: the file's blank password is taken from the keyring, and logs in.
         GuardaSenha outra(chaveiro);

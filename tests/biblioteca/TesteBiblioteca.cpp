@@ -281,7 +281,8 @@ TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
         {"ana", "", 1, "Falta senha do club NORV!", 0},
         {"ana", "s", 0, "inalterada", 0},
         {"ana", "s", 2, "Arquivo não foi encontrado no club NORV!", 0},
-        {"ana", "s", 3, "Arquivo não foi encontrado no club NORV!", 1},
+        {"ana", "s", 3, "Arquivo não foi encontrado no club NORV! o arquivo não está no servidor (404): confira o endereço em "
+                        "Servidor.", 1},
         {"ana", "s", 1, "", 1},
     };
     for (const auto& c : casos) {
@@ -305,7 +306,8 @@ TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
     b.BaixaListaClube();
     EXPECT_EQ(campos.Server + u'/', servidor.endereco());
     EXPECT_TRUE(b.ListaFotos.isEmpty());
-    EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Erro no acesso ao site NORV!"));
+    EXPECT_EQ(b.CanalClube.Legenda,
+              QStringLiteral("Erro no acesso ao site NORV! o endereço do servidor não é válido: confira o campo Servidor."));
 }
 
 TEST_F(FixtureBiblioteca, FimDoProgramaNaoBuscaOutrosArquivos)
@@ -439,7 +441,8 @@ TEST_F(FixtureBiblioteca, ListasAlemDoLimiteSaoDownloadsQuebrados)
     Serve("editor/fotos.txt", longa);
     b.BaixaListaClube();
     EXPECT_TRUE(b.ListaFotos.isEmpty());
-    EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Erro no acesso ao site NORV!"));
+    EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Erro no acesso ao site NORV! a lista passa do tamanho que o Quelar "
+                                                   "aceita: avise quem cuida da biblioteca."));
     EXPECT_FALSE(Existe(QStringLiteral("fotos.txt")));
 
     b.ItensCatalogo = {{QStringLiteral("Livro:a/livro"), 0}};

@@ -3,6 +3,7 @@
 // Portuguese words), one that never answers and a proxy port with nothing behind it, end with
 // the sentence in their status or title line and one message box.
 #include "biblioteca/ServidorTeste.h"
+#include "controles/Controles.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "fotos/janelas/PaginaFotos.h"
 #include "principal/JanelaPrincipal.h"
