@@ -358,7 +358,7 @@ QString TransferenciaHttp::MotivoDaFalha() const
             .arg(quem, leitor_.Lidos() == 0 ? QStringLiteral("não respondeu a tempo") : QStringLiteral("parou de responder"),
                  Duracao(std::chrono::milliseconds(quieto_.interval())));
     case FimTransferencia::Excedida:
-        return QStringLiteral("a resposta do servidor passa de %1 bytes, o máximo que o Quelar aceita aqui.").arg(limite_);
+        return QStringLiteral("a resposta do servidor passa de %1 bytes, o máximo que o Quelar aceita aqui: avise quem cuida do servidor.").arg(limite_);
     case FimTransferencia::FalhaGravacao: return QStringLiteral("não foi possível gravar o arquivo: o disco está cheio?");
     case FimTransferencia::FalhaTls: return RecusaTls(erroTls_);
     case FimTransferencia::Falhou: break;

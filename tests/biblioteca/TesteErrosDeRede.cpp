@@ -22,8 +22,8 @@
 
 namespace {
 
-// Answers every request with the same bytes and closes; with none, takes the connection and
-// never answers (a slow server).
+// Answers every whole request (a book's package read to its end first) with the same bytes and
+// closes; with none, takes the connection and never answers (a slow server).
 class ServidorFixo : public QObject {
 public:
     explicit ServidorFixo(QByteArray resposta) : resposta_(std::move(resposta))
@@ -32,8 +32,9 @@ public:
         QObject::connect(&servidor_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = servidor_.nextPendingConnection())
                 QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                    s->readAll();
-                    if (resposta_.isEmpty())
+                    QByteArray& recebido = recebidos_[s];
+                    recebido += s->readAll();
+                    if (resposta_.isEmpty() || !TiraPedido(recebido))
                         return;
                     s->write(resposta_);
                     s->disconnectFromHost();
@@ -45,6 +46,7 @@ public:
 private:
     QByteArray resposta_;
     QTcpServer servidor_;
+    QHash<QTcpSocket*, QByteArray> recebidos_;
 };
 
 QByteArray Resposta(const QByteArray& status, const QByteArray& corpo = {}, const QByteArray& tipo = {})

@@ -127,9 +127,9 @@ TEST_F(Envio, CadaRespostaComSuaMensagem)
          "A conexão com o servidor caiu antes da resposta: tente de novo."},
         {"corpo pela metade", {ServidorPublicar::Modo::Responde, "HTTP/1.1 201 Created\r\nContent-Length: 90\r\n\r\nhttp://h/"}, 0,
          "", "A conexão com o servidor caiu antes da resposta: tente de novo."},
-        {"enorme", ServidorPublicar::Com("201 Created", QByteArray(5000, 'x')), 0, "", "A resposta do servidor passa de 4096 bytes, o máximo que o Quelar aceita aqui."},
+        {"enorme", ServidorPublicar::Com("201 Created", QByteArray(5000, 'x')), 0, "", "A resposta do servidor passa de 4096 bytes, o máximo que o Quelar aceita aqui: avise quem cuida do servidor."},
         {"enorme sem tamanho", {ServidorPublicar::Modo::Responde, "HTTP/1.0 201 Created\r\n\r\n" + QByteArray(5000, 'x')}, 0,
-         "", "A resposta do servidor passa de 4096 bytes, o máximo que o Quelar aceita aqui."},
+         "", "A resposta do servidor passa de 4096 bytes, o máximo que o Quelar aceita aqui: avise quem cuida do servidor."},
         {"calado", {ServidorPublicar::Modo::Cala, {}}, 0, "", "O servidor não respondeu a tempo (o Quelar espera 300 ms): tente de novo mais tarde."},
     };
     envio.limites.resposta = 4096;
