@@ -1,5 +1,5 @@
 // Fuzz target: any bytes as the head of an HTTP response, fed whole and in pieces, and to the
-// reader that reads error answers too.
+// reader that reads error answers too; what follows a head as the server's words.
 #include "fuzz/Alvo.h"
 #include "biblioteca/Http.h"
 
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     // The reader's promises: it never takes more than it got, a head past 64 KiB is refused,
     // a body follows only a status below 400, and the pieces do not change the outcome.
     if (usados > n || inteiro.estado() != aosPedacos.estado() || inteiro.status() != aosPedacos.status() ||
-        inteiro.tamanhoDeclarado() != aosPedacos.tamanhoDeclarado())
+        inteiro.tamanhoDeclarado() != aosPedacos.tamanhoDeclarado() || inteiro.tipo() != aosPedacos.tipo())
         __builtin_trap();
     if (inteiro.estado() == LeitorResposta::Estado::Corpo &&
         (inteiro.status() < 100 || inteiro.status() >= 400 || usados > LeitorResposta::LimiteCabecalho ||
@@ -43,5 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
         (inteiro.status() < 400 && (leErros.estado() != inteiro.estado() || usadosComErros != usados)) ||
         (leErros.estado() == LeitorResposta::Estado::Corpo && usadosComErros > LeitorResposta::LimiteCabecalho))
         __builtin_trap();
+    // What follows the head of a refusal may be the server's words: read within their bound, and
+    // with no control character but line breaks and tabs.
+    const QString palavras = TextoDoServidor(QByteArray(resposta + usadosComErros, n - usadosComErros), 500);
+    if (palavras.size() > 501)
+        __builtin_trap();
+    for (QChar c : palavras)
+        if ((c.unicode() < 0x20 && c != u'\n' && c != u'\t') || c.unicode() == 0x7F)
+            __builtin_trap();
     return 0;
 }

@@ -15,6 +15,7 @@ PACKAGES=(
   libgraphviz-dev qt6-charts-dev qt6-svg-dev
   qt6-translations-l10n
   libhunspell-dev hunspell-pt-br
+  qtkeychain-qt6-dev
   dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
   xvfb openbox xdotool x11-utils
   libcpp-httplib-dev libxxhash-dev libzstd-dev zlib1g-dev libzip-dev libcrypt-dev apache2-utils wrk chromium chromium-driver python3-selenium

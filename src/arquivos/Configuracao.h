@@ -1,4 +1,5 @@
-// The settings file "vorpek.ini": six lines, one value each, in a fixed order, a seventh with
+// The settings file "vorpek.ini": six lines, one value each, in a fixed order (the password's
+// blank once the keyring keeps it: arquivos/Chaveiro.h), a seventh with
 // the user's answers about sending the club's password in clear, once there is one, and an
 // eighth with the editor's font size, once it is not the usual one.
 #pragma once

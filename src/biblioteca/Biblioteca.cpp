@@ -156,7 +156,7 @@ std::optional<QStringList> Biblioteca::BaixaLista(CanalHttp& canal, const QStrin
         arquivo.remove();
         Baixas[indice].estado = StatusErro;
         canal.Legenda = StatusErro;
-        canal.Motivo = QStringLiteral("a lista passa do tamanho que o Quelar aceita.");
+        canal.Motivo = QStringLiteral("a lista passa do tamanho que o Quelar aceita: avise quem cuida da biblioteca.");
         canal.Avisa();
     }
     return linhas;
@@ -200,7 +200,9 @@ void Biblioteca::BaixaCatalogo()
         btInfoVisivel = true;
     } else if (!CanalLivros.Motivo.isEmpty()) {
         // Said where the program says things, with what to do: an empty list says nothing.
-        jogo_.MostraNoTitulo(QStringLiteral("Catálogo não baixado: %1 ").arg(CanalLivros.Motivo));
+        const QString mensagem = QStringLiteral("Catálogo não baixado: %1 ").arg(CanalLivros.Motivo);
+        jogo_.MostraNoTitulo(mensagem);
+        emit falhou(mensagem.trimmed());
         return;
     }
     jogo_.MostraNoTitulo(CliqueDuplo);
@@ -226,18 +228,23 @@ void Biblioteca::BaixaLivroSelecionado()
     BaixaLivro(*local, geracao);
 }
 
-void Biblioteca::FalhaTexto()
+void Biblioteca::FalhaTexto(const QString& motivo)
 {
     ColocaModelo(jogo_, texto_, dirProg_);
     CanalLivros.Legenda = QStringLiteral("Erro ao carregar texto");
     CanalLivros.Avisa();
+    if (motivo.isEmpty())
+        return;
+    const QString mensagem = QStringLiteral("Livro não baixado: %1 ").arg(motivo);
+    jogo_.MostraNoTitulo(mensagem);
+    emit falhou(mensagem.trimmed());
 }
 
 void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
 {
     // The book's folder lies beside the program's own files, so it may not take their names.
     if (!NomeLocalSeguro(local.nome) || NomeDoPrograma(local.nome))
-        return FalhaTexto();
+        return FalhaTexto(QStringLiteral("o nome do livro no catálogo não serve para uma pasta: avise quem cuida da biblioteca."));
     // The book's own folder, kept here: a later New book or Load book changes `DirJogo`, and
     // the files of this book must still land beside its text.
     const QString pasta = dirProg_ + local.nome + u'/';
@@ -260,33 +267,51 @@ void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
     CanalLivros.Avisa();
     jogo_.MostraNoTitulo(QStringLiteral("Aguarde o final do download!!! "));
 
+    // A list that came empty or unsafe is the library's fault; one that did not come says why.
+    const QString listaRuim = QStringLiteral("a lista de arquivos do livro (%1) veio vazia ou com um nome que não serve: "
+                                             "avise quem cuida da biblioteca.").arg(nomeInfo);
     if (info.isEmpty() || !NomeLocalSeguro(info[0]))
-        return FalhaTexto();
-    BaixaArquivo(pasta, BaseVorpek(local.pasta), info[0]);
+        return FalhaTexto(lista ? listaRuim : CanalLivros.Motivo);
+    const bool veio = BaixaArquivo(pasta, BaseVorpek(local.pasta), info[0]) == StatusOk;
     if (substituido())
         return;
     if (!CarregaLivro(pasta + local.nome + QStringLiteral(".txt"), texto_))
-        return FalhaTexto();
+        return FalhaTexto(veio ? QStringLiteral("o texto %1.txt não veio na lista do livro ou não se pode ler: avise quem "
+                                                "cuida da biblioteca.").arg(local.nome)
+                               : CanalLivros.Motivo);
     // The text's bytes moved the gauge; from here on it counts files.
     CanalLivros.Medidor.DefineMaximo(info.size() - 1);
     CanalLivros.Medidor.DefinePosicao(0);
     CanalLivros.Avisa();
 
+    // A file that did not come (not one the person stopped) is counted, and the first one's
+    // reason kept: the book plays without it, so the download goes on.
+    int faltaram = 0;
+    QString primeiroMotivo;
     for (qsizetype i = 1; i < info.size(); ++i) {
         // An unsafe name is skipped without a request; the count still goes on.
         if (NomeLocalSeguro(info[i])) {
-            BaixaArquivo(pasta, BaseVorpek(local.pasta), info[i]);
+            const bool chegou = BaixaArquivo(pasta, BaseVorpek(local.pasta), info[i]) == StatusOk;
             if (substituido())
                 return;
+            if (!chegou && !CanalLivros.Motivo.isEmpty() && !faltaram++)
+                primeiroMotivo = QStringLiteral("%1: %2").arg(info[i], CanalLivros.Motivo);
         }
         // Between files the gauge counts them; while one arrives it shows its bytes.
         CanalLivros.Medidor.DefineMaximo(info.size() - 1);
         CanalLivros.Medidor.DefinePosicao(i);
         CanalLivros.Avisa();
     }
-    jogo_.MostraNoTitulo(local.nome + u' ');
     CanalLivros.Legenda = QStringLiteral("Jogo carregado");
     CanalLivros.Avisa();
+    if (!faltaram)
+        return jogo_.MostraNoTitulo(local.nome + u' ');
+    const QString mensagem = QStringLiteral("%1: faltaram %2 arquivo(s) do livro; o primeiro, %3 ")
+                                 .arg(local.nome)
+                                 .arg(faltaram)
+                                 .arg(primeiroMotivo);
+    jogo_.MostraNoTitulo(mensagem);
+    emit falhou(mensagem.trimmed());
 }
 
 // ---- Info page ----------------------------------------------------------------------------
@@ -322,7 +347,7 @@ void Biblioteca::BaixaListaClube()
         ListaFotos = std::move(*linhas);
         CanalClube.Legenda.clear();
     } else {
-        CanalClube.Legenda = QStringLiteral("Erro no acesso ao site NORV!");
+        FalhaClube(QStringLiteral("Erro no acesso ao site NORV!"));
     }
     CanalClube.Luz = LuzParada;
     CanalClube.Medidor.DefinePosicao(0);
@@ -346,10 +371,22 @@ void Biblioteca::BaixaFolhaSelecionada()
     if (!nome)
         return;
     // A sheet lands in the program's folder: only a picture's plain name that is not the program's.
-    if (!NomeDeFolha(*nome) ||
-        BaixaArquivoClub(dirProg_, campos_.Server + QStringLiteral("club/editor/"), *nome) != StatusOk)
-        return mensagem(ArquivoNaoEncontrado);
+    if (!NomeDeFolha(*nome)) {
+        CanalClube.Motivo.clear(); // nothing was asked of the server
+        return FalhaClube(ArquivoNaoEncontrado);
+    }
+    if (BaixaArquivoClub(dirProg_, campos_.Server + QStringLiteral("club/editor/"), *nome) != StatusOk)
+        return FalhaClube(ArquivoNaoEncontrado);
     // A JPEG sheet is decoded to 24-bit pixels as the local load does, not dropped.
     jogo_.Folha = Em24Bits(CarregaFigura(dirProg_ + *nome));
     mensagem(QString());
+}
+
+void Biblioteca::FalhaClube(const QString& mensagem)
+{
+    // A stopped download has no reason: the label says what it always said, and no box shows.
+    CanalClube.Legenda = CanalClube.Motivo.isEmpty() ? mensagem : mensagem + u' ' + CanalClube.Motivo;
+    CanalClube.Avisa();
+    if (!CanalClube.Motivo.isEmpty())
+        emit falhou(CanalClube.Legenda);
 }

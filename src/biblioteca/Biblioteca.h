@@ -77,6 +77,9 @@ public:
 signals:
     void navegaInfo(const QString& endereco);
     void paraInfo();
+    // What the person asked for (the catalogue, a book, the club's list or a sheet) failed:
+    // `mensagem` says why and what to do, as the title or status line says it.
+    void falhou(const QString& mensagem);
 
 private:
     // Fetches a list and reads its lines; none when either fails.
@@ -85,7 +88,11 @@ private:
     // `Server` made to end in "/", then "vorpek/" and `pasta`.
     QString BaseVorpek(const QString& pasta = {});
     void BaixaLivro(const LocalLivro& local, int geracao);
-    void FalhaTexto();
+    // The book did not come: the template goes in and the title line says `motivo`, unless the
+    // download was stopped (no reason).
+    void FalhaTexto(const QString& motivo);
+    // The club channel's label says `mensagem`, and why the last download failed when it did.
+    void FalhaClube(const QString& mensagem);
 
     Jogo& jogo_;
     QTextDocument& texto_;

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QIODevice>
 #include <QSslSocket>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 
@@ -59,6 +60,13 @@ QString MotivoTls(const QSslError& e)
     case QSslError::CertificateRevoked: return QStringLiteral("o certificado do servidor foi revogado");
     default: return e.errorString();
     }
+}
+
+// A wait as a person reads it: seconds, or milliseconds below one.
+QString Duracao(std::chrono::milliseconds ms)
+{
+    return ms.count() >= 1000 && ms.count() % 1000 == 0 ? QStringLiteral("%1 s").arg(ms.count() / 1000)
+                                                        : QStringLiteral("%1 ms").arg(ms.count());
 }
 
 } // namespace
@@ -204,8 +212,16 @@ bool LeitorResposta::LeLinha(QByteArrayView linha)
         return true;
     }
     const qsizetype doisPontos = linha.indexOf(':');
-    if (doisPontos < 0 || declarado_ >= 0 ||
-        linha.first(doisPontos).trimmed().compare("Content-Length", Qt::CaseInsensitive) != 0)
+    if (doisPontos < 0)
+        return true;
+    const QByteArrayView nome = linha.first(doisPontos).trimmed();
+    if (tipo_.isEmpty() && nome.compare("Content-Type", Qt::CaseInsensitive) == 0) {
+        const QByteArrayView valor = linha.sliced(doisPontos + 1);
+        const qsizetype pontoEVirgula = valor.indexOf(';');
+        tipo_ = (pontoEVirgula < 0 ? valor : valor.first(pontoEVirgula)).trimmed().toByteArray().toLower();
+        return true;
+    }
+    if (declarado_ >= 0 || nome.compare("Content-Length", Qt::CaseInsensitive) != 0)
         return true;
     const QByteArrayView valor = linha.sliced(doisPontos + 1).trimmed();
     bool ok = !valor.isEmpty() && valor.size() <= 18;
@@ -216,17 +232,39 @@ bool LeitorResposta::LeLinha(QByteArrayView linha)
     return true;
 }
 
+QString TextoDoServidor(const QByteArray& corpo, qsizetype maior)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString texto = utf8.decode(corpo);
+    if (utf8.hasError())
+        texto = DeWindows1252(corpo);
+    texto.remove(u'\r');
+    for (QChar& c : texto)
+        if ((c.unicode() < 0x20 && c != u'\n' && c != u'\t') || c.unicode() == 0x7F)
+            c = u'?';
+    texto = texto.trimmed();
+    return texto.size() > maior ? texto.left(maior) + QStringLiteral("…") : texto;
+}
+
+QString PalavrasDaResposta(const LeitorResposta& cabeca, const QByteArray& corpo, qsizetype maior)
+{
+    return cabeca.tipo() == "text/plain" ? TextoDoServidor(corpo, maior) : QString();
+}
+
 // ---- One transfer ------------------------------------------------------------------------
 
 TransferenciaHttp::TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, qint64 limite,
                                      std::chrono::milliseconds semProgresso, QObject* pai, const EnvioHttp& envio,
                                      bool leErros)
     : QObject(pai), conexao_(PreparaPedido(pedido, envio)), corpo_(envio.corpo), destino_(destino), limite_(limite),
-      leitor_(leErros), porProxy_(!pedido.proxy.trimmed().isEmpty())
+      leErros_(leErros), leitor_(true), porProxy_(!pedido.proxy.trimmed().isEmpty()),
+      urlValida_(DivideUrl(pedido.url).valido)
 {
     quieto_.setSingleShot(true);
     quieto_.setInterval(semProgresso);
-    connect(&quieto_, &QTimer::timeout, this, [this] { Encerra(FimTransferencia::SemProgresso); });
+    // A refusal whose words stop coming is still the refusal it said it was.
+    connect(&quieto_, &QTimer::timeout, this,
+            [this] { Encerra(Recusada() ? FimTransferencia::Falhou : FimTransferencia::SemProgresso); });
 }
 
 TransferenciaHttp::~TransferenciaHttp() = default;
@@ -310,30 +348,67 @@ void TransferenciaHttp::Aborta()
 
 QString TransferenciaHttp::MotivoDaFalha() const
 {
-    const QString onde = porProxy_ ? QStringLiteral("o proxy") : QStringLiteral("o servidor");
+    // Through a proxy, a silence may be the proxy's or the server's behind it.
+    const QString quem = porProxy_ ? QStringLiteral("o servidor (ou o proxy)") : QStringLiteral("o servidor");
     switch (fim_) {
     case FimTransferencia::Andando:
     case FimTransferencia::Completa: return {};
     case FimTransferencia::SemProgresso:
-        return QStringLiteral("%1 não respondeu a tempo: tente de novo mais tarde.").arg(porProxy_ ? QStringLiteral("O proxy") : QStringLiteral("O servidor"));
-    case FimTransferencia::Excedida: return QStringLiteral("o arquivo passa do tamanho que o Quelar aceita.");
+        return QStringLiteral("%1 %2 (o Quelar espera %3): tente de novo mais tarde.")
+            .arg(quem, leitor_.Lidos() == 0 ? QStringLiteral("não respondeu a tempo") : QStringLiteral("parou de responder"),
+                 Duracao(std::chrono::milliseconds(quieto_.interval())));
+    case FimTransferencia::Excedida:
+        return QStringLiteral("a resposta do servidor passa de %1 bytes, o máximo que o Quelar aceita aqui: avise quem cuida do servidor.").arg(limite_);
     case FimTransferencia::FalhaGravacao: return QStringLiteral("não foi possível gravar o arquivo: o disco está cheio?");
-    case FimTransferencia::FalhaTls: return QStringLiteral("a conexão segura falhou: %1").arg(erroTls_);
+    case FimTransferencia::FalhaTls: return RecusaTls(erroTls_);
     case FimTransferencia::Falhou: break;
     }
     if (abortada_)
         return {};
     if (!conexao_.valida)
-        return QStringLiteral("o endereço do servidor não é válido: confira o campo Servidor.");
+        return porProxy_ && urlValida_
+                   ? QStringLiteral("o proxy não é válido: confira o proxy e a Porta (um endereço https não passa por proxy).")
+                   : QStringLiteral("o endereço do servidor não é válido: confira o campo Servidor.");
     if (const int status = leitor_.status(); status >= 400) {
-        if (status == 404)
-            return QStringLiteral("o arquivo não está no servidor (404): confira o endereço em Servidor.");
-        if (status == 401 || status == 403)
-            return QStringLiteral("o servidor recusou o login (%1): confira o login e a senha do club.").arg(status);
-        if (status == 407)
-            return QStringLiteral("o proxy pede login (407).");
-        return QStringLiteral("o servidor recusou o pedido (%1).").arg(status);
+        const QString palavras = PalavrasDoServidor();
+        return MotivoDoStatus(status) + (palavras.isEmpty() ? QString() : QStringLiteral(" O servidor diz: %1").arg(palavras));
     }
+    if (leitor_.Ilegivel())
+        return QStringLiteral("%1 deu uma resposta que não é HTTP: confira o endereço em Servidor (e a Porta, se usa proxy).").arg(quem);
+    if (leitor_.Lidos() > 0 || enviados_ > 0)
+        return QStringLiteral("a conexão com %1 caiu antes da resposta: tente de novo.").arg(quem);
+    return MotivoDoSocket();
+}
+
+QString TransferenciaHttp::PalavrasDoServidor() const
+{
+    return PalavrasDaResposta(leitor_, palavras_, 500);
+}
+
+// What an answer of 400 or more means for the person who asked, with what to do.
+QString TransferenciaHttp::MotivoDoStatus(int status) const
+{
+    switch (status) {
+    case 401:
+    case 403: return QStringLiteral("o servidor recusou o login (%1): confira o login e a senha do club.").arg(status);
+    case 404: return QStringLiteral("o arquivo não está no servidor (404): confira o endereço em Servidor.");
+    case 407:
+        return QStringLiteral("o proxy pede login (407), que o Quelar não manda: use outro proxy, ou nenhum.");
+    case 502:
+    case 504:
+        if (porProxy_)
+            return QStringLiteral("o proxy não alcançou o servidor (%1): confira o campo Servidor e a rede.").arg(status);
+        break;
+    default: break;
+    }
+    if (status >= 500)
+        return QStringLiteral("o servidor falhou (%1): tente de novo mais tarde.").arg(status);
+    return QStringLiteral("o servidor recusou o pedido (%1): confira o endereço em Servidor.").arg(status);
+}
+
+// Why no connection was made, naming the proxy when the connection went to it.
+QString TransferenciaHttp::MotivoDoSocket() const
+{
     switch (erroSocket_) {
     case QAbstractSocket::ConnectionRefusedError:
         return porProxy_ ? QStringLiteral("o proxy recusou a conexão: confira o proxy e a Porta, que é a do proxy.")
@@ -341,13 +416,17 @@ QString TransferenciaHttp::MotivoDaFalha() const
     case QAbstractSocket::HostNotFoundError:
         return porProxy_ ? QStringLiteral("o proxy não foi encontrado: confira o nome do proxy.")
                          : QStringLiteral("o nome do servidor não foi encontrado: confira o campo Servidor e a rede.");
-    case QAbstractSocket::NetworkError: return QStringLiteral("a rede não está disponível.");
+    case QAbstractSocket::NetworkError:
+    case QAbstractSocket::SocketTimeoutError:
+        return porProxy_ ? QStringLiteral("o proxy não está ao alcance: confira o proxy, a Porta e a rede.")
+                         : QStringLiteral("o servidor não está ao alcance: confira a rede e o campo Servidor.");
     case QAbstractSocket::ProxyConnectionRefusedError:
     case QAbstractSocket::ProxyNotFoundError:
     case QAbstractSocket::ProxyConnectionClosedError: return QStringLiteral("o proxy falhou: confira o proxy e a sua Porta.");
     default: break;
     }
-    return QStringLiteral("%1 fechou a conexão sem uma resposta que se possa ler.").arg(onde);
+    return QStringLiteral("não consegui falar com %1: confira o campo Servidor e a rede.")
+        .arg(porProxy_ ? QStringLiteral("o proxy") : QStringLiteral("o servidor"));
 }
 
 void TransferenciaHttp::Le()
@@ -370,7 +449,7 @@ bool TransferenciaHttp::Recebe(const char* dados, qsizetype tamanho)
         usados = leitor_.Alimenta(dados, tamanho);
         if (leitor_.estado() == LeitorResposta::Estado::Corpo) {
             // A declared length over the limit is refused before its body is read.
-            if (Declarado() > limite_) {
+            if (!Recusada() && Declarado() > limite_) {
                 Encerra(FimTransferencia::Excedida);
                 return false;
             }
@@ -379,7 +458,7 @@ bool TransferenciaHttp::Recebe(const char* dados, qsizetype tamanho)
         }
     }
     if (leitor_.estado() == LeitorResposta::Estado::Recusada) {
-        Encerra(FimTransferencia::Falhou); // an error status or a bad head: the body is not read
+        Encerra(FimTransferencia::Falhou); // a bad head: the body is not read
         return false;
     }
     return usados == tamanho || GravaCorpo(dados + usados, tamanho - usados);
@@ -387,6 +466,8 @@ bool TransferenciaHttp::Recebe(const char* dados, qsizetype tamanho)
 
 bool TransferenciaHttp::GravaCorpo(const char* dados, qsizetype tamanho)
 {
+    if (Recusada())
+        return GuardaPalavras(dados, tamanho);
     // Bytes past the declared length belong to no body.
     if (Declarado() >= 0)
         tamanho = qsizetype(std::min<qint64>(tamanho, Declarado() - recebidos_));
@@ -405,12 +486,26 @@ bool TransferenciaHttp::GravaCorpo(const char* dados, qsizetype tamanho)
     return !Terminada() && !TerminaSeCompleto();
 }
 
+// The body of a refusal is kept apart, only as long as a sentence needs; the transfer fails
+// once it has arrived or filled the room kept for it.
+bool TransferenciaHttp::GuardaPalavras(const char* dados, qsizetype tamanho)
+{
+    if (Declarado() >= 0)
+        tamanho = qsizetype(std::min<qint64>(tamanho, Declarado() - palavras_.size()));
+    palavras_.append(dados, std::min(tamanho, LimitePalavras - palavras_.size()));
+    if (palavras_.size() < LimitePalavras)
+        return !TerminaSeCompleto();
+    Encerra(FimTransferencia::Falhou);
+    return false;
+}
+
 // A body whose declared length has arrived is whole: the server need not close.
 bool TransferenciaHttp::TerminaSeCompleto()
 {
-    if (Terminada() || Declarado() < 0 || recebidos_ < Declarado())
+    const qint64 chegou = Recusada() ? palavras_.size() : recebidos_;
+    if (Terminada() || Declarado() < 0 || chegou < Declarado())
         return false;
-    Encerra(FimTransferencia::Completa);
+    Encerra(Recusada() ? FimTransferencia::Falhou : FimTransferencia::Completa);
     return true;
 }
 
@@ -423,7 +518,7 @@ void TransferenciaHttp::FimDaConexao()
         return;
     // A body shorter than the length the response declared came over a broken connection.
     const bool corpo = leitor_.estado() == LeitorResposta::Estado::Corpo;
-    Encerra(corpo && (Declarado() < 0 || recebidos_ >= Declarado()) ? FimTransferencia::Completa
+    Encerra(corpo && !Recusada() && (Declarado() < 0 || recebidos_ >= Declarado()) ? FimTransferencia::Completa
                                                                     : FimTransferencia::Falhou);
 }
 

@@ -80,6 +80,9 @@ public:
     bool Ilegivel() const { return estado_ == Estado::Recusada && (status_ < 400 || leErros_); }
     qsizetype Lidos() const { return lidos_; }
     qint64 tamanhoDeclarado() const { return declarado_; } // -1 when the response declares none
+    // The media type the response declares, in lower case and without its parameters
+    // ("text/plain"); empty when it declares none.
+    QByteArray tipo() const { return tipo_; }
 
 private:
     bool LeLinha(QByteArrayView linha);
@@ -90,7 +93,16 @@ private:
     qsizetype lidos_ = 0;
     int status_ = 0;
     qint64 declarado_ = -1;
+    QByteArray tipo_;
 };
+
+// The server's own words in a body: UTF-8 when they are, else the library's Windows-1252,
+// without carriage returns or control characters but line breaks and tabs, trimmed, and cut
+// past `maior` characters.
+QString TextoDoServidor(const QByteArray& corpo, qsizetype maior = 4000);
+// The words of an answer whose head is `cabeca`: its body when it is plain text (a library's
+// server answers so, in Portuguese); nothing for an error page in HTML or anything else.
+QString PalavrasDaResposta(const LeitorResposta& cabeca, const QByteArray& corpo, qsizetype maior = 4000);
 
 // How a transfer ended.
 enum class FimTransferencia {
@@ -107,10 +119,12 @@ enum class FimTransferencia {
 // request completes when the declared length has arrived or the server closes the connection.
 // A body longer than `limite` and a connection quiet for `semProgresso` (connecting
 // included) end it as failed. `envio` is sent after the head; `leErros` reads the body of an
-// answer of 400 or more too.
+// answer of 400 or more too. Without it such a body is kept apart, up to `LimitePalavras`
+// bytes, and never reaches `destino`: a plain-text one is the server's words in MotivoDaFalha.
 class TransferenciaHttp : public QObject {
     Q_OBJECT
 public:
+    static constexpr qsizetype LimitePalavras = 4096;
     TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, qint64 limite,
                       std::chrono::milliseconds semProgresso, QObject* pai = nullptr, const EnvioHttp& envio = {},
                       bool leErros = false);
@@ -132,9 +146,13 @@ public:
     // Why the TLS connection failed, as Qt words it; empty otherwise.
     QString ErroTls() const { return erroTls_; }
     // Why the transfer failed, in Portuguese for the person who asked, with what to do: no
-    // server at the address, refused, not found, a wrong login, no answer in time, the proxy;
-    // empty when it completed or was aborted.
+    // server at the address, refused (with the server's own words when it sent plain text),
+    // not found, a wrong login, no answer within the quiet time (said), the proxy, a broken or
+    // unreadable answer, a body past the limit; empty when it completed or was aborted. It
+    // begins in lower case, to follow "Catálogo não baixado: " and the like.
     QString MotivoDaFalha() const;
+    // The plain-text words of an answer of 400 or more; empty when it sent none.
+    QString PalavrasDoServidor() const;
 
 signals:
     void DocBegin(); // the first piece of the body has arrived, before it is written
@@ -148,6 +166,11 @@ private:
     bool Recebe(const char* dados, qsizetype tamanho);
     bool GravaCorpo(const char* dados, qsizetype tamanho);
     bool TerminaSeCompleto();
+    bool GuardaPalavras(const char* dados, qsizetype tamanho);
+    // An answer of 400 or more that this transfer does not read as a body.
+    bool Recusada() const { return !leErros_ && leitor_.status() >= 400; }
+    QString MotivoDoStatus(int status) const;
+    QString MotivoDoSocket() const;
     void Encerra(FimTransferencia fim);
     void FimDaConexao();
     void Conectado();
@@ -160,12 +183,15 @@ private:
     const qint64 limite_;
     QTcpSocket* socket_ = nullptr;
     QTimer quieto_; // restarted by every sign of progress
+    const bool leErros_;
     LeitorResposta leitor_;
+    QByteArray palavras_; // the body of a refusal
     qint64 recebidos_ = 0;
     qint64 enviados_ = 0;
     QString erroTls_;
     QAbstractSocket::SocketError erroSocket_ = QAbstractSocket::UnknownSocketError;
     bool abortada_ = false;
     const bool porProxy_;
+    const bool urlValida_;
     FimTransferencia fim_ = FimTransferencia::Andando;
 };

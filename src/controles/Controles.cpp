@@ -260,8 +260,10 @@ void MostraSinais(uint32_t cor, int posicao, int maximo, const QString& texto, L
 {
     luz->Acende(cor);
     medidor->MostraProgresso(posicao, maximo);
-    if (legenda->text() != texto)
+    if (legenda->text() != texto) {
         legenda->setText(texto);
+        legenda->setToolTip(texto); // a reason may run past the label's width
+    }
 }
 
 int EstiloSenha::styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget,

@@ -63,8 +63,9 @@ QMessageBox::StandardButton Caixa(QWidget* pai, QMessageBox::Icon icone, const Q
 
 } // namespace
 
-JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai)
-    : QWidget(pai, Qt::FramelessWindowHint), DirProg(PastaDoPrograma(dirProg)), Pele(PeleJanela())
+JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai, std::unique_ptr<Chaveiro> chaveiro)
+    : QWidget(pai, Qt::FramelessWindowHint), DirProg(PastaDoPrograma(dirProg)), Pele(PeleJanela()),
+      chaveiro_(chaveiro ? std::move(chaveiro) : std::make_unique<SemChaveiro>()), senha_(*chaveiro_)
 {
     setWindowTitle(QStringLiteral("Editor de Quelar"));
     setWindowIconText(QStringLiteral("Quelar")); // the name a task bar gives the window's button
@@ -102,6 +103,7 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai)
         return Caixa(this, QMessageBox::Question, pergunta, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     avisa = [this](const QString& aviso) { Caixa(this, QMessageBox::Information, aviso, QMessageBox::Ok); };
+    avisaFalha = [this](const QString& mensagem) { Caixa(this, QMessageBox::Warning, mensagem, QMessageBox::Ok); };
     ofereceCopia = [this](const QString& livro, const QString& diferencas) {
         return Caixa(this, QMessageBox::Question,
                      QStringLiteral("Ficou um texto não gravado de %1, de quando o Quelar fechou sem gravar. "
@@ -319,6 +321,7 @@ PaginaEditor* JanelaPrincipal::Editor()
     editor_->arquivoDoLivro = [this] { return ArquivoDoLivro(); };
     editor_->versoes = &versoes;
     editor_->perguntaPublicacao = [this](const DadosPublicacao& d, const QStringList& f) { return perguntaPublicacao(d, f); };
+    connect(editor_, &PaginaEditor::envioFalhou, this, [this](const QString& mensagem) { avisaFalha(mensagem); });
     AoSinal(editor_, &PaginaEditor::publicacaoMudou, [this] {
         if (!biblioteca->ItensCatalogo.empty())
             biblioteca->BaixaCatalogo();
@@ -433,6 +436,10 @@ void JanelaPrincipal::LigaBiblioteca()
     });
     connect(&b, &Biblioteca::navegaInfo, Principal, &PaginaPrincipal::NavegaInfo);
     connect(&b, &Biblioteca::paraInfo, Principal, &PaginaPrincipal::ParaInfo);
+    connect(&b, &Biblioteca::falhou, this, [this](const QString& mensagem) {
+        RedesenhaBiblioteca(); // the title or status line says it behind the box
+        avisaFalha(mensagem);
+    });
     // The download status follows every piece, the rest of the window each handler's end.
     connect(&b.CanalLivros, &CanalHttp::mudou, this, [this] {
         MostraCanal(biblioteca->CanalLivros, Principal->LuzLivros, Principal->MedidorLivros, Principal->StatusLivros);
@@ -628,14 +635,38 @@ void JanelaPrincipal::MostraCampos()
 void JanelaPrincipal::CarregaConfig()
 {
     CarregaConfiguracao(DirProg + NomeConfiguracao, Campos);
+    const bool senhaNoArquivo = !Campos.Senha.isEmpty();
+    if (const QString aviso = senha_.Carrega(Campos); !aviso.isEmpty())
+        jogo->MostraNoTitulo(aviso);
     MostraCampos();
+    // A password in clear in the file moves to the keyring now: the file is not left holding it
+    // until the program ends.
+    if (!senhaNoArquivo)
+        return;
+    const Configuracao arquivo = CamposParaOArquivo();
+    if (arquivo.Senha.isEmpty()) {
+        try {
+            GravaConfiguracao(DirProg + NomeConfiguracao, arquivo);
+        } catch (const ErroRelatado& e) {
+            relataErro(e.texto());
+        }
+    }
+}
+
+Configuracao JanelaPrincipal::CamposParaOArquivo()
+{
+    QString aviso;
+    Configuracao arquivo = senha_.ParaOArquivo(Campos, aviso);
+    if (!aviso.isEmpty())
+        jogo->MostraNoTitulo(aviso);
+    return arquivo;
 }
 
 void JanelaPrincipal::GravaConfig()
 {
     chat->Fecha();
     try {
-        GravaConfiguracao(DirProg + NomeConfiguracao, Campos);
+        GravaConfiguracao(DirProg + NomeConfiguracao, CamposParaOArquivo());
     } catch (const ErroRelatado&) {
         // The program is ending: the settings typed in this run are lost, nothing else to do.
     }
@@ -645,7 +676,7 @@ void JanelaPrincipal::GravaFonteDoEditor(int pontos)
 {
     Campos.FonteEditor = pontos;
     try {
-        GravaConfiguracao(DirProg + NomeConfiguracao, Campos);
+        GravaConfiguracao(DirProg + NomeConfiguracao, CamposParaOArquivo());
     } catch (const ErroRelatado& e) {
         relataErro(e.texto());
     }

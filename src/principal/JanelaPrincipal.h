@@ -1,6 +1,7 @@
 // The main window: borderless, shaped from its skin, with the notebook of eight pages.
 // It owns the book text, the game and the seam, and turns clicks into the game's handlers.
 #pragma once
+#include "arquivos/Chaveiro.h"
 #include "arquivos/Configuracao.h"
 #include "biblioteca/Biblioteca.h"
 #include "biblioteca/IndiceEbook.h"
@@ -41,7 +42,9 @@ class JanelaPrincipal : public QWidget {
     Q_OBJECT
 public:
     // `dirProg` is the program's folder, ending in a separator; empty means the executable's.
-    explicit JanelaPrincipal(const QString& dirProg = {}, QWidget* pai = nullptr);
+    // `chaveiro` keeps the club's password; none: no keyring (the password stays in the file).
+    explicit JanelaPrincipal(const QString& dirProg = {}, QWidget* pai = nullptr,
+                             std::unique_ptr<Chaveiro> chaveiro = {});
     ~JanelaPrincipal() override;
 
     const QString DirProg;
@@ -133,6 +136,9 @@ public:
     // A yes-or-no question, such as whether to replace another file.
     std::function<bool(const QString& pergunta)> confirma;
     std::function<void(const QString& aviso)> avisa;
+    // What the person asked of the network (the catalogue, a book, the club, publishing) failed:
+    // a message box with why and what to do, unless a test replaces it.
+    std::function<void(const QString& mensagem)> avisaFalha;
     // Whether to take back the unsaved text of `livro` (its file, or empty), told what differs.
     std::function<bool(const QString& livro, const QString& diferencas)> ofereceCopia;
     void AlternaVariaveis();
@@ -177,6 +183,9 @@ private:
     void AtivaJanela();
     void CarregaConfig();
     void GravaConfig();
+    // The settings as the file keeps them: the password moved to the keyring when there is one;
+    // the title line says once when there is none.
+    Configuracao CamposParaOArquivo();
     // The editor's font size kept at once, as the author sets it.
     void GravaFonteDoEditor(int pontos);
     // Each settings box with the value it shows.
@@ -187,6 +196,8 @@ private:
     // Shows on the editor page whether the text has changes not saved.
     void MostraEstadoDoTexto();
 
+    std::unique_ptr<Chaveiro> chaveiro_;
+    GuardaSenha senha_;
     Arrasto* arrasto_;
     PaginaAbertura* abertura_ = nullptr;
     PaginaJogo* pagJogo_ = nullptr;

@@ -1,6 +1,7 @@
 // The program's entry point: the application, its main window and its event loop.
 #include "arquivos/PastaPrograma.h"
 #include "principal/Arranque.h"
+#include "principal/ChaveiroDoSistema.h"
 #include "principal/JanelaPrincipal.h"
 #include <QApplication>
 #include <cstdio>
@@ -38,7 +39,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     JanelaPrincipal::TituloDaAplicacao();
     InstalaTraducaoQt();
-    JanelaPrincipal janela(PastaPrograma(QCoreApplication::applicationDirPath() + u'/'));
+    JanelaPrincipal janela(PastaPrograma(QCoreApplication::applicationDirPath() + u'/'), nullptr,
+                           std::make_unique<ChaveiroDoSistema>());
     AplicaOpcoes(opcoes, janela);
     janela.show();
     janela.OfereceCopias();

@@ -12,7 +12,6 @@
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
@@ -20,24 +19,6 @@
 namespace {
 
 constexpr qsizetype MaiorLink = 2048;
-// Past this a message from the server is cut: it is shown in a label or a list.
-constexpr qsizetype MaiorMensagem = 4000;
-
-// The server's words: UTF-8 when they are, else the library's Windows-1252, without carriage
-// returns or control characters but line breaks and tabs, and without blanks around them.
-QString TextoDoServidor(const QByteArray& corpo)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString texto = utf8.decode(corpo);
-    if (utf8.hasError())
-        texto = DeWindows1252(corpo);
-    texto.remove(u'\r');
-    for (QChar& c : texto)
-        if ((c.unicode() < 0x20 && c != u'\n' && c != u'\t') || c.unicode() == 0x7F)
-            c = u'?';
-    texto = texto.trimmed();
-    return texto.size() > MaiorMensagem ? texto.left(MaiorMensagem) + QStringLiteral("…") : texto;
-}
 
 // The reader's link the server sent: one absolute http or https address, nothing else.
 QString LinkDaResposta(const QByteArray& corpo)
@@ -54,7 +35,7 @@ QString MotivoDoStatus(int status)
 {
     switch (status) {
     case 400: return QStringLiteral("O servidor não reconheceu o pacote do livro.");
-    case 401: return QStringLiteral("O servidor recusou o login e a senha.");
+    case 401: return QStringLiteral("O servidor recusou o login e a senha: confira o login e a senha do club.");
     case 403: return QStringLiteral("Este livro foi publicado por outro membro.");
     case 404: return QStringLiteral("Este livro não está publicado neste servidor.");
     case 413: return QStringLiteral("O livro passa dos limites do servidor.");
@@ -68,23 +49,6 @@ QString MotivoDoStatus(int status)
 QString RespostaInesperada(int status)
 {
     return QStringLiteral("O servidor deu uma resposta inesperada (%1).").arg(status);
-}
-
-// Why a transfer gave no whole answer.
-QString MotivoDaFalha(const TransferenciaHttp& t, qint64 limite)
-{
-    switch (t.Fim()) {
-    case FimTransferencia::Excedida:
-        return QStringLiteral("A resposta do servidor passa de %1 bytes.").arg(limite);
-    case FimTransferencia::SemProgresso: return QStringLiteral("O servidor parou de responder.");
-    case FimTransferencia::FalhaTls: return RecusaTls(t.ErroTls());
-    default: break;
-    }
-    if (t.Resposta().Ilegivel())
-        return QStringLiteral("O servidor deu uma resposta que não é HTTP.");
-    if (t.Resposta().Lidos() > 0 || t.Enviados() > 0)
-        return QStringLiteral("A conexão com o servidor caiu antes da resposta.");
-    return QStringLiteral("Não consegui falar com o servidor.");
 }
 
 // NOME of the book file "NOME.txt"; the whole file name when it does not end so, which no
@@ -198,7 +162,11 @@ ResultadoEnvio EnvioLivro::Envia(const QString& url, const EnvioHttp& envio)
         atual_ = nullptr;
 
     if (!t.Completa()) {
-        r.mensagem = MotivoDaFalha(t, limites.resposta);
+        // The sentence every download says too, begun as a sentence of its own.
+        r.mensagem = t.MotivoDaFalha();
+        if (r.mensagem.isEmpty()) // stopped by the program, not failed
+            r.mensagem = QStringLiteral("O envio foi interrompido: nada mudou no servidor que se saiba.");
+        r.mensagem[0] = r.mensagem[0].toUpper();
         return r;
     }
     r.status = t.Resposta().status();
@@ -209,7 +177,7 @@ ResultadoEnvio EnvioLivro::Envia(const QString& url, const EnvioHttp& envio)
     }
     // A refusal the protocol names is told in the server's own words (a checker's list among
     // them), or by what it means when the server said nothing; any other status comes first.
-    const QString palavras = TextoDoServidor(bytes);
+    const QString palavras = PalavrasDaResposta(t.Resposta(), bytes);
     const QString motivo = MotivoDoStatus(r.status);
     if (motivo.isEmpty())
         r.mensagem = RespostaInesperada(r.status) + (palavras.isEmpty() ? QString() : u'\n' + palavras);

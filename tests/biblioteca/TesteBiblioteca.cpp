@@ -127,16 +127,23 @@ TEST_F(FixtureBiblioteca, TextoQueFaltaPoeOModelo)
     Serve("vorpek/a/vazio.inf", "vazio.txt\r\n");
     servidor.Responde("/vorpek/a/vazio.txt", {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"});
     Serve("vorpek/a/ruim.inf", "../ruim.txt\r\n");
+    // The title line says why the template came in place of the book.
+    const QString nomeRuim = QStringLiteral("Livro não baixado: o nome do livro no catálogo não serve para uma pasta: "
+                                            "avise quem cuida da biblioteca. ");
     const struct {
         int item;
         QStringList pedidos;
         bool modelo;
+        QString titulo;
     } casos[] = {
-        {0, {"vorpek/a/b/livro.inf"}, true},
-        {1, {"vorpek/a/vazio.inf", "vorpek/a/vazio.txt"}, false}, // an empty text is no failure
-        {2, {}, true},
-        {3, {}, true},
-        {4, {"vorpek/a/ruim.inf"}, true},
+        {0, {"vorpek/a/b/livro.inf"}, true,
+         QStringLiteral("Livro não baixado: o arquivo não está no servidor (404): confira o endereço em Servidor. ")},
+        {1, {"vorpek/a/vazio.inf", "vorpek/a/vazio.txt"}, false, {}}, // an empty text is no failure
+        {2, {}, true, nomeRuim},
+        {3, {}, true, nomeRuim},
+        {4, {"vorpek/a/ruim.inf"}, true,
+         QStringLiteral("Livro não baixado: a lista de arquivos do livro (ruim.inf) veio vazia ou com um nome que não "
+                        "serve: avise quem cuida da biblioteca. ")},
     };
     for (const auto& c : casos) {
         servidor.pedidos.clear();
@@ -149,7 +156,7 @@ TEST_F(FixtureBiblioteca, TextoQueFaltaPoeOModelo)
         if (c.modelo) {
             EXPECT_EQ(documento.toPlainText().split(u'\n'), ModeloNovoJogo()) << c.item;
             EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Erro ao carregar texto")) << c.item;
-            EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("Jogo ")) << c.item;
+            EXPECT_EQ(jogo.painel.Titulo.texto, c.titulo) << c.item;
             EXPECT_EQ(jogo.DirJogo, dirProg) << c.item;
             if (c.item == 0) {
                 EXPECT_EQ(b.CanalLivros.Medidor.maximo, 77) << "an empty list leaves the maximum";
@@ -281,7 +288,8 @@ TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
         {"ana", "", 1, "Falta senha do club NORV!", 0},
         {"ana", "s", 0, "inalterada", 0},
         {"ana", "s", 2, "Arquivo não foi encontrado no club NORV!", 0},
-        {"ana", "s", 3, "Arquivo não foi encontrado no club NORV!", 1},
+        {"ana", "s", 3, "Arquivo não foi encontrado no club NORV! o arquivo não está no servidor (404): confira o endereço em "
+                        "Servidor.", 1},
         {"ana", "s", 1, "", 1},
     };
     for (const auto& c : casos) {
@@ -305,7 +313,8 @@ TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
     b.BaixaListaClube();
     EXPECT_EQ(campos.Server + u'/', servidor.endereco());
     EXPECT_TRUE(b.ListaFotos.isEmpty());
-    EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Erro no acesso ao site NORV!"));
+    EXPECT_EQ(b.CanalClube.Legenda,
+              QStringLiteral("Erro no acesso ao site NORV! o endereço do servidor não é válido: confira o campo Servidor."));
 }
 
 TEST_F(FixtureBiblioteca, FimDoProgramaNaoBuscaOutrosArquivos)
@@ -439,7 +448,8 @@ TEST_F(FixtureBiblioteca, ListasAlemDoLimiteSaoDownloadsQuebrados)
     Serve("editor/fotos.txt", longa);
     b.BaixaListaClube();
     EXPECT_TRUE(b.ListaFotos.isEmpty());
-    EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Erro no acesso ao site NORV!"));
+    EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Erro no acesso ao site NORV! a resposta do servidor passa de 64 bytes, o "
+                                                   "máximo que o Quelar aceita aqui: avise quem cuida do servidor."));
     EXPECT_FALSE(Existe(QStringLiteral("fotos.txt")));
 
     b.ItensCatalogo = {{QStringLiteral("Livro:a/livro"), 0}};

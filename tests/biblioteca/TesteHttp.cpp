@@ -420,7 +420,7 @@ TEST_F(Canal, MotivoDeCadaFalha)
         {servidor.endereco(), "falta.txt", "não está no servidor (404)"},
         {servidor.endereco(), "proibido.txt", "recusou o login (401)"},
         {servidor.endereco(), "vazio.txt", "arquivo vazio"},
-        {QStringLiteral("127.0.0.1:%1/").arg(mudo.serverPort()), "mudo.txt", "não respondeu a tempo"},
+        {QStringLiteral("127.0.0.1:%1/").arg(mudo.serverPort()), "mudo.txt", "não respondeu a tempo (o Quelar espera 50 ms)"},
         {QStringLiteral("[::1/"), "x.txt", "o nome do servidor não foi encontrado"},
     };
     for (const auto& c : casos) {

@@ -32,7 +32,7 @@ struct JanelaBiblioteca : ::testing::Test {
     ServidorTeste servidor;
     std::unique_ptr<JanelaPrincipal> form;
     PaginaPrincipal* p = nullptr;
-    QStringList erros;
+    QStringList erros, caixas;
 
     void SetUp() override { Abre(); }
     void Abre()
@@ -41,6 +41,7 @@ struct JanelaBiblioteca : ::testing::Test {
         // Whatever the test typed is dropped when it loads another book.
         form->perguntaAlteracoes = [](const QString&) { return JanelaPrincipal::Alteracoes::Descartar; };
         form->relataErro = [this](const QString& t) { erros << t; };
+        form->avisaFalha = [this](const QString& t) { caixas << t; };
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -84,7 +84,8 @@ TEST_F(Nginx, CatalogoLivrosInformacoesEClub)
     campos.Login = QStringLiteral("leitor");
     campos.Senha = QStringLiteral("errada");
     b.BaixaFolhaSelecionada();
-    EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Arquivo não foi encontrado no club NORV!"));
+    EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Arquivo não foi encontrado no club NORV! o servidor recusou o login "
+                                                   "(401): confira o login e a senha do club."));
     EXPECT_EQ(Arquivo(QStringLiteral("guerreiros.bmp")), QByteArray()); // refused: an empty file stays
     campos.Senha = QStringLiteral("quelar");
     b.BaixaFolhaSelecionada();

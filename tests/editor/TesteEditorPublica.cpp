@@ -123,7 +123,7 @@ TEST_F(EditorPublica, RecusaDoServidorNaListaComAsLinhas)
     // A wrong login: the reason alone.
     servidor.responde = [](const ServidorPublicar::Pedido&) { return ServidorPublicar::Com("401 X", ""); };
     QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
-    EXPECT_EQ(ed.ResumoProblemas->text(), QStringLiteral("O servidor recusou o login e a senha."));
+    EXPECT_EQ(ed.ResumoProblemas->text(), QStringLiteral("O servidor recusou o login e a senha: confira o login e a senha do club."));
     EXPECT_EQ(ed.Problemas->count(), 0);
 }
 

@@ -20,6 +20,7 @@ struct JanelaFotos : ::testing::Test {
     PaginaFotos* f = nullptr;
     Jogo* jogo = nullptr;
     QStringList erros;
+    QStringList caixas; // the network failures' message boxes
     QStringList titulos; // the titles the picture dialog was shown with
     QString escolhido;   // what the picture dialog answers
 
@@ -29,6 +30,7 @@ struct JanelaFotos : ::testing::Test {
         // Whatever the test typed is dropped when it loads another book.
         form->perguntaAlteracoes = [](const QString&) { return JanelaPrincipal::Alteracoes::Descartar; };
         form->relataErro = [this](const QString& t) { erros << t; };
+        form->avisaFalha = [this](const QString& t) { caixas << t; };
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -47,7 +47,7 @@ struct Janela : ::testing::Test {
     std::unique_ptr<JanelaPrincipal> form;
     QStringList erros;
     // The questions asked, and the answers the person gives.
-    QStringList perguntas, sugestoes, avisos;
+    QStringList perguntas, sugestoes, avisos, caixas;
     JanelaPrincipal::Alteracoes resposta = JanelaPrincipal::Alteracoes::Cancelar;
     QString gravarComo;
     bool confirmado = false;
@@ -78,6 +78,7 @@ struct Janela : ::testing::Test {
             return confirmado;
         };
         form->avisa = [this](const QString& aviso) { avisos << aviso; };
+        form->avisaFalha = [this](const QString& t) { caixas << t; };
         form->copias = CopiaDeSeguranca(dir.filePath(QStringLiteral("dados/recuperacao")));
         form->versoes = Versoes(dir.filePath(QStringLiteral("dados/versoes")));
         // The Workshop page connects to the chat: never to the network from a test.

@@ -26,7 +26,7 @@ struct JanelaPublica : ::testing::Test {
     QTemporaryDir prog, autor, raiz;
     ServidorPublicar servidor;
     std::unique_ptr<JanelaPrincipal> form;
-    QStringList perguntas;
+    QStringList perguntas, caixas;
 
     void SetUp() override
     {
@@ -54,6 +54,7 @@ struct JanelaPublica : ::testing::Test {
         form->relataErro = [](const QString& t) { ADD_FAILURE() << t.toStdString(); };
         // The publishing dialog answered with the fields as they are.
         form->perguntaPublicacao = [](const DadosPublicacao& d, const QStringList&) { return std::optional(d); };
+        form->avisaFalha = [this](const QString& t) { caixas << t; };
         form->perguntaSenha = [this](const QString& servidor) {
             perguntas << servidor;
             return false;
@@ -83,6 +84,7 @@ TEST_F(JanelaPublica, PublicarDoEditorMostraOLinkEOCatalogoNovo)
     ASSERT_EQ(form->biblioteca->ItensCatalogo.size(), 5u); // "Novos livros" and the book
     EXPECT_EQ(form->biblioteca->ItensCatalogo.back().texto, QStringLiteral("ilha:livros/ilha/ilha"));
     EXPECT_TRUE(perguntas.isEmpty()); // the loopback is this machine
+    EXPECT_TRUE(caixas.isEmpty()); // nothing failed
 
     QTest::mouseClick(ed->btRetirar, Qt::LeftButton);
     EXPECT_EQ(ed->ResumoProblemas->text(), QStringLiteral("Livro retirado do servidor."));
@@ -102,6 +104,7 @@ TEST_F(JanelaPublica, SenhaEmClaroParaOutraMaquinaPerguntaUmaVezEONaoFicaGravado
         EXPECT_TRUE(ed->ResumoProblemas->text().startsWith(QStringLiteral("Nada foi enviado: a senha do club")));
     }
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("livros.exemplo:80")});
+    EXPECT_EQ(caixas.size(), 2); // each click said so in a box too
     EXPECT_TRUE(servidor.pedidos.isEmpty());
     form.reset(); // the window writes its settings as it closes
     QFile ini(prog.filePath(QStringLiteral("vorpek.ini")));

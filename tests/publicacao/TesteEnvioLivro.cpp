@@ -110,7 +110,7 @@ TEST_F(Envio, CadaRespostaComSuaMensagem)
         {"criado", ServidorPublicar::Com("201 Created", "http://h/ler/livros/ilha/ilha"), 201, "http://h/ler/livros/ilha/ilha", ""},
         {"substituido", ServidorPublicar::Com("200 OK", "https://h/ler/livros/ilha/ilha\r\n"), 200, "https://h/ler/livros/ilha/ilha", ""},
         {"login", ServidorPublicar::Com("401 Unauthorized", "", "WWW-Authenticate: Basic realm=\"membros\"\r\n"), 401, "",
-         "O servidor recusou o login e a senha."},
+         "O servidor recusou o login e a senha: confira o login e a senha do club."},
         {"de outro", ServidorPublicar::Com("403 Forbidden", "publicado por rui"), 403, "",
          "publicado por rui"},
         {"grande", ServidorPublicar::Com("413 Payload Too Large", "o pacote passa de 64 MiB"), 413, "",
@@ -126,16 +126,16 @@ TEST_F(Envio, CadaRespostaComSuaMensagem)
          "O servidor deu uma resposta inesperada (500).\n?quebrou"},
         {"redireciona", ServidorPublicar::Com("302 Found", "", "Location: http://outro/\r\n"), 302, "",
          "O servidor deu uma resposta inesperada (302)."},
-        {"lixo", {ServidorPublicar::Modo::Responde, "SMTP pronto\r\n\r\n"}, 0, "", "O servidor deu uma resposta que não é HTTP."},
-        {"cortada", {ServidorPublicar::Modo::Corta, {}}, 0, "", "A conexão com o servidor caiu antes da resposta."},
+        {"lixo", {ServidorPublicar::Modo::Responde, "SMTP pronto\r\n\r\n"}, 0, "", "O servidor deu uma resposta que não é HTTP: confira o endereço em Servidor (e a Porta, se usa proxy)."},
+        {"cortada", {ServidorPublicar::Modo::Corta, {}}, 0, "", "A conexão com o servidor caiu antes da resposta: tente de novo."},
         {"cabeca pela metade", {ServidorPublicar::Modo::Responde, "HTTP/1.1 201 Created\r\nContent-Le"}, 0, "",
-         "A conexão com o servidor caiu antes da resposta."},
+         "A conexão com o servidor caiu antes da resposta: tente de novo."},
         {"corpo pela metade", {ServidorPublicar::Modo::Responde, "HTTP/1.1 201 Created\r\nContent-Length: 90\r\n\r\nhttp://h/"}, 0,
-         "", "A conexão com o servidor caiu antes da resposta."},
-        {"enorme", ServidorPublicar::Com("201 Created", QByteArray(5000, 'x')), 0, "", "A resposta do servidor passa de 4096 bytes."},
+         "", "A conexão com o servidor caiu antes da resposta: tente de novo."},
+        {"enorme", ServidorPublicar::Com("201 Created", QByteArray(5000, 'x')), 0, "", "A resposta do servidor passa de 4096 bytes, o máximo que o Quelar aceita aqui: avise quem cuida do servidor."},
         {"enorme sem tamanho", {ServidorPublicar::Modo::Responde, "HTTP/1.0 201 Created\r\n\r\n" + QByteArray(5000, 'x')}, 0,
-         "", "A resposta do servidor passa de 4096 bytes."},
-        {"calado", {ServidorPublicar::Modo::Cala, {}}, 0, "", "O servidor parou de responder."},
+         "", "A resposta do servidor passa de 4096 bytes, o máximo que o Quelar aceita aqui: avise quem cuida do servidor."},
+        {"calado", {ServidorPublicar::Modo::Cala, {}}, 0, "", "O servidor não respondeu a tempo (o Quelar espera 300 ms): tente de novo mais tarde."},
     };
     envio.limites.resposta = 4096;
     envio.limites.semProgresso = std::chrono::milliseconds(300);
@@ -156,7 +156,7 @@ TEST_F(Envio, RetiraPedeDeleteECadaResposta)
         QString mensagem;
     } casos[] = {
         {"204 No Content", ""},
-        {"401 Unauthorized", "O servidor recusou o login e a senha."},
+        {"401 Unauthorized", "O servidor recusou o login e a senha: confira o login e a senha do club."},
         {"403 Forbidden", "Este livro foi publicado por outro membro."},
         {"404 Not Found", "Este livro não está publicado neste servidor."},
         {"200 OK", "O servidor deu uma resposta inesperada (200)."},
@@ -217,7 +217,7 @@ TEST_F(Envio, NadaEEnviadoSemLivroBomNomeLoginOuServidor)
     fechado.close();
     campos.Server = QStringLiteral("127.0.0.1:%1").arg(porta);
     r = Publica();
-    EXPECT_EQ(r.mensagem, QStringLiteral("Não consegui falar com o servidor."));
+    EXPECT_EQ(r.mensagem, QStringLiteral("Não há servidor neste endereço (conexão recusada): confira o campo Servidor."));
     EXPECT_EQ(campos.Server, QStringLiteral("127.0.0.1:%1/").arg(porta)); // made to end in "/", as the catalogue does
 }
 

@@ -96,7 +96,7 @@ TEST_F(RoteiroPublica, PublicaApareceNoCatalogoBaixaIgualERetira)
     EXPECT_EQ(Arquivos(raiz.filePath(QStringLiteral("vorpek/livros/ilha"))).size(), 3u); // with its ".inf"
 
     j = Publica({"retira"}, QStringLiteral("errada"));
-    EXPECT_EQ(j["erro"].toString(), QStringLiteral("O servidor recusou o login e a senha."));
+    EXPECT_EQ(j["erro"].toString(), QStringLiteral("O servidor recusou o login e a senha: confira o login e a senha do club."));
     EXPECT_EQ(j["link"], QJsonValue());
     j = Publica({"catalogo", "retira"});
     EXPECT_EQ(j["erro"], QJsonValue());

@@ -379,6 +379,8 @@ void PaginaEditor::Envia(const std::function<ResultadoEnvio()>& acao, const QStr
     MostraEnvio(r, feito);
     if (r.Ok())
         emit publicacaoMudou();
+    else
+        emit envioFalhou(r.mensagem);
 }
 
 void PaginaEditor::MostraEnvio(const ResultadoEnvio& r, const QString& feito)

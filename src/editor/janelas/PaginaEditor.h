@@ -152,6 +152,8 @@ signals:
     void alternaVariaveis();
     // A book was published or removed: the catalogue shown elsewhere is out of date.
     void publicacaoMudou();
+    // Publishing or removing failed: `mensagem` says why, for the shell's message box.
+    void envioFalhou(const QString& mensagem);
     // The author changed the text's font size, in either box.
     void tamanhoFonteMudou(int pontos);
 
