@@ -59,9 +59,18 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* evento) override
+    bool eventFilter(QObject* alvo, QEvent* evento) override
     {
         switch (evento->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            // The focus mark: the words underlined while the keyboard rests on them, at any scale.
+            auto* legenda = static_cast<QLabel*>(alvo);
+            QFont fonte = legenda->font();
+            fonte.setUnderline(evento->type() == QEvent::FocusIn);
+            legenda->setFont(fonte);
+            return false;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease: {
             // The same press at the button's middle, so it looks and acts as pressed there.
@@ -142,6 +151,13 @@ BotaoPele::BotaoPele(const QString& texto, QWidget* pai, const QRect& lugar) : Q
 {
     setGeometry(lugar);
     setCursor(Qt::PointingHandCursor);
+    setFont(FonteBotaoTexto()); // what it paints with, so its size hint and its room measure true
+}
+
+int BotaoPele::LarguraPara(const QString& texto, int minimo)
+{
+    // A few pixels each side, off the rounded corners.
+    return std::max(minimo, QFontMetrics(FonteBotaoTexto()).horizontalAdvance(texto) + 8);
 }
 
 void BotaoPele::paintEvent(QPaintEvent*)

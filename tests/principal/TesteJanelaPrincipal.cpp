@@ -8,12 +8,16 @@
 #include "biblioteca/janelas/PaginaEbook.h"
 #include "fotos/janelas/PaginaFotos.h"
 #include "motor/Erro.h"
+#include "arte/Cores.h"
 #include "arte/Padroes.h"
 #include "motor/janelas/PaginaJogo.h"
 #include "motor/janelas/JanelaSalvos.h"
 #include "motor/janelas/JanelaVariaveis.h"
 #include "controles/Controles.h"
 #include "controles/Navegador.h"
+#include "controles/TextosCortados.h"
+#include "editor/janelas/DialogoRenumera.h"
+#include "editor/janelas/JanelaTexto.h"
 #include "arte/Pele.h"
 #include "principal/PaginaPrincipal.h"
 #include "principal/JanelaPrincipal.h"
@@ -32,6 +36,7 @@
 #include <algorithm>
 #include <typeinfo>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -775,3 +780,90 @@ TEST_F(Janela, LegendasClicamComoOsSeusBotoes)
     Clica(jogo->LegendasEscolha[k], QPoint(5, 5));
     EXPECT_EQ(form->jogo->Estado.Pagina, destino) << "from page " << antes;
 }
+
+namespace {
+
+// The texts cut in `janela`, one a line, for a readable failure.
+std::string Cortes(QWidget* janela)
+{
+    return TextosCortados(janela).join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+// Every caption, title, column and list entry of every page of the window, and of the editor's
+// windows and dialogs, has the room its words need: none is cut.
+TEST_F(Janela, NenhumTextoCortadoEmPaginaOuJanela)
+{
+    Abre();
+    Pressiona(form->Principal->btNovo); // a book, for the editor and the game pages
+    const std::tuple<const char*, std::function<void()>, std::function<QWidget*()>> paginas[] = {
+        {"Principal", [this] { form->VaiAoPrincipal(); }, [this] { return form->Principal; }},
+        {"Editar jogo", [this] { form->VaiAoEditor(); }, [this] { return form->Editor(); }},
+        {"Gráficos", [this] { form->VaiAsFotos(); }, [this] { return form->Fotos(); }},
+        {"Instruções", [this] { form->VaiAsInstrucoes(); }, [this] { return form->Ebook(); }},
+        {"Workshop", [this] { form->VaiAoWorkshop(); }, [this] { return form->Workshop(); }},
+        {"jogo",
+         [this] {
+             Pressiona(form->Principal->btRodar);
+             Clica(form->Abertura()->Aber, QPoint(5, 5));
+         },
+         [this] { return form->PagJogo(); }},
+    };
+    for (const auto& [nome, vai, pagina] : paginas) {
+        vai();
+        ASSERT_EQ(form->Caderno->currentWidget(), pagina()) << nome;
+        EXPECT_EQ(Cortes(form.get()), "") << nome;
+    }
+
+    // The editor's own windows and dialogs, each as the author opens it.
+    form->VaiAoEditor();
+    PaginaEditor* ed = form->Editor();
+    ed->AbreJanelaPropria();
+    ASSERT_TRUE(ed->JanelaPropria);
+    EXPECT_EQ(Cortes(ed->JanelaPropria), "") << "JanelaTexto";
+    ed->JanelaPropria->close();
+    int dialogos = 0;
+    ed->abreDialogo = [&](QDialog& janela) {
+        janela.show();
+        EXPECT_EQ(Cortes(&janela), "") << janela.windowTitle().toStdString();
+        ++dialogos;
+    };
+    ed->MostraEstatisticas();
+    ed->Procura->mostraRenumeracao = [&](DialogoRenumera& janela) {
+        janela.show();
+        EXPECT_EQ(Cortes(&janela), "") << "DialogoRenumera";
+        ++dialogos;
+        return false;
+    };
+    ed->btRenumerar->click();
+    EXPECT_EQ(dialogos, 2);
+    for (QWidget* janela : std::initializer_list<QWidget*>{form->JanelaDeVariaveis(), form->JanelaDeSalvos()}) {
+        janela->show();
+        EXPECT_EQ(Cortes(janela), "") << typeid(*janela).name();
+        janela->hide();
+    }
+}
+
+// The e-book's first opening shows the page's colour where the browser will be until its first
+// page has loaded, never the engine's black first paint; then the page itself.
+TEST_F(Janela, InstrucoesCobertasAteACargaDaPrimeiraPagina)
+{
+    Escreve(QStringLiteral("indice.txt"), "Comece aqui:0000.htm\r\n");
+    Escreve(QStringLiteral("0000.htm"), "<html><body style=\"background: #ffffff\">Bem-vindo</body></html>");
+    Abre();
+    form->VaiAsInstrucoes();
+    Navegador* navegador = form->Ebook()->NavegadorEbook;
+    ASSERT_NE(navegador, nullptr);
+    QSignalSpy carregou(navegador, &Navegador::terminou);
+    const QPoint meio = navegador->rect().center();
+    const auto mostraAVista = [&] {
+        const QWidget* topo = navegador->childAt(meio);
+        return topo && (topo == navegador->Vista() || navegador->Vista()->isAncestorOf(topo));
+    };
+    EXPECT_FALSE(mostraAVista());
+    EXPECT_EQ(navegador->grab().toImage().pixelColor(meio), ParaQColor(form->jogo->CorPagina));
+    EXPECT_TRUE(QTest::qWaitFor(mostraAVista, 60000));
+    EXPECT_GE(carregou.count(), 1);
+}
+

@@ -4,7 +4,7 @@
 #include "motor/Numeros.h"
 #include "controles/Controles.h"
 #include "arte/Pele.h"
-#include <QFileDialog>
+#include "controles/DialogoArquivo.h"
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,7 +119,7 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
     : QWidget(pai), sala_(sala), protege_(std::move(protege))
 {
     Gravar = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Gravar mensagens"), {}, QStringLiteral("Texto (*.txt)"));
+        return EscolheArquivo(this, QStringLiteral("Gravar mensagens"), {}, QStringLiteral("Texto (*.txt)"), QFileDialog::AcceptSave);
     };
     Cabecalho = NovoCabecalho(this, QStringLiteral("Workshop"), QRect(15, 10, 191, 24));
 

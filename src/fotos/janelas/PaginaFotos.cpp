@@ -9,7 +9,7 @@
 #include "arte/Padroes.h"
 #include "controles/Controles.h"
 #include "arte/Pele.h"
-#include <QFileDialog>
+#include "controles/DialogoArquivo.h"
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -84,8 +84,8 @@ PaginaFotos::PaginaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const
     : QWidget(pai), jogo_(jogo), biblioteca_(biblioteca), protege_(std::move(protege)), fundoZoom_(corPagina)
 {
     EscolheFigura = [this](const QString& titulo) {
-        return QFileDialog::getOpenFileName(window(), titulo, jogo_.DirJogo, FiltroQt(FiltroFiguras), nullptr,
-                                            QFileDialog::HideNameFilterDetails);
+        return EscolheArquivo(window(), titulo, jogo_.DirJogo, FiltroQt(FiltroFiguras), QFileDialog::AcceptOpen,
+                              QFileDialog::HideNameFilterDetails);
     };
     zoom_ = QImage(LarguraFace * LadoZoom, AlturaFace * LadoZoom, QImage::Format_RGB32);
     zoom_.fill(fundoZoom_);
