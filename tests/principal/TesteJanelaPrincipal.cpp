@@ -795,7 +795,11 @@ std::string Cortes(QWidget* janela)
 // windows and dialogs, has the room its words need: none is cut.
 TEST_F(Janela, NenhumTextoCortadoEmPaginaOuJanela)
 {
+    // The e-book's own index, for its titles in the outline.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUELAR_FIXTURES "/../assets/ebook/indice.txt"), dir.filePath(QStringLiteral("indice.txt"))));
     Abre();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->Ebook()->Indice->topLevelItemCount() > 0; }));
+    form->Ebook()->Indice->expandAll();
     Pressiona(form->Principal->btNovo); // a book, for the editor and the game pages
     const std::tuple<const char*, std::function<void()>, std::function<QWidget*()>> paginas[] = {
         {"Principal", [this] { form->VaiAoPrincipal(); }, [this] { return form->Principal; }},
