@@ -39,7 +39,7 @@ private:
 
 // A caption that clicks as its button does: a press on its text presses the button (an image
 // button acts on the press, a push button on the release, as each does), the pointer shows it can
-// be clicked, Tab reaches it (its words underlined while it has the focus) and Enter or Space acts. Any scale: it is the label's own area.
+// be clicked, Tab reaches it (a focus frame drawn around it meanwhile) and Enter or Space acts. Any scale: it is the label's own area.
 void LigaLegenda(QLabel* legenda, BotaoFigura* botao);
 void LigaLegenda(QLabel* legenda, QAbstractButton* botao);
 

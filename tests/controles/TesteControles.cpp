@@ -74,14 +74,16 @@ TEST(LigaLegenda, TabChegaAoRotuloEATeclaAperta)
             QApplication::setActiveWindow(&janela);
             ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
             antes->setFocus();
-            EXPECT_FALSE(legenda->font().underline());
+            const QImage semFoco = legenda->grab().toImage();
+            const QFont fonte = legenda->font();
             QTest::keyClick(antes, Qt::Key_Tab);
             ASSERT_TRUE(legenda->hasFocus());
-            EXPECT_TRUE(legenda->font().underline());
+            EXPECT_NE(legenda->grab().toImage(), semFoco); // the focus shows
+            EXPECT_EQ(legenda->font(), fonte); // the words stay as the design has them
             QTest::keyClick(legenda, tecla);
             EXPECT_EQ(apertos, 1);
             antes->setFocus();
-            EXPECT_FALSE(legenda->font().underline());
+            EXPECT_EQ(legenda->grab().toImage(), semFoco);
         }
 }
 

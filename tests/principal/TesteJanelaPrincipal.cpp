@@ -871,3 +871,36 @@ TEST_F(Janela, InstrucoesCobertasAteACargaDaPrimeiraPagina)
     EXPECT_GE(carregou.count(), 1);
 }
 
+
+// On every page, the words beside an image button (on its row, just right of it, or just left
+// of it and right-aligned to it) click as it does, and Tab reaches them.
+TEST_F(Janela, CadaLegendaAoLadoDeUmBotaoClica)
+{
+    Abre();
+    Pressiona(form->Principal->btNovo);
+    int legendas = 0;
+    for (const auto& vai : std::initializer_list<std::function<void()>>{
+             [this] { form->VaiAoPrincipal(); }, [this] { form->VaiAoEditor(); }, [this] { form->VaiAsFotos(); },
+             [this] { form->VaiAoWorkshop(); }}) {
+        vai();
+        for (const BotaoImagem* botao : form->findChildren<BotaoImagem*>()) {
+            if (!botao->isVisible())
+                continue;
+            const QRect b = botao->geometry();
+            for (const QLabel* rotulo : botao->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                const QRect r = rotulo->geometry();
+                const bool aoLado = std::abs(r.top() - b.top()) <= 3 && !rotulo->text().isEmpty()
+                                    && ((r.left() >= b.right() && r.left() <= b.right() + 12)
+                                        || (r.right() <= b.left() && r.right() >= b.left() - 12
+                                            && rotulo->alignment() & Qt::AlignRight));
+                if (!aoLado || qobject_cast<const BotaoFigura*>(rotulo))
+                    continue;
+                ++legendas;
+                EXPECT_EQ(rotulo->cursor().shape(), Qt::PointingHandCursor)
+                    << rotulo->text().toStdString() << " beside " << typeid(*rotulo->parentWidget()).name() << " " << b.x() << "," << b.y();
+                EXPECT_TRUE(rotulo->focusPolicy() & Qt::TabFocus) << rotulo->text().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(legendas, 15);
+}

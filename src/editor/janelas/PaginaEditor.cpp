@@ -134,8 +134,9 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
         MenuModelos->addItem(e.entrada);
 
     TesJog = new BotaoImagem(this, QPoint(145, 9), btUp, btDw, QStringLiteral("Testar o jogo"));
-    NovoRotulo(this, QStringLiteral("Testar o jogo"), QRect(174, 8, 95, 14), QStringLiteral("Arial"), 11, true,
-               QColor(0, 0, 128));
+    LigaLegenda(NovoRotulo(this, QStringLiteral("Testar o jogo"), QRect(174, 8, 95, 14), QStringLiteral("Arial"), 11,
+                           true, QColor(0, 0, 128)),
+                TesJog);
 
     connect(MenuModelos, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { EscolheModelo(MenuModelos->row(item)); });
     connect(btIns, &BotaoQuadros::pressionado, this, &PaginaEditor::Insere);
