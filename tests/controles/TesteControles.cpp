@@ -98,8 +98,13 @@ TEST(DialogoArquivo, ColunasMostramTudoOQueTem)
     arquivo.close();
     for (const auto modo : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
         SCOPED_TRACE(modo == QFileDialog::AcceptOpen ? "abrir" : "gravar");
-        const auto dialogo = NovoDialogoArquivo(nullptr, QStringLiteral("Carregar novas aventuras"), dir.path(),
+        // Saving starts at a file, its name offered; opening at its folder.
+        const QString lugar = modo == QFileDialog::AcceptSave ? arquivo.fileName() : dir.path();
+        const auto dialogo = NovoDialogoArquivo(nullptr, QStringLiteral("Carregar novas aventuras"), lugar,
                                                 QStringLiteral("Aventuras (*.txt)"), modo);
+        if (modo == QFileDialog::AcceptSave) {
+            EXPECT_EQ(dialogo->selectedFiles().value(0), arquivo.fileName());
+        }
         dialogo->show();
         const auto* lista = dialogo->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(lista, nullptr);
