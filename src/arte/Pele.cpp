@@ -862,10 +862,15 @@ QImage BotaoTexto(QSize tamanho, const QString& texto, bool premido)
     Suaviza(p);
     CorpoBotao(p, QRectF(QPointF(0, 0), tamanho), 3, premido ? ClaroPremido : ClaroSolto,
                premido ? Estado::Premido : Estado::Solto);
-    p.setFont(Fonte(QStringLiteral("Arial"), 11));
+    p.setFont(FonteBotaoTexto());
     p.setPen(Cor(premido ? MarinhoProfundo : Marinho));
     p.drawText(QRectF(QPointF(0, premido ? 1 : 0), tamanho), Qt::AlignCenter, texto);
     return imagem;
+}
+
+QFont FonteBotaoTexto()
+{
+    return Fonte(QStringLiteral("Arial"), 11);
 }
 
 QImage CampoNumero(QSize tamanho, QRect cima, QRect baixo, int premida)

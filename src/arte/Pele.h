@@ -1,5 +1,6 @@
 // The program's own artwork, drawn in code: the window skin, logos, default pictures and buttons.
 #pragma once
+#include <QFont>
 #include <QImage>
 #include "arte/Padroes.h"
 #include <QRect>
@@ -43,6 +44,8 @@ QImage StBaixo();
 
 // A light button with a navy caption, as the three-frame buttons are drawn: released or pressed.
 QImage BotaoTexto(QSize tamanho, const QString& texto, bool premido);
+// The font of those captions, so a button can be made as wide as its caption needs.
+QFont FonteBotaoTexto();
 // A number box: an ivory field with two arrow studs in `cima` and `baixo`; `premida` is 0, or
 // 1 for the upper arrow held, 2 for the lower.
 QImage CampoNumero(QSize tamanho, QRect cima, QRect baixo, int premida);

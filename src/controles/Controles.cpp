@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOption>
 #include <QStyleOptionSpinBox>
 #include <QValidator>
 
@@ -48,20 +49,47 @@ void BotaoFigura::Levanta()
 
 namespace {
 
+// The focus mark over a caption: the style's focus frame around its words, drawn on top of
+// them so the caption's font, colour and room stay as the design has them.
+class MarcaDeFoco : public QWidget {
+public:
+    explicit MarcaDeFoco(QWidget* legenda) : QWidget(legenda)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStyleOptionFocusRect opcao;
+        opcao.initFrom(this);
+        opcao.backgroundColor = palette().color(QPalette::Window);
+        QPainter p(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opcao, &p, this);
+    }
+};
+
 // Hands a caption's presses and keys to its button.
 class EncaminhaLegenda : public QObject {
 public:
-    EncaminhaLegenda(QLabel* legenda, QWidget* botao) : QObject(legenda), botao_(botao)
+    EncaminhaLegenda(QLabel* legenda, QWidget* botao) : QObject(legenda), botao_(botao), marca_(new MarcaDeFoco(legenda))
     {
+        marca_->hide();
         legenda->setCursor(Qt::PointingHandCursor);
         legenda->setFocusPolicy(Qt::TabFocus);
         legenda->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* evento) override
+    bool eventFilter(QObject* alvo, QEvent* evento) override
     {
         switch (evento->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+            marca_->setGeometry(static_cast<QWidget*>(alvo)->rect());
+            marca_->setVisible(static_cast<QWidget*>(alvo)->hasFocus());
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease: {
             // The same press at the button's middle, so it looks and acts as pressed there.
@@ -97,6 +125,7 @@ private:
     bool Ativo() const { return botao_ && botao_->isVisible() && botao_->isEnabled(); }
 
     QPointer<QWidget> botao_;
+    QWidget* marca_;
 };
 
 } // namespace
@@ -142,6 +171,13 @@ BotaoPele::BotaoPele(const QString& texto, QWidget* pai, const QRect& lugar) : Q
 {
     setGeometry(lugar);
     setCursor(Qt::PointingHandCursor);
+    setFont(FonteBotaoTexto()); // what it paints with, so its size hint and its room measure true
+}
+
+int BotaoPele::LarguraPara(const QString& texto, int minimo)
+{
+    // A few pixels each side, off the rounded corners.
+    return std::max(minimo, QFontMetrics(FonteBotaoTexto()).horizontalAdvance(texto) + 8);
 }
 
 void BotaoPele::paintEvent(QPaintEvent*)

@@ -39,7 +39,7 @@ private:
 
 // A caption that clicks as its button does: a press on its text presses the button (an image
 // button acts on the press, a push button on the release, as each does), the pointer shows it can
-// be clicked, Tab reaches it and Enter or Space acts. Any scale: it is the label's own area.
+// be clicked, Tab reaches it (a focus frame drawn around it meanwhile) and Enter or Space acts. Any scale: it is the label's own area.
 void LigaLegenda(QLabel* legenda, BotaoFigura* botao);
 void LigaLegenda(QLabel* legenda, QAbstractButton* botao);
 
@@ -75,6 +75,8 @@ private:
 class BotaoPele : public QPushButton {
 public:
     BotaoPele(const QString& texto, QWidget* pai, const QRect& lugar);
+    // The width that shows the whole of `texto`, `minimo` (the design's width) at the least.
+    static int LarguraPara(const QString& texto, int minimo);
 
 protected:
     void paintEvent(QPaintEvent*) override;

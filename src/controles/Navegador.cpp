@@ -44,12 +44,23 @@ Navegador::Navegador(QWidget* pai) : QWidget(pai)
         connect(vista_, SIGNAL(loadStarted()), this, SIGNAL(comecou()));
         connect(vista_, SIGNAL(loadProgress(int)), this, SIGNAL(progresso(int)));
         connect(vista_, SIGNAL(loadFinished(bool)), this, SIGNAL(terminou(bool)));
+        Cobre();
     } else {
         auto* aviso = new QLabel(QStringLiteral("O navegador não está disponível."), this);
         aviso->setAlignment(Qt::AlignCenter);
         vista_ = aviso;
     }
     vista_->show();
+}
+
+void Navegador::Cobre()
+{
+    // Painted with the palette's window colour, which the pages give as their own.
+    capa_ = new QWidget(this);
+    capa_->setAutoFillBackground(true);
+    capa_->show();
+    connect(this, &Navegador::terminou, capa_, &QWidget::deleteLater, Qt::SingleShotConnection);
+    connect(capa_, &QObject::destroyed, this, [this] { capa_ = nullptr; });
 }
 
 void Navegador::Carrega(const QUrl& endereco)
@@ -73,4 +84,6 @@ QUrl Navegador::Endereco() const
 void Navegador::resizeEvent(QResizeEvent*)
 {
     vista_->setGeometry(rect());
+    if (capa_)
+        capa_->setGeometry(rect());
 }

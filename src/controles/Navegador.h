@@ -25,6 +25,11 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    void Cobre();
+
     QWidget* vista_;
+    // The page's colour over the engine's view until its first page is loaded: the engine's first
+    // paint is black.
+    QWidget* capa_ = nullptr;
     QUrl endereco_;
 };

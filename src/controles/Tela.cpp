@@ -1,6 +1,8 @@
 // Windows placed inside their screen.
 #include "controles/Tela.h"
+#include <QApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -35,4 +37,20 @@ void CabeNaTela(QWidget* janela, const QWidget* perto)
         return;
     janela->setGeometry(DentroDaTela(janela->geometry(), perto->window()->frameGeometry().center(),
                                      tela->availableGeometry(), Moldura(janela)));
+}
+
+int LarguraDoTitulo(const QWidget* janela)
+{
+    QString titulo = janela->windowTitle();
+    const QString programa = QGuiApplication::applicationDisplayName();
+    if (!titulo.endsWith(programa))
+        titulo += QStringLiteral(" \u2014 ") + programa;
+    // Title bars often write in bold: the wider of the two is the safe room.
+    QFont fonte = QApplication::font();
+    fonte.setBold(true);
+    // The icon, the close box and the other boxes the window asks for, each about a bar high.
+    const Qt::WindowFlags f = janela->windowFlags();
+    const int caixas = 2 + (f & Qt::WindowMinimizeButtonHint ? 1 : 0) + (f & Qt::WindowMaximizeButtonHint ? 1 : 0);
+    const int barra = janela->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, janela);
+    return QFontMetrics(fonte).horizontalAdvance(titulo) + (caixas + 1) * barra;
 }

@@ -11,3 +11,7 @@ QRect DentroDaTela(QRect janela, QPoint centro, QRect disponivel, QMargins moldu
 // Sizes and places the top-level `janela` inside the available area of the screen `perto` is
 // on, centred on `perto`'s window.
 void CabeNaTela(QWidget* janela, const QWidget* perto);
+
+// The width a framed window needs to show its whole title, as the title bar writes it (the
+// program's name after it), beside the bar's icon and buttons.
+int LarguraDoTitulo(const QWidget* janela);

@@ -30,7 +30,7 @@
 #include <QFileInfo>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
+#include "controles/DialogoArquivo.h"
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -96,8 +96,8 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai, std::uniq
     };
     escolheArquivoGravar = [this](const QString& sugestao) {
         // The overwrite question is ours, asked the same way whatever the dialog.
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Gravar o livro como"), sugestao,
-                                            QStringLiteral("Aventuras (*.txt)"), nullptr, QFileDialog::DontConfirmOverwrite);
+        return EscolheArquivo(this, QStringLiteral("Gravar o livro como"), sugestao, QStringLiteral("Aventuras (*.txt)"),
+                              QFileDialog::AcceptSave, QFileDialog::DontConfirmOverwrite);
     };
     confirma = [this](const QString& pergunta) {
         return Caixa(this, QMessageBox::Question, pergunta, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -112,9 +112,10 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai, std::uniq
                      QMessageBox::Yes | QMessageBox::No, diferencas) == QMessageBox::Yes;
     };
     escolheLivro = [this] {
-        return QFileDialog::getOpenFileName(
+        return EscolheArquivo(
             this, QStringLiteral("Carregar novas aventuras"), jogo->DirJogo,
-            QStringLiteral("Aventuras e pacotes (*.txt *.zip);;Aventuras (*.txt);;Pacotes de aventuras (*.zip)"));
+            QStringLiteral("Aventuras e pacotes (*.txt *.zip);;Aventuras (*.txt);;Pacotes de aventuras (*.zip)"),
+            QFileDialog::AcceptOpen);
     };
 
     FundoPele = new QLabel(this);

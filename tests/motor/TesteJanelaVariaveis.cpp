@@ -1,4 +1,5 @@
 // The variables window: its labels, their refresh and the show/hide toggle.
+#include "controles/Tela.h"
 #include "motor/Jogo.h"
 #include "motor/janelas/JanelaVariaveis.h"
 #include <QLabel>
@@ -11,7 +12,8 @@ TEST(JanelaVariaveis, CadaValorAoLadoDaSuaLegenda)
     JanelaVariaveis janela;
     EXPECT_FALSE(janela.isVisible());
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Variáveis e valores"));
-    EXPECT_EQ(janela.size(), QSize(250, 100));
+    // As wide as its whole title needs, 250 at the least.
+    EXPECT_EQ(janela.size(), QSize(std::max(250, LarguraDoTitulo(&janela)), 100));
     EXPECT_EQ(janela.minimumSize(), janela.maximumSize()); // no resizing
     EXPECT_EQ(janela.windowModality(), Qt::NonModal);
 

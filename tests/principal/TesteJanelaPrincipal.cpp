@@ -9,12 +9,16 @@
 #include "biblioteca/janelas/PaginaEbook.h"
 #include "fotos/janelas/PaginaFotos.h"
 #include "motor/Erro.h"
+#include "arte/Cores.h"
 #include "arte/Padroes.h"
 #include "motor/janelas/PaginaJogo.h"
 #include "motor/janelas/JanelaSalvos.h"
 #include "motor/janelas/JanelaVariaveis.h"
 #include "controles/Controles.h"
 #include "controles/Navegador.h"
+#include "controles/TextosCortados.h"
+#include "editor/janelas/DialogoRenumera.h"
+#include "editor/janelas/JanelaTexto.h"
 #include "arte/Pele.h"
 #include "principal/PaginaPrincipal.h"
 #include "principal/JanelaPrincipal.h"
@@ -33,6 +37,7 @@
 #include <algorithm>
 #include <typeinfo>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -814,4 +819,128 @@ TEST_F(Janela, LegendasClicamComoOsSeusBotoes)
     const int destino = form->jogo->Estado.DestAcao[k];
     Clica(jogo->LegendasEscolha[k], QPoint(5, 5));
     EXPECT_EQ(form->jogo->Estado.Pagina, destino) << "from page " << antes;
+}
+
+namespace {
+
+// The texts cut in `janela`, one a line, for a readable failure.
+std::string Cortes(QWidget* janela)
+{
+    return TextosCortados(janela).join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+// Every caption, title, column and list entry of every page of the window, and of the editor's
+// windows and dialogs, has the room its words need: none is cut.
+TEST_F(Janela, NenhumTextoCortadoEmPaginaOuJanela)
+{
+    // The e-book's own index, for its titles in the outline.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUELAR_FIXTURES "/../assets/ebook/indice.txt"), dir.filePath(QStringLiteral("indice.txt"))));
+    Abre();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->Ebook()->Indice->topLevelItemCount() > 0; }));
+    form->Ebook()->Indice->expandAll();
+    Pressiona(form->Principal->btNovo); // a book, for the editor and the game pages
+    const std::tuple<const char*, std::function<void()>, std::function<QWidget*()>> paginas[] = {
+        {"Principal", [this] { form->VaiAoPrincipal(); }, [this] { return form->Principal; }},
+        {"Editar jogo", [this] { form->VaiAoEditor(); }, [this] { return form->Editor(); }},
+        {"Gráficos", [this] { form->VaiAsFotos(); }, [this] { return form->Fotos(); }},
+        {"Instruções", [this] { form->VaiAsInstrucoes(); }, [this] { return form->Ebook(); }},
+        {"Workshop", [this] { form->VaiAoWorkshop(); }, [this] { return form->Workshop(); }},
+        {"jogo",
+         [this] {
+             Pressiona(form->Principal->btRodar);
+             Clica(form->Abertura()->Aber, QPoint(5, 5));
+         },
+         [this] { return form->PagJogo(); }},
+    };
+    for (const auto& [nome, vai, pagina] : paginas) {
+        vai();
+        ASSERT_EQ(form->Caderno->currentWidget(), pagina()) << nome;
+        EXPECT_EQ(Cortes(form.get()), "") << nome;
+    }
+
+    // The editor's own windows and dialogs, each as the author opens it.
+    form->VaiAoEditor();
+    PaginaEditor* ed = form->Editor();
+    ed->AbreJanelaPropria();
+    ASSERT_TRUE(ed->JanelaPropria);
+    EXPECT_EQ(Cortes(ed->JanelaPropria), "") << "JanelaTexto";
+    ed->JanelaPropria->close();
+    int dialogos = 0;
+    ed->abreDialogo = [&](QDialog& janela) {
+        janela.show();
+        EXPECT_EQ(Cortes(&janela), "") << janela.windowTitle().toStdString();
+        ++dialogos;
+    };
+    ed->MostraEstatisticas();
+    ed->Procura->mostraRenumeracao = [&](DialogoRenumera& janela) {
+        janela.show();
+        EXPECT_EQ(Cortes(&janela), "") << "DialogoRenumera";
+        ++dialogos;
+        return false;
+    };
+    ed->btRenumerar->click();
+    EXPECT_EQ(dialogos, 2);
+    for (QWidget* janela : std::initializer_list<QWidget*>{form->JanelaDeVariaveis(), form->JanelaDeSalvos()}) {
+        janela->show();
+        EXPECT_EQ(Cortes(janela), "") << typeid(*janela).name();
+        janela->hide();
+    }
+}
+
+// The e-book's first opening shows the page's colour where the browser will be until its first
+// page has loaded, never the engine's black first paint; then the page itself.
+TEST_F(Janela, InstrucoesCobertasAteACargaDaPrimeiraPagina)
+{
+    Escreve(QStringLiteral("indice.txt"), "Comece aqui:0000.htm\r\n");
+    Escreve(QStringLiteral("0000.htm"), "<html><body style=\"background: #ffffff\">Bem-vindo</body></html>");
+    Abre();
+    form->VaiAsInstrucoes();
+    Navegador* navegador = form->Ebook()->NavegadorEbook;
+    ASSERT_NE(navegador, nullptr);
+    QSignalSpy carregou(navegador, &Navegador::terminou);
+    const QPoint meio = navegador->rect().center();
+    const auto mostraAVista = [&] {
+        const QWidget* topo = navegador->childAt(meio);
+        return topo && (topo == navegador->Vista() || navegador->Vista()->isAncestorOf(topo));
+    };
+    EXPECT_FALSE(mostraAVista());
+    EXPECT_EQ(navegador->grab().toImage().pixelColor(meio), ParaQColor(form->jogo->CorPagina));
+    EXPECT_TRUE(QTest::qWaitFor(mostraAVista, 60000));
+    EXPECT_GE(carregou.count(), 1);
+}
+
+
+// On every page, the words beside an image button (on its row, just right of it, or just left
+// of it and right-aligned to it) click as it does, and Tab reaches them.
+TEST_F(Janela, CadaLegendaAoLadoDeUmBotaoClica)
+{
+    Abre();
+    Pressiona(form->Principal->btNovo);
+    int legendas = 0;
+    for (const auto& vai : std::initializer_list<std::function<void()>>{
+             [this] { form->VaiAoPrincipal(); }, [this] { form->VaiAoEditor(); }, [this] { form->VaiAsFotos(); },
+             [this] { form->VaiAoWorkshop(); }}) {
+        vai();
+        for (const BotaoImagem* botao : form->findChildren<BotaoImagem*>()) {
+            if (!botao->isVisible())
+                continue;
+            const QRect b = botao->geometry();
+            for (const QLabel* rotulo : botao->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                const QRect r = rotulo->geometry();
+                const bool aoLado = std::abs(r.top() - b.top()) <= 3 && !rotulo->text().isEmpty()
+                                    && ((r.left() >= b.right() && r.left() <= b.right() + 12)
+                                        || (r.right() <= b.left() && r.right() >= b.left() - 12
+                                            && rotulo->alignment() & Qt::AlignRight));
+                if (!aoLado || qobject_cast<const BotaoFigura*>(rotulo))
+                    continue;
+                ++legendas;
+                EXPECT_EQ(rotulo->cursor().shape(), Qt::PointingHandCursor)
+                    << rotulo->text().toStdString() << " beside " << typeid(*rotulo->parentWidget()).name() << " " << b.x() << "," << b.y();
+                EXPECT_TRUE(rotulo->focusPolicy() & Qt::TabFocus) << rotulo->text().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(legendas, 15);
 }

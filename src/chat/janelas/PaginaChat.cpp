@@ -4,7 +4,7 @@
 #include "motor/Numeros.h"
 #include "controles/Controles.h"
 #include "arte/Pele.h"
-#include <QFileDialog>
+#include "controles/DialogoArquivo.h"
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,7 +119,7 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
     : QWidget(pai), sala_(sala), protege_(std::move(protege))
 {
     Gravar = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Gravar mensagens"), {}, QStringLiteral("Texto (*.txt)"));
+        return EscolheArquivo(this, QStringLiteral("Gravar mensagens"), {}, QStringLiteral("Texto (*.txt)"), QFileDialog::AcceptSave);
     };
     Cabecalho = NovoCabecalho(this, QStringLiteral("Workshop"), QRect(15, 10, 191, 24));
 
@@ -133,7 +133,7 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
 
     auto botao = [this](QPoint pos, const QString& legenda) {
         auto* b = new BotaoImagem(this, pos, BtUp(), BtDw());
-        Legenda(this, legenda, pos + QPoint(30, -1));
+        LigaLegenda(Legenda(this, legenda, pos + QPoint(30, -1)), b);
         return b;
     };
     btMandar = botao(QPoint(15, 281), QStringLiteral("Mandar jogo para..."));
@@ -156,7 +156,7 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
                               .arg(CinzaAzulado.name()));
     Digita->installEventFilter(this);
     btAsk = new BotaoImagem(this, QPoint(690, 358), BtUp(), BtDw());
-    Legenda(this, QStringLiteral("Perguntar"), QPoint(720, 357));
+    LigaLegenda(Legenda(this, QStringLiteral("Perguntar"), QPoint(720, 357)), btAsk);
 
     NovoRotulo(this, QStringLiteral("Seu nick:"), QRect(10, 372, 50, 14), QStringLiteral("Arial"), 11, true, Marinho);
     Nick = new QLineEdit(this);
@@ -165,6 +165,7 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
     Nick->setStyleSheet(QStringLiteral("font: bold 11px Arial; background: %1; border: none;").arg(CinzaAzulado.name()));
     btConec = new BotaoImagem(this, QPoint(60, 391), BtUp(), BtDw());
     Conec = Legenda(this, sala.Conec, QPoint(90, 390));
+    LigaLegenda(Conec, btConec);
 
     auto liga = [this](auto* emissor, auto sinal, std::function<void()> acao) {
         connect(emissor, sinal, this, [this, acao] { protege_(acao); });

@@ -42,6 +42,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTextBlock>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <map>
@@ -135,8 +136,9 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
         MenuModelos->addItem(e.entrada);
 
     TesJog = new BotaoImagem(this, QPoint(145, 9), btUp, btDw, QStringLiteral("Testar o jogo"));
-    NovoRotulo(this, QStringLiteral("Testar o jogo"), QRect(174, 8, 95, 14), QStringLiteral("Arial"), 11, true,
-               QColor(0, 0, 128));
+    LigaLegenda(NovoRotulo(this, QStringLiteral("Testar o jogo"), QRect(174, 8, 95, 14), QStringLiteral("Arial"), 11,
+                           true, QColor(0, 0, 128)),
+                TesJog);
 
     connect(MenuModelos, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { EscolheModelo(MenuModelos->row(item)); });
     connect(btIns, &BotaoQuadros::pressionado, this, &PaginaEditor::Insere);
@@ -155,8 +157,12 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
 
 void PaginaEditor::MontaPaginas()
 {
-    // Room below the tag menu for the list of pages and the own window's button.
-    MenuModelos->setGeometry(10, 105, 121, 190);
+    // Room below the tag menu for the list of pages and the own window's button. The menu is as
+    // wide as its longest entry and its scroll bar need, reaching left towards the page's edge so
+    // that it ends before the text does.
+    const int largura = std::max(121, MenuModelos->sizeHintForColumn(0) + 2 * MenuModelos->frameWidth()
+                                          + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MenuModelos));
+    MenuModelos->setGeometry(std::max(2, std::min(10, LugarDoTexto.left() - 1 - largura)), 105, largura, 190);
     Paginas = new QComboBox(this);
     Paginas->setGeometry(8, 299, 126, 20);
     Paginas->setPlaceholderText(QStringLiteral("Páginas"));
@@ -413,19 +419,33 @@ void PaginaEditor::MontaBancada()
     pequena.setPixelSize(11);
     QFont negrita = pequena;
     negrita.setBold(true);
-    RotuloPasta->setGeometry(275, 0, 232, 13);
+    RotuloPasta->setGeometry(275, 0, 0, 13);
     RotuloPasta->setFont(negrita);
     EstadoGravacao->setFont(negrita);
     // Drawn in the window's style, as its other buttons are.
-    btVerificar = new BotaoPele(QStringLiteral("Verificar"), this, QRect(510, 3, 62, 20));
-    Vezes = new CaixaNumero(this, QRect(576, 3, 62, 20));
+    btVerificar = new BotaoPele(QStringLiteral("Verificar"), this, {});
+    Vezes = new CaixaNumero(this, {});
     Vezes->setRange(1, 100000);
     Vezes->setValue(1000);
     Vezes->setToolTip(QStringLiteral("Quantos jogos ao acaso"));
-    btJogar = new BotaoPele(QString(), this, QRect(640, 3, 92, 20));
-    auto legendaJogar = [this] { btJogar->setText(QStringLiteral("Jogar %1 vezes").arg(Vezes->value())); };
+    btJogar = new BotaoPele(QString(), this, {});
+    const auto legenda = [](int vezes) { return QStringLiteral("Jogar %1 vezes").arg(vezes); };
+    auto legendaJogar = [this, legenda] { btJogar->setText(legenda(Vezes->value())); };
     legendaJogar();
-    btMapa = new BotaoPele(QStringLiteral("Mapa"), this, QRect(734, 3, 44, 20));
+    btMapa = new BotaoPele(QStringLiteral("Mapa"), this, {});
+    // The row from the page's right edge leftwards, each button as wide as its longest caption
+    // needs (the design's width at the least); the book's folder and file take what is left.
+    int direita = 778;
+    const auto poe = [&direita](QWidget* w, int largura, int espaco) {
+        w->setGeometry(direita - largura, 3, largura, 20);
+        direita -= largura + espaco;
+    };
+    poe(btMapa, BotaoPele::LarguraPara(btMapa->text(), 44), 2);
+    poe(btJogar, BotaoPele::LarguraPara(legenda(Vezes->maximum()), 92), 2);
+    poe(Vezes, 62, 4);
+    poe(btVerificar, BotaoPele::LarguraPara(btVerificar->text(), 62), 3);
+    for (QLabel* rotulo : {RotuloPasta, EstadoGravacao})
+        rotulo->setFixedWidth(direita - rotulo->x());
 
     PainelProblemas = new QWidget(this);
     PainelProblemas->setGeometry(LugarDoPainel);
@@ -577,7 +597,11 @@ void PaginaEditor::MontaRevisao()
 
 void PaginaEditor::MontaPaginaAoLado()
 {
-    btPagina = new BotaoPele(QStringLiteral("Página ao lado"), this, QRect(614, 408, 86, 17));
+    btPagina = new BotaoPele(QStringLiteral("Página ao lado"), this, {});
+    // Right-aligned where the design puts it, as wide as its caption needs.
+    const int largura = BotaoPele::LarguraPara(btPagina->text(), 86);
+    btPagina->setGeometry(700 - largura, 408, largura, 17);
+    Contagem->setFixedWidth(btPagina->x() - 4 - Contagem->x());
     btPagina->setToolTip(QStringLiteral("Mostra ao lado do texto a página onde está o cursor, como o jogo a desenha"));
     btPagina->setCheckable(true);
     QFont pequena(QStringLiteral("Arial"));

@@ -9,7 +9,7 @@
 #include "arte/Padroes.h"
 #include "controles/Controles.h"
 #include "arte/Pele.h"
-#include <QFileDialog>
+#include "controles/DialogoArquivo.h"
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,8 +42,9 @@ BotaoImagem* BotaoRotulado(QWidget* pai, QPoint pos, const QString& rotulo, bool
 {
     auto* b = new BotaoImagem(pai, pos, BtUp(), BtDw());
     const QRect lugar(rotuloAEsquerda ? pos.x() - 125 : pos.x() + 30, pos.y() - 1, 120, 14);
-    NovoRotulo(pai, rotulo, lugar, QStringLiteral("Arial"), 11, true, Marinho,
-               (rotuloAEsquerda ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    LigaLegenda(NovoRotulo(pai, rotulo, lugar, QStringLiteral("Arial"), 11, true, Marinho,
+                           (rotuloAEsquerda ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop),
+                b);
     return b;
 }
 
@@ -51,7 +52,7 @@ BotaoImagem* BotaoMinusculo(QWidget* pai, int y, const QString& rotulo = {})
 {
     auto* b = new BotaoImagem(pai, QPoint(296, y), Bdup(), Bddw());
     if (!rotulo.isEmpty())
-        NovoRotulo(pai, rotulo, QRect(315, y - 1, 60, 13), QStringLiteral("Arial"), 11, false, Marinho);
+        LigaLegenda(NovoRotulo(pai, rotulo, QRect(315, y - 1, 60, 13), QStringLiteral("Arial"), 11, false, Marinho), b);
     return b;
 }
 
@@ -84,8 +85,8 @@ PaginaFotos::PaginaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const
     : QWidget(pai), jogo_(jogo), biblioteca_(biblioteca), protege_(std::move(protege)), fundoZoom_(corPagina)
 {
     EscolheFigura = [this](const QString& titulo) {
-        return QFileDialog::getOpenFileName(window(), titulo, jogo_.DirJogo, FiltroQt(FiltroFiguras), nullptr,
-                                            QFileDialog::HideNameFilterDetails);
+        return EscolheArquivo(window(), titulo, jogo_.DirJogo, FiltroQt(FiltroFiguras), QFileDialog::AcceptOpen,
+                              QFileDialog::HideNameFilterDetails);
     };
     zoom_ = QImage(LarguraFace * LadoZoom, AlturaFace * LadoZoom, QImage::Format_RGB32);
     zoom_.fill(fundoZoom_);
@@ -179,6 +180,7 @@ void PaginaFotos::MontaClub()
     QFont sublinhada = RotuloClube->font();
     sublinhada.setUnderline(true);
     RotuloClube->setFont(sublinhada);
+    LigaLegenda(RotuloClube, BotaoClube);
     LuzClube = new Lampada(this, QPoint(422, 150), LuzParada);
     MedidorClube = BarraMedidor::Progresso(this, QPoint(440, 150), 40);
     StatusClube = NovoRotulo(this, QStringLiteral("Status..."), QRect(365, 160, 300, 15), QStringLiteral("Arial"), 12, true,

@@ -1,6 +1,7 @@
 // The variables window: the player's gauge values and the last random draw.
 #include "motor/janelas/JanelaVariaveis.h"
 #include "motor/Jogo.h"
+#include "controles/Tela.h"
 #include <QLabel>
 
 namespace {
@@ -24,7 +25,8 @@ JanelaVariaveis::JanelaVariaveis(QWidget* pai)
     : QWidget(pai, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Variáveis e valores"));
-    setFixedSize(250, 100);
+    // 250 x 100, or wider when the title bar needs more for the whole title.
+    setFixedSize(std::max(250, LarguraDoTitulo(this)), 100);
     QFont fonte(QStringLiteral("Arial"), 8);
     QFont negrito = fonte;
     negrito.setBold(true);
