@@ -157,7 +157,7 @@ QString Recusa(int linha, const QString& motivo)
 
 ArquivoNumeracao LeNumeracao(const QByteArray& bytes)
 {
-    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,3})\\s*=\\s*(\\d{1,6})\\s*$"));
+    static const QRegularExpression forma(QStringLiteral("^\\s*(\\d{1,3})\\s*=\\s*(\\d{1,4})\\s*$"));
     ArquivoNumeracao a;
     std::map<int, int> paginaDa; // section -> page
     const QList<QByteArray> linhas = bytes.split('\n');
@@ -169,7 +169,7 @@ ArquivoNumeracao LeNumeracao(const QByteArray& bytes)
             continue;
         const QRegularExpressionMatch m = forma.match(linha);
         if (!m.hasMatch()) {
-            a.erros << Recusa(n + 1, QStringLiteral("\"%1\" não é PAGINA=SECAO (uma página de 0 a 999, uma seção de 1 em diante): "
+            a.erros << Recusa(n + 1, QStringLiteral("\"%1\" não é PAGINA=SECAO (uma página de 0 a 999, uma seção de 1 a 9999): "
                                                    "corrija a linha ou comece-a com \"#\"")
                                          .arg(linha.left(40)));
             continue;

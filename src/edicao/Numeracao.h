@@ -16,7 +16,7 @@ struct ArquivoNumeracao {
     QStringList comentarios;   // the "#" lines, kept when the file is written again
 };
 // Reads the file's bytes: "PAGINA=SECAO" lines, blank lines and "#" comments. A page outside 0
-// to 999, a section below 1, a page or a section given twice, page 0 on another section than 1 or
+// to 999, a section outside 1 to 9999, a page or a section given twice, page 0 on another section than 1 or
 // section 1 on another page are errors.
 ArquivoNumeracao LeNumeracao(const QByteArray& bytes);
 // The file's bytes for a numbering: its comments (a first one saying what the file is when there
