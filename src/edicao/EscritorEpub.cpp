@@ -219,7 +219,7 @@ private:
         static const char* classes[] = {"", " class=\"c\"", " class=\"d\"", " class=\"j\""};
         switch (b.tipo) {
         case Bloco::Tipo::Paragrafo:
-            return QStringLiteral("<p%1>%2</p>\n").arg(QLatin1String(classes[int(b.alinhamento)]), Trechos(b.trechos));
+            return QStringLiteral("<p") + QLatin1String(classes[int(b.alinhamento)]) + u'>' + Trechos(b.trechos) + QStringLiteral("</p>\n");
         case Bloco::Tipo::Titulo: return QStringLiteral("<h3>%1</h3>\n").arg(Trechos(b.trechos));
         case Bloco::Tipo::Figura:
             return nomeNoEpub_.contains(b.figura)

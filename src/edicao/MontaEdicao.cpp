@@ -47,6 +47,25 @@ QString Frase(QString texto)
     return texto + u'.';
 }
 
+// Every run of white space as one space, the ends kept: the text beside a tag keeps its space.
+QString EspacosJuntos(QStringView texto)
+{
+    const auto juntar = [&](qsizetype i) { return texto[i].isSpace() && (texto[i] != u' ' || (i > 0 && texto[i - 1] == u' ')); };
+    qsizetype i = 0;
+    while (i < texto.size() && !juntar(i))
+        ++i;
+    if (i == texto.size())
+        return texto.toString(); // nearly every line: nothing to join
+    QString s;
+    s.reserve(texto.size());
+    for (QChar c : texto)
+        if (!c.isSpace())
+            s += c;
+        else if (s.isEmpty() || s.back() != u' ')
+            s += u' ';
+    return s;
+}
+
 // A choice's label as the middle of "Se quiser ..., vá para N.": tags out, spaces and the
 // closing punctuation trimmed, the first letter down unless the first word is all capitals.
 QString LegendaNaFrase(const QString& linha)
@@ -284,8 +303,7 @@ private:
         bool primeiro = true;
         int de = 0;
         const auto poe = [&](QStringView texto) {
-            QString s = texto.toString();
-            s.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+            const QString s = EspacosJuntos(texto);
             if (s.isEmpty())
                 return;
             if (primeiro && !paragrafo_.trechos.isEmpty())
