@@ -157,8 +157,8 @@ void ConfereEpub(const QString& caminho, const std::map<int, int>& numeracao)
 }
 
 // Every link annotation of the PDF lies over a section's number and sends the reader to the page
-// where that section's heading stands; the outline names every section at its heading; every
-// font is embedded.
+// where that section's heading stands; the outline names every section at its heading, never alone
+// at a page's foot; every font is embedded.
 void ConferePdf(const QString& caminho, const std::map<int, int>& numeracao)
 {
     const PdfLido pdf = LePdf(caminho);
@@ -183,6 +183,12 @@ void ConferePdf(const QString& caminho, const std::map<int, int>& numeracao)
         if (const int n = e.titulo.toInt(); n > 0) {
             noIndice.insert(n);
             EXPECT_TRUE(CabecalhoEm(palavras, e.pagina, e.y, pdf.altura, n)) << "a entrada " << n << " do índice";
+            // No heading stands alone at a page's foot: some of its section follows on its page,
+            // above the page number in the bottom margin (36 points at the least).
+            const double topo = pdf.altura - e.y;
+            EXPECT_TRUE(std::any_of(palavras[e.pagina].begin(), palavras[e.pagina].end(),
+                                    [&](const Palavra& p) { return p.y > topo + 30 && p.y < pdf.altura - 36; }))
+                << "o cabeçalho " << n << " ficou sozinho no pé da página " << e.pagina + 1;
         }
     EXPECT_EQ(noIndice, secoes);
     const QString fontes = QString::fromUtf8(leitura_edicao::Saida(QStringLiteral("pdffonts"), {caminho}));
