@@ -99,14 +99,14 @@ private:
         pintor_.drawText(QRectF(0, Fundo() + margem_ * 0.3, largura_, margem_ * 0.4), Qt::AlignCenter, QString::number(pagina_ + 1));
     }
 
-    // The pieces in order: a piece that does not fit begins a page, and so does a heading whose
-    // next piece would not fit after it.
+    // The pieces in order: a piece that does not fit begins a page, and so does one that must stand
+    // with the next (a heading, a picture) when the two would not fit, through a chain of them.
     void Coloca(const QList<Peca>& pecas)
     {
         for (int i = 0; i < pecas.size(); ++i) {
             double precisa = pecas[i].altura;
-            if (pecas[i].comAProxima && i + 1 < pecas.size())
-                precisa += pecas[i + 1].altura;
+            for (int j = i; pecas[j].comAProxima && j + 1 < pecas.size(); ++j)
+                precisa += pecas[j + 1].altura;
             if (y_ + precisa > Fundo() && y_ > Topo())
                 NovaPagina();
             pecas[i].desenha(y_);
@@ -244,10 +244,13 @@ private:
         if (!figuras_.contains(nome))
             return {};
         const QImage imagem = figuras_[nome].imagem;
-        QSizeF tamanho = QSizeF(imagem.size()).scaled(QSizeF(Largura(), Fundo() - Topo() - Espaco()), Qt::KeepAspectRatio);
-        return {{tamanho.height() + Espaco(), [this, imagem, tamanho](double y) {
+        // At most under half the page tall, so a picture seldom leaves a gap before it.
+        const QSizeF tamanho = QSizeF(imagem.size()).scaled(QSizeF(Largura(), (Fundo() - Topo()) * 0.45), Qt::KeepAspectRatio);
+        return {{tamanho.height() + Espaco(),
+                 [this, imagem, tamanho](double y) {
                      pintor_.drawImage(QRectF(QPointF(margem_ + (Largura() - tamanho.width()) / 2, y), tamanho), imagem);
-                 }}};
+                 },
+                 true}};
     }
 
     Peca Caixa(const QList<Trecho>& trechos)

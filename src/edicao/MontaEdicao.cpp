@@ -126,6 +126,8 @@ private:
             for (const TagLida& t : TagsDaLinha(texto_.LeLinha(i))) {
                 if (t.nome == QLatin1String("fnd"))
                     fundoDoLivro_ = t.valor;
+                if (const int m = MedidorDaTag(t.nome); m >= 0 && (t.oper == u'=' || t.oper == u'*'))
+                    iniciais_[m] = true;
                 NotaUso(t);
                 AvisaDeFora(t, QStringLiteral("nas linhas de cabeçalho"));
             }
@@ -527,7 +529,7 @@ private:
         const Medidor* medidores[3] = {&base_.painel.Forca, &base_.painel.Poder, &base_.painel.Sorte};
         for (int m = 0; m < 3; ++m)
             if (uso_.medidores[m] || (m == 0 && uso_.lutas))
-                f.valores << Ficha::Valor{NomesMedidores[m], medidores[m]->valor};
+                f.valores << Ficha::Valor{NomesMedidores[m], iniciais_[m] ? medidores[m]->valor : 0};
         for (const auto& [n, nome] : nomes_)
             f.personagens << QStringLiteral("%1. %2").arg(n).arg(nome);
         for (const auto& [numero, forca] : adversarios_)
@@ -544,6 +546,7 @@ private:
     ConteudoEdicao c_;
     UsoDoLivro uso_;
     QString fundoDoLivro_;
+    bool iniciais_[3] = {false, false, false}; // the header lines set the gauge: its value starts the sheet
     std::map<int, int> adversarios_; // numbered opponents and their first strength
     int personagem_ = 1;             // the character the tags read so far select
     std::map<int, QString> nomes_;   // the characters the book names
