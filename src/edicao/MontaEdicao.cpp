@@ -14,7 +14,6 @@
 #include "motor/TextoLivro.h"
 #include <QRegularExpression>
 #include <QTextDocument>
-#include <set>
 
 namespace {
 

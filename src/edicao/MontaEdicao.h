@@ -23,6 +23,6 @@ GrafoSecoes GrafoDoLivro(const Verificacao& v);
 // Warnings for the pages the edition leaves out.
 QStringList PaginasDeFora(const Verificacao& v);
 
-// The contents; `dirJogo` is the book's folder, ending in a separator.
+// The contents of the checked book `v`, its pages numbered by `secaoDe` (page -> section).
 ConteudoEdicao MontaConteudo(TextoLivro& texto, const Verificacao& v, const std::map<int, int>& secaoDe,
                              const InformacaoLivro& info);
