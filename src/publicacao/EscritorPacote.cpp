@@ -6,14 +6,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <map>
-#include <sys/stat.h>
 
 namespace {
 
-// 1 January 1980, the first day a zip can tell, at midnight: no clock or time zone shows.
-constexpr zip_uint16_t HoraFixa = 0;
-constexpr zip_uint16_t DataFixa = (1 << 5) | 1;
-constexpr zip_uint32_t AtributosFixos = zip_uint32_t(S_IFREG | 0644) << 16;
 constexpr zip_uint32_t NivelDeflate = 6;
 
 struct ArquivoDoLivro {
@@ -21,18 +16,6 @@ struct ArquivoDoLivro {
     QString caminho; // where it is read from
     QByteArray bytes;
 };
-
-// The bytes a buffer source holds.
-QByteArray BytesDaFonte(zip_source_t* fonte)
-{
-    zip_stat_t st;
-    if (zip_source_stat(fonte, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(fonte) != 0)
-        return {};
-    QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-    const zip_int64_t lidos = zip_source_read(fonte, bytes.data(), st.size);
-    zip_source_close(fonte);
-    return lidos == zip_int64_t(st.size) ? bytes : QByteArray();
-}
 
 class Empacotador {
 public:

@@ -1,5 +1,7 @@
 // libzip's handles, each closed or freed however its scope ends.
 #pragma once
+#include <QByteArray>
+#include <sys/stat.h>
 #include <zip.h>
 #include <memory>
 
@@ -11,3 +13,11 @@ struct FechaZip {
 using Zip = std::unique_ptr<zip_t, FechaZip>;
 using FonteZip = std::unique_ptr<zip_source_t, FechaZip>;
 using ArquivoZip = std::unique_ptr<zip_file_t, FechaZip>;
+
+// 1 January 1980, the first day a zip can tell, at midnight: no clock or time zone shows.
+inline constexpr zip_uint16_t HoraFixa = 0;
+inline constexpr zip_uint16_t DataFixa = (1 << 5) | 1;
+inline constexpr zip_uint32_t AtributosFixos = zip_uint32_t(S_IFREG | 0644) << 16;
+
+// The bytes a buffer source holds; empty when they cannot be read.
+QByteArray BytesDaFonte(zip_source_t* fonte);

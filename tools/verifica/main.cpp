@@ -3,6 +3,7 @@
 #include "bancada/JogosAoAcaso.h"
 #include "bancada/Verificador.h"
 #include "bancada/grafo/DesenhoMapa.h"
+#include "edicao/Edicao.h"
 #include "editor/Busca.h"
 #include "editor/Renumera.h"
 #include "editor/Contagem.h"
@@ -32,6 +33,8 @@ constexpr const char* Uso = "uso: quelar-verifica [--joga N [--semente S] [--jso
                             "       quelar-verifica --renumera N:M --saida NOVO LIVRO\n"
                             "       quelar-verifica --contagem LIVRO\n"
                             "       quelar-verifica --ortografia [--palavras ARQUIVO] [--dicionario BASE] [--json] LIVRO\n"
+                            "       quelar-verifica --edicao SAIDA.pdf|SAIDA.epub [--semente N] [--papel A5|A4|carta]\n"
+                            "                       [--numeracao ARQUIVO] [--json] LIVRO\n"
                             "sem opcoes: um problema por linha, LIVRO:LINHA: erro|aviso: mensagem\n"
                             "--joga N: N jogos ao acaso e o relatorio deles\n"
                             "--mapa SAIDA.svg: o mapa das paginas\n"
@@ -42,7 +45,10 @@ constexpr const char* Uso = "uso: quelar-verifica [--joga N [--semente S] [--jso
                             "--contagem: as palavras do texto, as paginas e os numeros de cada pagina, em JSON\n"
                             "--ortografia: uma palavra errada por linha, LIVRO:LINHA:COLUNA: ortografia: \"palavra\" (sugestoes)\n"
                             "--palavras ARQUIVO: as palavras do autor (sem a opcao, LIVRO.palavras ao lado do livro)\n"
-                            "--dicionario BASE: BASE.aff e BASE.dic do Hunspell (sem a opcao, /usr/share/hunspell/pt_BR)\n";
+                            "--dicionario BASE: BASE.aff e BASE.dic do Hunspell (sem a opcao, /usr/share/hunspell/pt_BR)\n"
+                            "--edicao SAIDA: o livro impresso (PDF) ou para leitores (EPUB), com as paginas numeradas como secoes\n"
+                            "--papel: o tamanho das folhas do PDF (sem a opcao, A5)\n"
+                            "--numeracao ARQUIVO: as secoes ja dadas e as fixadas (sem a opcao, LIVRO.numeracao ao lado do livro)\n";
 
 // What --substitui and --renumera ask for.
 struct PedidoEdicao {
@@ -67,6 +73,9 @@ struct Pedido {
     bool ortografia = false;
     QString palavras;
     QString dicionario; // the system's without the option
+    QString impressa; // --edicao SAIDA
+    std::optional<PapelEdicao> papel;
+    QString numeracao;
 };
 
 [[noreturn]] void Falha(const QString& mensagem)
@@ -143,8 +152,8 @@ void ConfereEdicao(const Pedido& p)
         Falha(QStringLiteral("--substitui e --renumera não valem juntas"));
     if (e.Pedida() && (p.jogos || !p.mapa.isEmpty() || !p.pacote.isEmpty()))
         Falha(QStringLiteral("--substitui e --renumera não valem com --joga, --mapa ou --pacote"));
-    if (e.Pedida() && (p.contagem || p.ortografia))
-        Falha(QStringLiteral("--substitui e --renumera não valem com --contagem ou --ortografia"));
+    if (e.Pedida() && (p.contagem || p.ortografia || !p.impressa.isEmpty()))
+        Falha(QStringLiteral("--substitui e --renumera não valem com --contagem, --ortografia ou --edicao"));
     if (e.opcoesDeBusca && !e.substitui)
         Falha(QStringLiteral("--regex, --palavra-inteira, --maiusculas e --onde valem com --substitui"));
     if (!e.saida.isEmpty() && !e.Pedida())
@@ -190,6 +199,14 @@ Pedido LeArgumentos(const QStringList& args)
             p.palavras = valor();
         else if (a == QLatin1String("--dicionario"))
             p.dicionario = valor();
+        else if (a == QLatin1String("--edicao"))
+            p.impressa = valor();
+        else if (a == QLatin1String("--papel")) {
+            p.papel = PapelDe(valor());
+            if (!p.papel)
+                Falha(QStringLiteral("--papel pede A5, A4 ou carta: '%1'").arg(args[i]));
+        } else if (a == QLatin1String("--numeracao"))
+            p.numeracao = valor();
         else if (a.startsWith(QLatin1String("--")))
             Falha(QStringLiteral("opcao desconhecida: %1").arg(a));
         else if (p.livro.isEmpty())
@@ -199,15 +216,17 @@ Pedido LeArgumentos(const QStringList& args)
     }
     if (p.livro.isEmpty())
         Falha(QStringLiteral("falta o LIVRO"));
-    if (p.semente && !p.jogos)
-        Falha(QStringLiteral("--semente vale com --joga"));
-    if (p.json && !p.jogos && !p.ortografia)
-        Falha(QStringLiteral("--json vale com --joga ou --ortografia"));
+    if (p.semente && !p.jogos && p.impressa.isEmpty())
+        Falha(QStringLiteral("--semente vale com --joga ou --edicao"));
+    if (p.json && !p.jogos && !p.ortografia && p.impressa.isEmpty())
+        Falha(QStringLiteral("--json vale com --joga, --ortografia ou --edicao"));
+    if ((p.papel || !p.numeracao.isEmpty()) && p.impressa.isEmpty())
+        Falha(QStringLiteral("--papel e --numeracao valem com --edicao"));
     if ((!p.palavras.isEmpty() || !p.dicionario.isEmpty()) && !p.ortografia)
         Falha(QStringLiteral("--palavras e --dicionario valem com --ortografia"));
-    const int sozinhas = int(!p.pacote.isEmpty()) + int(p.contagem) + int(p.ortografia);
+    const int sozinhas = int(!p.pacote.isEmpty()) + int(p.contagem) + int(p.ortografia) + int(!p.impressa.isEmpty());
     if (sozinhas > 1 || (sozinhas == 1 && (p.jogos || !p.mapa.isEmpty())))
-        Falha(QStringLiteral("--pacote, --contagem e --ortografia valem sozinhas"));
+        Falha(QStringLiteral("--pacote, --contagem, --ortografia e --edicao valem sozinhas"));
     ConfereEdicao(p);
     return p;
 }
@@ -295,6 +314,42 @@ int Edita(const Pedido& p)
     return p.edicao.substitui ? Substitui(p.edicao, *bytes) : Renumera(p.livro, p.edicao, *bytes);
 }
 
+QJsonObject EdicaoEmJson(const Pedido& pedido, const ResultadoEdicao& r)
+{
+    QJsonArray secoes, avisos, erros;
+    for (const auto& [pagina, secao] : r.secaoDe)
+        secoes.append(QJsonObject{{"pagina", pagina}, {"secao", secao}});
+    for (const QString& a : r.avisos)
+        avisos.append(a);
+    for (const Problema& p : r.erros)
+        erros.append(FormataProblema(pedido.livro, p));
+    QJsonObject o{{"secoes", secoes}, {"avisos", avisos}, {"erros", erros}};
+    if (r.Feita())
+        o.insert("edicao", pedido.impressa);
+    else if (!r.recusa.isEmpty())
+        o.insert("recusa", r.recusa);
+    return o;
+}
+
+// The edition is written only when the book has no error; exit status 0 when it was, 1 when not.
+int GravaEdicao(const Pedido& pedido, TextoLivro& texto)
+{
+    PedidoDeEdicao e{pedido.livro, pedido.impressa, pedido.semente, pedido.papel.value_or(PapelEdicao::A5), pedido.numeracao};
+    const ResultadoEdicao r = FazEdicao(e, texto);
+    if (pedido.json) {
+        Escreve(QString::fromUtf8(QJsonDocument(EdicaoEmJson(pedido, r)).toJson(QJsonDocument::Compact)) + u'\n');
+        return r.Feita() ? 0 : 1;
+    }
+    EscreveProblemas(pedido.livro, r.erros);
+    if (!r.recusa.isEmpty())
+        std::fprintf(stderr, "quelar-verifica: %s\n", qPrintable(r.recusa));
+    for (const QString& a : r.avisos)
+        Escreve(QStringLiteral("%1: aviso: %2\n").arg(pedido.livro, a));
+    if (r.Feita())
+        Escreve(QStringLiteral("%1: %2 seções em %3\n").arg(pedido.livro).arg(r.secaoDe.size()).arg(pedido.impressa));
+    return r.Feita() ? 0 : 1;
+}
+
 int Conta(const TextoLivro& texto)
 {
     Escreve(QString::fromUtf8(QJsonDocument(ContagemEmJson(ContaLivro(texto))).toJson(QJsonDocument::Compact)) + u'\n');
@@ -359,6 +414,8 @@ int main(int argc, char** argv)
         return Empacota(pedido, texto);
     if (pedido.contagem)
         return Conta(texto);
+    if (!pedido.impressa.isEmpty())
+        return GravaEdicao(pedido, texto);
     if (pedido.ortografia)
         return VerificaOrtografia(pedido, texto, *ortografia);
 

@@ -18,6 +18,7 @@
 #include "controles/Plugin.h"
 #include "publicacao/EnvioLivro.h"
 #include "editor/janelas/RevisaoAoVivo.h"
+#include "editor/janelas/DialogoEdicao.h"
 #include "editor/VistaPrevia.h"
 #include <QClipboard>
 #include <QComboBox>
@@ -576,9 +577,12 @@ void PaginaEditor::MontaRevisao()
     QFont pequena(QStringLiteral("Arial"));
     pequena.setPixelSize(11);
     Contagem = new QLabel(this);
-    Contagem->setGeometry(142, 409, 468, 15);
+    Contagem->setGeometry(142, 409, 400, 15);
     Contagem->setFont(pequena);
     btEstatisticas = new BotaoPele(QStringLiteral("Estatísticas"), this, QRect(702, 408, 78, 17));
+    btEdicao = new BotaoPele(QStringLiteral("Edição…"), this, QRect(546, 408, 66, 17));
+    btEdicao->setToolTip(QStringLiteral("O livro em PDF, para imprimir, ou em EPUB, com as páginas numeradas como seções"));
+    connect(btEdicao, &QPushButton::clicked, this, &PaginaEditor::AbreEdicao);
     btEstatisticas->setToolTip(QStringLiteral("As palavras, escolhas, finais, lutas, testes e figuras de cada página"));
     Revisao = new RevisaoAoVivo(Texto, [this] { return PastaDoLivro(); }, [this] { return arquivoDoLivro ? arquivoDoLivro() : QString(); });
     // Typing restarts the wait; the marks, the list, the map and the counts follow once the
@@ -717,6 +721,20 @@ void PaginaEditor::MostraEstatisticas()
     auto* coluna = new QVBoxLayout(&janela);
     coluna->addWidget(tabela);
     janela.resize(460, 420);
+    abreDialogo(janela);
+}
+
+void PaginaEditor::AbreEdicao()
+{
+    const QString livro = arquivoDoLivro ? arquivoDoLivro() : QString();
+    if (livro.isEmpty()) {
+        QMessageBox aviso(QMessageBox::Information, QStringLiteral("Edição"),
+                          QStringLiteral("Grave o livro antes de fazer a edição: a numeração das seções fica num arquivo ao lado dele."),
+                          QMessageBox::Ok, this);
+        abreDialogo(aviso);
+        return;
+    }
+    DialogoEdicao janela(*livro_, livro, this);
     abreDialogo(janela);
 }
 

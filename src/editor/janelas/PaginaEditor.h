@@ -100,6 +100,10 @@ public:
     RevisaoAoVivo* Revisao;
     QLabel* Contagem;
     BotaoPele* btEstatisticas;
+    // "Edição…": the book as a PDF or an EPUB (DialogoEdicao); a book never saved has no folder
+    // for its numbering, so the author is asked to save it first.
+    BotaoPele* btEdicao;
+    void AbreEdicao();
     // Each page's words, choices, endings, fights, dice tests and pictures, in a table.
     void MostraEstatisticas();
     // The page under the caret as the engine draws it, beside the text, following the caret and
