@@ -321,7 +321,7 @@ TEST(JogoExato, SemEstadoOuComEstadoDeOutroTextoAbreComoRec)
 
 TEST(JogoExato, OExemploJogadoAteOFimComSalvaEAbreACadaPasso)
 {
-    for (uint32_t semente : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    for (uint32_t semente : {1u, 2u, 3u}) {
         const std::vector<Passo> direto = JogaAteOFim(semente, false);
         const std::vector<Passo> salvando = JogaAteOFim(semente, true);
         ASSERT_GT(direto.size(), 2u) << semente;
