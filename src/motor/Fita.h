@@ -27,6 +27,8 @@ concept TipoDoFluxo = Eh<T, bool> || Eh<T, QString> || Eh<T, QByteArray> || Eh<T
 
 // A picture's sides and pixels are bounded: a tape never asks for more memory than this.
 inline constexpr qint64 PixelsMaximosNaFita = 4096 * 4096;
+// zlib's quickest: a named game is saved with a click, and its pictures are mostly flat.
+inline constexpr int NivelDeCompressao = 1;
 
 template <bool Le>
 class Fita {
@@ -97,7 +99,8 @@ public:
         Lista(cores, 256);
         QByteArray pixels;
         if constexpr (!Le)
-            pixels = qCompress(QByteArray::fromRawData(reinterpret_cast<const char*>(figura.constBits()), figura.sizeInBytes()));
+            pixels = qCompress(QByteArray::fromRawData(reinterpret_cast<const char*>(figura.constBits()), figura.sizeInBytes()),
+                               NivelDeCompressao);
         (*this)(pixels);
         if constexpr (Le)
             figura = LeFigura(largura, altura, formato, cores, pixels);

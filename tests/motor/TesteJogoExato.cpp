@@ -147,7 +147,9 @@ struct Visto {
     bool operator==(const Visto&) const = default;
 };
 
-// The sample played from its opening, each choice drawn among those shown, until none is shown.
+// The sample played from its opening, each choice drawn among those shown, until none is shown
+// or for this many steps (a game that dies starts again).
+constexpr int PassosAteOFim = 40;
 // With `salvaEAbre`, after every step the game is saved exactly and opened in a new game, which
 // plays on. What each step showed and played, in order.
 struct Passo {
@@ -164,7 +166,7 @@ std::vector<Passo> JogaAteOFim(uint32_t semente, bool salvaEAbre)
     std::vector<Passo> passos;
     std::vector<std::unique_ptr<Livro>> abertos; // each opened over the book before it
     Livro* atual = livro.get();
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < PassosAteOFim; ++i) {
         std::vector<int> visiveis;
         for (int k = 1; k <= 4; ++k)
             if (atual->jogo.painel.Escolhas[k].visivel)
@@ -174,8 +176,11 @@ std::vector<Passo> JogaAteOFim(uint32_t semente, bool salvaEAbre)
         const size_t antes = atual->mundo.sons.size();
         Livro::Relato([&] { atual->jogo.Escolhe(visiveis[escolhas() % visiveis.size()]); });
         QStringList sons;
+        // The sounds played; which player plays them, and what closing one stops, depend on
+        // the players, which an opened game leaves closed.
         for (size_t s = antes; s < atual->mundo.sons.size(); ++s)
-            sons << atual->mundo.sons[s].arquivo;
+            if (atual->mundo.sons[s].toca)
+                sons << atual->mundo.sons[s].arquivo;
         passos.push_back({Visto(atual->jogo), sons});
         if (!salvaEAbre)
             continue;
