@@ -14,10 +14,12 @@ struct FichaPers {
     static constexpr int NumCampos = 8;
     int& Campo(int i); // 0 to 7, in the order above (the saved game's order)
     int Campo(int i) const { return const_cast<FichaPers*>(this)->Campo(i); }
+    bool operator==(const FichaPers&) const = default;
 };
 
 struct NumerosAcao {
     int Num1 = 0, Num2 = 0, Num3 = 0;
+    bool operator==(const NumerosAcao&) const = default;
 };
 
 // A fight with one die (the defence die tells both sides' rolls) or with two.
@@ -75,6 +77,9 @@ struct EstadoJogo {
     uint8_t PersAtual = 1;
     std::array<FichaPers, 9> Pers{};
     std::array<QString, 9> NomesPers;
+
+    // Every field is in the list of motor/Fita.h, which writes and reads the record.
+    bool operator==(const EstadoJogo&) const = default;
 };
 
 // The library server's host in the default base address of in-page web pages.

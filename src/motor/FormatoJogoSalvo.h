@@ -24,3 +24,12 @@ inline const QString NomeJogoGravado = QStringLiteral("jogo");
 inline const QString ExtensaoJogoSalvo = QStringLiteral(".rec");
 // A saved game is a few hundred bytes; a larger file is no saved game.
 inline constexpr qint64 MaximoArquivoSalvo = 64 * 1024;
+
+// A named game's exact state, in a file beside its saved game ("NOME.estado"): the game as it
+// stood, its pictures and its draws, for the book text and the saved game it was written with.
+// GRV and REC have none: they read the saved page again. The file holds the screen and the
+// pictures a book set, each at most PixelsMaximosNaFita, packed; a larger file is not read.
+inline const QString ExtensaoEstadoExato = QStringLiteral(".estado");
+inline constexpr qint64 MaximoEstadoExato = 32 * 1024 * 1024;
+// A named game's draws are put back by drawing them again: more than this is no game's.
+inline constexpr quint64 SorteiosMaximosExatos = 1 << 24;

@@ -25,6 +25,7 @@ public:
     // A uniform integer from 0 to n - 1.
     int Sorteia(int n) { return std::uniform_int_distribution<int>(0, n - 1)(*this); }
 
+    uint32_t Semente() const { return semente_; }
     uint64_t Lugar() const { return dados_; }
     void VaiA(uint64_t lugar)
     {

@@ -40,6 +40,7 @@ enum class Aba : int { Abertura = 0, Jogo = 1, Extra = 2, Ebook = 3, Principal =
 struct Variaveis {
     int ForcaMax = 0, ForcaAtual = 0, PoderMax = 0, PoderAtual = 0, SorteMax = 0, SorteAtual = 0;
     int Sorteado = 0;
+    bool operator==(const Variaveis&) const = default;
 };
 
 // The workbench's rehearsal of a book: the screen pictures are measured but not painted, and
@@ -154,9 +155,21 @@ public:
     // a named game opens where the reader saved it, and GRV right after writes the same bytes.
     QByteArray JogoSalvoNoLugar();
 
+    // A named game's exact state (FormatoJogoSalvo.h) for the saved game `salvo` written with it,
+    // and the game put back as that state says, without the page run again (no draw, no sound,
+    // no value changed twice). False, with the game untouched, when the bytes were written for
+    // another book text or another saved game, by another version, or are damaged.
+    QByteArray EstadoExato(const QByteArray& salvo) const;
+    bool RepoeEstadoExato(const QByteArray& dados, const QByteArray& salvo);
+    // The state's fields alone, without the file's head and checks.
+    QByteArray CamposExatos() const;
+    bool RepoeCamposExatos(const QByteArray& campos);
+
     // Named games, besides "jogo.rec": each a saved game in its format in the book folder's
-    // "salvos/", with a small picture of its screen. A bad name, a name in use (renaming), a
-    // missing or damaged file raise an error report; opening one starts the history there.
+    // "salvos/", with a small picture of its screen and its exact state. Opening one puts back
+    // that state; one without it (an older version's), or whose state does not read, opens as
+    // REC does. A bad name, a name in use (renaming), a missing or damaged saved game raise an
+    // error report; opening one starts the history there.
     void SalvaComNome(const QString& nome);
     void AbreSalvo(const QString& nome);
     void RenomeiaSalvo(const QString& nome, const QString& novo);

@@ -90,9 +90,11 @@ void Jogo::SalvaComNome(const QString& digitado)
     QBuffer saida(&png);
     saida.open(QIODevice::WriteOnly);
     Miniatura(TelaPintada()).save(&saida, "PNG");
-    // The picture first: a game listed (its numbers written) has its picture.
+    const QByteArray salvo = JogoSalvoNoLugar();
+    // The picture and the exact state first: a game listed (its numbers written) has them.
     GravaBytes(Caminho(DirJogo, nome, ExtensaoFigura), png);
-    GravaBytes(Caminho(DirJogo, nome, ExtensaoJogoSalvo), JogoSalvoNoLugar());
+    GravaBytes(Caminho(DirJogo, nome, ExtensaoEstadoExato), EstadoExato(salvo));
+    GravaBytes(Caminho(DirJogo, nome, ExtensaoJogoSalvo), salvo);
 }
 
 void Jogo::AbreSalvo(const QString& digitado)
@@ -106,7 +108,11 @@ void Jogo::AbreSalvo(const QString& digitado)
         throw ErroRelatado(QStringLiteral("O jogo salvo \"%1\" está danificado.").arg(nome));
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
-    RecuperaJogo(*dados);
+    // A game saved by an older version, or whose state was damaged or written for another text
+    // of the book, opens as REC opens it: its page is presented again.
+    const std::optional<QByteArray> exato = LeArquivoDoLivro(Caminho(DirJogo, nome, ExtensaoEstadoExato), MaximoEstadoExato);
+    if (!exato || !RepoeEstadoExato(*exato, *dados))
+        RecuperaJogo(*dados);
 }
 
 void Jogo::RenomeiaSalvo(const QString& digitado, const QString& novoDigitado)
@@ -121,10 +127,13 @@ void Jogo::RenomeiaSalvo(const QString& digitado, const QString& novoDigitado)
         throw ErroRelatado(QStringLiteral("Já há um jogo salvo com o nome \"%1\".").arg(novo));
     if (!QFile::rename(de, para))
         throw ErroRelatado(QStringLiteral("Não consegui renomear o jogo salvo \"%1\".").arg(nome));
-    // The picture follows its game; one left by a game deleted by hand gives way.
-    const QString figura = Caminho(DirJogo, novo, ExtensaoFigura);
-    QFile::remove(figura);
-    QFile::rename(Caminho(DirJogo, nome, ExtensaoFigura), figura);
+    // The picture and the exact state follow their game; those left by a game deleted by hand
+    // give way.
+    for (const QString& extensao : {ExtensaoFigura, ExtensaoEstadoExato}) {
+        const QString destino = Caminho(DirJogo, novo, extensao);
+        QFile::remove(destino);
+        QFile::rename(Caminho(DirJogo, nome, extensao), destino);
+    }
 }
 
 void Jogo::ApagaSalvo(const QString& digitado)
@@ -136,6 +145,7 @@ void Jogo::ApagaSalvo(const QString& digitado)
     if (!QFile::remove(caminho))
         throw ErroRelatado(QStringLiteral("Não consegui apagar o jogo salvo \"%1\".").arg(nome));
     QFile::remove(Caminho(DirJogo, nome, ExtensaoFigura));
+    QFile::remove(Caminho(DirJogo, nome, ExtensaoEstadoExato));
 }
 
 QList<SalvoComNome> Jogo::Salvos() const

@@ -36,6 +36,10 @@ public:
     // bytes instead (the web reader) keeps these as they are.
     virtual uint64_t LugarDosSorteios() const { return 0; }
     virtual void VoltaAosSorteios(uint64_t) {}
+    // The seed the draws come from, and the draws seeded anew from one: a named game opened in
+    // another run draws on as it would have. A list of scripted draws has no seed.
+    virtual uint32_t SementeDosSorteios() const { return 0; }
+    virtual void SemeiaSorteios(uint32_t) {}
     // A page presentation begins, and it found its page: a world that must draw the page again
     // later (the web reader keeps no game between requests) takes the game's data here.
     virtual void AntesDaPagina() {}

@@ -121,3 +121,13 @@ void MundoGravador::VoltaAosSorteios(uint64_t lugar)
     else
         gerador_.VaiA(lugar);
 }
+
+uint32_t MundoGravador::SementeDosSorteios() const
+{
+    return gerador_.Semente();
+}
+
+void MundoGravador::SemeiaSorteios(uint32_t semente)
+{
+    gerador_.Semeia(semente);
+}

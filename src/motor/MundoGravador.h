@@ -62,6 +62,8 @@ public:
     // The place in the list, or in the seeded generator.
     uint64_t LugarDosSorteios() const override;
     void VoltaAosSorteios(uint64_t lugar) override;
+    uint32_t SementeDosSorteios() const override;
+    void SemeiaSorteios(uint32_t semente) override;
 
 private:
     std::vector<int> roteiro_;

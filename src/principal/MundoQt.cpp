@@ -112,3 +112,13 @@ void MundoQt::VoltaAosSorteios(uint64_t lugar)
 {
     gerador_.VaiA(lugar);
 }
+
+uint32_t MundoQt::SementeDosSorteios() const
+{
+    return gerador_.Semente();
+}
+
+void MundoQt::SemeiaSorteios(uint32_t semente)
+{
+    gerador_.Semeia(semente);
+}

@@ -41,6 +41,8 @@ public:
     int Sorteia(int n) override;
     uint64_t LugarDosSorteios() const override;
     void VoltaAosSorteios(uint64_t lugar) override;
+    uint32_t SementeDosSorteios() const override;
+    void SemeiaSorteios(uint32_t semente) override;
 
 private:
     // The player, made on its first use; nothing without the sound plugin.

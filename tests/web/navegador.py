@@ -211,7 +211,8 @@ def main():
             assert luta(d) == depois
 
             # A named game: saved with its name, listed with its page, character and picture,
-            # and opened after another step.
+            # and opened after another step exactly as it was, its screen's pixels included.
+            tela_salva = nome_da_tela(d)
             d.find_element(By.CSS_SELECTOR, "[data-nome-salvo]").send_keys("Na toca do troll")
             d.find_element(By.CSS_SELECTOR, '[data-acao="salvar"]').click()
             salvo = WebDriverWait(d, ESPERA).until(lambda d: d.find_element(By.CSS_SELECTOR, '[data-salvo="Na toca do troll"]'))
@@ -222,6 +223,7 @@ def main():
             depois_de_mais_um = luta(d)
             move(d, lambda: d.find_element(By.CSS_SELECTOR, '[data-salvo="Na toca do troll"]').click())
             assert luta(d) == depois, (luta(d), depois, depois_de_mais_um)
+            WebDriverWait(d, ESPERA).until(lambda d: nome_da_tela(d) == tela_salva)
             salvos(d, pasta)
 
             agora = pagina(d)

@@ -1,0 +1,116 @@
+// A named game's exact state: the game's fields, its pictures, the in-page browser's address and
+// the draws, in a file beside its saved game, read whole and checked before any of it is put back.
+#include "motor/CamposDoJogo.h"
+#include "motor/FormatoJogoSalvo.h"
+#include "motor/MundoGravador.h"
+#include <QCryptographicHash>
+#include <QTextDocument>
+
+namespace {
+
+const QByteArray Assinatura = QByteArrayLiteral("Quelar: estado exato de um jogo salvo");
+// Bumped whenever the list of fields changes meaning: an older state is never misread, and its
+// game opens as REC opens one.
+constexpr qint64 VersaoExato = 1;
+
+QByteArray Resumo(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QByteArray ImpressaoDoTexto(const TextoLivro& texto)
+{
+    return Resumo(texto.documento()->toPlainText().toUtf8());
+}
+
+// The world's part of the state.
+struct DoMundo {
+    uint32_t semente = 0;
+    uint64_t lugar = 0;
+    QString endereco; // the in-page browser's
+};
+
+// The game's fields, then its pictures (the screen as painted: the desktop keeps no strokes),
+// then the world's part.
+template <typename F, typename J, typename M>
+void Campos(F& f, J& j, M& m)
+{
+    CamposDoJogo(f, j);
+    for (auto* figura : {&j.Telao.imagem, &j.Buf.imagem, &j.Aber.imagem, &j.Painel, &j.Foto, &j.DadoAt, &j.DadoDf,
+                         &j.MatDadAt, &j.MatDadDf, &j.Galeria})
+        f.Figura(*figura);
+    f.Todos(m.semente, m.lugar, m.endereco);
+}
+
+// Numbers the engine indexes with, or draws again, stay in range whatever the bytes said.
+bool Cabe(const Jogo& j, const DoMundo& m)
+{
+    const EstadoJogo& e = j.Estado;
+    return e.PersAtual >= 1 && e.PersAtual <= 8 && e.FaceAt <= FaceDefende && e.FaceDf <= FaceDefende &&
+           int(j.Caderno.pagina) >= int(Aba::Abertura) && int(j.Caderno.pagina) <= int(Aba::Workshop) &&
+           m.lugar <= SorteiosMaximosExatos && !j.Telao.imagem.isNull();
+}
+
+} // namespace
+
+QByteArray Jogo::CamposExatos() const
+{
+    DoMundo m{mundo.SementeDosSorteios(), mundo.LugarDosSorteios(), navegado_};
+    QByteArray campos;
+    FitaEscrita f(&campos);
+    Campos(f, *this, m);
+    return campos;
+}
+
+bool Jogo::RepoeCamposExatos(const QByteArray& campos)
+{
+    // Read first into a game of its own, so bytes that do not read leave this one as it was.
+    {
+        QByteArray copia = campos;
+        FitaLeitura f(&copia);
+        MundoGravador calado;
+        Jogo rascunho(Texto, calado);
+        DoMundo m;
+        Campos(f, rascunho, m);
+        if (!f.Ok() || !f.NoFim() || !Cabe(rascunho, m))
+            return false;
+    }
+    QByteArray copia = campos;
+    FitaLeitura f(&copia);
+    DoMundo m;
+    // The title line is not the game's: the library and the folders write their messages there.
+    const Rotulo titulo = painel.Titulo;
+    Campos(f, *this, m);
+    painel.Titulo = titulo;
+    PoeTela(Telao.imagem);
+    historico_.Esquece();
+    // The browser shows what it showed; nothing is played, and the draws go on as they would have.
+    if (painel.TopoWeb == 0 && m.endereco != navegado_)
+        mundo.NavegaWeb(m.endereco);
+    navegado_ = m.endereco;
+    mundo.SemeiaSorteios(m.semente);
+    mundo.VoltaAosSorteios(m.lugar);
+    return true;
+}
+
+QByteArray Jogo::EstadoExato(const QByteArray& salvo) const
+{
+    const QByteArray campos = CamposExatos(), impressao = ImpressaoDoTexto(Texto), resumoSalvo = Resumo(salvo),
+                     resumoCampos = Resumo(campos);
+    QByteArray dados;
+    FitaEscrita f(&dados);
+    f.Todos(Assinatura, VersaoExato, impressao, resumoSalvo, resumoCampos, campos);
+    return dados;
+}
+
+bool Jogo::RepoeEstadoExato(const QByteArray& dados, const QByteArray& salvo)
+{
+    QByteArray copia = dados;
+    FitaLeitura f(&copia);
+    QByteArray assinatura, impressao, resumoSalvo, resumoCampos, campos;
+    qint64 versao = 0;
+    f.Todos(assinatura, versao, impressao, resumoSalvo, resumoCampos, campos);
+    return f.Ok() && f.NoFim() && assinatura == Assinatura && versao == VersaoExato &&
+           impressao == ImpressaoDoTexto(Texto) && resumoSalvo == Resumo(salvo) && resumoCampos == Resumo(campos) &&
+           RepoeCamposExatos(campos);
+}
