@@ -408,8 +408,9 @@ void JanelaPrincipal::LigaBiblioteca()
     // A click on a catalogue item selects it first, then runs the click's handler.
     auto ligaItem = [this](auto sinal, const std::function<void()>& clique) {
         connect(Principal->ItensCatalogo, sinal, this, [this, clique](QTreeWidgetItem* item) {
-            Protege([this, item, clique] {
-                biblioteca->ItemSelecionado = Principal->IndiceDoItem(item);
+            // The item is read now: a click may wait for a round to end before it runs.
+            Protege([this, indice = Principal->IndiceDoItem(item), clique] {
+                biblioteca->ItemSelecionado = indice;
                 clique();
             });
         });
@@ -536,25 +537,29 @@ JanelaSalvos* JanelaPrincipal::JanelaDeSalvos()
     janelaSalvos_ = new JanelaSalvos;
     janelaSalvos_->setAttribute(Qt::WA_QuitOnClose, false);
     Jogo& j = *jogo;
-    connect(janelaSalvos_, &JanelaSalvos::salvar, this, [this, &j](const QString& nome) { NoSalvo([&] { j.SalvaComNome(nome); }); });
-    connect(janelaSalvos_, &JanelaSalvos::abrir, this, [this, &j](const QString& nome) { NoSalvo([&] { j.AbreSalvo(nome); }, true); });
+    connect(janelaSalvos_, &JanelaSalvos::salvar, this, [this, &j](const QString& nome) { NoSalvo([&j, nome] { j.SalvaComNome(nome); }); });
+    connect(janelaSalvos_, &JanelaSalvos::abrir, this, [this, &j](const QString& nome) { NoSalvo([&j, nome] { j.AbreSalvo(nome); }, true); });
     connect(janelaSalvos_, &JanelaSalvos::renomear, this,
-            [this, &j](const QString& nome, const QString& novo) { NoSalvo([&] { j.RenomeiaSalvo(nome, novo); }); });
-    connect(janelaSalvos_, &JanelaSalvos::apagar, this, [this, &j](const QString& nome) { NoSalvo([&] { j.ApagaSalvo(nome); }); });
+            [this, &j](const QString& nome, const QString& novo) { NoSalvo([&j, nome, novo] { j.RenomeiaSalvo(nome, novo); }); });
+    connect(janelaSalvos_, &JanelaSalvos::apagar, this, [this, &j](const QString& nome) { NoSalvo([&j, nome] { j.ApagaSalvo(nome); }); });
     return janelaSalvos_;
 }
 
 void JanelaPrincipal::NoSalvo(const std::function<void()>& acao, bool fecha)
 {
-    bool feito = false;
-    Protege([&] {
-        acao();
-        feito = true;
+    // One handler, holding what it needs: asked for during a round, it runs whole after it.
+    Protege([this, acao, fecha] {
+        try {
+            acao();
+        } catch (const ErroRelatado&) {
+            janelaSalvos_->Mostra(jogo->Salvos());
+            throw;
+        }
+        if (fecha)
+            janelaSalvos_->hide();
+        else
+            janelaSalvos_->Mostra(jogo->Salvos());
     });
-    if (feito && fecha)
-        janelaSalvos_->hide();
-    else
-        janelaSalvos_->Mostra(jogo->Salvos());
 }
 
 void JanelaPrincipal::MostraSalvos()

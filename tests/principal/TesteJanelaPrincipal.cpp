@@ -565,7 +565,7 @@ TEST_F(Janela, ErroDeUmaTagApareceNoRelatorioEOProgramaSegue)
     EXPECT_EQ(Pagina(), 0); // the click ended before the game page was shown
 }
 
-TEST_F(Janela, CliqueDuranteOutroTratamentoEIgnorado)
+TEST_F(Janela, CliqueDuranteOutroTratamentoCorreDepoisDele)
 {
     Abre();
     bool dentro = false, depois = false;
@@ -577,6 +577,17 @@ TEST_F(Janela, CliqueDuranteOutroTratamentoEIgnorado)
     form->Protege([] { throw ErroRelatado(QStringLiteral("x")); });
     form->Protege([&] { dentro = true; });
     EXPECT_TRUE(dentro);
+    // The handler asked for inside another runs on a later turn of the event loop, once, in order.
+    std::vector<int> ordem;
+    form->Protege([&] {
+        form->Protege([&] { ordem.push_back(1); });
+        form->Protege([&] { ordem.push_back(2); });
+        ordem.push_back(0);
+    });
+    EXPECT_EQ(ordem, std::vector<int>{0});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ordem.size() == 3; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ordem, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(Janela, BotaoDeVariaveisAlternaAJanela)
@@ -848,6 +859,7 @@ TEST_F(LutaNaJanela, CliqueDuranteARodadaNuncaSePerde)
 TEST_F(LutaNaJanela, FecharDuranteARodadaAbandonaARodada)
 {
     Comeca();
+    resposta = JanelaPrincipal::Alteracoes::Descartar; // the unsaved text is let go, so the window may close
     int pausasAoFechar = 0;
     bool depoisDoFim = false;
     aCadaPausa = [&](int pausa) {
