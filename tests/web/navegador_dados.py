@@ -35,6 +35,10 @@ def biblioteca(pasta):
     return raiz
 
 
+def texto(el):
+    return el.get_attribute("textContent")
+
+
 def observa(d):
     """Notes each change of the dice's faces and of the page's animating flag from now on."""
     d.execute_script("""
@@ -52,10 +56,11 @@ def main():
             d = n.navegador(pasta)
             d.get("http://127.0.0.1:%d/ler/livros/luta/luta" % porta)
             WebDriverWait(d, n.ESPERA).until(lambda d: d.find_element(By.ID, "abertura").is_displayed())
+            # The panel is hidden until the game starts: its texts are read from the document.
             ritmo = Select(d.find_element(By.ID, "ritmoDados"))
-            assert [o.text for o in ritmo.options] == PACES, [o.text for o in ritmo.options]
-            assert ritmo.first_selected_option.text == "animados"
-            assert d.find_element(By.CSS_SELECTOR, 'label[for="ritmoDados"]').text == "Dados:"
+            assert [texto(o) for o in ritmo.options] == PACES, [texto(o) for o in ritmo.options]
+            assert texto(ritmo.first_selected_option) == "animados"
+            assert texto(d.find_element(By.CSS_SELECTOR, 'label[for="ritmoDados"]')) == "Dados:"
 
             n.conta_respostas(d)
             d.find_element(By.ID, "abertura").click()
@@ -82,8 +87,9 @@ def main():
             agora = n.pagina(d)
             d.refresh()
             WebDriverWait(d, n.ESPERA).until(lambda d: n.pagina(d) == agora)
-            assert Select(d.find_element(By.ID, "ritmoDados")).first_selected_option.text == "sem animação"
-            erros = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
+            assert texto(Select(d.find_element(By.ID, "ritmoDados")).first_selected_option) == "sem animação"
+            # The book has no sound files: only their missing fetches may fail.
+            erros = [e for e in d.get_log("browser") if e["level"] == "SEVERE" and ".wav - " not in e["message"]]
             assert not erros, erros
         finally:
             n.encerra(d, script)
