@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     Configuracao relida;
     CarregaConfiguracao(caminho, relida);
     // What was read survives a save: no value gains or loses a character.
-    if (relida.Server != c.Server || relida.Senha != c.Senha || relida.FonteEditor != c.FonteEditor)
+    if (relida.Server != c.Server || relida.Senha != c.Senha || relida.FonteEditor != c.FonteEditor || relida.Dados != c.Dados)
         __builtin_trap();
     return 0;
 }

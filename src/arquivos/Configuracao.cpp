@@ -1,5 +1,5 @@
 // The settings file "vorpek.ini": six lines, one value each, in a fixed order, the answers
-// about the password in clear, and the editor's font size.
+// about the password in clear, the editor's font size and the dice's pace.
 #include "arquivos/Configuracao.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
@@ -35,6 +35,8 @@ void CarregaConfiguracao(const QString& caminho, Configuracao& c)
     const int pontos = fonte.toInt(&numero);
     if (numero && pontos >= FonteEditorMinima && pontos <= FonteEditorMaxima)
         c.FonteEditor = pontos;
+    if (const auto dados = RitmoDoNome(linhas.value(qsizetype(campos.size()) + 2)))
+        c.Dados = *dados;
 }
 
 void GravaConfiguracao(const QString& caminho, const Configuracao& c)
@@ -42,11 +44,13 @@ void GravaConfiguracao(const QString& caminho, const Configuracao& c)
     QString texto;
     for (const QString* campo : Campos(const_cast<Configuracao&>(c)))
         texto += *campo + QStringLiteral("\r\n");
-    const bool fonte = c.FonteEditor != FonteEditorPadrao;
-    if (!c.SenhaEmClaro.isEmpty() || fonte)
-        texto += c.SenhaEmClaro.join(u' ') + QStringLiteral("\r\n");
-    if (fonte)
-        texto += QString::number(c.FonteEditor) + QStringLiteral("\r\n");
+    QStringList depois = {c.SenhaEmClaro.join(u' '),
+                          c.FonteEditor != FonteEditorPadrao ? QString::number(c.FonteEditor) : QString(),
+                          c.Dados != RitmoDados::Animados ? NomeDoRitmo(c.Dados) : QString()};
+    while (!depois.isEmpty() && depois.last().isEmpty())
+        depois.removeLast();
+    for (const QString& linha : depois)
+        texto += linha + QStringLiteral("\r\n");
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(ParaWindows1252(texto)) < 0 || !arquivo.commit())
         throw ErroCriarArquivo(caminho);

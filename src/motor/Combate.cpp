@@ -29,13 +29,13 @@ private:
 void RolaEntrePausas(Jogo& j, int base, bool umDado)
 {
     j.mundo.Repinta();
-    j.mundo.Pausa(PausaLuta);
+    j.PausaDosDados(PausaLuta);
     j.Estado.Giros = uint8_t(j.ContaGiros(12, base));
     j.RolaDado();
     if (umDado)
         j.painel.Defesa.texto.clear();
     j.mundo.Repinta();
-    j.mundo.Pausa(PausaLuta);
+    j.PausaDosDados(PausaLuta);
 }
 
 // A strike back: the other side rolls next, after a longer pause.
@@ -45,7 +45,7 @@ void Revida(Jogo& j, const QString& som, const QString& palavra, bool umDado, ui
     if (umDado)
         j.painel.Defesa.texto = palavra;
     j.mundo.Repinta();
-    j.mundo.Pausa(PausaLuta);
+    j.PausaDosDados(PausaLuta);
     j.Estado.Pausa = PausaRevide;
     j.PausaPasso();
     j.Estado.VezOgro = vez;
@@ -80,7 +80,23 @@ void Jogo::CortaDado(QImage& dado, CorteDeDado& corte, const QImage& faixa, int 
 
 void Jogo::PausaPasso()
 {
-    mundo.Pausa(Estado.Pausa / 5);
+    PausaDosDados(Estado.Pausa / 5);
+}
+
+void Jogo::PausaDosDados(int ms)
+{
+    switch (ritmoDados) {
+    case RitmoDados::Animados: mundo.Pausa(ms); break;
+    case RitmoDados::Rapidos: {
+        // What each short wait leaves over is carried on, so a whole roll waits a quarter.
+        const int soma = ms + restoDaPausa_;
+        restoDaPausa_ = soma % 4;
+        if (soma >= 4)
+            mundo.Pausa(soma / 4);
+        break;
+    }
+    case RitmoDados::SemAnimacao: break;
+    }
 }
 
 int Jogo::ContaGiros(int faixa, int base)
@@ -116,8 +132,17 @@ void Jogo::RolaDado()
     CorteDeDado& corte = ataque ? CorteAt : CorteDf;
     const QImage& faixa = ataque ? MatDadAt : MatDadDf;
     uint8_t& face = ataque ? e.FaceAt : e.FaceDf;
-    // The pause grows with each face change, so the die slows down as it comes to rest.
     const int giros = e.Giros;
+    if (ritmoDados == RitmoDados::SemAnimacao) {
+        // The die comes to rest at once, where the frames would have left it.
+        if (giros > 0)
+            e.Pausa = uint16_t(giros + 10);
+        face = uint8_t((face + giros) % 3);
+        e.Giros = 0;
+        MostraDados();
+        return;
+    }
+    // The pause grows with each face change, so the die slows down as it comes to rest.
     while (e.Giros > 0) {
         for (int desloca = 0; desloca < 48; desloca += 2) {
             if (!ensaio)

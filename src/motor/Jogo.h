@@ -5,6 +5,7 @@
 #include "motor/EstadoJogo.h"
 #include "motor/Historico.h"
 #include "motor/Pinceladas.h"
+#include "motor/RitmoDados.h"
 #include "motor/JogosSalvos.h"
 #include "motor/Vista.h"
 #include "motor/Mundo.h"
@@ -122,6 +123,9 @@ public:
     // Whether strokes on the screen are kept instead of painted: the web reader names a page's
     // picture by them (`TracosDaTela`) and paints them only when the picture is asked for.
     bool adiaTela = false;
+    // How the dice's animation waits: the reader's setting. The web reader's page does its own
+    // waiting, so it leaves this as it is.
+    RitmoDados ritmoDados = RitmoDados::Animados;
     // The screen with every kept stroke painted.
     const QImage& TelaPintada();
     // The strokes kept since the screen's picture was last set; empty unless `adiaTela`.
@@ -207,6 +211,8 @@ public:
     void CortaDado(QImage& dado, CorteDeDado& corte, const QImage& faixa, int x);
     int ContaGiros(int faixa, int base);
     void PausaPasso();
+    // A wait of the dice's animation, as long as `ritmoDados` makes it.
+    void PausaDosDados(int ms);
 
     // --- Markup interpreter --------------------------------------------------------------
     void ExecutaTag();
@@ -306,6 +312,7 @@ private:
     Fonte fonteMedida_;
     std::array<int, 256> avancos_; // by character code, -1 until measured
     bool emAcao_ = false;
+    int restoDaPausa_ = 0; // the milliseconds (0 to 3) the quick pace has carried, not yet waited
     Historico historico_;
     QString navegado_; // the address the in-page browser was last sent to
     QList<Pincelada> tracos_; // strokes kept for the screen, in order

@@ -297,6 +297,8 @@ PaginaJogo* JanelaPrincipal::PagJogo()
     AoSinal(pagJogo_, &PaginaJogo::volta, [&j] { j.Volta(); });
     AoSinal(pagJogo_, &PaginaJogo::avanca, [&j] { j.Avanca(); });
     AoSinal(pagJogo_, &PaginaJogo::salvos, [this] { MostraSalvos(); });
+    // A pace chosen during a round holds from its next wait: nothing of the game runs here.
+    connect(pagJogo_, &PaginaJogo::ritmoDados, this, &JanelaPrincipal::MudaRitmoDados);
     ColocaPagina(Aba::Jogo, pagJogo_);
     return pagJogo_;
 }
@@ -314,7 +316,7 @@ PaginaEditor* JanelaPrincipal::Editor()
     AoSinal(editor_, &PaginaEditor::verSolto, [&j] { j.VoltaAoEditor(); });
     AoSinal(editor_, &PaginaEditor::salvar, [this] { GravaTexto(); });
     AoSinal(editor_, &PaginaEditor::salvarComo, [this] { GravaTextoComo(); });
-    AoSinal(editor_, &PaginaEditor::alternaVariaveis, [this] { AlternaVariaveis(); });
+    AoSinalJa(editor_, &PaginaEditor::alternaVariaveis, [this] { AlternaVariaveis(); });
     editor_->Texto->PoeTamanhoFonte(Campos.FonteEditor);
     connect(editor_, &PaginaEditor::tamanhoFonteMudou, this, &JanelaPrincipal::GravaFonteDoEditor);
     // The book published is the one opened, downloaded or made; a catalogue on show is fetched again.
@@ -401,13 +403,13 @@ void JanelaPrincipal::Liga()
     AoSinal(Principal->btNovo, &BotaoImagem::pressionado, [this] { NovoLivro(); });
     AoSinal(Principal->btLoad, &BotaoImagem::pressionado, [this] { AbreLivro(); });
     AoSinal(Principal->BotaoInterrompe, &QPushButton::clicked, [this] { biblioteca->InterrompeDownload(); });
-    AoSinal(btPrinc, &BotaoImagem::pressionado, [this] { VaiAoPrincipal(); });
-    AoSinal(btInstr, &BotaoImagem::pressionado, [this] { VaiAsInstrucoes(); });
-    AoSinal(btEdic, &BotaoImagem::pressionado, [this] { VaiAoEditor(); });
-    AoSinal(btGraf, &BotaoImagem::pressionado, [this] { VaiAsFotos(); });
-    AoSinal(btWork, &BotaoImagem::pressionado, [this] { VaiAoWorkshop(); });
-    AoSinal(BtMin, &BotaoImagem::solto, [this] { showMinimized(); });
-    AoSinal(btFim, &BotaoImagem::solto, [this] { Encerra(); });
+    AoSinalJa(btPrinc, &BotaoImagem::pressionado, [this] { VaiAoPrincipal(); });
+    AoSinalJa(btInstr, &BotaoImagem::pressionado, [this] { VaiAsInstrucoes(); });
+    AoSinalJa(btEdic, &BotaoImagem::pressionado, [this] { VaiAoEditor(); });
+    AoSinalJa(btGraf, &BotaoImagem::pressionado, [this] { VaiAsFotos(); });
+    AoSinalJa(btWork, &BotaoImagem::pressionado, [this] { VaiAoWorkshop(); });
+    AoSinalJa(BtMin, &BotaoImagem::solto, [this] { showMinimized(); });
+    AoSinalJa(btFim, &BotaoImagem::solto, [this] { Encerra(); });
     LigaBiblioteca();
 }
 
@@ -419,8 +421,9 @@ void JanelaPrincipal::LigaBiblioteca()
     // A click on a catalogue item selects it first, then runs the click's handler.
     auto ligaItem = [this](auto sinal, const std::function<void()>& clique) {
         connect(Principal->ItensCatalogo, sinal, this, [this, clique](QTreeWidgetItem* item) {
-            Protege([this, item, clique] {
-                biblioteca->ItemSelecionado = Principal->IndiceDoItem(item);
+            // The item is read now: a click may wait for a round to end before it runs.
+            Protege([this, indice = Principal->IndiceDoItem(item), clique] {
+                biblioteca->ItemSelecionado = indice;
                 clique();
             });
         });
@@ -455,20 +458,53 @@ void JanelaPrincipal::LigaCaixa(QLineEdit* caixa, QString Configuracao::*campo)
 
 void JanelaPrincipal::Protege(const std::function<void()>& acao)
 {
-    // A fight lets events through while it animates; a click that arrives then is ignored,
-    // so no handler runs inside another. A download waiting for its transfer clears the flag
-    // until the transfer ends, so the stop button and the others work meanwhile.
-    if (emHandler_)
+    // A fight lets events through while it waits between its frames; a click that would enter
+    // the game then waits for it to end, so no handler runs inside another and none is lost. A
+    // download waiting for its transfer clears the flag until the transfer ends, so the stop
+    // button and the others work meanwhile.
+    if (emHandler_) {
+        fila_.push_back(acao);
         return;
+    }
     emHandler_ = true;
+    Executa(acao);
+    emHandler_ = false;
+    mundo.Retoma();
+    Redesenha();
+    // Given a turn of the event loop, so what was asked meanwhile runs after what is shown now.
+    if (!fila_.empty())
+        QMetaObject::invokeMethod(this, &JanelaPrincipal::RodaFila, Qt::QueuedConnection);
+}
+
+void JanelaPrincipal::ProtegeJa(const std::function<void()>& acao)
+{
+    if (!emHandler_) {
+        Protege(acao);
+        return;
+    }
+    Executa(acao);
+    Redesenha();
+}
+
+void JanelaPrincipal::Executa(const std::function<void()>& acao)
+{
     try {
         acao();
     } catch (const ErroRelatado& e) {
         Redesenha();
         relataErro(e.texto());
+    } catch (const RodadaAbandonada&) {
+        fila_.clear(); // the window is closing: what waited for the round goes with it
     }
-    emHandler_ = false;
-    Redesenha();
+}
+
+void JanelaPrincipal::RodaFila()
+{
+    if (fila_.empty() || emHandler_)
+        return;
+    const std::function<void()> acao = fila_.front();
+    fila_.erase(fila_.begin());
+    Protege(acao);
 }
 
 void JanelaPrincipal::Redesenha()
@@ -518,25 +554,29 @@ JanelaSalvos* JanelaPrincipal::JanelaDeSalvos()
     janelaSalvos_ = new JanelaSalvos;
     janelaSalvos_->setAttribute(Qt::WA_QuitOnClose, false);
     Jogo& j = *jogo;
-    connect(janelaSalvos_, &JanelaSalvos::salvar, this, [this, &j](const QString& nome) { NoSalvo([&] { j.SalvaComNome(nome); }); });
-    connect(janelaSalvos_, &JanelaSalvos::abrir, this, [this, &j](const QString& nome) { NoSalvo([&] { j.AbreSalvo(nome); }, true); });
+    connect(janelaSalvos_, &JanelaSalvos::salvar, this, [this, &j](const QString& nome) { NoSalvo([&j, nome] { j.SalvaComNome(nome); }); });
+    connect(janelaSalvos_, &JanelaSalvos::abrir, this, [this, &j](const QString& nome) { NoSalvo([&j, nome] { j.AbreSalvo(nome); }, true); });
     connect(janelaSalvos_, &JanelaSalvos::renomear, this,
-            [this, &j](const QString& nome, const QString& novo) { NoSalvo([&] { j.RenomeiaSalvo(nome, novo); }); });
-    connect(janelaSalvos_, &JanelaSalvos::apagar, this, [this, &j](const QString& nome) { NoSalvo([&] { j.ApagaSalvo(nome); }); });
+            [this, &j](const QString& nome, const QString& novo) { NoSalvo([&j, nome, novo] { j.RenomeiaSalvo(nome, novo); }); });
+    connect(janelaSalvos_, &JanelaSalvos::apagar, this, [this, &j](const QString& nome) { NoSalvo([&j, nome] { j.ApagaSalvo(nome); }); });
     return janelaSalvos_;
 }
 
 void JanelaPrincipal::NoSalvo(const std::function<void()>& acao, bool fecha)
 {
-    bool feito = false;
-    Protege([&] {
-        acao();
-        feito = true;
+    // One handler, holding what it needs: asked for during a round, it runs whole after it.
+    Protege([this, acao, fecha] {
+        try {
+            acao();
+        } catch (const ErroRelatado&) {
+            janelaSalvos_->Mostra(jogo->Salvos());
+            throw;
+        }
+        if (fecha)
+            janelaSalvos_->hide();
+        else
+            janelaSalvos_->Mostra(jogo->Salvos());
     });
-    if (feito && fecha)
-        janelaSalvos_->hide();
-    else
-        janelaSalvos_->Mostra(jogo->Salvos());
 }
 
 void JanelaPrincipal::MostraSalvos()
@@ -639,6 +679,7 @@ void JanelaPrincipal::CarregaConfig()
     const bool senhaNoArquivo = !Campos.Senha.isEmpty();
     if (const QString aviso = senha_.Carrega(Campos); !aviso.isEmpty())
         jogo->MostraNoTitulo(aviso);
+    jogo->ritmoDados = Campos.Dados;
     MostraCampos();
     // A password in clear in the file moves to the keyring now: the file is not left holding it
     // until the program ends.
@@ -673,14 +714,25 @@ void JanelaPrincipal::GravaConfig()
     }
 }
 
-void JanelaPrincipal::GravaFonteDoEditor(int pontos)
+void JanelaPrincipal::GravaConfigJa()
 {
-    Campos.FonteEditor = pontos;
     try {
         GravaConfiguracao(DirProg + NomeConfiguracao, CamposParaOArquivo());
     } catch (const ErroRelatado& e) {
         relataErro(e.texto());
     }
+}
+
+void JanelaPrincipal::GravaFonteDoEditor(int pontos)
+{
+    Campos.FonteEditor = pontos;
+    GravaConfigJa();
+}
+
+void JanelaPrincipal::MudaRitmoDados(RitmoDados ritmo)
+{
+    jogo->ritmoDados = Campos.Dados = ritmo;
+    GravaConfigJa();
 }
 
 void JanelaPrincipal::AbortaDownload()
@@ -905,6 +957,11 @@ void JanelaPrincipal::OfereceCopias()
 void JanelaPrincipal::closeEvent(QCloseEvent* e)
 {
     if (PodeDeixarOTexto()) {
+        // A round under way is left where it stands: its next wait ends it, and the game is
+        // called no more.
+        if (emHandler_)
+            mundo.Abandona();
+        fila_.clear();
         e->accept();
         return;
     }

@@ -90,8 +90,12 @@ public:
     std::function<std::optional<DadosPublicacao>(const DadosPublicacao&, const QStringList& figuras)> perguntaPublicacao;
 
     // Runs a handler: a reported failure ends it and shows its text; the window redraws after.
-    // A handler asked for while another runs is ignored, unless that one waits for a download.
+    // A handler asked for while another runs (a fight round waits between its frames) waits
+    // for it to end and runs next, in the order asked, unless that one waits for a download.
     void Protege(const std::function<void()>& acao);
+    // Runs a handler that never enters the game (a page change, the variables window, the end
+    // button) at once, even while another runs; a reported failure is shown the same way.
+    void ProtegeJa(const std::function<void()>& acao);
     // Shows the game's data in every widget.
     void Redesenha();
     void MostraPagina(Aba aba);
@@ -176,6 +180,18 @@ private:
     {
         connect(emissor, sinal, this, [this, acao] { Protege(acao); });
     }
+    // The same through `ProtegeJa`, for handlers that never enter the game.
+    template <typename Emissor, typename Sinal>
+    void AoSinalJa(Emissor* emissor, Sinal sinal, std::function<void()> acao)
+    {
+        connect(emissor, sinal, this, [this, acao] { ProtegeJa(acao); });
+    }
+    // Runs `acao`, showing a reported failure; a round left as the window closes ends it quietly.
+    void Executa(const std::function<void()>& acao);
+    // Runs the handlers asked for while another ran, in order, once none runs.
+    void RodaFila();
+    // The dice's pace chosen on the game page: the game follows it and the settings file keeps it.
+    void MudaRitmoDados(RitmoDados ritmo);
     // Opens the e-book's first page and shows its index, once the window has been activated.
     void PreparaEbook();
     void LigaBiblioteca();
@@ -186,6 +202,8 @@ private:
     // The settings as the file keeps them: the password moved to the keyring when there is one;
     // the title line says once when there is none.
     Configuracao CamposParaOArquivo();
+    // Writes the settings file now; a failure is reported.
+    void GravaConfigJa();
     // The editor's font size kept at once, as the author sets it.
     void GravaFonteDoEditor(int pontos);
     // Each settings box with the value it shows.
@@ -214,5 +232,7 @@ private:
     bool ativada_ = false;
     bool appAtiva_ = false;
     bool emHandler_ = false;
+    // The handlers asked for while another ran, waiting for it to end.
+    std::vector<std::function<void()>> fila_;
     int cursorEscondido_ = 0;
 };

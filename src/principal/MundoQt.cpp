@@ -1,12 +1,14 @@
 // The seam's real side: sound players, browsers, repaint, pauses, pointer and notebook.
 #include "principal/MundoQt.h"
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include "controles/Navegador.h"
 #include "controles/Som.h"
 #include <chrono>
+#include <utility>
 
 MundoQt::MundoQt() : MundoQt(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count())) {}
 
@@ -69,9 +71,33 @@ void MundoQt::Repinta()
 
 void MundoQt::Pausa(int ms)
 {
-    // Blocks like the program's sleep: no input is handled meanwhile.
-    if (ms > 0)
-        QThread::msleep(ulong(ms));
+    // The window's events go on while the game waits; the window keeps any click that would
+    // start the game again inside itself for the wait's handler to finish first.
+    if (ms > 0 && !abandonada_) {
+        if (relogio) {
+            relogio(ms);
+        } else {
+            QEventLoop laco;
+            QTimer::singleShot(ms, Qt::PreciseTimer, &laco, &QEventLoop::quit);
+            QEventLoop* fora = std::exchange(espera_, &laco);
+            laco.exec();
+            espera_ = fora;
+        }
+    }
+    if (abandonada_)
+        throw RodadaAbandonada();
+}
+
+void MundoQt::Abandona()
+{
+    abandonada_ = true;
+    if (espera_)
+        espera_->quit();
+}
+
+void MundoQt::Retoma()
+{
+    abandonada_ = false;
 }
 
 void MundoQt::MostraCursor(bool visivel)

@@ -7,7 +7,11 @@
 
 class Navegador;
 class Som;
+class QEventLoop;
 class QWidget;
+
+// Raised by a pause once the window is closing: the round under way is left where it stands.
+class RodadaAbandonada {};
 
 class MundoQt : public Mundo {
 public:
@@ -34,6 +38,12 @@ public:
     // The window's events run while it repaints and waits, so clicks and the chat go on.
     void Repinta() override;
     void Pausa(int ms) override;
+    // Instead of the window's event loop, a test's clock takes each wait: no time passes.
+    std::function<void(int ms)> relogio;
+    // The window is closing: a wait under way ends at once, and it and every later one raise
+    // `RodadaAbandonada`, until `Retoma`.
+    void Abandona();
+    void Retoma();
     void MostraCursor(bool visivel) override;
     void MostraAba(int indice) override;
     void AbortaDownload() override;
@@ -50,4 +60,6 @@ private:
 
     std::unique_ptr<Som> toca_[3];
     GeradorContado gerador_;
+    QEventLoop* espera_ = nullptr; // the wait under way, if any
+    bool abandonada_ = false;
 };

@@ -2,6 +2,7 @@
 #include "web/Paginas.h"
 #include "biblioteca/Biblioteca.h"
 #include "motor/JogosSalvos.h"
+#include "motor/RitmoDados.h"
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -63,6 +64,17 @@ QString Medidores()
     for (const auto& m : medidores)
         h += QStringLiteral("  <p><span id=\"%1\"></span>%2</p>\n").arg(QLatin1String(m.rotulo), MedidorHtml(m.atributo, m.rotulo, m.nome));
     return h;
+}
+
+// How the dice roll, "Dados": the page keeps the reader's choice in the browser.
+QString EscolhaDosDados()
+{
+    QString opcoes;
+    for (const QString& nome : NomesRitmoDados)
+        opcoes += QStringLiteral("<option value=\"%1\">%1</option>").arg(nome);
+    return QStringLiteral("  <p><label for=\"ritmoDados\">Dados:</label> <select id=\"ritmoDados\" "
+                          "title=\"Como os dados rolam nas lutas e nos testes: o resultado é o mesmo nos três\">%1</select></p>\n")
+        .arg(opcoes);
 }
 
 } // namespace
@@ -178,6 +190,7 @@ QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, 
              "  <div id=\"dados\"><figure><span class=\"dado\" data-dado=\"ataque\" data-face=\"0\"></span><figcaption id=\"LabAt\"></figcaption></figure>"
              "<figure><span class=\"dado\" data-dado=\"defesa\" data-face=\"0\"></span><figcaption id=\"LabDf\"></figcaption></figure></div>\n"
              "  <p id=\"LabPag\"></p>\n"
+             "%8"
              "  <p class=\"botoes\"><button type=\"button\" data-acao=\"voltar\" title=\"Desfaz a última jogada (Voltar do navegador)\" disabled>Voltar</button>"
              "<button type=\"button\" data-acao=\"avancar\" title=\"Refaz a jogada desfeita (Avançar do navegador)\" disabled>Avançar</button></p>\n"
              "  <p class=\"botoes\"><button id=\"muda\" type=\"button\">Muda</button><button id=\"grava\" type=\"button\">GRV</button>"
@@ -204,7 +217,8 @@ QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, 
              "<p id=\"avisoSalvos\" role=\"status\"></p><ul id=\"listaSalvos\"></ul></section>\n"
              "</main>\n<script src=\"/ler/_quelar/leitor.js\"></script>\n</body></html>\n")
              .arg(EscapaHtml(livro.local), EscapaHtml(NomeBiblioteca), EscapaHtml(livro.titulo), QString::fromLatin1(abertura),
-                  Medidores(), MedidorHtml("ogro", "LbfOgro", QStringLiteral("Força do oponente")), QString::number(MaximoNomeSalvo));
+                  Medidores(), MedidorHtml("ogro", "LbfOgro", QStringLiteral("Força do oponente")), QString::number(MaximoNomeSalvo),
+                  EscolhaDosDados());
     return h.toUtf8();
 }
 

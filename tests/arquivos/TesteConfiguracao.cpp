@@ -112,3 +112,38 @@ TEST(Configuracao, TamanhoDaFonteDoEditorNaOitavaLinha)
         EXPECT_EQ(c.Server, QStringLiteral("a"));
     }
 }
+
+TEST(Configuracao, RitmoDosDadosNaNonaLinha)
+{
+    // Written only when it is not "animados", after the answers' and the font's lines (left empty).
+    const struct {
+        int fonte;
+        RitmoDados dados;
+        QByteArray fim;
+    } gravados[] = {
+        {FonteEditorPadrao, RitmoDados::Animados, "s\r\n"},
+        {FonteEditorPadrao, RitmoDados::Rapidos, "s\r\n\r\n\r\nr\xe1pidos\r\n"},
+        {12, RitmoDados::SemAnimacao, "s\r\n\r\n12\r\nsem anima\xe7\xe3o\r\n"},
+    };
+    for (const auto& g : gravados) {
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath(QStringLiteral("vorpek.ini"));
+        Configuracao c{"a", "b", "c", "d", "e", "s", {}, g.fonte, g.dados};
+        GravaConfiguracao(caminho, c);
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().endsWith("\r\ne\r\n" + g.fim)) << g.fim.constData();
+        Configuracao lida;
+        CarregaConfiguracao(caminho, lida);
+        EXPECT_EQ(lida.Dados, g.dados);
+        EXPECT_EQ(lida.FonteEditor, g.fonte);
+    }
+    // Old files and other words leave "animados".
+    for (const QByteArray& arquivo : {QByteArray("a\nb\nc\nd\ne\nf\n\n12\n"), QByteArray("a\nb\nc\nd\ne\nf\n\n\nlentos\n"),
+                                      QByteArray("a\nb\nc\nd\ne\nf\n\n\nRAPIDOS\n")}) {
+        QTemporaryDir dir;
+        Configuracao c;
+        CarregaConfiguracao(Grava(dir, arquivo), c);
+        EXPECT_EQ(c.Dados, RitmoDados::Animados) << arquivo.constData();
+    }
+}

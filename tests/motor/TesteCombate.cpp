@@ -346,3 +346,55 @@ TEST(RoteiroLuta, NumeradoPeloRoteiro)
 }
 
 } // namespace
+
+// The dice's pace changes only the waiting: the same draws give the same fight, frame for frame
+// in what it leaves, whether the dice roll slowly, quickly or not at all.
+TEST(RitmoDados, MesmaLutaNosTresRitmos)
+{
+    struct Partida {
+        Vista painel;
+        QStringList sons;
+        int sorteios = 0, pagina = 0, faceAt = 0, faceDf = 0, forcaOgro = 0, pausa = 0;
+        QImage dadoAt, dadoDf;
+        std::vector<int> pausas;
+        long long pausasMs = 0;
+    };
+    for (const int modo : {1, 2}) {
+        SCOPED_TRACE(modo);
+        const auto joga = [modo](RitmoDados ritmo) {
+            Livro l(LivroDeLuta(QStringLiteral("/*<std%1>").arg(modo)));
+            l.Comeca();
+            l.jogo.ritmoDados = ritmo;
+            l.mundo.DefineSemente(20261213);
+            for (int i = 0; i < 12 && l.jogo.Estado.Pagina == 0; ++i)
+                l.jogo.Escolhe(2); // the numbered opponent, until it falls or the player does
+            l.jogo.Escolhe(3);     // and a dice test
+            const EstadoJogo& e = l.jogo.Estado;
+            return Partida{l.jogo.painel, l.SonsTocados(), l.mundo.sorteios, e.Pagina, e.FaceAt, e.FaceDf,
+                           e.ForcaOgro[1], e.Pausa, l.jogo.DadoAt, l.jogo.DadoDf, l.mundo.pausas, l.mundo.pausasMs};
+        };
+        const Partida animados = joga(RitmoDados::Animados);
+        ASSERT_GT(animados.sorteios, 2);
+        ASSERT_GT(animados.pausasMs, 1000);
+        for (const RitmoDados ritmo : {RitmoDados::Rapidos, RitmoDados::SemAnimacao}) {
+            SCOPED_TRACE(NomeDoRitmo(ritmo).toStdString());
+            const Partida p = joga(ritmo);
+            EXPECT_TRUE(p.painel == animados.painel);
+            EXPECT_EQ(p.sons, animados.sons);
+            EXPECT_EQ(p.sorteios, animados.sorteios);
+            EXPECT_EQ(p.pagina, animados.pagina);
+            EXPECT_EQ(p.faceAt, animados.faceAt);
+            EXPECT_EQ(p.faceDf, animados.faceDf);
+            EXPECT_EQ(p.forcaOgro, animados.forcaOgro);
+            EXPECT_EQ(p.pausa, animados.pausa);
+            EXPECT_EQ(p.dadoAt, animados.dadoAt);
+            EXPECT_EQ(p.dadoDf, animados.dadoDf);
+            if (ritmo == RitmoDados::Rapidos) {
+                EXPECT_EQ(p.pausasMs, animados.pausasMs / 4); // what is left over is carried, not lost
+                EXPECT_LT(p.pausas.size(), animados.pausas.size());
+            } else {
+                EXPECT_TRUE(p.pausas.empty()) << p.pausas.size() << " pauses";
+            }
+        }
+    }
+}

@@ -25,6 +25,7 @@
 #include "publicacao/ZipDeTeste.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QBitmap>
 #include <QBuffer>
 #include <QDir>
@@ -609,7 +610,7 @@ TEST_F(Janela, ErroDeUmaTagApareceNoRelatorioEOProgramaSegue)
     EXPECT_EQ(Pagina(), 0); // the click ended before the game page was shown
 }
 
-TEST_F(Janela, CliqueDuranteOutroTratamentoEIgnorado)
+TEST_F(Janela, CliqueDuranteOutroTratamentoCorreDepoisDele)
 {
     Abre();
     bool dentro = false, depois = false;
@@ -621,6 +622,17 @@ TEST_F(Janela, CliqueDuranteOutroTratamentoEIgnorado)
     form->Protege([] { throw ErroRelatado(QStringLiteral("x")); });
     form->Protege([&] { dentro = true; });
     EXPECT_TRUE(dentro);
+    // The handler asked for inside another runs on a later turn of the event loop, once, in order.
+    std::vector<int> ordem;
+    form->Protege([&] {
+        form->Protege([&] { ordem.push_back(1); });
+        form->Protege([&] { ordem.push_back(2); });
+        ordem.push_back(0);
+    });
+    EXPECT_EQ(ordem, std::vector<int>{0});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ordem.size() == 3; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ordem, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(Janela, BotaoDeVariaveisAlternaAJanela)
@@ -943,4 +955,121 @@ TEST_F(Janela, CadaLegendaAoLadoDeUmBotaoClica)
         }
     }
     EXPECT_GE(legendas, 15);
+// A fight whose every end (won, lost) comes back to a page with the same fight, so any number of
+// rounds can be played; the seam's waits go to a clock the test drives, and the rounds counted.
+struct LutaNaJanela : Janela {
+    int rodadas = 0;   // exchanges begun: each hides the pointer once
+    int pausas = 0;    // waits asked for through the seam
+    std::function<void(int pausa)> aCadaPausa = [](int) {};
+
+    void Comeca()
+    {
+        Abre();
+        PoeTexto(QStringLiteral("/*<std2>\n@000\nLute!\n%Lutar :0\n\n@999\nDe novo.\n%Lutar :0\n\n@FIM"));
+        Pressiona(form->Principal->btRodar);
+        Clica(form->Abertura()->Aber, QPoint(5, 5));
+        form->mundo.relogio = [this](int) { aCadaPausa(++pausas); };
+        form->mundo.mostraCursor = [this, mostra = form->mundo.mostraCursor](bool visivel) {
+            rodadas += visivel ? 0 : 1;
+            mostra(visivel);
+        };
+    }
+    void Luta() { Clica(form->PagJogo()->BotoesEscolha[1]); }
+};
+
+} // namespace
+
+TEST_F(LutaNaJanela, CliqueDuranteARodadaNuncaSePerde)
+{
+    // Those that cannot disturb the round act at once, in the middle of it; a click that would
+    // enter the game again waits for the round to end and then runs.
+    const struct {
+        const char* nome;
+        std::function<void(LutaNaJanela&)> clica;
+        std::function<bool(LutaNaJanela&)> feito;
+        bool naHora;
+    } casos[] = {
+        {"Principal", [](LutaNaJanela& t) { Pressiona(t.form->btPrinc); },
+         [](LutaNaJanela& t) { return t.Pagina() == int(Aba::Principal); }, true},
+        {"Variáveis", [](LutaNaJanela& t) { Clica(t.form->Editor()->BotaoVariaveis); },
+         [](LutaNaJanela& t) { return t.form->JanelaDeVariaveis()->isVisible(); }, true},
+        {"outra rodada", [](LutaNaJanela& t) { t.Luta(); }, [](LutaNaJanela& t) { return t.rodadas == 2; }, false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Comeca();
+        bool feitoNaHora = false;
+        int pausasDepois = 0;
+        aCadaPausa = [&](int pausa) {
+            if (pausa == 2) {
+                caso.clica(*this);
+                feitoNaHora = caso.feito(*this);
+            } else if (pausa > 2) {
+                ++pausasDepois;
+            }
+        };
+        Luta();
+        EXPECT_EQ(rodadas, 1);
+        EXPECT_EQ(feitoNaHora, caso.naHora);
+        EXPECT_GT(pausasDepois, 0) << "the round went on after the click";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return caso.feito(*this); }, 5000));
+        EXPECT_EQ(rodadas, caso.naHora ? 1 : 2);
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        form->JanelaDeVariaveis()->hide();
+        form.reset();
+        rodadas = pausas = 0;
+    }
+}
+
+TEST_F(LutaNaJanela, FecharDuranteARodadaAbandonaARodada)
+{
+    Comeca();
+    resposta = JanelaPrincipal::Alteracoes::Descartar; // the unsaved text is let go, so the window may close
+    int pausasAoFechar = 0;
+    bool depoisDoFim = false;
+    aCadaPausa = [&](int pausa) {
+        if (pausa == 3) {
+            Luta(); // waits for the round, and goes with it
+            form->Protege([&] { depoisDoFim = true; });
+            form->close();
+            pausasAoFechar = pausa;
+        }
+    };
+    Luta();
+    EXPECT_EQ(pausasAoFechar, 3);
+    EXPECT_EQ(pausas, 3) << "no wait, nor any step of the round, after the window closed";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the pointer is back";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rodadas, 1);
+    EXPECT_FALSE(depoisDoFim);
+    // The window answers a handler at once again, then goes without calling the game.
+    bool livre = false;
+    form->Protege([&] { livre = true; });
+    EXPECT_TRUE(livre);
+    form.reset();
+    QCoreApplication::processEvents();
+}
+
+TEST_F(LutaNaJanela, RitmoDosDadosEscolhidoNoJogoEGuardado)
+{
+    Comeca();
+    QComboBox* dados = form->PagJogo()->Dados;
+    QStringList nomes;
+    for (int i = 0; i < dados->count(); ++i)
+        nomes << dados->itemText(i);
+    EXPECT_EQ(nomes, (QStringList{"animados", QStringLiteral("rápidos"), QStringLiteral("sem animação")}));
+    EXPECT_EQ(dados->currentText(), QStringLiteral("animados"));
+    dados->setFocus();
+    QTest::keyClick(dados, Qt::Key_End);
+    EXPECT_EQ(form->jogo->ritmoDados, RitmoDados::SemAnimacao);
+    Luta();
+    EXPECT_EQ(rodadas, 1);
+    EXPECT_EQ(pausas, 0) << "without animation nothing waits";
+    // Kept in the settings file at once, and read back by the next window.
+    form.reset();
+    Abre();
+    EXPECT_EQ(form->Campos.Dados, RitmoDados::SemAnimacao);
+    EXPECT_EQ(form->jogo->ritmoDados, RitmoDados::SemAnimacao);
+    EXPECT_EQ(form->PagJogo()->Dados->currentText(), QStringLiteral("sem animação"));
 }

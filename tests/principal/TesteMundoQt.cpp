@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -97,4 +98,27 @@ TEST(MundoQt, OsJogadoresVemDoPluginEUmArquivoQueNaoTocaNaoContaComoTocando)
     MundoQt mundo;
     mundo.TocaArquivo(1, QStringLiteral("lixo.wav"), caminho);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !mundo.Tocando(1); }));
+}
+
+// The real wait runs the window's events, and closing the window ends it at once, however long
+// it was to be: here a minute, ended by an event that ran during it.
+TEST(MundoQt, PausaAtendeEventosEAbandonadaAcabaNaHora)
+{
+    MundoQt mundo;
+    bool atendido = false;
+    QTimer::singleShot(0, [&] {
+        atendido = true;
+        mundo.Abandona();
+    });
+    EXPECT_THROW(mundo.Pausa(60000), RodadaAbandonada);
+    EXPECT_TRUE(atendido);
+    EXPECT_THROW(mundo.Pausa(1), RodadaAbandonada) << "every later wait of the round too";
+    mundo.Retoma();
+    EXPECT_NO_THROW(mundo.Pausa(0));
+    // A test's clock takes the waits instead: no time passes.
+    std::vector<int> pedidas;
+    mundo.relogio = [&](int ms) { pedidas.push_back(ms); };
+    mundo.Pausa(60000);
+    mundo.Pausa(0);
+    EXPECT_EQ(pedidas, std::vector<int>{60000});
 }

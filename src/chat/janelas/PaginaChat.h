@@ -28,7 +28,8 @@ protected:
 class PaginaChat : public QWidget {
     Q_OBJECT
 public:
-    // Runs a handler so that a reported failure ends it and reaches the error report.
+    // Runs a handler so that a reported failure ends it and reaches the error report; asked for
+    // during a fight round, it runs after the round, so it holds copies of what it uses.
     using Protecao = std::function<void(const std::function<void()>&)>;
     PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Protecao protege);
 

@@ -212,20 +212,21 @@ void PaginaFotos::MostraClub()
 
 void PaginaFotos::Liga()
 {
+    // Each handler holds copies of what it uses: one may wait for a fight round to end first.
     // The face buttons read Shift from the press that fired them.
     const auto botao = [this](BotaoImagem* b, std::function<void(bool shift)> acao) {
         connect(b, &BotaoImagem::pressionado, this, [this, acao] {
             const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-            protege_([&] { acao(shift); });
+            protege_([acao, shift] { acao(shift); });
         });
     };
     const auto imagem = [this](ImagemFotos* w, std::function<void(QPoint ponto, bool shift)> acao) {
         connect(w, &ImagemFotos::pressionada, this, [this, acao](QPoint ponto, Qt::KeyboardModifiers teclas) {
-            protege_([&] { acao(ponto, teclas & Qt::ShiftModifier); });
+            protege_([acao, ponto, shift = bool(teclas & Qt::ShiftModifier)] { acao(ponto, shift); });
         });
     };
     const auto clique = [this](QToolButton* b, void (PaginaFotos::*acao)()) {
-        connect(b, &QToolButton::clicked, this, [this, acao] { protege_([&] { (this->*acao)(); }); });
+        connect(b, &QToolButton::clicked, this, [this, acao] { protege_([this, acao] { (this->*acao)(); }); });
     };
     const auto face = [this](OperacaoFace semShift, OperacaoFace comShift) {
         return [this, semShift, comShift](bool shift) {
@@ -259,8 +260,8 @@ void PaginaFotos::Liga()
     });
     connect(ListaFotos, &QListWidget::currentRowChanged, this, [this](int linha) { biblioteca_.ListaFotosSel = linha; });
     connect(ListaFotos, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        protege_([&] {
-            biblioteca_.ListaFotosSel = ListaFotos->row(item);
+        protege_([this, linha = ListaFotos->row(item)] {
+            biblioteca_.ListaFotosSel = linha;
             biblioteca_.BaixaFolhaSelecionada();
         });
     });

@@ -6,6 +6,7 @@
 #include "arte/Pele.h"
 #include "controles/Controles.h"
 #include "controles/Navegador.h"
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QKeySequence>
 #include <QPushButton>
@@ -119,6 +120,14 @@ PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
     btSalvos = new QPushButton(QStringLiteral("JOGOS SALVOS"), painel);
     btSalvos->setGeometry(9, 371, 122, 16);
     btSalvos->setFont(pequena);
+    NovoRotulo(painel, QStringLiteral("Dados:"), QRect(5, 250, 40, 16), Arial, 11, true, Marrom, direita);
+    Dados = new QComboBox(painel);
+    Dados->setGeometry(48, 248, 84, 20);
+    Dados->setFont(pequena);
+    for (const QString& nome : NomesRitmoDados)
+        Dados->addItem(nome);
+    Dados->setToolTip(QStringLiteral("Como os dados rolam nas lutas e nos testes: o resultado é o mesmo nos três"));
+    connect(Dados, &QComboBox::activated, this, [this](int i) { emit ritmoDados(RitmoDados(i)); });
     Atalhos(this, btVolta, {QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)});
     Atalhos(this, btAvanca, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
@@ -167,6 +176,7 @@ void PaginaJogo::Atualiza(const Jogo& jogo)
     MostraImagem(Foto, jogo.Foto);
     MostraRotulo(RotuloPersonagem, jogo.painel.Personagem);
     MostraRotulo(RotuloPagina, jogo.painel.Pagina);
+    Dados->setCurrentIndex(int(jogo.ritmoDados)); // only a person's choice signals
     MostraRotulo(LegendaForca, jogo.painel.LegendaForca);
     MostraRotulo(LegendaPoder, jogo.painel.LegendaPoder);
     MostraRotulo(LegendaSorte, jogo.painel.LegendaSorte);

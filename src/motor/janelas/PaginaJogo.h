@@ -2,11 +2,13 @@
 // and pass clicks on; they hold no game state of their own.
 #pragma once
 #include <QLabel>
+#include "motor/RitmoDados.h"
 #include <QWidget>
 #include <array>
 
 class BarraMedidor;
 class Jogo;
+class QComboBox;
 class QPushButton;
 class Navegador;
 
@@ -31,6 +33,7 @@ public:
     QPushButton* btVolta;  // also Backspace and Ctrl+Z while the page shows
     QPushButton* btAvanca; // also Ctrl+Shift+Z
     QPushButton* btSalvos; // the named games
+    QComboBox* Dados;      // how the dice roll: "animados", "rápidos", "sem animação"
     QWidget* MolduraWeb;
 
 signals:
@@ -41,6 +44,7 @@ signals:
     void volta();
     void avanca();
     void salvos();
+    void ritmoDados(RitmoDados ritmo);
 
 private:
     QLabel *Foto, *RotuloPersonagem, *RotuloPagina, *LegendaForca, *LegendaPoder, *LegendaSorte, *RotuloNomeOgro, *RotuloForcaOgro, *RotuloAtaque, *RotuloDefesa, *DadoAt, *DadoDf;

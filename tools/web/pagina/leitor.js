@@ -136,6 +136,9 @@
       jogadores[ev.fecha] = null;
     }
     if ('som' in ev) {
+      // A player plays one file at a time, as the program's do; without animation a round's
+      // sounds come one right after the other.
+      if (jogadores[ev.jogador]) jogadores[ev.jogador].pause();
       const audio = new Audio(endereco + '?arquivo=' + encodeURIComponent(ev.som));
       jogadores[ev.jogador] = audio;
       audio.play().catch(() => {}); // a browser that refuses to play leaves the game as it is
@@ -226,10 +229,29 @@
     mostraErro(r.erro);
   }
 
-  // The frames of a fight or a test, each after its wait, then the page as it ends.
+  // How the dice roll ("Dados"): the reader's choice for every book, kept in this browser. The
+  // answer is the same for the three; only the waiting between its frames changes.
+  const chaveDados = 'quelar-dados';
+  const escolhaDados = $('ritmoDados');
+  const dadosGuardados = le(duravel, chaveDados);
+  if (Array.from(escolhaDados.options).some((o) => o.value === dadosGuardados)) escolhaDados.value = dadosGuardados;
+  escolhaDados.addEventListener('change', () => escreve(duravel, chaveDados, escolhaDados.value));
+  const SemAnimacao = 'sem animação';
+  // A frame's wait at the chosen pace: a quarter of it when quick.
+  function esperaDe(ms) {
+    return escolhaDados.value === 'rápidos' ? ms / 4 : ms;
+  }
+
+  // The frames of a fight or a test, each after its wait, then the page as it ends. Without
+  // animation only the frames' sounds play, and the page shows at once.
   function anima(r) {
     const g = geracao;
     const eventos = r.linhaDoTempo;
+    if (escolhaDados.value === SemAnimacao) {
+      eventos.forEach(toca);
+      mostraFinal(r);
+      return;
+    }
     if (eventos.length === 0 && r.esperaFinal === 0) { mostraFinal(r); return; }
     animando = true;
     corpo.dataset.animando = '1';
@@ -242,14 +264,14 @@
           if (ev.painel) aplicaPainel(ev.painel);
           toca(ev);
           proximo();
-        }, ev.espera);
+        }, esperaDe(ev.espera));
       } else {
         setTimeout(() => {
           if (g !== geracao) return;
           mostraFinal(r);
           animando = false;
           corpo.dataset.animando = '0';
-        }, r.esperaFinal);
+        }, esperaDe(r.esperaFinal));
       }
     };
     proximo();
