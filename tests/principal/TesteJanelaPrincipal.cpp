@@ -955,6 +955,10 @@ TEST_F(Janela, CadaLegendaAoLadoDeUmBotaoClica)
         }
     }
     EXPECT_GE(legendas, 15);
+}
+
+namespace {
+
 // A fight whose every end (won, lost) comes back to a page with the same fight, so any number of
 // rounds can be played; the seam's waits go to a clock the test drives, and the rounds counted.
 struct LutaNaJanela : Janela {
