@@ -116,11 +116,6 @@ struct FundoDasEscolhas {
     uint32_t pincel = 0xFFFFFF; // the colour "cls" paints with
 };
 
-QString Hexa(uint32_t cor)
-{
-    return QStringLiteral("%1").arg(cor, 6, 16, QChar(u'0')).toUpper();
-}
-
 class Verificador {
 public:
     Verificador(TextoLivro& texto, const QString& dir) : texto_(texto), dir_(dir), n_(texto.NumLinhas()) {}
@@ -422,9 +417,11 @@ private:
     {
         for (const TagLida& t : tags) {
             if (t.nome == QLatin1String("bkg")) {
-                f.pincel = LeCor(t.valor);
+                // A colour that does not read is the checker's error on that line already.
+                if (const auto cor = LeInteiro(QLatin1Char('$') + t.valor))
+                    f.pincel = uint32_t(*cor);
             } else if (t.nome == QLatin1String("cls") && (t.oper == u'=' || t.oper == u'_')) {
-                f = {true, ParaQColor(f.pincel), QStringLiteral("a cor de fundo %1").arg(Hexa(f.pincel)), f.pincel};
+                f = {true, ParaQColor(f.pincel), QStringLiteral("a cor de fundo %1").arg(CorHex(f.pincel)), f.pincel};
             } else if (t.nome == QLatin1String("fnd") && !j.Buf.imagem.isNull()) {
                 f = {true, MediaAtrasDasEscolhas(j.Buf.imagem), QStringLiteral("a figura %1").arg(t.valor), j.Telao.corPincel};
             }
@@ -443,7 +440,7 @@ private:
                 Aponta(i, false,
                        QStringLiteral("a legenda desta escolha (cor %1) quase não se lê sobre %2: o contraste é %3:1, "
                                       "e o mínimo é %4:1; mude a cor com <ink%5...> ou o fundo")
-                           .arg(Hexa(tinta), fundo.oQue, QString::number(razao, 'f', 1), QString::number(ContrasteMinimo, 'f', 0))
+                           .arg(CorHex(tinta), fundo.oQue, QString::number(razao, 'f', 1), QString::number(ContrasteMinimo, 'f', 0))
                            .arg(k));
         }
     }

@@ -80,6 +80,8 @@ struct ErrosDeRede : ::testing::Test {
         form->perguntaAlteracoes = [](const QString&) { return JanelaPrincipal::Alteracoes::Descartar; };
         form->relataErro = [this](const QString& t) { erros << t; };
         form->avisaFalha = [this](const QString& t) { caixas << t; };
+        // The publishing dialog answered with the fields as they are.
+        form->perguntaPublicacao = [](const DadosPublicacao& d, const QStringList&) { return std::optional(d); };
         form->escolheLivro = [this] { return autor.filePath(QStringLiteral("ilha/ilha.txt")); };
         // A slow server is given up on soon; the program waits 30 s.
         for (CanalHttp* canal : {&form->biblioteca->CanalLivros, &form->biblioteca->CanalClube})

@@ -180,21 +180,23 @@ TEST_F(JanelaBiblioteca, UmCliqueDuranteOutroSoEntraSeEsteEsperaUmDownload)
     servidor.Responde("/lento.txt", {"HTTP/1.1 200 OK\r\n\r\nabc", true});
     QTcpSocket* segurado = nullptr;
     servidor.aoSegurar = [&](QTcpSocket* s) { segurado = s; };
-    bool dentroDaEspera = false, dentroDaLuta = true;
+    bool dentroDaEspera = false, dentroDaLuta = false, lutaDentroDoOutro = false;
     QuandoChegar([&] {
         form->Protege([&] {
             dentroDaEspera = true;
-            // A handler that runs inside still keeps others out while it works.
+            // A handler that runs inside still keeps others out while it works: the one asked
+            // for then waits for it, and runs after.
             form->Protege([&] { dentroDaLuta = true; });
+            lutaDentroDoOutro = dentroDaLuta;
         });
         ServidorTeste::Fecha(segurado);
     });
-    dentroDaLuta = false;
     QString estado;
     form->Protege([&] { estado = form->biblioteca->BaixaArquivo(form->DirProg, servidor.endereco(), "lento.txt"); });
     EXPECT_EQ(estado, StatusOk);
     EXPECT_TRUE(dentroDaEspera);
-    EXPECT_FALSE(dentroDaLuta);
+    EXPECT_FALSE(lutaDentroDoOutro);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dentroDaLuta; }, 10000));
     bool depois = false;
     form->Protege([&] { depois = true; });
     EXPECT_TRUE(depois);

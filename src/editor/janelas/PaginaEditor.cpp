@@ -256,8 +256,11 @@ void PaginaEditor::MontaBusca()
 
 void PaginaEditor::MontaGravacao()
 {
-    btGravarComo = new BotaoPele(QStringLiteral("Gravar como…"), this, QRect(8, 347, 74, 20));
-    btVersoes = new BotaoPele(QStringLiteral("Versões…"), this, QRect(84, 347, 50, 20));
+    // Each as wide as its words, side by side, left of the text.
+    const QString gravarComo = QStringLiteral("Gravar como…"), versoes = QStringLiteral("Versões…");
+    const int larguraGravar = BotaoPele::LarguraPara(gravarComo, 74), larguraVersoes = BotaoPele::LarguraPara(versoes, 50);
+    btGravarComo = new BotaoPele(gravarComo, this, QRect(8, 347, larguraGravar, 20));
+    btVersoes = new BotaoPele(versoes, this, QRect(8 + larguraGravar + 2, 347, larguraVersoes, 20));
     btVersoes->setToolTip(QStringLiteral("As versões que cada gravação substituiu: compare com o texto de hoje e restaure"));
     connect(btVersoes, &QPushButton::clicked, this, &PaginaEditor::AbreVersoes);
     btGravarComo->setToolTip(QStringLiteral("Grava o livro noutra pasta ou com outro nome (Ctrl+Shift+S)"));
