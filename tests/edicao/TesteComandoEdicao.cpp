@@ -20,6 +20,8 @@ namespace {
 
 const QString Exemplos = QStringLiteral(QUELAR_FIXTURES "/../assets/exemplos/caverna");
 const QString Informacao = QStringLiteral(QUELAR_FIXTURES "/../assets/biblioteca/vorpek/exemplos/caverna/caverna.htm");
+// The sample library's own book, with its picture in a folder of its own.
+const QString Farol = QStringLiteral(QUELAR_FIXTURES "/../assets/biblioteca/vorpek/livros/farol");
 
 // A book whose lines use every kind of tag of the table, the marker codes and a random jump.
 const QStringList TodasAsTags{
@@ -87,6 +89,9 @@ protected:
         for (const QString& nome : QDir(Exemplos).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(Exemplos + u'/' + nome, Pasta("caverna") + u'/' + nome));
         ASSERT_TRUE(QFile::copy(Informacao, Pasta("caverna") + QStringLiteral("/caverna.htm")));
+        ASSERT_TRUE(QDir().mkpath(Pasta("farol") + QStringLiteral("/fig")));
+        for (const QString nome : {"farol.txt", "farol.htm", "farol.inf", "fig/abertura.bmp"})
+            ASSERT_TRUE(QFile::copy(Farol + u'/' + nome, Pasta("farol") + u'/' + nome));
         GravaLivro(Tags(), TodasAsTags);
         GravaFigura(Pasta("tags") + QStringLiteral("/abertura.bmp"), {300, 200}, Qt::darkBlue);
         GravaFigura(Pasta("tags") + QStringLiteral("/painel.bmp"), {139, 425}, Qt::gray);
@@ -104,6 +109,7 @@ protected:
     QString Pasta(const char* nome) const { return dir_.filePath(QLatin1String(nome)); }
     QString Caverna() const { return Pasta("caverna") + QStringLiteral("/caverna.txt"); }
     QString Tags() const { return Pasta("tags") + QStringLiteral("/tags.txt"); }
+    QString FarolDaBiblioteca() const { return Pasta("farol") + QStringLiteral("/farol.txt"); }
     QString Saida(const char* nome) const { return dir_.filePath(QLatin1String(nome)); }
 
     // The edition made with --json: its numbering, page -> section.
@@ -330,9 +336,10 @@ class EdicaoEpubcheck : public ComandoEdicao {};
 
 TEST_F(EdicaoEpubcheck, AventuraELivroDeTodasAsTags)
 {
-    const QStringList epubs{Saida("caverna.epub"), Saida("tags.epub")};
+    const QStringList epubs{Saida("caverna.epub"), Saida("tags.epub"), Saida("farol.epub")};
     Edicao(Caverna(), epubs[0]);
     Edicao(Tags(), epubs[1]);
+    Edicao(FarolDaBiblioteca(), epubs[2]);
     std::vector<std::unique_ptr<QProcess>> checagens;
     for (const QString& epub : epubs) {
         checagens.push_back(std::make_unique<QProcess>());
