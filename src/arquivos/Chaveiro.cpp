@@ -10,7 +10,7 @@ QString GuardaSenha::Carrega(Configuracao& c)
     // login asks nothing of the desktop.
     if (c.Login.isEmpty())
         return {};
-    const Chaveiro::Leitura l = chaveiro_.Le();
+    const Chaveiro::Leitura l = chaveiro_.LeSenha();
     if (l.resultado == Chaveiro::Resultado::SemChaveiro)
         return {}; // nothing kept anywhere: the password is simply not given
     if (l.resultado == Chaveiro::Resultado::Falhou) {
@@ -34,14 +34,14 @@ Configuracao GuardaSenha::ParaOArquivo(const Configuracao& c, QString& aviso)
         noChaveiro_ = r == Chaveiro::Resultado::Feito;
         guardada_ = noChaveiro_ ? c.Senha : QString();
         if (!noChaveiro_)
-            aviso = Avisa(r);
+            aviso = AvisoUmaVez(r);
     }
     if (noChaveiro_)
         arquivo.Senha.clear();
     return arquivo;
 }
 
-QString GuardaSenha::Avisa(Chaveiro::Resultado r)
+QString GuardaSenha::AvisoUmaVez(Chaveiro::Resultado r)
 {
     if (avisado_)
         return {};

@@ -18,7 +18,7 @@ public:
         QString senha; // empty when none is kept
     };
     virtual ~Chaveiro() = default;
-    virtual Leitura Le() = 0;
+    virtual Leitura LeSenha() = 0;
     // Keeps `senha`; an empty one removes what was kept.
     virtual Resultado Grava(const QString& senha) = 0;
     // Why the last call failed, in the keyring's words; empty when it did not.
@@ -28,7 +28,7 @@ public:
 // A desktop without a keyring: the password stays in the settings file, as it always did.
 class SemChaveiro : public Chaveiro {
 public:
-    Leitura Le() override { return {}; }
+    Leitura LeSenha() override { return {}; }
     Resultado Grava(const QString&) override { return Resultado::SemChaveiro; }
 };
 
@@ -48,7 +48,8 @@ public:
     Configuracao ParaOArquivo(const Configuracao& c, QString& aviso);
 
 private:
-    QString Avisa(Chaveiro::Resultado r);
+    // The sentence for a failed keyring, the first time only; empty after.
+    QString AvisoUmaVez(Chaveiro::Resultado r);
 
     Chaveiro& chaveiro_;
     bool noChaveiro_ = false; // the keyring holds `guardada_`

@@ -54,7 +54,7 @@ Chaveiro::Resultado Executa(QKeychain::Job& job, QString& erro)
 
 } // namespace
 
-Chaveiro::Leitura ChaveiroDoSistema::Le()
+Chaveiro::Leitura ChaveiroDoSistema::LeSenha()
 {
     QKeychain::ReadPasswordJob job(Servico);
     Leitura l;

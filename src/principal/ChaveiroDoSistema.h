@@ -5,7 +5,7 @@
 
 class ChaveiroDoSistema : public Chaveiro {
 public:
-    Leitura Le() override;
+    Leitura LeSenha() override;
     Resultado Grava(const QString& senha) override;
     QString Erro() const override { return erro_; }
 

@@ -7,7 +7,7 @@
 class ChaveiroDeTeste : public Chaveiro {
 public:
     explicit ChaveiroDeTeste(Resultado modo) : modo(modo) {}
-    Leitura Le() override
+    Leitura LeSenha() override
     {
         ++leituras;
         return {modo, modo == Resultado::Feito ? guardada : QString()};
