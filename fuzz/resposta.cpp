@@ -26,11 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     }
     // The reader's promises: it never takes more than it got, a head past 64 KiB is refused,
     // a body follows only a status below 400, and the pieces do not change the outcome.
-    if (usados > n || inteiro.estado() != aosPedacos.estado() || inteiro.status() != aosPedacos.status() ||
+    if (usados > n || inteiro.estado() != aosPedacos.estado() || inteiro.codigo() != aosPedacos.codigo() ||
         inteiro.tamanhoDeclarado() != aosPedacos.tamanhoDeclarado() || inteiro.tipo() != aosPedacos.tipo())
         __builtin_trap();
     if (inteiro.estado() == LeitorResposta::Estado::Corpo &&
-        (inteiro.status() < 100 || inteiro.status() >= 400 || usados > LeitorResposta::LimiteCabecalho ||
+        (inteiro.codigo() < 100 || inteiro.codigo() >= 400 || usados > LeitorResposta::LimiteCabecalho ||
          usados != usadosAosPedacos))
         __builtin_trap();
     if (inteiro.estado() == LeitorResposta::Estado::Cabecalho && n > LeitorResposta::LimiteCabecalho)
@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     // as the downloads' reader does.
     LeitorResposta leErros(true);
     const qsizetype usadosComErros = leErros.Alimenta(resposta, n);
-    if (leErros.status() != inteiro.status() ||
-        (inteiro.status() < 400 && (leErros.estado() != inteiro.estado() || usadosComErros != usados)) ||
+    if (leErros.codigo() != inteiro.codigo() ||
+        (inteiro.codigo() < 400 && (leErros.estado() != inteiro.estado() || usadosComErros != usados)) ||
         (leErros.estado() == LeitorResposta::Estado::Corpo && usadosComErros > LeitorResposta::LimiteCabecalho))
         __builtin_trap();
     // What follows the head of a refusal may be the server's words: read within their bound, and

@@ -369,7 +369,7 @@ QString TransferenciaHttp::MotivoDaFalha() const
         return porProxy_ && urlValida_
                    ? QStringLiteral("o proxy não é válido: confira o proxy e a Porta (um endereço https não passa por proxy).")
                    : QStringLiteral("o endereço do servidor não é válido: confira o campo Servidor.");
-    if (const int status = leitor_.status(); status >= 400) {
+    if (const int status = leitor_.codigo(); status >= 400) {
         const QString palavras = PalavrasDoServidor();
         return MotivoDoStatus(status) + (palavras.isEmpty() ? QString() : QStringLiteral(" O servidor diz: %1").arg(palavras));
     }

@@ -74,7 +74,7 @@ public:
     qsizetype Alimenta(const char* dados, qsizetype tamanho);
 
     Estado estado() const { return estado_; }
-    int status() const { return status_; }
+    int codigo() const { return status_; } // the status code
     // Whether the response was refused for what it is (no HTTP status line, a head too long),
     // not for its status.
     bool Ilegivel() const { return estado_ == Estado::Recusada && (status_ < 400 || leErros_); }
@@ -168,7 +168,7 @@ private:
     bool TerminaSeCompleto();
     bool GuardaPalavras(const char* dados, qsizetype tamanho);
     // An answer of 400 or more that this transfer does not read as a body.
-    bool Recusada() const { return !leErros_ && leitor_.status() >= 400; }
+    bool Recusada() const { return !leErros_ && leitor_.codigo() >= 400; }
     QString MotivoDoStatus(int status) const;
     QString MotivoDoSocket() const;
     void Encerra(FimTransferencia fim);

@@ -169,7 +169,7 @@ ResultadoEnvio EnvioLivro::Envia(const QString& url, const EnvioHttp& envio)
         r.mensagem[0] = r.mensagem[0].toUpper();
         return r;
     }
-    r.status = t.Resposta().status();
+    r.status = t.Resposta().codigo();
     const QByteArray bytes = corpo.data();
     if (r.status >= 200 && r.status < 300) {
         r.link = LinkDaResposta(bytes);
