@@ -6,6 +6,7 @@
 #include "controles/Controles.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "fotos/janelas/PaginaFotos.h"
+#include "principal/JanelaDeTeste.h"
 #include "principal/JanelaPrincipal.h"
 #include "principal/PaginaPrincipal.h"
 #include "publicacao/EnvioLivro.h"
@@ -66,22 +67,14 @@ struct ErrosDeRede : ::testing::Test {
 
     void SetUp() override
     {
-        QDir().mkpath(autor.filePath(QStringLiteral("ilha/fig")));
-        QFile livro(autor.filePath(QStringLiteral("ilha/ilha.txt")));
-        ASSERT_TRUE(livro.open(QIODevice::WriteOnly));
-        livro.write("/*<aln=e>\r\n@000\r\n/*<fnd=fig/mar.bmp>\r\nTexto.\r\n/Fim :999\r\n\r\n@999\r\nFim.\r\n"
-                    "/Voltar :0\r\n\r\n@FIM\r\n");
-        livro.close();
-        QImage mar(8, 6, QImage::Format_RGB32);
-        mar.fill(Qt::blue);
-        ASSERT_TRUE(mar.save(autor.filePath(QStringLiteral("ilha/fig/mar.bmp")), "BMP"));
+        EscreveLivroIlha(autor);
+        if (HasFatalFailure())
+            return;
 
         form = std::make_unique<JanelaPrincipal>(prog.path() + u'/');
-        form->perguntaAlteracoes = [](const QString&) { return JanelaPrincipal::Alteracoes::Descartar; };
+        RespondeSemPerguntar(*form);
         form->relataErro = [this](const QString& t) { erros << t; };
         form->avisaFalha = [this](const QString& t) { caixas << t; };
-        // The publishing dialog answered with the fields as they are.
-        form->perguntaPublicacao = [](const DadosPublicacao& d, const QStringList&) { return std::optional(d); };
         form->escolheLivro = [this] { return autor.filePath(QStringLiteral("ilha/ilha.txt")); };
         // A slow server is given up on soon; the program waits 30 s.
         for (CanalHttp* canal : {&form->biblioteca->CanalLivros, &form->biblioteca->CanalClube})

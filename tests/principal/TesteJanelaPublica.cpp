@@ -4,6 +4,7 @@
 // is kept in the settings file.
 #include "arquivos/Configuracao.h"
 #include "editor/janelas/PaginaEditor.h"
+#include "principal/JanelaDeTeste.h"
 #include "principal/JanelaPrincipal.h"
 #include "principal/PaginaPrincipal.h"
 #include "publicacao/ServidorPublicar.h"
@@ -38,22 +39,13 @@ struct JanelaPublica : ::testing::Test {
         servidor.responde = [this](const ServidorPublicar::Pedido& p) {
             return ServidorPublicar::Biblioteca(raiz.path(), QStringLiteral("http://") + servidor.endereco(), p);
         };
-        QDir().mkpath(autor.filePath(QStringLiteral("ilha/fig")));
-        QFile livro(autor.filePath(QStringLiteral("ilha/ilha.txt")));
-        ASSERT_TRUE(livro.open(QIODevice::WriteOnly));
-        livro.write("/*<aln=e>\r\n@000\r\n/*<fnd=fig/mar.bmp>\r\nTexto.\r\n/Fim :999\r\n\r\n@999\r\nFim.\r\n"
-                    "/Voltar :0\r\n\r\n@FIM\r\n");
-        livro.close();
-        QImage mar(8, 6, QImage::Format_RGB32);
-        mar.fill(Qt::blue);
-        ASSERT_TRUE(mar.save(autor.filePath(QStringLiteral("ilha/fig/mar.bmp")), "BMP"));
+        EscreveLivroIlha(autor);
+        if (HasFatalFailure())
+            return;
 
         form = std::make_unique<JanelaPrincipal>(prog.path() + u'/');
-        // Whatever the test typed is dropped when it loads another book.
-        form->perguntaAlteracoes = [](const QString&) { return JanelaPrincipal::Alteracoes::Descartar; };
+        RespondeSemPerguntar(*form);
         form->relataErro = [](const QString& t) { ADD_FAILURE() << t.toStdString(); };
-        // The publishing dialog answered with the fields as they are.
-        form->perguntaPublicacao = [](const DadosPublicacao& d, const QStringList&) { return std::optional(d); };
         form->avisaFalha = [this](const QString& t) { caixas << t; };
         form->perguntaSenha = [this](const QString& servidor) {
             perguntas << servidor;
