@@ -67,6 +67,15 @@ struct Janela : ::testing::Test {
         Clica(form->Abertura()->Aber, QPoint(5, 5));
         return form->PagJogo();
     }
+    // "livros/dragao.txt" holding `bytes`, and the window open, choosing it when asked to load.
+    void AbreComDragao(const QByteArray& bytes = "@000\r\nOi\r\n@FIM\r\n")
+    {
+        QDir(dir.path()).mkdir(QStringLiteral("livros"));
+        Escreve(QStringLiteral("livros/dragao.txt"), bytes);
+        Abre();
+        form->escolheLivro = [this] { return dir.filePath(QStringLiteral("livros/dragao.txt")); };
+    }
+
     void Abre()
     {
         form = std::make_unique<JanelaPrincipal>(DirProg());
@@ -315,10 +324,7 @@ TEST_F(Janela, CarregarPacoteDesempacotaNumaPastaPropria)
 // be written is reported and the text stays.
 TEST_F(Janela, GravarEscreveNoArquivoDoLivroNuncaNoTitulo)
 {
-    QDir(dir.path()).mkdir(QStringLiteral("livros"));
-    Escreve(QStringLiteral("livros/dragao.txt"), "@000\r\nOi\r\n@FIM\r\n");
-    Abre();
-    form->escolheLivro = [this] { return dir.filePath(QStringLiteral("livros/dragao.txt")); };
+    AbreComDragao();
     Pressiona(form->Principal->btLoad);
     Pressiona(form->btEdic);
     PaginaEditor* ed = form->Editor();
@@ -395,10 +401,7 @@ TEST_F(Janela, LivroNovoPedeONomeENaoSobrescreveSemPerguntar)
 // "Gravar" saves and goes on; a text without changes is left without a question.
 TEST_F(Janela, AlteracoesNaoGravadasPerguntamAntes)
 {
-    QDir(dir.path()).mkdir(QStringLiteral("livros"));
-    Escreve(QStringLiteral("livros/dragao.txt"), "@000\r\nOi\r\n@FIM\r\n");
-    Abre();
-    form->escolheLivro = [this] { return dir.filePath(QStringLiteral("livros/dragao.txt")); };
+    AbreComDragao();
     form->setAttribute(Qt::WA_QuitOnClose, false); // closed and shown again here
     const std::vector<std::pair<const char*, std::function<void()>>> saidas = {
         {"Novo jogo", [this] { Pressiona(form->Principal->btNovo); }},
@@ -440,10 +443,7 @@ TEST_F(Janela, AlteracoesNaoGravadasPerguntamAntes)
 // where it is and writes nothing.
 TEST_F(Janela, CaractereQueOArquivoNaoGuardaNaoEGravado)
 {
-    QDir(dir.path()).mkdir(QStringLiteral("livros"));
-    Escreve(QStringLiteral("livros/dragao.txt"), "@000\r\nOi\r\n@FIM\r\n");
-    Abre();
-    form->escolheLivro = [this] { return dir.filePath(QStringLiteral("livros/dragao.txt")); };
+    AbreComDragao();
     Pressiona(form->Principal->btLoad);
     PaginaEditor* ed = form->Editor();
     QTextCursor c(form->documento->findBlockByNumber(1));
@@ -463,10 +463,7 @@ TEST_F(Janela, CaractereQueOArquivoNaoGuardaNaoEGravado)
 // back with what differs, and it comes back as the same book's text, not yet saved.
 TEST_F(Janela, TextoNaoGravadoVoltaDepoisDeUmaQueda)
 {
-    QDir(dir.path()).mkdir(QStringLiteral("livros"));
-    Escreve(QStringLiteral("livros/dragao.txt"), "@000\r\nOi\r\n@FIM\r\n");
-    Abre();
-    form->escolheLivro = [this] { return dir.filePath(QStringLiteral("livros/dragao.txt")); };
+    AbreComDragao();
     Pressiona(form->Principal->btLoad);
     QTextCursor c(form->documento->findBlockByNumber(1));
     c.movePosition(QTextCursor::EndOfBlock);
@@ -504,11 +501,8 @@ TEST_F(Janela, TextoNaoGravadoVoltaDepoisDeUmaQueda)
 // "Versões…" lists the version and restores it into the editor, not saved, one Ctrl+Z away.
 TEST_F(Janela, GravarGuardaAVersaoSubstituidaEVersoesARestaura)
 {
-    QDir(dir.path()).mkdir(QStringLiteral("livros"));
     const QByteArray original = QByteArrayLiteral("@000\nOl\xe1, \x93" "amigo\x94\n@FIM");
-    Escreve(QStringLiteral("livros/dragao.txt"), original);
-    Abre();
-    form->escolheLivro = [this] { return dir.filePath(QStringLiteral("livros/dragao.txt")); };
+    AbreComDragao(original);
     Pressiona(form->Principal->btLoad);
     Pressiona(form->btEdic);
     PaginaEditor* ed = form->Editor();
