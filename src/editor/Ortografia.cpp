@@ -1,5 +1,6 @@
 // Spelling by Hunspell.
 #include "editor/Ortografia.h"
+#include "editor/DicionarioRecortado.h"
 #include "editor/Palavras.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <hunspell.hxx>
 
 namespace {
@@ -113,7 +115,8 @@ QByteArray BytesDasRespostas(const QHash<QString, RespostaDicionario>& respostas
     return bytes;
 }
 
-Ortografia::Ortografia(const QString& base, const QString& respostas) : base_(base), arquivoRespostas_(respostas)
+Ortografia::Ortografia(const QString& base, const QString& respostas, Leitura leitura)
+    : base_(base), arquivoRespostas_(respostas)
 {
     temDicionario_ = QFileInfo(base + QStringLiteral(".aff")).isFile() && QFileInfo(base + QStringLiteral(".dic")).isFile();
     if (!temDicionario_)
@@ -121,7 +124,7 @@ Ortografia::Ortografia(const QString& base, const QString& respostas) : base_(ba
     if (QFile f(respostas); !respostas.isEmpty() && f.size() <= MaximoRespostas && f.open(QIODevice::ReadOnly))
         respostas_ = LeRespostas(f.read(MaximoRespostas));
     // With answers kept from before, the dictionary is read only if a word is new.
-    if (respostas_.isEmpty())
+    if (respostas_.isEmpty() && leitura == Leitura::Adiantada)
         ComecaLeitura();
 }
 
@@ -143,10 +146,42 @@ Hunspell* Ortografia::Dicionario() const
     return hunspell_.get();
 }
 
-void Ortografia::EsperaDicionario() const
+std::unique_ptr<Hunspell> Ortografia::LeRecorte(const QStringList& palavras) const
 {
-    if (lendo_.valid())
-        Dicionario();
+    QFile aff(base_ + QStringLiteral(".aff")), dic(base_ + QStringLiteral(".dic"));
+    if (!aff.open(QIODevice::ReadOnly) || !dic.open(QIODevice::ReadOnly))
+        return nullptr;
+    const std::optional<DicionarioRecortado> recorte = RecortaDicionario(aff.readAll(), dic.readAll(), palavras);
+    QTemporaryDir pasta;
+    if (!recorte || !pasta.isValid())
+        return nullptr;
+    const QString affRecortado = pasta.filePath(QStringLiteral("recorte.aff")), dicRecortado = pasta.filePath(QStringLiteral("recorte.dic"));
+    for (const auto& [caminho, bytes] : {std::pair{affRecortado, recorte->aff}, std::pair{dicRecortado, recorte->dic}})
+        if (QFile f(caminho); !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return nullptr;
+    return std::make_unique<Hunspell>(QFile::encodeName(affRecortado).constData(), QFile::encodeName(dicRecortado).constData());
+}
+
+void Ortografia::ConsultaPalavras(const QStringList& palavras) const
+{
+    if (!temDicionario_)
+        return;
+    QStringList novas;
+    for (const QString& p : palavras)
+        if (p.size() <= MaximoLetras && !respostas_.contains(p))
+            novas << p;
+    novas.removeDuplicates();
+    if (novas.isEmpty())
+        return;
+    // Once the whole dictionary is read or being read, it answers.
+    const std::unique_ptr<Hunspell> recorte = hunspell_ || lendo_.valid() ? nullptr : LeRecorte(novas);
+    for (const QString& p : novas) {
+        if (recorte)
+            respostas_.insert(p, {recorte->spell(EmUtf8(p)), false, {}});
+        else
+            Resposta(p, false);
+    }
+    respostasNovas_ = true;
 }
 
 const RespostaDicionario& Ortografia::Resposta(const QString& palavra, bool comSugestoes) const
@@ -277,11 +312,19 @@ QList<PalavraErrada> Ortografia::ErradasDaLinha(int i, const QString& linha, con
 
 QList<PalavraErrada> Ortografia::Erradas(const TextoLivro& texto, const ProsaLivro& prosa) const
 {
-    QList<PalavraErrada> erradas;
+    // Every prose word first, so the dictionary is asked about each distinct one once.
+    QList<PalavraErrada> palavras;
+    QSet<QString> distintas;
     for (int i = 0; i < prosa.linhas.size(); ++i)
         if (!prosa.linhas[i].trechos.isEmpty())
-            erradas += ErradasDaLinha(i, texto.LeLinha(i), prosa.linhas[i]);
-    return erradas;
+            for (const QString linha = texto.LeLinha(i); const Palavra& p : PalavrasDaLinha(linha, prosa.linhas[i])) {
+                palavras.append({i, p.inicio, linha.mid(p.inicio, p.tamanho)});
+                distintas.insert(palavras.last().palavra);
+            }
+    ConsultaPalavras(distintas.values());
+    distintas.removeIf([this](const QString& p) { return Correta(p); });
+    palavras.removeIf([&distintas](const PalavraErrada& p) { return !distintas.contains(p.palavra); });
+    return palavras;
 }
 
 QString FormataErrada(const QString& livro, const PalavraErrada& e, const QStringList& sugestoes)

@@ -2,7 +2,10 @@
 // (Debian's hunspell-pt-br), with the author's own words and the words ignored for a session.
 //
 // Use: make one `Ortografia` per book, early: the dictionary is read on a thread of its own
-// (about half a second) and the first question it must answer waits for it.
+// (about half a second) and the first question it must answer waits for it. A run that checks
+// one book and ends asks for `Leitura::QuandoPrecisar`: `Erradas` then answers the book's words
+// from the dictionary cut down to them (DicionarioRecortado.h), and only a suggestion or a word
+// met later reads it whole.
 // `CarregaPalavras(ArquivoDePalavras(livro))`, then `Erradas(texto, prosa)` for the whole book
 // or `ErradasDaLinha` for one line (an editor's highlighter); `Sugestoes` for a word's
 // replacements; "Adicionar ao dicionário" is `AdicionaPalavra`, "Ignorar" is `Ignora`.
@@ -65,9 +68,13 @@ QByteArray BytesDasRespostas(const QHash<QString, RespostaDicionario>& respostas
 
 class Ortografia {
 public:
+    // When the whole dictionary is read: at once, on a thread (an editor, which will meet every
+    // word), or the first time a question needs it.
+    enum class Leitura { Adiantada, QuandoPrecisar };
     // `base` + ".aff" and ".dic" are the dictionary's files; `respostas`, when given, the file of
     // its answers read now and written by `GuardaRespostas`.
-    explicit Ortografia(const QString& base = QString::fromLatin1(DicionarioPadrao), const QString& respostas = {});
+    explicit Ortografia(const QString& base = QString::fromLatin1(DicionarioPadrao), const QString& respostas = {},
+                        Leitura leitura = Leitura::Adiantada);
     ~Ortografia();
     Ortografia(const Ortografia&) = delete;
     Ortografia& operator=(const Ortografia&) = delete;
@@ -97,9 +104,10 @@ public:
     // Writes the answers to the file given, through a temporary file renamed over it, when they
     // changed; false when it could not (the answers only cost time to ask again).
     bool GuardaRespostas() const;
-    // Waits for the dictionary's reading, if under way: before a process that leaves this object
-    // unfreed ends.
-    void EsperaDicionario() const;
+
+    // Asks the dictionary about the words it has not answered; before the whole dictionary is
+    // read, a cut of it for just these words answers (a tenth of the time), exactly as it would.
+    void ConsultaPalavras(const QStringList& palavras) const;
 
     // The prose words the dictionary does not hold, in line order.
     QList<PalavraErrada> ErradasDaLinha(int i, const QString& linha, const LinhaProsa& prosa) const;
@@ -109,6 +117,8 @@ private:
     void AceitaPessoal(const QString& palavra);
     bool Pessoal(const QString& palavra) const;
     void ComecaLeitura() const;
+    // The dictionary cut down to `palavras`, read; null when it cannot be cut.
+    std::unique_ptr<Hunspell> LeRecorte(const QStringList& palavras) const;
     // The dictionary once read (waiting for it); null without one.
     Hunspell* Dicionario() const;
     // The dictionary's answer, asked the first time; `comSugestoes` asks its suggestions too.

@@ -356,14 +356,14 @@ int Conta(const TextoLivro& texto)
     return 0;
 }
 
-// The spelling of this run: the dictionary read on a thread of its own, unless its answers were
-// kept from before. It is never freed, as the end of the process does in no time what freeing it
-// would take a fifth of a second for; a reading under way ends before the process does.
+// The spelling of this run: the book's words are answered by the dictionary cut down to them, or
+// by the answers kept from before; the whole dictionary is read only for suggestions. It is never
+// freed, as the end of the process does in no time what freeing it would take a fifth of a second
+// for.
 Ortografia& OrtografiaDoProcesso(const QString& dicionario)
 {
     const QString base = dicionario.isEmpty() ? QString::fromLatin1(DicionarioPadrao) : dicionario;
-    static Ortografia* const ortografia = new Ortografia(base, RespostasGuardadas(base));
-    std::atexit([] { ortografia->EsperaDicionario(); });
+    static Ortografia* const ortografia = new Ortografia(base, RespostasGuardadas(base), Ortografia::Leitura::QuandoPrecisar);
     return *ortografia;
 }
 
@@ -402,8 +402,6 @@ int main(int argc, char** argv)
     const Pedido pedido = LeArgumentos(app.arguments());
     if (pedido.edicao.Pedida())
         return Edita(pedido);
-    // Started before the book is read, so the dictionary is read meanwhile.
-    Ortografia* ortografia = pedido.ortografia ? &OrtografiaDoProcesso(pedido.dicionario) : nullptr;
 
     QTextDocument documento;
     if (!CarregaLivro(pedido.livro, documento))
@@ -417,7 +415,7 @@ int main(int argc, char** argv)
     if (!pedido.impressa.isEmpty())
         return GravaEdicao(pedido, texto);
     if (pedido.ortografia)
-        return VerificaOrtografia(pedido, texto, *ortografia);
+        return VerificaOrtografia(pedido, texto, OrtografiaDoProcesso(pedido.dicionario));
 
     if (!pedido.mapa.isEmpty()) {
         const QByteArray svg = MapaEmSvg(MontaMapa(VerificaLivro(texto, pasta)));
