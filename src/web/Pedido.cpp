@@ -16,18 +16,23 @@ const QString CampoEstado = QStringLiteral("estado");
 const QString CampoTela = QStringLiteral("tela");
 const QLatin1String PrefixoEscolha("escolha:");
 
-// The name a request gives a named game, as the desktop takes it, or the desktop's refusal.
-std::variant<QString, Recusa> NomeDoPedido(const Pedido& p)
+// A click's action, or why it is refused.
+using AcaoLida = std::variant<Acao, Recusa>;
+
+// What `lido` makes of the name a request gives a named game, read as the desktop reads it; the
+// desktop's refusal when it reads none.
+template <typename Lido, typename Com>
+Lido ComNome(const Pedido& p, Com lido)
 {
     try {
-        return NomeValidoDeSalvo(QString::fromUtf8(p.campos.value(CampoNome)));
+        return lido(NomeValidoDeSalvo(QString::fromUtf8(p.campos.value(CampoNome))));
     } catch (const ErroRelatado& e) {
         return Recusa{400, e.texto()};
     }
 }
 
 // "escolha:K" with K from 1 to 4.
-std::variant<Acao, Recusa> LeEscolha(const QString& acao)
+AcaoLida LeEscolha(const QString& acao)
 {
     bool ok = false;
     const int escolha = acao.mid(PrefixoEscolha.size()).toInt(&ok);
@@ -36,18 +41,7 @@ std::variant<Acao, Recusa> LeEscolha(const QString& acao)
     return Escolher{escolha};
 }
 
-// A named game's action, once its name reads.
-template <typename Nomeada>
-std::variant<Acao, Recusa> ComNome(const Pedido& p, Nomeada acao)
-{
-    std::variant<QString, Recusa> nome = NomeDoPedido(p);
-    if (const Recusa* recusa = std::get_if<Recusa>(&nome))
-        return *recusa;
-    acao.nome = std::get<QString>(std::move(nome));
-    return acao;
-}
-
-std::variant<Acao, Recusa> LeAcao(const Pedido& p, const QString& acao)
+AcaoLida LeAcao(const Pedido& p, const QString& acao)
 {
     if (acao.startsWith(PrefixoEscolha))
         return LeEscolha(acao);
@@ -65,9 +59,9 @@ std::variant<Acao, Recusa> LeAcao(const Pedido& p, const QString& acao)
     if (acao == QLatin1String("recupera"))
         return Recuperar{arquivo};
     if (acao == QLatin1String("salva"))
-        return ComNome(p, Salvar{});
+        return ComNome<AcaoLida>(p, [](QString nome) { return Salvar{std::move(nome)}; });
     if (acao == QLatin1String("importa"))
-        return ComNome(p, Importar{{}, arquivo});
+        return ComNome<AcaoLida>(p, [&](QString nome) { return Importar{std::move(nome), arquivo}; });
     return Recusa{400, ErroPedido};
 }
 
@@ -75,13 +69,9 @@ std::variant<Acao, Recusa> LeAcao(const Pedido& p, const QString& acao)
 PedidoDoLivro LeJogada(const Pedido& p)
 {
     const QString acao = QString::fromUtf8(p.campos.value(CampoAcao));
-    if (acao == QLatin1String("nomeia")) {
-        std::variant<QString, Recusa> nome = NomeDoPedido(p);
-        if (const Recusa* recusa = std::get_if<Recusa>(&nome))
-            return *recusa;
-        return NomePedido{std::get<QString>(std::move(nome))};
-    }
-    std::variant<Acao, Recusa> lida = LeAcao(p, acao);
+    if (acao == QLatin1String("nomeia"))
+        return ComNome<PedidoDoLivro>(p, [](QString nome) { return NomePedido{std::move(nome)}; });
+    AcaoLida lida = LeAcao(p, acao);
     if (const Recusa* recusa = std::get_if<Recusa>(&lida))
         return *recusa;
     const auto estado = p.campos.constFind(CampoEstado);
