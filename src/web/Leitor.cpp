@@ -12,16 +12,12 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
-const QString ErroNaoEncontrado = QStringLiteral("Não encontrei esta página na biblioteca.");
-const QString ErroPedido = QStringLiteral("Pedido inválido.");
-const QString ErroMetodo = QStringLiteral("Método não permitido.");
-
 namespace {
+
+using Escrito = ObjetoJson::Escrito;
 
 const QString ErroEstado = QStringLiteral("O estado do jogo enviado está danificado ou não é deste servidor.");
 const QString ErroLivroMudou = QStringLiteral("Este livro mudou desde que o jogo começou.");
@@ -71,19 +67,14 @@ QString EnderecoDoQuadro(const QString& endereco, const LivroDoAcervo& livro)
 }
 
 // A JSON answer of the game, never kept by a cache.
-Resposta RespostaJson(QByteArray json, int status = 200)
+Resposta RespostaJson(ObjetoJson json, int status = 200)
 {
     Resposta r;
     r.status = status;
     r.tipo = "application/json";
-    r.corpo = std::move(json);
+    r.corpo = json.Texto();
     r.cabecalhos.emplaceBack("Cache-Control", "no-store");
     return r;
-}
-
-Resposta RespostaJson(const QJsonObject& o, int status = 200)
-{
-    return RespostaJson(QJsonDocument(o).toJson(QJsonDocument::Compact), status);
 }
 
 // The answer to a state of an older version of the book: 409, saying whether its page is still
@@ -91,27 +82,29 @@ Resposta RespostaJson(const QJsonObject& o, int status = 200)
 Resposta LivroMudou(int pagina, bool existe)
 {
     const QString mensagem = ErroLivroMudou + u' ' + (existe ? ContinuaNaPagina : PaginaSumiu).arg(pagina);
-    return RespostaJson({{"erro", mensagem}, {"livroMudou", QJsonObject{{"pagina", pagina}, {"existe", existe}}}}, 409);
+    return RespostaJson({{QStringLiteral("erro"), mensagem},
+                         {QStringLiteral("livroMudou"),
+                          Escrito{ObjetoJson{{QStringLiteral("pagina"), pagina}, {QStringLiteral("existe"), existe}}.Texto()}}},
+                        409);
 }
 
-// The name a request gives a named game, as the desktop takes it; empty, with `erro` saying why,
-// when it can name none.
-QString NomeDoPedido(const Pedido& p, QString& erro)
+// The saved game as the file GRV downloads.
+Resposta ArquivoDoJogo(const Jogo& jogo)
 {
-    try {
-        return NomeValidoDeSalvo(QString::fromUtf8(p.campos.value(QStringLiteral("nome"))));
-    } catch (const ErroRelatado& e) {
-        erro = e.texto();
-        return {};
-    }
+    Resposta r;
+    r.tipo = "application/octet-stream";
+    r.corpo = jogo.JogoSalvo();
+    r.cabecalhos.emplaceBack("Content-Disposition", "attachment; filename=\"jogo.rec\"");
+    return r;
 }
 
-// A new name for a named game the browser keeps, checked as the desktop checks it.
-Resposta NomeDeSalvoPedido(const Pedido& p)
+// A saved game's file read by the saved game's own reader into the game: nothing of the upload
+// is kept but what that reader made of it.
+bool Recupera(Partida& partida, const QByteArray& arquivo)
 {
-    QString erro;
-    const QString nome = NomeDoPedido(p, erro);
-    return nome.isEmpty() ? RespostaDeErro(400, erro) : RespostaJson({{"nome", nome}});
+    bool lido = false;
+    partida.Protege([&] { lido = partida.jogo.RecuperaJogo(arquivo); });
+    return lido;
 }
 
 // A game carried over to a new version of its book, once its page was presented again: the
@@ -219,17 +212,15 @@ Resposta Leitor::Atende(const Pedido& p)
 
 Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
 {
-    if (p.campos.contains(QStringLiteral("tela")))
-        return TelaDoJogo(p, livro);
-    if (p.metodo == "POST")
-        return Joga(p, livro);
-    if (p.campos.contains(QStringLiteral("arquivo")))
-        return ArquivoDoLivro(livro, QString::fromUtf8(p.campos.value(QStringLiteral("arquivo"))));
-    if (p.campos.contains(QStringLiteral("abertura")))
-        return AberturaDoLivro(livro);
-    if (p.campos.contains(QStringLiteral("capa")))
-        return CapaDoLivro(livro);
-    return PaginaDoLivro(livro, p.origem);
+    return std::visit(PorTipo{[&](const PaginaPedida& q) { return PaginaDoLivro(livro, q.origem); },
+                              [&](const ArquivoPedido& q) { return ArquivoDoLivro(livro, q.nome); },
+                              [&](const AberturaPedida&) { return AberturaDoLivro(livro); },
+                              [&](const CapaPedida&) { return CapaDoLivro(livro); },
+                              [&](const TelaPedida& q) { return TelaDoJogo(q, livro); },
+                              [&](const Jogada& j) { return Joga(j, livro); },
+                              [](const NomePedido& q) { return RespostaJson({{QStringLiteral("nome"), q.nome}}); },
+                              [](const Recusa& r) { return RespostaDeErro(r.status, r.mensagem); }},
+                      LePedidoDoLivro(p));
 }
 
 Resposta Leitor::ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome)
@@ -256,15 +247,13 @@ QByteArray Leitor::NomeDaTela(const QString& local, const QByteArray& pixels) co
     return mac.result().left(16).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
-Resposta Leitor::TelaDoJogo(const Pedido& p, const LivroDoAcervo& livro)
+Resposta Leitor::TelaDoJogo(const TelaPedida& tela, const LivroDoAcervo& livro)
 {
-    // Posted with its name and a state of this book, and nothing else: one way of asking, which
-    // nginx alone caches. Without that state nothing is told, whether this process drew the
-    // picture or not.
-    const std::optional<EstadoWeb> estado = p.metodo == "POST" && p.campos.size() == 2 ? AbreEstado(p, livro) : std::nullopt;
+    // Without a state of this book nothing is told, whether this process drew the picture or not.
+    const std::optional<EstadoWeb> estado = AbreEstado(tela.estado, livro);
     if (!estado)
         return RespostaDeErro(404, ErroNaoEncontrado);
-    const QByteArray nome = p.campos.value(QStringLiteral("tela"));
+    const QByteArray& nome = tela.nome;
     const QByteArray chave = livro.local.toUtf8() + '\n' + nome;
     QByteArray png;
     {
@@ -287,9 +276,9 @@ Resposta Leitor::TelaDoJogo(const Pedido& p, const LivroDoAcervo& livro)
     return r;
 }
 
-std::optional<EstadoWeb> Leitor::AbreEstado(const Pedido& p, const LivroDoAcervo& livro) const
+std::optional<EstadoWeb> Leitor::AbreEstado(const QByteArray& selado, const LivroDoAcervo& livro) const
 {
-    const std::optional<QByteArray> aberto = AbreSelo(QString::fromLatin1(p.campos.value(QStringLiteral("estado"))), opcoes_.chave);
+    const std::optional<QByteArray> aberto = AbreSelo(QString::fromLatin1(selado), opcoes_.chave);
     std::optional<EstadoWeb> lido = aberto ? LeEstado(*aberto) : std::nullopt;
     if (lido && lido->local != livro.local)
         return std::nullopt;
@@ -371,106 +360,76 @@ const QString ErroPaginaGrande =
 
 } // namespace
 
-Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
+Resposta Leitor::Joga(const Jogada& jogada, const LivroDoAcervo& livro)
 {
-    const QString acao = QString::fromUtf8(p.campos.value(QStringLiteral("acao")));
-    int escolha = 0;
-    if (acao.startsWith(QLatin1String("escolha:"))) {
-        bool ok = false;
-        escolha = acao.mid(8).toInt(&ok);
-        if (!ok || escolha < 1 || escolha > 4)
-            return RespostaDeErro(400, ErroPedido);
-    } else if (acao == QLatin1String("nomeia")) {
-        return NomeDeSalvoPedido(p);
-    } else if (!QStringList{"abrir", "mostra", "muda", "grava", "recupera", "salva", "importa", "continua"}.contains(acao)) {
-        return RespostaDeErro(400, ErroPedido);
-    }
-
-    // A named game's name, as the desktop's named games take it.
-    QString nome;
-    if (acao == QLatin1String("salva") || acao == QLatin1String("importa")) {
-        QString erro;
-        nome = NomeDoPedido(p, erro);
-        if (nome.isEmpty())
-            return RespostaDeErro(400, erro);
-    }
-
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
         return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
+    EstadoWeb estado{livro.local, acervo_.Impressao(livro), {}, {}};
+    if (std::optional<Resposta> recusa = PoeEmJogo(jogada, livro, partida, estado))
+        return std::move(*recusa);
     Jogo& jogo = partida.jogo;
-    const QByteArray impressao = acervo_.Impressao(livro);
-    EstadoWeb estado{livro.local, impressao, {}, {}};
-    // A saved game may be loaded, or imported, with no game under way.
-    const bool semEstado = !p.campos.contains(QStringLiteral("estado")) &&
-                           (acao == QLatin1String("recupera") || acao == QLatin1String("importa"));
-    if (acao == QLatin1String("abrir") || semEstado) {
+    const auto pagina = [&](bool tudo) { return RespostaDaPagina(partida, estado, livro, jogada.figuras, tudo); };
+    return std::visit(
+        PorTipo{[&](const Escolher& a) {
+                    partida.Protege([&] { jogo.Escolhe(a.escolha); });
+                    return pagina(false);
+                },
+                [&](const Mudar&) {
+                    if (jogo.painel.MudaHabilitado)
+                        partida.Protege([&] { jogo.TrocaPersonagem(); });
+                    return pagina(false);
+                },
+                [&](const Gravar&) { return ArquivoDoJogo(jogo); },
+                [&](const Recuperar& a) { return Recupera(partida, a.arquivo) ? pagina(true) : RespostaDeErro(400, ErroJogoSalvo); },
+                [&](const Salvar& a) { return Salvo(partida, a.nome, estado); },
+                [&](const Importar& a) {
+                    return Recupera(partida, a.arquivo) ? Salvo(partida, a.nome, estado) : RespostaDeErro(400, ErroJogoSalvo);
+                },
+                // Abrir, Mostrar and Continuar: the page as it stands.
+                [&](const auto&) { return pagina(true); }},
+        jogada.acao);
+}
+
+std::optional<Resposta> Leitor::PoeEmJogo(const Jogada& jogada, const LivroDoAcervo& livro, Partida& partida, EstadoWeb& estado)
+{
+    if (jogada.ComecaDoZero()) {
         partida.Abre(opcoes_.semente.value_or(QRandomGenerator::system()->generate64()));
-    } else {
-        const std::optional<EstadoWeb> lido = AbreEstado(p, livro);
-        if (!lido)
-            return RespostaDeErro(400, ErroEstado);
-        if (lido->impressao != impressao) {
-            // A game of the book as it was before it was replaced: its character, values and
-            // page carry on where that page is still in the book, only when the reader says so.
-            const std::optional<JogoDeOutraVersao> velho = DeOutraVersao(*lido, livro);
-            if (!velho)
-                return RespostaDeErro(400, ErroEstado);
-            partida.Abre(velho->gerador);
-            const bool existe = jogo.Texto.AchaPagina(velho->pagina, jogo.Estado.LinhaPaginas).achou;
-            if (acao != QLatin1String("continua") || !existe)
-                return LivroMudou(velho->pagina, existe);
-            partida.Protege([&] { jogo.RecuperaJogo(velho->salvo); });
-            ComoEstava(jogo, velho->salvo);
-        } else {
-            estado = *lido;
-            if (!partida.Retoma(estado, &paginas_))
-                return RespostaDeErro(400, ErroEstado);
-        }
+        return std::nullopt;
     }
+    const std::optional<EstadoWeb> lido = AbreEstado(jogada.estado.value_or(QByteArray()), livro);
+    if (!lido)
+        return RespostaDeErro(400, ErroEstado);
+    if (lido->impressao != estado.impressao)
+        return PoeDeOutraVersao(*lido, livro, partida, std::holds_alternative<Continuar>(jogada.acao));
+    estado = *lido;
+    if (!partida.Retoma(estado, &paginas_))
+        return RespostaDeErro(400, ErroEstado);
+    return std::nullopt;
+}
 
-    if (acao == QLatin1String("grava")) {
-        Resposta r;
-        r.tipo = "application/octet-stream";
-        r.corpo = jogo.JogoSalvo();
-        r.cabecalhos.emplaceBack("Content-Disposition", "attachment; filename=\"jogo.rec\"");
-        return r;
-    }
-    if (acao == QLatin1String("recupera") || acao == QLatin1String("importa")) {
-        // Read by the saved game's own reader, then sealed again: nothing of the upload is kept.
-        const QByteArray arquivo = p.campos.value(QStringLiteral("arquivo"));
-        bool lido = false;
-        partida.Protege([&] { lido = jogo.RecuperaJogo(arquivo); });
-        if (!lido)
-            return RespostaDeErro(400, ErroJogoSalvo);
-    } else if (escolha > 0) {
-        partida.Protege([&] { jogo.Escolhe(escolha); });
-    } else if (acao == QLatin1String("muda") && jogo.painel.MudaHabilitado) {
-        partida.Protege([&] { jogo.TrocaPersonagem(); });
-    }
+std::optional<Resposta> Leitor::PoeDeOutraVersao(const EstadoWeb& lido, const LivroDoAcervo& livro, Partida& partida, bool continua)
+{
+    // A game of the book as it was before it was replaced: its character, values and page carry
+    // on where that page is still in the book, only when the reader says so.
+    const std::optional<JogoDeOutraVersao> velho = DeOutraVersao(lido, livro);
+    if (!velho)
+        return RespostaDeErro(400, ErroEstado);
+    Jogo& jogo = partida.jogo;
+    partida.Abre(velho->gerador);
+    const bool existe = jogo.Texto.AchaPagina(velho->pagina, jogo.Estado.LinhaPaginas).achou;
+    if (!continua || !existe)
+        return LivroMudou(velho->pagina, existe);
+    partida.Protege([&] { jogo.RecuperaJogo(velho->salvo); });
+    ComoEstava(jogo, velho->salvo);
+    return std::nullopt;
+}
 
-    if (!nome.isEmpty())
-        return RespostaJson(Salvo(partida, nome, estado));
+// The parts of the page's answer, by the reader page's keys.
+namespace {
 
-    // Everything the page shows; the screen's picture only when it may have changed.
-    const MundoWeb& mundo = partida.mundo;
-    const bool tudo = acao != QLatin1String("muda") && escolha == 0;
-    // Written as text, in QJsonDocument's order and escapes: the answer is hundreds of frames.
-    using Escrito = ObjetoJson::Escrito;
-    ObjetoJson o;
-    o.insert(QStringLiteral("estado"), Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave));
-    // The picture goes apart, at a short address named by its pixels, where the page posts the
-    // state: a picture seen before comes from nginx's cache, and any process draws a new one
-    // again from the state.
-    if (tudo || mundo.apresentou)
-        o.insert(QStringLiteral("tela"),
-                 QStringLiteral("/ler/%1?tela=%2")
-                     .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, partida.ChaveDaTela()))));
-    if (jogo.PaginaMostrada < 0)
-        o.insert(QStringLiteral("pagina"), QString());
-    else
-        o.insert(QStringLiteral("pagina"), jogo.PaginaMostrada);
-    o.insert(QStringLiteral("texto"), Escrito{ListaJson(TextoDaPagina(jogo))});
+QByteArray EscolhasJson(const Jogo& jogo)
+{
     QByteArray escolhas = "[";
     for (int k = 1; k <= 4; ++k)
         if (jogo.painel.Escolhas[k].visivel) {
@@ -481,7 +440,62 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
                        {QStringLiteral("fonte"), Escrito{DeFonte(jogo.painel.Escolhas[k].fonte)}}}
                 .Escreve(escolhas);
         }
-    o.insert(QStringLiteral("escolhas"), Escrito{escolhas + ']'});
+    return escolhas + ']';
+}
+
+QByteArray NavegadorJson(const Jogo& jogo, const MundoWeb& mundo, const LivroDoAcervo& livro)
+{
+    const QRect& area = jogo.painel.AreaWeb;
+    return ObjetoJson{{QStringLiteral("visivel"), jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},
+                      {QStringLiteral("endereco"), mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
+                      {QStringLiteral("x"), area.x()},
+                      {QStringLiteral("y"), area.y()},
+                      {QStringLiteral("largura"), area.width()},
+                      {QStringLiteral("altura"), area.height()}}
+        .Texto();
+}
+
+QByteArray VariaveisJson(const Variaveis& v)
+{
+    return ListaJson({v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado});
+}
+
+// The page's number, an empty text before the first page.
+ObjetoJson::Valor PaginaJson(int pagina)
+{
+    if (pagina < 0)
+        return QString();
+    return pagina;
+}
+
+// A text, null when there is none.
+ObjetoJson::Valor TextoOuNulo(const QString& texto)
+{
+    if (texto.isEmpty())
+        return nullptr;
+    return texto;
+}
+
+} // namespace
+
+Resposta Leitor::RespostaDaPagina(Partida& partida, const EstadoWeb& estado, const LivroDoAcervo& livro,
+                                  const QByteArray& figurasDaPagina, bool tudo)
+{
+    const Jogo& jogo = partida.jogo;
+    const MundoWeb& mundo = partida.mundo;
+    // Written as text, in QJsonDocument's order and escapes: the answer is hundreds of frames.
+    ObjetoJson o;
+    o.insert(QStringLiteral("estado"), Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave));
+    // The picture goes apart, at a short address named by its pixels, where the page posts the
+    // state: a picture seen before comes from nginx's cache, and any process draws a new one
+    // again from the state.
+    if (tudo || mundo.apresentou)
+        o.insert(QStringLiteral("tela"),
+                 QStringLiteral("/ler/%1?tela=%2")
+                     .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, partida.ChaveDaTela()))));
+    o.insert(QStringLiteral("pagina"), PaginaJson(jogo.PaginaMostrada));
+    o.insert(QStringLiteral("texto"), Escrito{ListaJson(TextoDaPagina(jogo))});
+    o.insert(QStringLiteral("escolhas"), Escrito{EscolhasJson(jogo)});
     o.insert(QStringLiteral("painel"), Escrito{PainelInteiro(PainelDe(jogo, mundo.xAtaque, mundo.xDefesa))});
     o.insert(QStringLiteral("linhaDoTempo"), Escrito{'[' + mundo.linhaDoTempo + ']'});
     o.insert(QStringLiteral("esperaFinal"), mundo.EsperaFinal());
@@ -491,28 +505,15 @@ Resposta Leitor::Joga(const Pedido& p, const LivroDoAcervo& livro)
     const QByteArray nomes = pixels[0] + '\n' + pixels[1] + '\n' + pixels[2];
     const QString figuras = QString::fromLatin1(QCryptographicHash::hash(nomes, QCryptographicHash::Md5).toHex().left(16));
     o.insert(QStringLiteral("figurasId"), figuras);
-    if (tudo || p.campos.value(QStringLiteral("figuras")) != figuras.toLatin1())
+    if (tudo || figurasDaPagina != figuras.toLatin1())
         o.insert(QStringLiteral("figuras"), Escrito{FigurasJson(nomes, pixels, jogo)});
-    const QRect& area = jogo.painel.AreaWeb;
-    o.insert(QStringLiteral("web"),
-             Escrito{ObjetoJson{{QStringLiteral("visivel"), jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},
-                                {QStringLiteral("endereco"), mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
-                                {QStringLiteral("x"), area.x()},
-                                {QStringLiteral("y"), area.y()},
-                                {QStringLiteral("largura"), area.width()},
-                                {QStringLiteral("altura"), area.height()}}
-                         .Texto()});
-    const Variaveis& v = jogo.Vars;
-    o.insert(QStringLiteral("variaveis"),
-             Escrito{ListaJson({v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado})});
-    if (partida.erro.isEmpty())
-        o.insert(QStringLiteral("erro"), nullptr);
-    else
-        o.insert(QStringLiteral("erro"), partida.erro);
-    QByteArray json = o.Texto();
-    if (json.size() > MaximoResposta)
+    o.insert(QStringLiteral("web"), Escrito{NavegadorJson(jogo, mundo, livro)});
+    o.insert(QStringLiteral("variaveis"), Escrito{VariaveisJson(jogo.Vars)});
+    o.insert(QStringLiteral("erro"), TextoOuNulo(partida.erro));
+    Resposta r = RespostaJson(std::move(o));
+    if (r.corpo.size() > MaximoResposta)
         return RespostaDeErro(500, ErroPaginaGrande);
-    return RespostaJson(std::move(json));
+    return r;
 }
 
 std::optional<Leitor::JogoDeOutraVersao> Leitor::DeOutraVersao(const EstadoWeb& estado, const LivroDoAcervo& livro)
@@ -532,7 +533,7 @@ std::optional<Leitor::JogoDeOutraVersao> Leitor::DeOutraVersao(const EstadoWeb& 
     return j;
 }
 
-QJsonObject Leitor::Salvo(Partida& partida, const QString& nome, const EstadoWeb& estado)
+Resposta Leitor::Salvo(Partida& partida, const QString& nome, const EstadoWeb& estado)
 {
     Jogo& jogo = partida.jogo;
     const QByteArray salvo = jogo.JogoSalvoNoLugar();
@@ -541,10 +542,11 @@ QJsonObject Leitor::Salvo(Partida& partida, const QString& nome, const EstadoWeb
     QBuffer saida(&jpeg);
     saida.open(QIODevice::WriteOnly);
     Miniatura(jogo.TelaPintada()).save(&saida, "JPEG", 80);
-    return {{"estado", Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave)},
-            {"salvo", QJsonObject{{"nome", nome},
-                                  {"arquivo", QString::fromLatin1(salvo.toBase64())},
-                                  {"pagina", jogo.Estado.Pers[pers].PaginaSalva},
-                                  {"personagem", jogo.Estado.NomesPers[pers]},
-                                  {"miniatura", QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64())}}}};
+    ObjetoJson registro{{QStringLiteral("nome"), nome},
+                        {QStringLiteral("arquivo"), QString::fromLatin1(salvo.toBase64())},
+                        {QStringLiteral("pagina"), jogo.Estado.Pers[pers].PaginaSalva},
+                        {QStringLiteral("personagem"), jogo.Estado.NomesPers[pers]},
+                        {QStringLiteral("miniatura"), QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64())}};
+    return RespostaJson({{QStringLiteral("estado"), Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave)},
+                         {QStringLiteral("salvo"), Escrito{registro.Texto()}}});
 }

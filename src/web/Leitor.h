@@ -5,25 +5,13 @@
 #include "web/Acervo.h"
 #include "web/MemoriaWeb.h"
 #include "web/Partida.h"
+#include "web/Pedido.h"
 #include <QByteArray>
-#include <QHash>
 #include <QImage>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <optional>
 #include <utility>
-
-// A request as the HTTP glue hands it over: the path below "/ler/" already percent-decoded,
-// the query's and the body's fields together (a multipart body's file among them).
-struct Pedido {
-    QByteArray metodo; // "GET", "HEAD" or "POST"
-    QString caminho;   // below "/ler/", "" for the index
-    QHash<QString, QByteArray> campos;
-    // "http://HOST" or "https://HOST" as the client named this server, for the addresses a
-    // shared link carries; empty when its Host did not read as one (see OrigemDoPedido).
-    QString origem = {};
-};
 
 struct Resposta {
     int status = 200;
@@ -60,7 +48,16 @@ private:
     // make for a picture this server did not draw for them, nor move to another book.
     QByteArray NomeDaTela(const QString& local, const QByteArray& pixels) const;
     Resposta Livro(const Pedido& pedido, const LivroDoAcervo& livro);
-    Resposta Joga(const Pedido& pedido, const LivroDoAcervo& livro);
+    // A click: the game it plays on, then its action.
+    Resposta Joga(const Jogada& jogada, const LivroDoAcervo& livro);
+    // The game a click plays on, new or the state's, put in `partida` and `estado`; the refusal
+    // when the state does not open, or belongs to an older version of the book that the click
+    // does not carry on.
+    std::optional<Resposta> PoeEmJogo(const Jogada& jogada, const LivroDoAcervo& livro, Partida& partida, EstadoWeb& estado);
+    // The page as it stands after a click: everything the page shows, the screen's picture and
+    // the portrait and dice strips only when they may have changed (`tudo`: the page is drawn anew).
+    Resposta RespostaDaPagina(Partida& partida, const EstadoWeb& estado, const LivroDoAcervo& livro,
+                              const QByteArray& figurasDaPagina, bool tudo);
     Resposta PaginaDoLivro(const LivroDoAcervo& livro, const QString& origem);
     Resposta AberturaDoLivro(const LivroDoAcervo& livro);
     // The picture the author chose as the cover, as a PNG; the opening picture without one.
@@ -68,10 +65,11 @@ private:
     // The index page of the catalogue as it stands.
     Resposta Indice();
     Resposta ArquivoDoLivro(const LivroDoAcervo& livro, const QString& nome);
-    // The screen's picture named by `tela`, for a state of the book; drawn again from `estado`
+    // The screen's picture named in `tela`, for a state of the book; drawn again from its state
     // when this process lacks it.
-    Resposta TelaDoJogo(const Pedido& pedido, const LivroDoAcervo& livro);
-    std::optional<EstadoWeb> AbreEstado(const Pedido& pedido, const LivroDoAcervo& livro) const;
+    Resposta TelaDoJogo(const TelaPedida& tela, const LivroDoAcervo& livro);
+    // The sealed state as sent, opened, when it is this book's.
+    std::optional<EstadoWeb> AbreEstado(const QByteArray& selado, const LivroDoAcervo& livro) const;
     // A state of an older version of the book as a saved game of its character and values, read
     // over the book as it is now; the page it stood on, when that page is still in the book.
     struct JogoDeOutraVersao {
@@ -80,9 +78,12 @@ private:
         int pagina = 0;
     };
     std::optional<JogoDeOutraVersao> DeOutraVersao(const EstadoWeb& estado, const LivroDoAcervo& livro);
+    // A state of an older version of the book put in `partida` when the click carries it on
+    // (`continua`) and its page is still in the book; else the refusal that offers it.
+    std::optional<Resposta> PoeDeOutraVersao(const EstadoWeb& lido, const LivroDoAcervo& livro, Partida& partida, bool continua);
     // A named game of the game as it stands: the saved game's bytes, its page, character and a
     // small picture of its screen, and the state once its place was noted.
-    QJsonObject Salvo(Partida& partida, const QString& nome, const EstadoWeb& estado);
+    Resposta Salvo(Partida& partida, const QString& nome, const EstadoWeb& estado);
 
     OpcoesLeitor opcoes_;
     Acervo acervo_;
@@ -95,8 +96,5 @@ private:
     std::pair<QByteArray, QByteArray> indice_; // the catalogue's reading and its index page
 };
 
-// Fixed texts of the reader's pages and answers, the HTTP glue's refusals among them.
-extern const QString ErroNaoEncontrado;
-extern const QString ErroPedido;
-extern const QString ErroMetodo;
+// An error page as the answer.
 Resposta RespostaDeErro(int status, const QString& mensagem);

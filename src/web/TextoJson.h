@@ -1,6 +1,6 @@
 // JSON written as text, as QJsonDocument's compact form writes it (keys in order, the same
-// escapes), for the answers' many small objects: a fight's frames are hundreds of them, and
-// QJsonObject's sorted inserts and conversions cost more than the fight itself.
+// escapes): the web reader's one writer of its answers. A fight's frames are hundreds of small
+// objects, and QJsonObject's sorted inserts and conversions cost more than the fight itself.
 #pragma once
 #include <QByteArray>
 #include <QString>
