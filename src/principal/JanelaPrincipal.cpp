@@ -328,7 +328,9 @@ PaginaEditor* JanelaPrincipal::Editor()
     editor_->versoes = &versoes;
     editor_->perguntaPublicacao = [this](const DadosPublicacao& d, const QStringList& f) { return perguntaPublicacao(d, f); };
     connect(editor_, &PaginaEditor::envioFalhou, this, [this](const QString& mensagem) { avisaFalha(mensagem); });
-    AoSinal(editor_, &PaginaEditor::publicacaoMudou, [this] {
+    // Told by the publishing's end, which runs through Protege already: the catalogue's request
+    // goes at once, as a part of that step.
+    connect(editor_, &PaginaEditor::publicacaoMudou, this, [this] {
         if (!biblioteca->ItensCatalogo.empty())
             biblioteca->BaixaCatalogo();
     });

@@ -4,13 +4,32 @@
 #include "biblioteca/Biblioteca.h"
 #include "motor/Erro.h"
 #include "publicacao/EnvioLivro.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QScopeGuard>
-#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
 // How long a test waits for a transfer with a loopback server: a safety net only.
 inline constexpr int PrazoRede = 60000;
+
+// Runs the event loop until `pronto` holds, looking again after each turn; the time limit is
+// only a safety net. Unlike QTest::qWaitFor it never sleeps between turns, so a transfer's own
+// short quiet limit (a test lowers it to a few ms) sees the events as the program's loop would.
+inline bool AteQue(const std::function<bool()>& pronto)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    QTimer despertador; // wakes the loop now and then to look at the clock
+    despertador.start(50);
+    while (!pronto()) {
+        if (relogio.elapsed() > PrazoRede)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
 
 // Runs an end step as the window's `Protege` would, keeping what it reported in `relato`.
 inline Protecao GuardaRelato(std::optional<QString>& relato)
@@ -34,13 +53,13 @@ inline void LevantaRelato(std::optional<QString>& relato)
 // Whether the library ended its downloads, and what followed them, in time.
 inline bool AteOFim(const Biblioteca& b)
 {
-    return QTest::qWaitFor([&b] { return !b.Ocupada(); }, PrazoRede);
+    return AteQue([&b] { return !b.Ocupada(); });
 }
 
 // Whether the publishing ended, and what followed it, in time.
 inline bool AteOFim(const EnvioLivro& e)
 {
-    return QTest::qWaitFor([&e] { return !e.Ocupado(); }, PrazoRede);
+    return AteQue([&e] { return !e.Ocupado(); });
 }
 
 // Downloads as CanalHttp::Baixa does and answers the status its end told; a failure the end
@@ -52,7 +71,7 @@ inline QString BaixaAteOFim(CanalHttp& canal, const QString& pasta, const QStrin
     const auto volta = qScopeGuard([&canal, antes = canal.protege] { canal.protege = antes; });
     canal.protege = GuardaRelato(relato);
     canal.Baixa(pasta, base, nome, tipo, [&estado](const QString& e) { estado = e; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (estado || relato) && !canal.Ocupado(); }, PrazoRede)) << nome.toStdString();
+    EXPECT_TRUE(AteQue([&] { return (estado || relato) && !canal.Ocupado(); })) << nome.toStdString();
     LevantaRelato(relato);
     return estado.value_or(QString());
 }
@@ -62,7 +81,7 @@ inline ResultadoEnvio EnviaAteOFim(EnvioLivro& envio, const std::function<void(F
 {
     std::optional<ResultadoEnvio> r;
     inicia([&r](const ResultadoEnvio& fim) { r = fim; });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r && !envio.Ocupado(); }, PrazoRede));
+    EXPECT_TRUE(AteQue([&] { return r && !envio.Ocupado(); }));
     return r.value_or(ResultadoEnvio{});
 }
 

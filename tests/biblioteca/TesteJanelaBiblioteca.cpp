@@ -234,7 +234,7 @@ TEST_F(JanelaBiblioteca, JanelaRespondeDuranteUmDownload)
     QObject::connect(&form->biblioteca->CanalLivros, &CanalHttp::terminou, [&] { ordem << QStringLiteral("fim"); });
     Clica(p->btNorv);
     ordem << QStringLiteral("clique voltou");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return segurado != nullptr; }, PrazoRede)); // the server holds the answer
+    ASSERT_TRUE(AteQue([&] { return segurado != nullptr; })); // the server holds the answer
     Clica(form->btInstr);
     EXPECT_EQ(form->Caderno->currentIndex(), int(Aba::Ebook)); // handled at once
     ServidorTeste::Fecha(segurado);

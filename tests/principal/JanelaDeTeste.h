@@ -35,5 +35,5 @@ inline void RespondeSemPerguntar(JanelaPrincipal& form)
 // Whether the window's downloads and publishing, and what followed them, ended in time.
 inline bool AteOFim(const JanelaPrincipal& form)
 {
-    return QTest::qWaitFor([&form] { return !form.biblioteca->Ocupada() && !form.envio->Ocupado(); }, PrazoRede);
+    return AteQue([&form] { return !form.biblioteca->Ocupada() && !form.envio->Ocupado(); });
 }

@@ -100,6 +100,7 @@ TEST_F(JanelaPublica, FalhaNumPassoDaPublicacaoEDitaPelaJanela)
     ASSERT_TRUE(AteOFim(*form));
     QTest::mousePress(form->btEdic, Qt::LeftButton, {}, QPoint(2, 2));
     PaginaEditor* ed = form->Editor();
+    const qsizetype pedidos = servidor.pedidos.size();
     const QString ilegivel = QStringLiteral("Não foi possível ler a capa: confira o arquivo.");
     form->perguntaPublicacao = [&](const DadosPublicacao&, const QStringList&) -> std::optional<DadosPublicacao> {
         throw ErroRelatado(ilegivel);
@@ -107,7 +108,7 @@ TEST_F(JanelaPublica, FalhaNumPassoDaPublicacaoEDitaPelaJanela)
     QTest::mouseClick(ed->btPublicar, Qt::LeftButton);
     ASSERT_TRUE(AteOFim(*form));
     EXPECT_EQ(erros, QStringList{ilegivel});
-    EXPECT_TRUE(servidor.pedidos.isEmpty());
+    EXPECT_EQ(servidor.pedidos.size(), pedidos); // nothing was sent
     EXPECT_TRUE(ed->btPublicar->isEnabled());
 
     RespondeSemPerguntar(*form);
