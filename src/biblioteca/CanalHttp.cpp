@@ -109,14 +109,14 @@ void CanalHttp::Termina(BaixaEmCurso* baixa)
     const auto posicao = std::find_if(baixas_.begin(), baixas_.end(), [baixa](const auto& b) { return b.get() == baixa; });
     if (posicao == baixas_.end())
         return; // dropped by Descarta
-    // Counted out once the download, and what its end step holds, is gone.
-    const auto contado = qScopeGuard([this] {
-        --emCurso_;
-        emit terminou();
-    });
-    const std::unique_ptr<BaixaEmCurso> concluida = std::move(*posicao);
+    const std::shared_ptr<BaixaEmCurso> concluida = std::move(*posicao);
     baixas_.erase(posicao);
-    RodaProtegido(protege, [this, &concluida] {
+    // Counted out once the step has run: `protege` may hold it until a handler under way ends.
+    RodaProtegido(protege, [this, concluida] {
+        const auto contado = qScopeGuard([this] {
+            --emCurso_;
+            emit terminou();
+        });
         const QString estado = Conclui(*concluida);
         if (concluida->fim)
             concluida->fim(estado);

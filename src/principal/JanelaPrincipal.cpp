@@ -323,7 +323,7 @@ PaginaEditor* JanelaPrincipal::Editor()
     connect(editor_, &PaginaEditor::tamanhoFonteMudou, this, &JanelaPrincipal::GravaFonteDoEditor);
     // The book published is the one opened, downloaded or made; a catalogue on show is fetched again.
     editor_->envio = envio.get();
-    editor_->protege = [this](const std::function<void()>& passo) { Protege(passo); };
+    editor_->protege = envio->protege; // the clicks as the steps that follow them
     editor_->arquivoDoLivro = [this] { return ArquivoDoLivro(); };
     editor_->versoes = &versoes;
     editor_->perguntaPublicacao = [this](const DadosPublicacao& d, const QStringList& f) { return perguntaPublicacao(d, f); };

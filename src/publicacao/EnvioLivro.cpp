@@ -180,8 +180,8 @@ void EnvioLivro::Conclui()
 {
     if (!pedido_)
         return;
-    const std::unique_ptr<Pedido> pedido = std::move(pedido_);
-    Termina([&pedido, this] { pedido->fim(pedido->resposta(LeResposta(*pedido))); });
+    const std::shared_ptr<Pedido> pedido = std::move(pedido_);
+    Termina([pedido, this] { pedido->fim(pedido->resposta(LeResposta(*pedido))); });
 }
 
 ResultadoEnvio EnvioLivro::LeResposta(const Pedido& pedido) const
@@ -217,16 +217,19 @@ void EnvioLivro::Responde(FimEnvio fim, const ResultadoEnvio& r)
 {
     ++emCurso_;
     QMetaObject::invokeMethod(
-        this, [this, fim = std::move(fim), r] { Termina([&] { fim(r); }); }, Qt::QueuedConnection);
+        this, [this, fim = std::move(fim), r] { Termina([fim, r] { fim(r); }); }, Qt::QueuedConnection);
 }
 
 void EnvioLivro::Termina(const std::function<void()>& passo)
 {
-    const auto contado = qScopeGuard([this] {
-        --emCurso_;
-        emit terminou();
+    // Counted out once the step has run: `protege` may hold it until a handler under way ends.
+    RodaProtegido(protege, [this, passo] {
+        const auto contado = qScopeGuard([this] {
+            --emCurso_;
+            emit terminou();
+        });
+        passo();
     });
-    RodaProtegido(protege, passo);
 }
 
 void EnvioLivro::Aborta()

@@ -90,7 +90,7 @@ private:
     void Responde(FimEnvio fim, const ResultadoEnvio& r);
     // The request's end step: its result made and told.
     void Conclui();
-    // Runs an end step and counts the operation out.
+    // Runs an end step through `protege`, and counts the operation out once it ran.
     void Termina(const std::function<void()>& passo);
 
     Configuracao& campos_;
