@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -85,6 +86,15 @@ JanelaPrincipal& Janela()
     return *janela;
 }
 
+// Runs the event loop until the library's downloads, and what follows them, have ended.
+void AteOFim(const Biblioteca& b)
+{
+    QEventLoop laco;
+    QObject::connect(&b.CanalLivros, &CanalHttp::terminou, &laco, &QEventLoop::quit);
+    while (b.Ocupada())
+        laco.exec();
+}
+
 void Curl(const QStringList& args)
 {
     QProcess curl;
@@ -96,9 +106,14 @@ void BM_BaixaArquivo64MiB(benchmark::State& state)
 {
     Ambiente& a = Ambiente::Um();
     Biblioteca& b = *Janela().biblioteca;
-    for (auto _ : state)
-        if (b.BaixaArquivo(a.destino.path() + u'/', a.base, QStringLiteral("grande.bin")) != StatusOk)
+    for (auto _ : state) {
+        QString estado;
+        b.BaixaArquivo(a.destino.path() + u'/', a.base, QStringLiteral("grande.bin"),
+                       [&estado](const QString& e) { estado = e; });
+        AteOFim(b);
+        if (estado != StatusOk)
             state.SkipWithError("download failed");
+    }
     state.SetBytesProcessed(state.iterations() * TamanhoGrande);
 }
 BENCHMARK(BM_BaixaArquivo64MiB)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -123,6 +138,7 @@ void BM_LivroDe500Arquivos(benchmark::State& state)
     for (auto _ : state) {
         b.ItemSelecionado = 0;
         b.BaixaLivroSelecionado();
+        AteOFim(b);
         if (b.CanalLivros.Legenda != QStringLiteral("Jogo carregado"))
             state.SkipWithError("book download failed");
     }

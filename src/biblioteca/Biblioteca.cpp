@@ -49,21 +49,6 @@ std::optional<QString> DepoisDosDoisPontos(const QString& texto)
     return texto.mid(p + 1, 100);
 }
 
-// Sets a flag for a scope and clears it however the scope ends.
-class Baixando {
-public:
-    Baixando(bool& flag, CanalHttp& canal) : flag_(flag), canal_(canal) { flag_ = true; }
-    ~Baixando()
-    {
-        flag_ = false;
-        canal_.Aborta();
-    }
-
-private:
-    bool& flag_;
-    CanalHttp& canal_;
-};
-
 } // namespace
 
 bool NomeDoPrograma(QStringView nome)
@@ -121,6 +106,35 @@ std::optional<LocalLivro> LocalDoItem(const QString& texto)
     return LocalLivro{local->left(barra + 1), local->mid(barra + 1)};
 }
 
+// One book download: where it comes from, its list of files and what is missing so far. While
+// a step of it is to come it holds the game's "downloading" mark, which it gives back as it goes,
+// unless a newer book download took the mark.
+struct Biblioteca::LivroEmCurso {
+    Biblioteca& biblioteca;
+    int geracao;
+    LocalLivro local;
+    QString pasta; // the book's own folder, ending in "/"
+    QStringList info;
+    int faltaram = 0;
+    QString primeiroMotivo;
+
+    LivroEmCurso(Biblioteca& b, int g, const LocalLivro& l) : biblioteca(b), geracao(g), local(l)
+    {
+        biblioteca.livroEmCurso_ = geracao;
+        biblioteca.jogo_.BaixandoJogo = true;
+    }
+    ~LivroEmCurso()
+    {
+        if (biblioteca.livroEmCurso_ == geracao)
+            biblioteca.jogo_.BaixandoJogo = false;
+    }
+    LivroEmCurso(const LivroEmCurso&) = delete;
+    LivroEmCurso& operator=(const LivroEmCurso&) = delete;
+    // A newer book download, or the program's end, came since.
+    bool Substituido() const { return geracao != biblioteca.geracao_; }
+    QString Base() { return biblioteca.BaseVorpek(local.pasta); }
+};
+
 Biblioteca::Biblioteca(Jogo& jogo, QTextDocument& texto, Configuracao& campos, const QString& dirProg)
     : CanalLivros(2, QStringLiteral("Status download"), campos, Baixas),
       CanalClube(3, QStringLiteral("Status..."), campos, Baixas),
@@ -131,23 +145,37 @@ Biblioteca::Biblioteca(Jogo& jogo, QTextDocument& texto, Configuracao& campos, c
 {
 }
 
-QString Biblioteca::BaixaArquivo(const QString& pasta, const QString& base, const QString& nome)
+Biblioteca::~Biblioteca()
 {
-    return CanalLivros.Baixa(pasta, base, nome);
+    // The steps still to come hold this library; they go while it is whole.
+    disconnect(livroEsperando_);
+    CanalLivros.Descarta();
+    CanalClube.Descarta();
 }
 
-QString Biblioteca::BaixaArquivoClub(const QString& pasta, const QString& base, const QString& nome)
+void Biblioteca::BaixaArquivo(const QString& pasta, const QString& base, const QString& nome, FimBaixa fim)
 {
-    return CanalClube.Baixa(pasta, base, nome);
+    CanalLivros.Baixa(pasta, base, nome, TipoBaixa::Arquivo, std::move(fim));
 }
 
-std::optional<QStringList> Biblioteca::BaixaLista(CanalHttp& canal, const QString& pasta, const QString& base,
-                                                  const QString& nome)
+void Biblioteca::BaixaArquivoClub(const QString& pasta, const QString& base, const QString& nome, FimBaixa fim)
+{
+    CanalClube.Baixa(pasta, base, nome, TipoBaixa::Arquivo, std::move(fim));
+}
+
+void Biblioteca::BaixaLista(CanalHttp& canal, const QString& pasta, const QString& base, const QString& nome,
+                            FimLista fim)
 {
     const size_t indice = Baixas.size(); // where the download is recorded
-    if (canal.Baixa(pasta, base, nome, TipoBaixa::Lista) != StatusOk)
-        return std::nullopt;
-    QFile arquivo(pasta + nome);
+    canal.Baixa(pasta, base, nome, TipoBaixa::Lista,
+                [this, &canal, arquivo = pasta + nome, indice, fim = std::move(fim)](const QString& estado) {
+                    fim(estado == StatusOk ? LeListaBaixada(canal, arquivo, indice) : std::nullopt);
+                });
+}
+
+std::optional<QStringList> Biblioteca::LeListaBaixada(CanalHttp& canal, const QString& caminho, size_t indice)
+{
+    QFile arquivo(caminho);
     std::optional<QStringList> linhas;
     if (arquivo.open(QIODevice::ReadOnly))
         linhas = LeLista(arquivo, canal.limites.lista);
@@ -190,10 +218,16 @@ void Biblioteca::BaixaCatalogo()
         InterrompeDownload();
     ItensCatalogo.clear();
     ItemSelecionado = -1;
-    if (std::optional<QStringList> linhas = BaixaLista(CanalLivros, dirProg_, BaseVorpek(), Catalogo)) {
+    BaixaLista(CanalLivros, dirProg_, BaseVorpek(), Catalogo,
+               [this](std::optional<QStringList> linhas) { MostraCatalogo(std::move(linhas)); });
+}
+
+void Biblioteca::MostraCatalogo(std::optional<QStringList> linhas)
+{
+    if (linhas) {
         Contorno contorno = LeContorno(std::move(*linhas));
         ItensCatalogo = std::move(contorno.itens);
-        // A bad indentation keeps the items read so far and the file, and ends the handler.
+        // A bad indentation keeps the items read so far and the file, and ends the step.
         if (contorno.erro)
             throw ErroRelatado(ErroContorno);
         QFile::remove(dirProg_ + Catalogo);
@@ -223,9 +257,7 @@ void Biblioteca::BaixaLivroSelecionado()
     const std::optional<LocalLivro> local = LocalDoItem(ItensCatalogo[size_t(ItemSelecionado)].texto);
     if (!local)
         return;
-    const int geracao = ++geracao_;
-    Baixando baixando(jogo_.BaixandoJogo, CanalLivros);
-    BaixaLivro(*local, geracao);
+    BaixaLivro(std::make_shared<LivroEmCurso>(*this, ++geracao_, *local));
 }
 
 void Biblioteca::FalhaTexto(const QString& motivo)
@@ -240,26 +272,31 @@ void Biblioteca::FalhaTexto(const QString& motivo)
     emit falhou(mensagem.trimmed());
 }
 
-void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
+void Biblioteca::BaixaLivro(const Livro& livro)
 {
+    const LocalLivro& local = livro->local;
     // The book's folder lies beside the program's own files, so it may not take their names.
     if (!NomeLocalSeguro(local.nome) || NomeDoPrograma(local.nome))
         return FalhaTexto(QStringLiteral("o nome do livro no catálogo não serve para uma pasta: avise quem cuida da biblioteca."));
     // The book's own folder, kept here: a later New book or Load book changes `DirJogo`, and
     // the files of this book must still land beside its text.
-    const QString pasta = dirProg_ + local.nome + u'/';
-    QDir().mkdir(pasta);
-    jogo_.DirJogo = pasta;
+    livro->pasta = dirProg_ + local.nome + u'/';
+    QDir().mkdir(livro->pasta);
+    jogo_.DirJogo = livro->pasta;
     jogo_.NomeLivro = local.nome;
-    const auto substituido = [&] { return geracao != geracao_; };
+    BaixaLista(CanalLivros, livro->pasta, livro->Base(), local.nome + QStringLiteral(".inf"),
+               [this, livro](std::optional<QStringList> lista) { ComInfo(livro, std::move(lista)); });
+}
 
-    const QString nomeInfo = local.nome + QStringLiteral(".inf");
-    std::optional<QStringList> lista = BaixaLista(CanalLivros, pasta, BaseVorpek(local.pasta), nomeInfo);
+void Biblioteca::ComInfo(const Livro& livro, std::optional<QStringList> lista)
+{
+    const QString nomeInfo = livro->local.nome + QStringLiteral(".inf");
     if (lista)
-        QFile::remove(pasta + nomeInfo);
-    const QStringList info = std::move(lista).value_or(QStringList());
-    if (substituido())
+        QFile::remove(livro->pasta + nomeInfo);
+    livro->info = std::move(lista).value_or(QStringList());
+    if (livro->Substituido())
         return;
+    const QStringList& info = livro->info;
     CanalLivros.Medidor.DefinePosicao(0);
     if (!info.isEmpty())
         CanalLivros.Medidor.DefineMaximo(info.size() - 1);
@@ -272,44 +309,83 @@ void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
                                              "avise quem cuida da biblioteca.").arg(nomeInfo);
     if (info.isEmpty() || !NomeLocalSeguro(info[0]))
         return FalhaTexto(lista ? listaRuim : CanalLivros.Motivo);
-    const bool veio = BaixaArquivo(pasta, BaseVorpek(local.pasta), info[0]) == StatusOk;
-    if (substituido())
+    BaixaParaOLivro(livro, info[0], [this, livro](const QString& estado) { ComTexto(livro, estado == StatusOk); });
+}
+
+void Biblioteca::ComTexto(const Livro& livro, bool veio)
+{
+    if (livro->Substituido())
         return;
-    if (!CarregaLivro(pasta + local.nome + QStringLiteral(".txt"), texto_))
+    if (!CarregaLivro(livro->pasta + livro->local.nome + QStringLiteral(".txt"), texto_))
         return FalhaTexto(veio ? QStringLiteral("o texto %1.txt não veio na lista do livro ou não se pode ler: avise quem "
-                                                "cuida da biblioteca.").arg(local.nome)
+                                                "cuida da biblioteca.").arg(livro->local.nome)
                                : CanalLivros.Motivo);
     // The text's bytes moved the gauge; from here on it counts files.
-    CanalLivros.Medidor.DefineMaximo(info.size() - 1);
+    CanalLivros.Medidor.DefineMaximo(livro->info.size() - 1);
     CanalLivros.Medidor.DefinePosicao(0);
     CanalLivros.Avisa();
+    BaixaDoLivro(livro, 1);
+}
 
-    // A file that did not come (not one the person stopped) is counted, and the first one's
-    // reason kept: the book plays without it, so the download goes on.
-    int faltaram = 0;
-    QString primeiroMotivo;
-    for (qsizetype i = 1; i < info.size(); ++i) {
-        // An unsafe name is skipped without a request; the count still goes on.
-        if (NomeLocalSeguro(info[i])) {
-            const bool chegou = BaixaArquivo(pasta, BaseVorpek(local.pasta), info[i]) == StatusOk;
-            if (substituido())
-                return;
-            if (!chegou && !CanalLivros.Motivo.isEmpty() && !faltaram++)
-                primeiroMotivo = QStringLiteral("%1: %2").arg(info[i], CanalLivros.Motivo);
-        }
-        // Between files the gauge counts them; while one arrives it shows its bytes.
-        CanalLivros.Medidor.DefineMaximo(info.size() - 1);
-        CanalLivros.Medidor.DefinePosicao(i);
-        CanalLivros.Avisa();
-    }
+// The book's files from the `i`th on. A file that did not come (not one the person stopped) is
+// counted, and the first one's reason kept: the book plays without it, so the download goes on.
+void Biblioteca::BaixaDoLivro(const Livro& livro, qsizetype i)
+{
+    const QStringList& info = livro->info;
+    // An unsafe name is skipped without a request; the count still goes on.
+    for (; i < info.size() && !NomeLocalSeguro(info[i]); ++i)
+        MostraContagem(*livro, i);
+    if (i == info.size())
+        return FimDoLivro(*livro);
+    BaixaParaOLivro(livro, info[i],
+                    [this, livro, i](const QString& estado) { ContaArquivo(livro, i, estado == StatusOk); });
+}
+
+void Biblioteca::BaixaParaOLivro(const Livro& livro, const QString& nome, FimBaixa fim)
+{
+    if (!CanalLivros.Transferindo())
+        return BaixaArquivo(livro->pasta, livro->Base(), nome, std::move(fim));
+    disconnect(livroEsperando_);
+    livroEsperando_ = connect(&CanalLivros, &CanalHttp::terminou, this, [this, livro, nome, fim = std::move(fim)] {
+        if (CanalLivros.Transferindo())
+            return;
+        // Copied first: disconnecting lets go of this very function.
+        const Livro esperando = livro;
+        const QString arquivo = nome;
+        FimBaixa depois = fim;
+        disconnect(livroEsperando_);
+        if (!esperando->Substituido())
+            BaixaParaOLivro(esperando, arquivo, std::move(depois));
+    });
+}
+
+void Biblioteca::ContaArquivo(const Livro& livro, qsizetype i, bool chegou)
+{
+    if (livro->Substituido())
+        return;
+    if (!chegou && !CanalLivros.Motivo.isEmpty() && !livro->faltaram++)
+        livro->primeiroMotivo = QStringLiteral("%1: %2").arg(livro->info[i], CanalLivros.Motivo);
+    MostraContagem(*livro, i);
+    BaixaDoLivro(livro, i + 1);
+}
+
+void Biblioteca::MostraContagem(const LivroEmCurso& livro, qsizetype i)
+{
+    CanalLivros.Medidor.DefineMaximo(livro.info.size() - 1);
+    CanalLivros.Medidor.DefinePosicao(i);
+    CanalLivros.Avisa();
+}
+
+void Biblioteca::FimDoLivro(const LivroEmCurso& livro)
+{
     CanalLivros.Legenda = QStringLiteral("Jogo carregado");
     CanalLivros.Avisa();
-    if (!faltaram)
-        return jogo_.MostraNoTitulo(local.nome + u' ');
+    if (!livro.faltaram)
+        return jogo_.MostraNoTitulo(livro.local.nome + u' ');
     const QString mensagem = QStringLiteral("%1: faltaram %2 arquivo(s) do livro; o primeiro, %3 ")
-                                 .arg(local.nome)
-                                 .arg(faltaram)
-                                 .arg(primeiroMotivo);
+                                 .arg(livro.local.nome)
+                                 .arg(livro.faltaram)
+                                 .arg(livro.primeiroMotivo);
     jogo_.MostraNoTitulo(mensagem);
     emit falhou(mensagem.trimmed());
 }
@@ -343,7 +419,13 @@ void Biblioteca::BaixaListaClube()
     ListaFotos.clear();
     ListaFotosSel = -1;
     // The club's addresses take the server text as it is.
-    if (std::optional<QStringList> linhas = BaixaLista(CanalClube, dirProg_, campos_.Server + QStringLiteral("editor/"), ListaClub)) {
+    BaixaLista(CanalClube, dirProg_, campos_.Server + QStringLiteral("editor/"), ListaClub,
+               [this](std::optional<QStringList> linhas) { MostraListaClube(std::move(linhas)); });
+}
+
+void Biblioteca::MostraListaClube(std::optional<QStringList> linhas)
+{
+    if (linhas) {
         ListaFotos = std::move(*linhas);
         CanalClube.Legenda.clear();
     } else {
@@ -375,11 +457,18 @@ void Biblioteca::BaixaFolhaSelecionada()
         CanalClube.Motivo.clear(); // nothing was asked of the server
         return FalhaClube(ArquivoNaoEncontrado);
     }
-    if (BaixaArquivoClub(dirProg_, campos_.Server + QStringLiteral("club/editor/"), *nome) != StatusOk)
+    BaixaArquivoClub(dirProg_, campos_.Server + QStringLiteral("club/editor/"), *nome,
+                     [this, nome = *nome](const QString& estado) { MostraFolha(nome, estado); });
+}
+
+void Biblioteca::MostraFolha(const QString& nome, const QString& estado)
+{
+    if (estado != StatusOk)
         return FalhaClube(ArquivoNaoEncontrado);
     // A JPEG sheet is decoded to 24-bit pixels as the local load does, not dropped.
-    jogo_.Folha = Em24Bits(CarregaFigura(dirProg_ + *nome));
-    mensagem(QString());
+    jogo_.Folha = Em24Bits(CarregaFigura(dirProg_ + nome));
+    CanalClube.Legenda.clear();
+    CanalClube.Avisa();
 }
 
 void Biblioteca::FalhaClube(const QString& mensagem)

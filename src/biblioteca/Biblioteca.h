@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,10 +47,13 @@ struct LocalLivro {
 };
 std::optional<LocalLivro> LocalDoItem(const QString& texto);
 
+// Every action that downloads starts its download and returns; what follows runs when the
+// download ends, through the channels' `protege`.
 class Biblioteca : public QObject {
     Q_OBJECT
 public:
     Biblioteca(Jogo& jogo, QTextDocument& texto, Configuracao& campos, const QString& dirProg);
+    ~Biblioteca() override;
 
     std::vector<RegistroBaixa> Baixas; // every download, in the order they started
     CanalHttp CanalLivros; // catalogue and books, shown by the main page
@@ -62,8 +67,8 @@ public:
     QStringList ListaFotos;
     int ListaFotosSel = -1;
 
-    QString BaixaArquivo(const QString& pasta, const QString& base, const QString& nome);
-    QString BaixaArquivoClub(const QString& pasta, const QString& base, const QString& nome);
+    void BaixaArquivo(const QString& pasta, const QString& base, const QString& nome, FimBaixa fim);
+    void BaixaArquivoClub(const QString& pasta, const QString& base, const QString& nome, FimBaixa fim);
     void InterrompeDownload();
     void BaixaCatalogo();
     void AvisaCliqueDuplo();
@@ -73,6 +78,8 @@ public:
     void BaixaFolhaSelecionada();
     // The program is ending: the transfers stop and a book download fetches nothing more.
     void Encerra();
+    // Whether a download, or what follows it, is still to come on either channel.
+    bool Ocupada() const { return CanalLivros.Ocupado() || CanalClube.Ocupado(); }
 
 signals:
     void navegaInfo(const QString& endereco);
@@ -82,15 +89,34 @@ signals:
     void falhou(const QString& mensagem);
 
 private:
-    // Fetches a list and reads its lines; none when either fails.
-    std::optional<QStringList> BaixaLista(CanalHttp& canal, const QString& pasta, const QString& base,
-                                          const QString& nome);
+    struct LivroEmCurso;
+    using Livro = std::shared_ptr<LivroEmCurso>;
+    using FimLista = std::function<void(std::optional<QStringList> linhas)>;
+
+    // Fetches a list and reads its lines; `fim` is told none when either fails.
+    void BaixaLista(CanalHttp& canal, const QString& pasta, const QString& base, const QString& nome, FimLista fim);
+    // The lines of a list that came, or none (its file removed) when it holds too many.
+    std::optional<QStringList> LeListaBaixada(CanalHttp& canal, const QString& arquivo, size_t indice);
     // `Server` made to end in "/", then "vorpek/" and `pasta`.
     QString BaseVorpek(const QString& pasta = {});
-    void BaixaLivro(const LocalLivro& local, int geracao);
+    void MostraCatalogo(std::optional<QStringList> linhas);
+    // A book download's steps, each one when the download before it ended.
+    void BaixaLivro(const Livro& livro);
+    void ComInfo(const Livro& livro, std::optional<QStringList> lista);
+    void ComTexto(const Livro& livro, bool veio);
+    void BaixaDoLivro(const Livro& livro, qsizetype i);
+    // Fetches one of the book's files into its folder. While another download of the channel runs
+    // (the catalogue, asked for during the book), the book's waits for it to end, then goes on.
+    void BaixaParaOLivro(const Livro& livro, const QString& nome, FimBaixa fim);
+    void ContaArquivo(const Livro& livro, qsizetype i, bool chegou);
+    void FimDoLivro(const LivroEmCurso& livro);
+    // Between files the gauge counts them; while one arrives it shows its bytes.
+    void MostraContagem(const LivroEmCurso& livro, qsizetype i);
     // The book did not come: the template goes in and the title line says `motivo`, unless the
     // download was stopped (no reason).
     void FalhaTexto(const QString& motivo);
+    void MostraListaClube(std::optional<QStringList> linhas);
+    void MostraFolha(const QString& nome, const QString& estado);
     // The club channel's label says `mensagem`, and why the last download failed when it did.
     void FalhaClube(const QString& mensagem);
 
@@ -99,6 +125,8 @@ private:
     Configuracao& campos_;
     const QString& dirProg_;
     int geracao_ = 0; // a newer book download, or the program's end, ends an older download
+    int livroEmCurso_ = 0; // the generation of the book download that holds the game's mark
+    QMetaObject::Connection livroEsperando_; // a book's next file, waiting for the channel
 };
 
 // What the widgets of the library show, and every download, as the play tool prints them.

@@ -5,9 +5,9 @@
 #include "biblioteca/Http.h"
 #include "motor/Erro.h"
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <climits>
 
@@ -39,6 +39,23 @@ bool LoginPodeIr(const QString& url, Configuracao& campos, const PerguntaSenha& 
     return sim;
 }
 
+void RodaProtegido(const Protecao& protege, const std::function<void()>& passo)
+{
+    if (protege)
+        protege(passo);
+    else
+        passo();
+}
+
+// One download from its start until its end step has run. The transfer goes before the file
+// it writes to.
+struct CanalHttp::BaixaEmCurso {
+    QFile arquivo;
+    std::unique_ptr<TransferenciaHttp> transferencia;
+    size_t indice = 0; // its place in the record
+    FimBaixa fim;
+};
+
 CanalHttp::CanalHttp(int numero, const QString& legenda, Configuracao& campos,
                      std::vector<RegistroBaixa>& registro)
     : Numero(numero), Legenda(legenda), campos_(campos), registro_(registro)
@@ -47,10 +64,10 @@ CanalHttp::CanalHttp(int numero, const QString& legenda, Configuracao& campos,
 
 CanalHttp::~CanalHttp()
 {
-    Aborta();
+    Descarta();
 }
 
-QString CanalHttp::Baixa(const QString& pasta, const QString& base, const QString& nome, TipoBaixa tipo)
+void CanalHttp::Baixa(const QString& pasta, const QString& base, const QString& nome, TipoBaixa tipo, FimBaixa fim)
 {
     const QString caminho = pasta + nome;
     QFile::remove(caminho); // a failure is ignored: creating the file truncates it
@@ -60,20 +77,59 @@ QString CanalHttp::Baixa(const QString& pasta, const QString& base, const QStrin
         pedido.login.clear();
     if (nome.contains(u'/'))
         QDir().mkpath(QFileInfo(caminho).path());
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    auto baixa = std::make_unique<BaixaEmCurso>();
+    baixa->arquivo.setFileName(caminho);
+    if (!baixa->arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw ErroCriarArquivo(caminho);
-    const size_t indice = registro_.size();
+    baixa->indice = registro_.size();
     registro_.push_back({Numero, pedido.url, caminho, QString()});
-
-    TransferenciaHttp t(pedido, &arquivo, tipo == TipoBaixa::Lista ? limites.lista : limites.arquivo,
-                        limites.semProgresso);
+    baixa->fim = std::move(fim);
+    baixa->transferencia = std::make_unique<TransferenciaHttp>(
+        pedido, &baixa->arquivo, tipo == TipoBaixa::Lista ? limites.lista : limites.arquivo, limites.semProgresso);
+    TransferenciaHttp& t = *baixa->transferencia;
     Liga(t);
-    Espera(t);
+    connect(&t, &TransferenciaHttp::terminou, this, [this, b = baixa.get()] { AoTerminar(b); });
+    baixas_.push_back(std::move(baixa));
+    ++emCurso_;
+    atual_ = &t;
+    t.Inicia();
+}
 
-    // Measured and closed here, by the call that made it: a newer download has its own file.
-    const qint64 tamanho = arquivo.size();
-    arquivo.close();
+void CanalHttp::AoTerminar(BaixaEmCurso* baixa)
+{
+    if (atual_ == baixa->transferencia.get())
+        atual_ = nullptr;
+    // Queued, as the person saw it happen: a stop button's handler says "stopped" first, then
+    // what follows the download runs.
+    QMetaObject::invokeMethod(this, [this, baixa] { Termina(baixa); }, Qt::QueuedConnection);
+}
+
+void CanalHttp::Termina(BaixaEmCurso* baixa)
+{
+    const auto posicao = std::find_if(baixas_.begin(), baixas_.end(), [baixa](const auto& b) { return b.get() == baixa; });
+    if (posicao == baixas_.end())
+        return; // dropped by Descarta
+    const std::shared_ptr<BaixaEmCurso> concluida = std::move(*posicao);
+    baixas_.erase(posicao);
+    // Counted out once the step has run: `protege` may hold it until a handler under way ends.
+    RodaProtegido(protege, [this, concluida] {
+        const auto contado = qScopeGuard([this] {
+            --emCurso_;
+            emit terminou();
+        });
+        const QString estado = Conclui(*concluida);
+        if (concluida->fim)
+            concluida->fim(estado);
+    });
+}
+
+QString CanalHttp::Conclui(BaixaEmCurso& baixa)
+{
+    const TransferenciaHttp& t = *baixa.transferencia;
+    const QString caminho = baixa.arquivo.fileName();
+    // Measured and closed here, by the download that made it: a newer download has its own file.
+    const qint64 tamanho = baixa.arquivo.size();
+    baixa.arquivo.close();
     QString status = tamanho == 0 ? StatusNaoEncontrado : t.Completa() ? StatusOk : StatusErro;
     switch (t.Fim()) {
     case FimTransferencia::Excedida:
@@ -93,7 +149,7 @@ QString CanalHttp::Baixa(const QString& pasta, const QString& base, const QStrin
     default:
         break;
     }
-    registro_[indice].estado = status;
+    registro_[baixa.indice].estado = status;
     Motivo = status == StatusOk ? QString() : t.MotivoDaFalha();
     if (status == StatusNaoEncontrado && t.Completa())
         Motivo = QStringLiteral("o servidor mandou um arquivo vazio.");
@@ -124,29 +180,15 @@ void CanalHttp::Liga(TransferenciaHttp& t)
     });
 }
 
-void CanalHttp::Espera(TransferenciaHttp& t)
-{
-    QEventLoop laco;
-    connect(&t, &TransferenciaHttp::terminou, &laco, &QEventLoop::quit);
-    atual_ = &t;
-    t.Inicia();
-    if (!t.Terminada()) {
-        if (antesDeEsperar)
-            antesDeEsperar();
-        const bool vez = vezOcupada && *vezOcupada;
-        if (vezOcupada)
-            *vezOcupada = false;
-        laco.exec();
-        if (vezOcupada)
-            *vezOcupada = vez;
-    }
-    t.Aborta(); // nothing when it ended; otherwise the application is quitting its loops
-    if (atual_ == &t)
-        atual_ = nullptr;
-}
-
 void CanalHttp::Aborta()
 {
     if (TransferenciaHttp* t = std::exchange(atual_, nullptr))
         t->Aborta();
+}
+
+void CanalHttp::Descarta()
+{
+    Aborta();
+    emCurso_ -= int(baixas_.size());
+    baixas_.clear();
 }

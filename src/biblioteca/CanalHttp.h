@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct Configuracao;
@@ -55,6 +56,16 @@ struct RegistroBaixa {
     QString url, arquivo, estado;
 };
 
+// Runs one step of an operation that ends later (what follows a download or a publishing), so
+// a reported failure in it reaches the person as the owner's handlers report theirs: the window
+// passes its `Protege`, the play tool keeps the failure as its output's error. Without one the
+// step runs as it is.
+using Protecao = std::function<void(const std::function<void()>& passo)>;
+void RodaProtegido(const Protecao& protege, const std::function<void()>& passo);
+
+// Told how a download ended: "Ok!", "Erro no download!" or "Não encontrei arquivo!".
+using FimBaixa = std::function<void(const QString& estado)>;
+
 class CanalHttp : public QObject {
     Q_OBJECT
 public:
@@ -69,38 +80,52 @@ public:
     // Why the last download failed, for the person who asked (TransferenciaHttp::MotivoDaFalha);
     // empty when it came.
     QString Motivo;
-    // Set while a handler runs; a download gives it back while it waits, so the window's
-    // clicks (the stop button first) are handled meanwhile.
-    bool* vezOcupada = nullptr;
-    // Runs as a wait begins, so what the handler changed so far shows while the transfer runs.
-    std::function<void()> antesDeEsperar;
     LimitesHttp limites;
     // Asked before the club's password first goes in clear to a server (see LoginPodeIr); a
     // refusal sends the request without the login.
     PerguntaSenha perguntaSenha;
+    // Runs each download's end step, `fim` included.
+    Protecao protege;
 
-    // Fetches `base` + `nome` into `pasta` + `nome` and answers "Ok!", "Erro no download!" or
-    // "Não encontrei arquivo!". The file stays on disk, except when the body outgrows the limit
-    // of its kind (then "Erro no download!" and no file). A connection quiet for too long is
-    // "Erro no download!". A target that cannot be created raises ErroRelatado before any
-    // request; one that refuses a write (a full disk) is removed and raises ErroRelatado.
-    // Subfolders named in `nome` are made.
-    QString Baixa(const QString& pasta, const QString& base, const QString& nome,
-                  TipoBaixa tipo = TipoBaixa::Arquivo);
-    // Stops the request in flight, if any; its caller then sees a failure.
+    // Starts fetching `base` + `nome` into `pasta` + `nome` and returns at once; `fim` is told
+    // "Ok!", "Erro no download!" or "Não encontrei arquivo!" from the event loop once the
+    // transfer ended, after the handler that ended it (a stop button's) has run. The file stays
+    // on disk, except when the body outgrows the limit of its kind (then "Erro no download!" and
+    // no file). A connection quiet for too long is "Erro no download!". A target that cannot be
+    // created raises ErroRelatado here, before any request; one that refuses a write (a full
+    // disk) is removed and its end step raises ErroRelatado instead of telling `fim`. Subfolders
+    // named in `nome` are made. A download started while another runs on the channel stops that
+    // one, which ends as stopped.
+    void Baixa(const QString& pasta, const QString& base, const QString& nome, TipoBaixa tipo, FimBaixa fim);
+    // Stops the request in flight, if any; its end step then sees a failure.
     void Aborta();
-    bool Ocupado() const { return atual_ != nullptr; }
+    // Stops the request in flight and drops every end step not yet run: its owner is going.
+    void Descarta();
+    // From a download's start until its end step (and what that step started) has run.
+    bool Ocupado() const { return emCurso_ > 0; }
+    // Whether a transfer is in flight.
+    bool Transferindo() const { return atual_ != nullptr; }
     // Tells the widgets to show what changed.
     void Avisa() { emit mudou(); }
 
 signals:
     void mudou();
+    // A download's end step has run.
+    void terminou();
 
 private:
+    struct BaixaEmCurso;
     void Liga(TransferenciaHttp& t);
-    void Espera(TransferenciaHttp& t);
+    // The transfer ended: its end step runs once the handler under way has returned.
+    void AoTerminar(BaixaEmCurso* baixa);
+    void Termina(BaixaEmCurso* baixa);
+    // What the ended download left: its status, the file, the record and the labels.
+    QString Conclui(BaixaEmCurso& baixa);
 
     Configuracao& campos_;
     std::vector<RegistroBaixa>& registro_;
     TransferenciaHttp* atual_ = nullptr;
+    // The downloads whose end step has not run yet, the one in flight among them.
+    std::vector<std::unique_ptr<BaixaEmCurso>> baixas_;
+    int emCurso_ = 0;
 };

@@ -238,16 +238,18 @@ void JanelaPrincipal::MontaPaginas()
     jogo->MostraNoTitulo(Principal->RotuloTitulo->text());
 
     biblioteca = std::make_unique<Biblioteca>(*jogo, *documento, Campos, DirProg);
-    // A download gives the handler's turn back while it waits, so clicks go on meanwhile.
-    // The question goes through the member, so a test may replace it after the window is made.
+    // A download's or a publishing's end runs as a handler of its own, once the transfer ended;
+    // clicks go on meanwhile. The question goes through the member, so a test may replace it
+    // after the window is made.
     const PerguntaSenha pergunta = [this](const QString& servidor) { return perguntaSenha(servidor); };
+    const Protecao protege = [this](const std::function<void()>& passo) { Protege(passo); };
     for (CanalHttp* canal : {&biblioteca->CanalLivros, &biblioteca->CanalClube}) {
-        canal->vezOcupada = &emHandler_;
-        canal->antesDeEsperar = [this] { RedesenhaBiblioteca(); };
+        canal->protege = protege;
         canal->perguntaSenha = pergunta;
     }
     chat = std::make_unique<SalaChat>(Campos, *livro, DirProg);
     envio = std::make_unique<EnvioLivro>(Campos);
+    envio->protege = protege;
     envio->perguntaSenha = pergunta;
 
     // Every page but the main one keeps its place with an empty page until its first use.
@@ -321,11 +323,14 @@ PaginaEditor* JanelaPrincipal::Editor()
     connect(editor_, &PaginaEditor::tamanhoFonteMudou, this, &JanelaPrincipal::GravaFonteDoEditor);
     // The book published is the one opened, downloaded or made; a catalogue on show is fetched again.
     editor_->envio = envio.get();
+    editor_->protege = envio->protege; // the clicks as the steps that follow them
     editor_->arquivoDoLivro = [this] { return ArquivoDoLivro(); };
     editor_->versoes = &versoes;
     editor_->perguntaPublicacao = [this](const DadosPublicacao& d, const QStringList& f) { return perguntaPublicacao(d, f); };
     connect(editor_, &PaginaEditor::envioFalhou, this, [this](const QString& mensagem) { avisaFalha(mensagem); });
-    AoSinal(editor_, &PaginaEditor::publicacaoMudou, [this] {
+    // Told by the publishing's end, which runs through Protege already: the catalogue's request
+    // goes at once, as a part of that step.
+    connect(editor_, &PaginaEditor::publicacaoMudou, this, [this] {
         if (!biblioteca->ItensCatalogo.empty())
             biblioteca->BaixaCatalogo();
     });
@@ -460,8 +465,8 @@ void JanelaPrincipal::Protege(const std::function<void()>& acao)
 {
     // A fight lets events through while it waits between its frames; a click that would enter
     // the game then waits for it to end, so no handler runs inside another and none is lost. A
-    // download waiting for its transfer clears the flag until the transfer ends, so the stop
-    // button and the others work meanwhile.
+    // download or a publishing holds no handler while its transfer runs: its start returns, and
+    // its end comes here as a handler of its own.
     if (emHandler_) {
         fila_.push_back(acao);
         return;
@@ -526,8 +531,8 @@ void JanelaPrincipal::Redesenha()
         janelaVariaveis_->Atualiza(j.Vars);
 }
 
-// What a library handler changes before it waits: the title line, the settings boxes, the
-// catalogue and the club's list. Cheaper than a whole redraw, which a book's many files would feel.
+// What a library failure changed, shown behind its box: the title line, the settings boxes, the
+// catalogue and the club's list.
 void JanelaPrincipal::RedesenhaBiblioteca()
 {
     Principal->RotuloTitulo->setText(jogo->painel.Titulo.texto);

@@ -91,7 +91,8 @@ public:
 
     // Runs a handler: a reported failure ends it and shows its text; the window redraws after.
     // A handler asked for while another runs (a fight round waits between its frames) waits
-    // for it to end and runs next, in the order asked, unless that one waits for a download.
+    // for it to end and runs next, in the order asked. A download's or a publishing's end is
+    // such a handler.
     void Protege(const std::function<void()>& acao);
     // Runs a handler that never enters the game (a page change, the variables window, the end
     // button) at once, even while another runs; a reported failure is shown the same way.

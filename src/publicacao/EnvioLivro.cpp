@@ -10,8 +10,8 @@
 #include "publicacao/EscritorPacote.h"
 #include "publicacao/LivroPublicado.h"
 #include <QBuffer>
-#include <QEventLoop>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
@@ -70,6 +70,14 @@ QString EnderecoPublicacao(QString& server, const QString& nome, const QString& 
     return url;
 }
 
+// The request in flight: the answer's body, the transfer that fills it and what its end does.
+struct EnvioLivro::Pedido {
+    QBuffer corpo;
+    std::unique_ptr<TransferenciaHttp> transferencia;
+    FimEnvio fim;
+    Resposta resposta;
+};
+
 EnvioLivro::EnvioLivro(Configuracao& campos) : campos_(campos) {}
 
 EnvioLivro::~EnvioLivro()
@@ -90,14 +98,18 @@ QString EnvioLivro::MotivoAntesDeEnviar(const QString& nome) const
     return {};
 }
 
-ResultadoEnvio EnvioLivro::Publica(TextoLivro& texto, const QString& arquivoLivro, const DadosPublicacao& dados)
+void EnvioLivro::Publica(TextoLivro& texto, const QString& arquivoLivro, const DadosPublicacao& dados, FimEnvio fim)
 {
     ResultadoEnvio r;
+    if (Ocupado())
+        r.mensagem = EnvioJaEmCurso;
     const QString nome = NomeDoLivro(arquivoLivro);
-    if (r.mensagem = MotivoAntesDeEnviar(nome); !r.mensagem.isEmpty())
-        return r;
-    if (r.mensagem = MotivoDosDados(dados); !r.mensagem.isEmpty())
-        return r;
+    if (r.Ok())
+        r.mensagem = MotivoAntesDeEnviar(nome);
+    if (r.Ok())
+        r.mensagem = MotivoDosDados(dados);
+    if (!r.Ok())
+        return Responde(std::move(fim), r);
     // The group alone goes in the address, and the package is the one an older program sent, byte
     // for byte; with any other field they all travel in it too.
     const bool soGrupo = dados.titulo.isEmpty() && dados.descricao.isEmpty() && dados.capa.isEmpty();
@@ -106,61 +118,76 @@ ResultadoEnvio EnvioLivro::Publica(TextoLivro& texto, const QString& arquivoLivr
     if (pacote.Recusado()) {
         r.problemas = std::move(pacote.problemas);
         r.mensagem = QStringLiteral("O livro tem erros: nada foi enviado.");
-        return r;
+        return Responde(std::move(fim), r);
     }
     EnvioHttp envio;
     envio.metodo = "PUT";
     envio.corpo = std::move(pacote.bytes);
     envio.tipo = "application/zip";
-    r = Envia(EnderecoPublicacao(campos_.Server, nome, dados.grupo), envio);
-    r.problemas = std::move(pacote.problemas); // its warnings
-    if (!r.Ok())
-        return r;
-    if (r.status != 200 && r.status != 201)
-        r.mensagem = RespostaInesperada(r.status);
-    else if (r.link.isEmpty())
-        r.mensagem = QStringLiteral("O servidor não mandou o link do livro.");
-    return r;
+    Envia(EnderecoPublicacao(campos_.Server, nome, dados.grupo), envio, std::move(fim),
+          [avisos = std::move(pacote.problemas)](ResultadoEnvio r) {
+              r.problemas = avisos;
+              if (!r.Ok())
+                  return r;
+              if (r.status != 200 && r.status != 201)
+                  r.mensagem = RespostaInesperada(r.status);
+              else if (r.link.isEmpty())
+                  r.mensagem = QStringLiteral("O servidor não mandou o link do livro.");
+              return r;
+          });
 }
 
-ResultadoEnvio EnvioLivro::Retira(const QString& arquivoLivro)
+void EnvioLivro::Retira(const QString& arquivoLivro, FimEnvio fim)
 {
     ResultadoEnvio r;
     const QString nome = NomeDoLivro(arquivoLivro);
-    if (r.mensagem = MotivoAntesDeEnviar(nome); !r.mensagem.isEmpty())
-        return r;
+    r.mensagem = Ocupado() ? EnvioJaEmCurso : MotivoAntesDeEnviar(nome);
+    if (!r.Ok())
+        return Responde(std::move(fim), r);
     EnvioHttp envio;
     envio.metodo = "DELETE";
-    r = Envia(EnderecoPublicacao(campos_.Server, nome), envio);
-    if (r.Ok() && r.status != 204)
-        r.mensagem = RespostaInesperada(r.status);
-    return r;
+    Envia(EnderecoPublicacao(campos_.Server, nome), envio, std::move(fim), [](ResultadoEnvio r) {
+        if (r.Ok() && r.status != 204)
+            r.mensagem = RespostaInesperada(r.status);
+        return r;
+    });
 }
 
-ResultadoEnvio EnvioLivro::Envia(const QString& url, const EnvioHttp& envio)
+void EnvioLivro::Envia(const QString& url, const EnvioHttp& envio, FimEnvio fim, Resposta resposta)
 {
-    Aborta();
-    ResultadoEnvio r;
     if (!LoginPodeIr(url, campos_, perguntaSenha)) {
+        ResultadoEnvio r;
         r.mensagem = QStringLiteral("Nada foi enviado: a senha do club não vai sem proteção (http) a este servidor. "
                                     "Use um endereço https://.");
-        return r;
+        return Responde(std::move(fim), r);
     }
-    QBuffer corpo;
-    corpo.open(QIODevice::WriteOnly);
+    pedido_ = std::make_unique<Pedido>();
+    pedido_->corpo.open(QIODevice::WriteOnly);
+    pedido_->fim = std::move(fim);
+    pedido_->resposta = std::move(resposta);
     const PedidoHttp pedido{url, campos_.Proxy, campos_.PrPort, campos_.Login, campos_.Senha};
-    TransferenciaHttp t(pedido, &corpo, limites.resposta, limites.semProgresso, nullptr, envio, true);
+    pedido_->transferencia = std::make_unique<TransferenciaHttp>(pedido, &pedido_->corpo, limites.resposta,
+                                                                 limites.semProgresso, nullptr, envio, true);
+    TransferenciaHttp& t = *pedido_->transferencia;
     connect(&t, &TransferenciaHttp::enviou, this, [this, &t] { emit progresso(t.Enviados(), t.TamanhoPedido()); });
-    QEventLoop laco;
-    connect(&t, &TransferenciaHttp::terminou, &laco, &QEventLoop::quit);
-    atual_ = &t;
+    // Queued, so a stop button's handler has run before the end says the request stopped.
+    connect(&t, &TransferenciaHttp::terminou, this, &EnvioLivro::Conclui, Qt::QueuedConnection);
+    ++emCurso_;
     t.Inicia();
-    if (!t.Terminada())
-        laco.exec();
-    t.Aborta(); // nothing when it ended; otherwise the application is quitting its loops
-    if (atual_ == &t)
-        atual_ = nullptr;
+}
 
+void EnvioLivro::Conclui()
+{
+    if (!pedido_)
+        return;
+    const std::shared_ptr<Pedido> pedido = std::move(pedido_);
+    Termina([pedido, this] { pedido->fim(pedido->resposta(LeResposta(*pedido))); });
+}
+
+ResultadoEnvio EnvioLivro::LeResposta(const Pedido& pedido) const
+{
+    const TransferenciaHttp& t = *pedido.transferencia;
+    ResultadoEnvio r;
     if (!t.Completa()) {
         // The sentence every download says too, begun as a sentence of its own.
         r.mensagem = t.MotivoDaFalha();
@@ -170,7 +197,7 @@ ResultadoEnvio EnvioLivro::Envia(const QString& url, const EnvioHttp& envio)
         return r;
     }
     r.status = t.Resposta().codigo();
-    const QByteArray bytes = corpo.data();
+    const QByteArray bytes = pedido.corpo.data();
     if (r.status >= 200 && r.status < 300) {
         r.link = LinkDaResposta(bytes);
         return r;
@@ -186,8 +213,27 @@ ResultadoEnvio EnvioLivro::Envia(const QString& url, const EnvioHttp& envio)
     return r;
 }
 
+void EnvioLivro::Responde(FimEnvio fim, const ResultadoEnvio& r)
+{
+    ++emCurso_;
+    QMetaObject::invokeMethod(
+        this, [this, fim = std::move(fim), r] { Termina([fim, r] { fim(r); }); }, Qt::QueuedConnection);
+}
+
+void EnvioLivro::Termina(const std::function<void()>& passo)
+{
+    // Counted out once the step has run: `protege` may hold it until a handler under way ends.
+    RodaProtegido(protege, [this, passo] {
+        const auto contado = qScopeGuard([this] {
+            --emCurso_;
+            emit terminou();
+        });
+        passo();
+    });
+}
+
 void EnvioLivro::Aborta()
 {
-    if (TransferenciaHttp* t = std::exchange(atual_, nullptr))
-        t->Aborta();
+    if (pedido_)
+        pedido_->transferencia->Aborta();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 struct Configuracao;
 struct EnvioHttp;
@@ -33,6 +34,15 @@ struct LimitesEnvio {
 // catalogue makes it), "ler/_publicar/" and the book's name, with its group when one is named.
 QString EnderecoPublicacao(QString& server, const QString& nome, const QString& grupo = {});
 
+// Told how a publishing or a removal ended.
+using FimEnvio = std::function<void(const ResultadoEnvio&)>;
+
+// What a publishing asked for while another runs is told.
+inline const QString EnvioJaEmCurso =
+    QStringLiteral("Já há um envio em andamento: espere ele terminar, e tente de novo.");
+
+// Publishing starts its request and returns; what follows runs when the answer came, through
+// `protege`. One publishing or removal at a time: another asked for meanwhile is refused.
 class EnvioLivro : public QObject {
     Q_OBJECT
 public:
@@ -43,29 +53,47 @@ public:
     // Asked before the club's password first goes in clear to a server (see LoginPodeIr); a
     // refusal sends nothing.
     PerguntaSenha perguntaSenha;
+    // Runs each end step, `fim` included.
+    Protecao protege;
 
     // Checks the book `texto`, whose file is `arquivoLivro` ("NOME.txt", in the folder that
     // holds its pictures and sounds), packages it with the text as `texto` holds it and, when any
     // is given, with `dados` (title, description, group, cover), and sends it in `dados.grupo`
     // (the server's default group when empty). A book with an error, or fields past their
-    // bounds, is not sent.
-    ResultadoEnvio Publica(TextoLivro& texto, const QString& arquivoLivro, const DadosPublicacao& dados = {});
-    // Removes the book `arquivoLivro` names from the server.
-    ResultadoEnvio Retira(const QString& arquivoLivro);
-    // Stops the request in flight, if any; its caller then sees a failure.
+    // bounds, is not sent. `fim` is told the result from the event loop, never inside this call.
+    void Publica(TextoLivro& texto, const QString& arquivoLivro, const DadosPublicacao& dados, FimEnvio fim);
+    // Removes the book `arquivoLivro` names from the server; `fim` is told as by Publica.
+    void Retira(const QString& arquivoLivro, FimEnvio fim);
+    // Stops the request in flight, if any; its end then says it was stopped.
     void Aborta();
-    bool Ocupado() const { return atual_ != nullptr; }
+    // From a publishing's or a removal's start until its end step has run.
+    bool Ocupado() const { return emCurso_ > 0; }
 
 signals:
     // The request's bytes handed to the connection so far, out of all of them.
     void progresso(qint64 enviados, qint64 total);
+    // A publishing's or a removal's end step has run.
+    void terminou();
 
 private:
+    using Resposta = std::function<ResultadoEnvio(ResultadoEnvio)>;
+    struct Pedido;
+
     // The book's name, or the reason it cannot be published; with a login to send.
     QString MotivoAntesDeEnviar(const QString& nome) const;
-    // Sends `envio` to `url` with the club's login and waits for the answer.
-    ResultadoEnvio Envia(const QString& url, const EnvioHttp& envio);
+    // Sends `envio` to `url` with the club's login; `resposta` makes the result `fim` is told
+    // from the server's answer.
+    void Envia(const QString& url, const EnvioHttp& envio, FimEnvio fim, Resposta resposta);
+    // The server's answer to the request, or why none came.
+    ResultadoEnvio LeResposta(const Pedido& pedido) const;
+    // Tells `fim` the result, from the event loop.
+    void Responde(FimEnvio fim, const ResultadoEnvio& r);
+    // The request's end step: its result made and told.
+    void Conclui();
+    // Runs an end step through `protege`, and counts the operation out once it ran.
+    void Termina(const std::function<void()>& passo);
 
     Configuracao& campos_;
-    TransferenciaHttp* atual_ = nullptr;
+    std::unique_ptr<Pedido> pedido_; // the request in flight, until its end step
+    int emCurso_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "arquivos/Configuracao.h"
 #include "motor/FixtureLivro.h"
 #include "biblioteca/Biblioteca.h"
+#include "biblioteca/EsperaRede.h"
 #include "biblioteca/ServidorTeste.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
@@ -26,10 +27,22 @@ struct FixtureBiblioteca : ::testing::Test {
     Configuracao campos;
     Biblioteca b{jogo, documento, campos, dirProg};
 
+    std::optional<QString> relato; // what the last end step reported
+
     FixtureBiblioteca()
     {
         campos.Server = servidor.endereco();
         jogo.DirJogo = dirProg;
+        b.CanalLivros.protege = b.CanalClube.protege = GuardaRelato(relato);
+    }
+
+    // Runs a library action and the event loop until its downloads, and what followed them,
+    // ended; a failure an end step reported is raised here, as the action's own.
+    void Faz(const std::function<void()>& acao)
+    {
+        acao();
+        EXPECT_TRUE(AteOFim(b));
+        LevantaRelato(relato);
     }
 
     // Serves `corpo` at the path below the server address.
@@ -51,7 +64,9 @@ struct FixtureBiblioteca : ::testing::Test {
     // Selects catalogue item `k` (outline order) and double-clicks it.
     void BaixaItem(int k)
     {
-        b.ItemSelecionado = k;
-        b.BaixaLivroSelecionado();
+        Faz([this, k] {
+            b.ItemSelecionado = k;
+            b.BaixaLivroSelecionado();
+        });
     }
 };

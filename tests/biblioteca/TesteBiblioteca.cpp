@@ -49,7 +49,7 @@ TEST_F(FixtureBiblioteca, CatalogoComTitulosEEntradas)
 {
     campos.Server.chop(1); // typed without its final "/"
     Serve("vorpek/avents.txt", Catalogo);
-    b.BaixaCatalogo();
+    Faz([&] { b.BaixaCatalogo(); });
     EXPECT_EQ(campos.Server, servidor.endereco());
     EXPECT_EQ(Pedidos(), QStringList{"vorpek/avents.txt"});
     ASSERT_EQ(b.ItensCatalogo.size(), 5u);
@@ -76,14 +76,14 @@ TEST_F(FixtureBiblioteca, CatalogoComSaltoDeNivelOuAusente)
 {
     Serve("vorpek/avents.txt", "Livros\r\n  Fundo demais:a/b\r\n");
     jogo.painel.Titulo.texto = QStringLiteral("JOGO ");
-    EXPECT_EQ(fixture_livro::Livro::Relato([&] { b.BaixaCatalogo(); }), QStringLiteral("File load error"));
+    EXPECT_EQ(fixture_livro::Livro::Relato([&] { Faz([&] { b.BaixaCatalogo(); }); }), QStringLiteral("File load error"));
     ASSERT_EQ(b.ItensCatalogo.size(), 1u); // what came before the jump stays
     EXPECT_TRUE(Existe(QStringLiteral("avents.txt")));
     EXPECT_FALSE(b.btInfoVisivel);
     EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("JOGO "));
 
     servidor.Responde("/vorpek/avents.txt", {"HTTP/1.1 404 Not Found\r\n\r\n"});
-    EXPECT_EQ(fixture_livro::Livro::Relato([&] { b.BaixaCatalogo(); }), std::nullopt);
+    EXPECT_EQ(fixture_livro::Livro::Relato([&] { Faz([&] { b.BaixaCatalogo(); }); }), std::nullopt);
     EXPECT_TRUE(b.ItensCatalogo.empty());
     EXPECT_FALSE(b.btInfoVisivel);
     // An empty list says nothing: the title line says why and what to do.
@@ -99,7 +99,7 @@ TEST_F(FixtureBiblioteca, LivroInteiroComSubpastas)
     Serve("vorpek/exemplos/caverna/caverna.txt", "@000\r\nOi\r\n@FIM\r\n");
     Serve("vorpek/exemplos/caverna/fig/gruta.bmp", "BM fig");
     Serve("vorpek/exemplos/caverna/som.wav", "RIFF");
-    b.BaixaCatalogo();
+    Faz([&] { b.BaixaCatalogo(); });
     BaixaItem(2);
     EXPECT_EQ(Pedidos(), (QStringList{"vorpek/avents.txt", "vorpek/exemplos/caverna/caverna.inf",
                                       "vorpek/exemplos/caverna/caverna.txt", "vorpek/exemplos/caverna/fig/gruta.bmp",
@@ -209,6 +209,33 @@ TEST_F(FixtureBiblioteca, PararDuranteUmArquivoSegueComOsOutros)
     EXPECT_FALSE(jogo.BaixandoJogo);
 }
 
+// The catalogue asked for during a book stops the book's file under way and comes whole; the
+// book's list waits for it, then goes on with its next file.
+TEST_F(FixtureBiblioteca, CatalogoDuranteOLivroVemInteiroEOLivroSegue)
+{
+    b.ItensCatalogo = {{QStringLiteral("Livro:a/livro"), 0}};
+    Serve("vorpek/a/livro.inf", "livro.txt\r\nlento.wav\r\nfim.bmp\r\n");
+    Serve("vorpek/a/livro.txt", "@000\r\n@FIM\r\n");
+    servidor.Responde("/vorpek/a/lento.wav", {"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nRIFF", true});
+    Serve("vorpek/avents.txt", "Livros\r\n Um:a/um\r\n");
+    Serve("vorpek/a/fim.bmp", "BM");
+    bool pedido = false;
+    QObject::connect(&b.CanalLivros, &CanalHttp::mudou, [&] {
+        if (b.CanalLivros.Luz == LuzDados && b.Baixas.back().url.endsWith(QStringLiteral("lento.wav")) &&
+            !std::exchange(pedido, true))
+            QTimer::singleShot(0, [&] { b.BaixaCatalogo(); });
+    });
+    BaixaItem(0);
+    ASSERT_TRUE(pedido);
+    EXPECT_EQ(Pedidos(), (QStringList{"vorpek/a/livro.inf", "vorpek/a/livro.txt", "vorpek/a/lento.wav",
+                                      "vorpek/avents.txt", "vorpek/a/fim.bmp"}));
+    EXPECT_EQ(b.Baixas[3].estado, StatusOk); // the catalogue, not stopped by the book's next file
+    EXPECT_EQ(b.ItensCatalogo.size(), 2u);
+    EXPECT_EQ(b.Baixas[4].estado, StatusOk); // the list went on
+    EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado"));
+    EXPECT_FALSE(jogo.BaixandoJogo);
+}
+
 TEST_F(FixtureBiblioteca, OutroLivroDuranteODownloadEncerraOPrimeiro)
 {
     b.ItensCatalogo = {{QStringLiteral("Um:a/um"), 0}, {QStringLiteral("Dois:a/dois"), 0}};
@@ -267,7 +294,7 @@ TEST_F(FixtureBiblioteca, InterrompeDownloadSemNadaEmCurso)
 TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
 {
     Serve("editor/fotos.txt", "Folhas do club\r\nGuerreiros:guerreiros.bmp\r\nFora:../fora.bmp\r\nFalta:falta.bmp\r\n");
-    b.BaixaListaClube(); // the list needs no login
+    Faz([&] { b.BaixaListaClube(); }); // the list needs no login
     EXPECT_EQ(b.ListaFotos.size(), 4);
     EXPECT_EQ(b.CanalClube.Legenda, QString());
     EXPECT_EQ(b.CanalClube.Luz, LuzParada);
@@ -298,7 +325,7 @@ TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
         campos.Senha = QLatin1String(c.senha);
         b.CanalClube.Legenda = QStringLiteral("inalterada");
         b.ListaFotosSel = c.entrada;
-        b.BaixaFolhaSelecionada();
+        Faz([&] { b.BaixaFolhaSelecionada(); });
         EXPECT_EQ(b.CanalClube.Legenda, QString::fromUtf8(c.mensagem)) << c.entrada;
         EXPECT_EQ(servidor.pedidos.size(), c.pedidos) << c.entrada;
     }
@@ -310,7 +337,7 @@ TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
 
     // The club takes the server text as it is: without its "/" no address can be made.
     campos.Server.chop(1);
-    b.BaixaListaClube();
+    Faz([&] { b.BaixaListaClube(); });
     EXPECT_EQ(campos.Server + u'/', servidor.endereco());
     EXPECT_TRUE(b.ListaFotos.isEmpty());
     EXPECT_EQ(b.CanalClube.Legenda,
@@ -380,7 +407,7 @@ TEST_F(FixtureBiblioteca, FolhaComNomeDoProgramaNaoEPedida)
         servidor.Responde("/club/editor/" + nome.toLatin1(), ServidorTeste::Ok("trocado"));
     }
     Serve("editor/fotos.txt", lista);
-    b.BaixaListaClube();
+    Faz([&] { b.BaixaListaClube(); });
     ASSERT_EQ(b.ListaFotos.size(), nomes.size() + 1);
     campos.Login = QStringLiteral("ana");
     campos.Senha = QStringLiteral("s");
@@ -388,7 +415,7 @@ TEST_F(FixtureBiblioteca, FolhaComNomeDoProgramaNaoEPedida)
         servidor.pedidos.clear();
         b.CanalClube.Legenda.clear();
         b.ListaFotosSel = i + 1;
-        b.BaixaFolhaSelecionada();
+        Faz([&] { b.BaixaFolhaSelecionada(); });
         EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Arquivo não foi encontrado no club NORV!")) << i;
         EXPECT_TRUE(servidor.pedidos.isEmpty()) << i;
         if (nomes[i] != QStringLiteral("exemplos")) {
@@ -415,10 +442,10 @@ TEST_F(FixtureBiblioteca, LivroComNomeDoProgramaNaoEBaixado)
     EXPECT_TRUE(QDir(dirProg).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     // The catalogue and the club's list still arrive.
     Serve("vorpek/avents.txt", Catalogo);
-    b.BaixaCatalogo();
+    Faz([&] { b.BaixaCatalogo(); });
     EXPECT_EQ(b.ItensCatalogo.size(), 5u);
     Serve("editor/fotos.txt", "Folhas\r\n");
-    b.BaixaListaClube();
+    Faz([&] { b.BaixaListaClube(); });
     EXPECT_EQ(b.ListaFotos, QStringList{"Folhas"});
 }
 
@@ -428,7 +455,7 @@ TEST_F(FixtureBiblioteca, ListasAlemDoLimiteSaoDownloadsQuebrados)
     b.CanalClube.limites.lista = 64;
     const QByteArray longa = "Livros\r\n" + QByteArray(60, 'x') + "\r\n"; // 70 bytes
     Serve("vorpek/avents.txt", longa);
-    b.BaixaCatalogo();
+    Faz([&] { b.BaixaCatalogo(); });
     EXPECT_TRUE(b.ItensCatalogo.empty());
     EXPECT_FALSE(b.btInfoVisivel);
     EXPECT_EQ(b.CanalLivros.Legenda, StatusErro);
@@ -438,7 +465,7 @@ TEST_F(FixtureBiblioteca, ListasAlemDoLimiteSaoDownloadsQuebrados)
     Serve("vorpek/avents.txt", QByteArray("a\r\n").repeated(LimiteLinhasLista + 1));
     b.CanalLivros.limites.lista = LimiteLista;
     b.CanalLivros.Legenda.clear();
-    b.BaixaCatalogo();
+    Faz([&] { b.BaixaCatalogo(); });
     EXPECT_TRUE(b.ItensCatalogo.empty());
     EXPECT_EQ(b.CanalLivros.Legenda, StatusErro);
     EXPECT_EQ(b.Baixas.back().estado, StatusErro);
@@ -446,7 +473,7 @@ TEST_F(FixtureBiblioteca, ListasAlemDoLimiteSaoDownloadsQuebrados)
     b.CanalLivros.limites.lista = 64;
 
     Serve("editor/fotos.txt", longa);
-    b.BaixaListaClube();
+    Faz([&] { b.BaixaListaClube(); });
     EXPECT_TRUE(b.ListaFotos.isEmpty());
     EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Erro no acesso ao site NORV! a resposta do servidor passa de 64 bytes, o "
                                                    "máximo que o Quelar aceita aqui: avise quem cuida do servidor."));

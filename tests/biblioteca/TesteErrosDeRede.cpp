@@ -93,21 +93,25 @@ struct ErrosDeRede : ::testing::Test {
         switch (pedido) {
         case Pedido::Catalogo:
             QTest::mousePress(form->Principal->btNorv, Qt::LeftButton, {}, QPoint(2, 2));
+            EXPECT_TRUE(AteOFim(*form));
             return form->Principal->RotuloTitulo->text();
         case Pedido::Livro: {
             form->biblioteca->ItensCatalogo = {{QStringLiteral("Um:a/um"), 0}};
             form->Redesenha();
             QTreeWidget* arvore = form->Principal->ItensCatalogo;
             emit arvore->itemDoubleClicked(arvore->topLevelItem(0), 0);
+            EXPECT_TRUE(AteOFim(*form));
             return form->Principal->RotuloTitulo->text();
         }
         case Pedido::Clube:
             QTest::mousePress(form->Fotos()->BotaoClube, Qt::LeftButton, {}, QPoint(2, 2));
+            EXPECT_TRUE(AteOFim(*form));
             return form->Fotos()->StatusClube->text();
         case Pedido::Publicar:
             // The book again: a book download that failed put the template in its place.
             QTest::mousePress(form->Principal->btLoad, Qt::LeftButton, {}, QPoint(2, 2));
             QTest::mouseClick(form->Editor()->btPublicar, Qt::LeftButton);
+            EXPECT_TRUE(AteOFim(*form));
             return form->Editor()->ResumoProblemas->text();
         }
         return {};

@@ -2,6 +2,7 @@
 // against a loopback server that answers as each case says.
 #include "arquivos/Configuracao.h"
 #include "biblioteca/CanalHttp.h"
+#include "biblioteca/EsperaRede.h"
 #include "biblioteca/Http.h"
 #include "biblioteca/ServidorTeste.h"
 #include "motor/Erro.h"
@@ -125,7 +126,7 @@ struct Canal : ::testing::Test {
                 luzes << canal.Luz;
         });
     }
-    QString Baixa(const QString& nome) { return canal.Baixa(pasta, servidor.endereco(), nome); }
+    QString Baixa(const QString& nome) { return BaixaAteOFim(canal, pasta, servidor.endereco(), nome); }
     QByteArray Arquivo(const QString& nome) const
     {
         QFile f(pasta + nome);
@@ -190,11 +191,11 @@ TEST_F(Canal, PedidoChegaComoEscritoEMedidorSegueOCorpo)
 
 TEST_F(Canal, ConexaoRecusadaENomeQueNaoPodeSerCriado)
 {
-    EXPECT_EQ(canal.Baixa(pasta, QStringLiteral("127.0.0.1:%1/").arg(PortaFechada()), QStringLiteral("x.txt")),
+    EXPECT_EQ(BaixaAteOFim(canal, pasta, QStringLiteral("127.0.0.1:%1/").arg(PortaFechada()), QStringLiteral("x.txt")),
               StatusNaoEncontrado);
     EXPECT_EQ(Arquivo(QStringLiteral("x.txt")), QByteArray());
     try {
-        canal.Baixa(pasta + QStringLiteral("nao/existe/"), servidor.endereco(), QStringLiteral("x.txt"));
+        BaixaAteOFim(canal, pasta + QStringLiteral("nao/existe/"), servidor.endereco(), QStringLiteral("x.txt"));
         ADD_FAILURE() << "no error";
     } catch (const ErroRelatado& e) {
         EXPECT_EQ(e.texto(), QStringLiteral("Cannot create file ") + pasta + QStringLiteral("nao/existe/x.txt"));
@@ -246,7 +247,7 @@ TEST_F(Canal, DoisCanaisAoMesmoTempoCadaUmComOSeu)
     QObject::connect(&canal, &CanalHttp::mudou, [&] {
         if (canal.Luz == LuzDados && !std::exchange(lancado, true))
             QTimer::singleShot(0, [&] {
-                estadoB = outro.Baixa(pasta, servidor.endereco(), QStringLiteral("b.bin"));
+                estadoB = BaixaAteOFim(outro, pasta, servidor.endereco(), QStringLiteral("b.bin"));
                 ServidorTeste::Fecha(segurado); // the first transfer ends only now
             });
     });
@@ -266,7 +267,7 @@ TEST_F(Canal, PeloProxyComAPortaDoCampoOuDaCaixaPorta)
                                         std::pair{QStringLiteral("127.0.0.1"), porta}}) {
         campos.Proxy = proxy;
         campos.PrPort = prPort;
-        EXPECT_EQ(canal.Baixa(pasta, QStringLiteral("srv.exemplo:81/"), QStringLiteral("x.txt")), StatusOk);
+        EXPECT_EQ(BaixaAteOFim(canal, pasta, QStringLiteral("srv.exemplo:81/"), QStringLiteral("x.txt")), StatusOk);
         EXPECT_EQ(Arquivo(QStringLiteral("x.txt")), QByteArray("pelo proxy"));
     }
     ASSERT_EQ(servidor.pedidos.size(), 2);
@@ -339,7 +340,7 @@ TEST_F(Canal, ServidorCaladoEDownloadQuebrado)
     for (const auto& c : casos) {
         canal.Legenda = QStringLiteral("Status download");
         socorro.start(5000);
-        EXPECT_EQ(canal.Baixa(pasta, c.base, QLatin1String(c.nome)), StatusErro) << c.nome;
+        EXPECT_EQ(BaixaAteOFim(canal, pasta, c.base, QLatin1String(c.nome)), StatusErro) << c.nome;
         EXPECT_TRUE(socorro.isActive()) << c.nome;
         EXPECT_EQ(Arquivo(QLatin1String(c.nome)), c.arquivo) << c.nome;
         EXPECT_EQ(canal.Legenda, StatusErro) << c.nome;
@@ -373,7 +374,7 @@ TEST_F(Canal, CorpoAlemDoLimiteEApagado)
     };
     for (const auto& c : casos) {
         canal.Legenda = QStringLiteral("Status download");
-        EXPECT_EQ(canal.Baixa(pasta, servidor.endereco(), QLatin1String(c.nome), c.tipo), c.estado) << c.nome;
+        EXPECT_EQ(BaixaAteOFim(canal, pasta, servidor.endereco(), QLatin1String(c.nome), c.tipo), c.estado) << c.nome;
         const QFileInfo info(pasta + QLatin1String(c.nome));
         EXPECT_EQ(info.exists() ? info.size() : -1, c.tamanho) << c.nome;
         EXPECT_EQ(canal.Legenda, c.estado) << c.nome;
@@ -424,13 +425,13 @@ TEST_F(Canal, MotivoDeCadaFalha)
         {QStringLiteral("[::1/"), "x.txt", "o nome do servidor não foi encontrado"},
     };
     for (const auto& c : casos) {
-        canal.Baixa(pasta, c.base, QLatin1String(c.nome));
+        BaixaAteOFim(canal, pasta, c.base, QLatin1String(c.nome));
         EXPECT_TRUE(QString::fromUtf8(c.trecho).isEmpty() ? canal.Motivo.isEmpty() : canal.Motivo.contains(QString::fromUtf8(c.trecho)))
             << c.nome << ": " << canal.Motivo.toStdString();
     }
     // Through a proxy at a closed port, the proxy is named and its Porta said to be the proxy's.
     campos.Proxy = QStringLiteral("127.0.0.1");
     campos.PrPort = QString::number(PortaFechada());
-    canal.Baixa(pasta, servidor.endereco(), QStringLiteral("ok.txt"));
+    BaixaAteOFim(canal, pasta, servidor.endereco(), QStringLiteral("ok.txt"));
     EXPECT_TRUE(canal.Motivo.contains(QStringLiteral("o proxy recusou a conexão"))) << canal.Motivo.toStdString();
 }

@@ -3,6 +3,7 @@
 // untrusted, nothing is sent and the label or the message says why.
 #include "arquivos/Configuracao.h"
 #include "biblioteca/CanalHttp.h"
+#include "biblioteca/EsperaRede.h"
 #include "biblioteca/Http.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
@@ -69,7 +70,7 @@ struct Https : ::testing::Test {
     }
     QString Baixa(CanalHttp& canal)
     {
-        return canal.Baixa(dir.path() + u'/', campos.Server + QStringLiteral("vorpek/"), QStringLiteral("avents.txt"));
+        return BaixaAteOFim(canal, dir.path() + u'/', campos.Server + QStringLiteral("vorpek/"), QStringLiteral("avents.txt"));
     }
     ResultadoEnvio Publica()
     {
@@ -83,7 +84,7 @@ struct Https : ::testing::Test {
         EXPECT_TRUE(CarregaLivro(arquivo, documento));
         TextoLivro texto(&documento);
         EnvioLivro envio(campos);
-        return envio.Publica(texto, arquivo);
+        return PublicaAteOFim(envio, texto, arquivo);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "motor/janelas/PaginaJogo.h"
 #include "controles/Controles.h"
 #include "principal/PaginaPrincipal.h"
+#include "principal/JanelaDeTeste.h"
 #include "principal/JanelaPrincipal.h"
 #include <QApplication>
 #include <QFile>
@@ -52,10 +53,16 @@ struct JanelaBiblioteca : ::testing::Test {
     {
         servidor.Responde("/" + caminho, ServidorTeste::Ok(corpo));
     }
-    static void Pressiona(QWidget* w, QPoint ponto = QPoint(2, 2))
+    static void Clica(QWidget* w, QPoint ponto = QPoint(2, 2))
     {
         QTest::mousePress(w, Qt::LeftButton, {}, ponto);
         QTest::mouseRelease(w, Qt::LeftButton, {}, ponto);
+    }
+    // A click, then the downloads it started, and what follows them, to their end.
+    void Pressiona(QWidget* w, QPoint ponto = QPoint(2, 2))
+    {
+        Clica(w, ponto);
+        EXPECT_TRUE(AteOFim(*form));
     }
     // Runs `acao` as a click arriving once the light of the first channel turns lime while
     // the file whose address ends in `arquivo` arrives.
@@ -123,7 +130,7 @@ TEST_F(JanelaBiblioteca, LuzEMedidorDuranteUmCorpoLento)
         luz = Cor(p->LuzLivros);
         laranjas = Laranjas(p->MedidorLivros);
         legenda = p->StatusLivros->text();
-        Pressiona(p->BotaoInterrompe); // a click during the wait is handled
+        Clica(p->BotaoInterrompe); // a click during the download is handled
         luzDepoisDeParar = Cor(p->LuzLivros);
     });
     Pressiona(p->btNorv);
@@ -159,12 +166,13 @@ TEST_F(JanelaBiblioteca, RodarDuranteODownloadRodaOTextoESegueComOLivro)
         [&] {
             tituloDuranteODownload = p->RotuloTitulo->text();
             baixandoAoRodar = form->jogo->BaixandoJogo;
-            Pressiona(p->btRodar);
+            Clica(p->btRodar);
             paginaAoRodar = form->Caderno->currentIndex();
         },
         QStringLiteral("lento.wav"));
     p->ItensCatalogo->setCurrentItem(um);
     emit p->ItensCatalogo->itemDoubleClicked(um, 0);
+    ASSERT_TRUE(AteOFim(*form));
     EXPECT_EQ(tituloDuranteODownload, QStringLiteral("Aguarde o final do download!!! "));
     EXPECT_TRUE(baixandoAoRodar);
     EXPECT_EQ(paginaAoRodar, 0); // the downloaded text ran at once
@@ -175,31 +183,65 @@ TEST_F(JanelaBiblioteca, RodarDuranteODownloadRodaOTextoESegueComOLivro)
     EXPECT_FALSE(form->jogo->BaixandoJogo);
 }
 
-TEST_F(JanelaBiblioteca, UmCliqueDuranteOutroSoEntraSeEsteEsperaUmDownload)
+TEST_F(JanelaBiblioteca, UmCliqueDuranteUmDownloadEntraEOFimVemDepoisDoQueEsperava)
 {
     servidor.Responde("/lento.txt", {"HTTP/1.1 200 OK\r\n\r\nabc", true});
     QTcpSocket* segurado = nullptr;
     servidor.aoSegurar = [&](QTcpSocket* s) { segurado = s; };
-    bool dentroDaEspera = false, dentroDaLuta = false, lutaDentroDoOutro = false;
+    bool dentroDaEspera = false, lutaDentroDoOutro = false;
+    QStringList ordem;
     QuandoChegar([&] {
         form->Protege([&] {
             dentroDaEspera = true;
             // A handler that runs inside still keeps others out while it works: the one asked
-            // for then waits for it, and runs after.
-            form->Protege([&] { dentroDaLuta = true; });
-            lutaDentroDoOutro = dentroDaLuta;
+            // for then waits for it, and runs after; so does the download's end, asked for later.
+            form->Protege([&] { ordem << QStringLiteral("luta"); });
+            lutaDentroDoOutro = !ordem.isEmpty();
+            ServidorTeste::Fecha(segurado);
         });
-        ServidorTeste::Fecha(segurado);
     });
     QString estado;
-    form->Protege([&] { estado = form->biblioteca->BaixaArquivo(form->DirProg, servidor.endereco(), "lento.txt"); });
+    form->Protege([&] {
+        form->biblioteca->BaixaArquivo(form->DirProg, servidor.endereco(), "lento.txt", [&](const QString& e) {
+            estado = e;
+            ordem << QStringLiteral("fim");
+        });
+    });
+    EXPECT_TRUE(form->biblioteca->CanalLivros.Ocupado()); // the handler returned before the download ended
+    ASSERT_TRUE(AteOFim(*form));
     EXPECT_EQ(estado, StatusOk);
     EXPECT_TRUE(dentroDaEspera);
     EXPECT_FALSE(lutaDentroDoOutro);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dentroDaLuta; }, 10000));
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("luta"), QStringLiteral("fim")}));
     bool depois = false;
     form->Protege([&] { depois = true; });
     EXPECT_TRUE(depois);
+}
+
+// The window handles another click (a page change) while a loopback server holds the catalogue's
+// answer: the click that asked for it has returned, and its end comes after, as a handler of its
+// own. No loop waits inside a handler: the order of what happened says so, no clock.
+TEST_F(JanelaBiblioteca, JanelaRespondeDuranteUmDownload)
+{
+    servidor.Responde("/vorpek/avents.txt", {"HTTP/1.1 200 OK\r\n\r\nLivros\r\n Um:a/um\r\n", true});
+    QTcpSocket* segurado = nullptr;
+    servidor.aoSegurar = [&](QTcpSocket* s) { segurado = s; };
+    QStringList ordem;
+    QObject::connect(form->Caderno, &QStackedWidget::currentChanged, [&](int i) {
+        if (i == int(Aba::Ebook) && !ordem.contains(QStringLiteral("pagina")))
+            ordem << QStringLiteral("pagina");
+    });
+    QObject::connect(&form->biblioteca->CanalLivros, &CanalHttp::terminou, [&] { ordem << QStringLiteral("fim"); });
+    Clica(p->btNorv);
+    ordem << QStringLiteral("clique voltou");
+    ASSERT_TRUE(AteQue([&] { return segurado != nullptr; })); // the server holds the answer
+    Clica(form->btInstr);
+    EXPECT_EQ(form->Caderno->currentIndex(), int(Aba::Ebook)); // handled at once
+    ServidorTeste::Fecha(segurado);
+    ASSERT_TRUE(AteOFim(*form));
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("clique voltou"), QStringLiteral("pagina"), QStringLiteral("fim")}));
+    EXPECT_EQ(form->biblioteca->ItensCatalogo.size(), 2u);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
 TEST_F(JanelaBiblioteca, CatalogoComSaltoMostraOErro)
@@ -257,6 +299,7 @@ TEST_F(JanelaBiblioteca, ClubNaPaginaDeFotos)
     p->Login->setText(QStringLiteral("ana"));
     p->Senha->setText(QStringLiteral("abc"));
     emit fotos->ListaFotos->itemDoubleClicked(azul);
+    ASSERT_TRUE(AteOFim(*form));
     EXPECT_EQ(fotos->StatusClube->text(), QString());
     EXPECT_EQ(fotos->FolhaFotos->size(), QSize(74, 46));
     EXPECT_EQ(fotos->FolhaFotos->grab().toImage().pixelColor(5, 5), QColor(Qt::blue));

@@ -51,7 +51,7 @@ struct Nginx : FixtureBiblioteca {
 
 TEST_F(Nginx, CatalogoLivrosInformacoesEClub)
 {
-    b.BaixaCatalogo();
+    Faz([&] { b.BaixaCatalogo(); });
     ASSERT_EQ(b.ItensCatalogo.size(), 5u);
     EXPECT_EQ(b.ItensCatalogo[2].nivel, 2);
     EXPECT_EQ(b.ItensCatalogo[1].texto, QStringLiteral("Aventuras para começar"));
@@ -78,17 +78,17 @@ TEST_F(Nginx, CatalogoLivrosInformacoesEClub)
     b.AlternaInfo();
     EXPECT_EQ(b.EnderecoInfo, campos.Server + QStringLiteral("vorpek/livros/farol/farol.htm"));
 
-    b.BaixaListaClube();
+    Faz([&] { b.BaixaListaClube(); });
     ASSERT_EQ(b.ListaFotos.size(), 5);
     b.ListaFotosSel = b.ListaFotos.indexOf(QStringLiteral("Guerreiros:guerreiros.bmp"));
     campos.Login = QStringLiteral("leitor");
     campos.Senha = QStringLiteral("errada");
-    b.BaixaFolhaSelecionada();
+    Faz([&] { b.BaixaFolhaSelecionada(); });
     EXPECT_EQ(b.CanalClube.Legenda, QStringLiteral("Arquivo não foi encontrado no club NORV! o servidor recusou o login "
                                                    "(401): confira o login e a senha do club."));
     EXPECT_EQ(Arquivo(QStringLiteral("guerreiros.bmp")), QByteArray()); // refused: an empty file stays
     campos.Senha = QStringLiteral("quelar");
-    b.BaixaFolhaSelecionada();
+    Faz([&] { b.BaixaFolhaSelecionada(); });
     EXPECT_EQ(b.CanalClube.Legenda, QString());
     EXPECT_EQ(jogo.Folha.size(), QSize(296, 138));
     EXPECT_EQ(Arquivo(QStringLiteral("guerreiros.bmp")),

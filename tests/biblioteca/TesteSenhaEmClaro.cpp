@@ -3,6 +3,7 @@
 // download without the login and publishes nothing.
 #include "arquivos/Configuracao.h"
 #include "biblioteca/CanalHttp.h"
+#include "biblioteca/EsperaRede.h"
 #include "biblioteca/ServidorTeste.h"
 #include "publicacao/EnvioLivro.h"
 #include <QFile>
@@ -79,7 +80,7 @@ TEST(SenhaEmClaroRede, RecusaBaixaSemLoginENaoPublica)
     };
     QTemporaryDir dir;
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(canal.Baixa(dir.path() + u'/', QStringLiteral("livros.exemplo/club/editor/"), QStringLiteral("a.bmp")), StatusOk);
+        EXPECT_EQ(BaixaAteOFim(canal, dir.path() + u'/', QStringLiteral("livros.exemplo/club/editor/"), QStringLiteral("a.bmp")), StatusOk);
     EXPECT_EQ(perguntas, 1);
     ASSERT_EQ(s.pedidos.size(), 2);
     EXPECT_FALSE(s.pedidos[0].contains("Authorization"));
@@ -87,7 +88,7 @@ TEST(SenhaEmClaroRede, RecusaBaixaSemLoginENaoPublica)
     campos.Server = QStringLiteral("livros.exemplo/");
     EnvioLivro envio(campos);
     envio.perguntaSenha = canal.perguntaSenha;
-    const ResultadoEnvio r = envio.Retira(dir.filePath(QStringLiteral("ilha.txt")));
+    const ResultadoEnvio r = RetiraAteOFim(envio, dir.filePath(QStringLiteral("ilha.txt")));
     EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Nada foi enviado: a senha do club não vai sem proteção")));
     EXPECT_EQ(s.pedidos.size(), 2);
     EXPECT_EQ(perguntas, 1); // the answer was kept

@@ -2,6 +2,7 @@
 // button, the gauge full once the server has the whole book, the server's reasons in the list
 // with the lines they name, and a book with errors kept home.
 #include "arquivos/Configuracao.h"
+#include "biblioteca/EsperaRede.h"
 #include "controles/Controles.h"
 #include "PaginaEditorSolta.h"
 #include "editor/janelas/DialogoPublica.h"
@@ -82,6 +83,7 @@ TEST_F(EditorPublica, PublicarMostraOLinkQueOBotaoCopiaEOMedidorSegueOEnvio)
     };
     QSignalSpy mudou(&ed, &PaginaEditor::publicacaoMudou);
     QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(envio));
     ASSERT_EQ(servidor.pedidos.size(), 1);
     EXPECT_GT(servidor.pedidos[0].corpo.size(), 3000000);
     EXPECT_TRUE(cheioNoServidor);
@@ -97,6 +99,7 @@ TEST_F(EditorPublica, PublicarMostraOLinkQueOBotaoCopiaEOMedidorSegueOEnvio)
 
     servidor.responde = [](const ServidorPublicar::Pedido&) { return ServidorPublicar::Com("204 No Content", ""); };
     QTest::mouseClick(ed.btRetirar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(envio));
     EXPECT_EQ(servidor.pedidos.last().Linha(), "DELETE /ler/_publicar/ilha HTTP/1.0");
     EXPECT_EQ(ed.ResumoProblemas->text(), QStringLiteral("Livro retirado do servidor."));
     EXPECT_FALSE(ed.LinkPublicado->isVisible());
@@ -110,6 +113,7 @@ TEST_F(EditorPublica, RecusaDoServidorNaListaComAsLinhas)
         return ServidorPublicar::Com("422 X", "O livro tem erros:\nilha.txt:5: erro: a escolha leva à página 7\nsem linha");
     };
     QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(envio));
     EXPECT_EQ(ed.ResumoProblemas->text(), QStringLiteral("O livro tem erros:"));
     ASSERT_EQ(ed.Problemas->count(), 2);
     QListWidgetItem* linha5 = ed.Problemas->item(0);
@@ -123,6 +127,7 @@ TEST_F(EditorPublica, RecusaDoServidorNaListaComAsLinhas)
     // A wrong login: the reason alone.
     servidor.responde = [](const ServidorPublicar::Pedido&) { return ServidorPublicar::Com("401 X", ""); };
     QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(envio));
     EXPECT_EQ(ed.ResumoProblemas->text(), QStringLiteral("O servidor recusou o login e a senha: confira o login e a senha do club."));
     EXPECT_EQ(ed.Problemas->count(), 0);
 }
@@ -132,6 +137,7 @@ TEST_F(EditorPublica, LivroComErroFicaEmCasaComOErroNaLinha)
     QFile::remove(dir.filePath(QStringLiteral("ilha/fig/mar.bmp")));
     QSignalSpy mudou(&ed, &PaginaEditor::publicacaoMudou);
     QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(envio));
     EXPECT_TRUE(servidor.pedidos.isEmpty());
     EXPECT_EQ(ed.ResumoProblemas->text(), QStringLiteral("O livro tem erros: nada foi enviado."));
     ASSERT_EQ(ed.Problemas->count(), 1);
@@ -169,10 +175,12 @@ TEST_F(EditorPublica, PublicarPerguntaOsDadosELembraDeles)
         return dialogo.Dados();
     };
     QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(envio));
     EXPECT_TRUE(servidor.pedidos.isEmpty());
 
     publica = true;
     QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(envio));
     EXPECT_EQ(ed.ResumoProblemas->text(), QStringLiteral("Publicado: o link do leitor"));
     ASSERT_EQ(servidor.pedidos.size(), 1);
     EXPECT_EQ(servidor.pedidos[0].Linha(), "PUT /ler/_publicar/ilha?grupo=Contos HTTP/1.0");
@@ -186,6 +194,7 @@ TEST_F(EditorPublica, PublicarPerguntaOsDadosELembraDeles)
 
     // The next publishing of the book starts from what went last.
     QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(envio));
     ASSERT_EQ(lembrados.size(), 3u);
     EXPECT_EQ(lembrados[0], DadosPublicacao{});
     EXPECT_EQ(lembrados[2], esperados);

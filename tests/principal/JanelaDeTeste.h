@@ -1,6 +1,7 @@
 // What the window tests that publish share: the author's small book with its picture, and the
 // window's questions answered without a box.
 #pragma once
+#include "biblioteca/EsperaRede.h"
 #include "principal/JanelaPrincipal.h"
 #include "publicacao/DadosPublicacao.h"
 #include <QDir>
@@ -29,4 +30,10 @@ inline void RespondeSemPerguntar(JanelaPrincipal& form)
 {
     form.perguntaAlteracoes = [](const QString&) { return JanelaPrincipal::Alteracoes::Descartar; };
     form.perguntaPublicacao = [](const DadosPublicacao& d, const QStringList&) { return std::optional(d); };
+}
+
+// Whether the window's downloads and publishing, and what followed them, ended in time.
+inline bool AteOFim(const JanelaPrincipal& form)
+{
+    return AteQue([&form] { return !form.biblioteca->Ocupada() && !form.envio->Ocupado(); });
 }

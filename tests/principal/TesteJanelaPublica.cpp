@@ -4,6 +4,7 @@
 // is kept in the settings file.
 #include "arquivos/Configuracao.h"
 #include "editor/janelas/PaginaEditor.h"
+#include "motor/Erro.h"
 #include "principal/JanelaDeTeste.h"
 #include "principal/JanelaPrincipal.h"
 #include "principal/PaginaPrincipal.h"
@@ -67,10 +68,12 @@ TEST_F(JanelaPublica, PublicarDoEditorMostraOLinkEOCatalogoNovo)
 {
     form->Principal->Server->setText(servidor.endereco());
     QTest::mousePress(form->Principal->btNorv, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(AteOFim(*form));
     ASSERT_EQ(form->biblioteca->ItensCatalogo.size(), 3u);
     QTest::mousePress(form->btEdic, Qt::LeftButton, {}, QPoint(2, 2));
     PaginaEditor* ed = form->Editor();
     QTest::mouseClick(ed->btPublicar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(*form));
     EXPECT_EQ(ed->ResumoProblemas->text(), QStringLiteral("Publicado: o link do leitor"));
     EXPECT_EQ(ed->LinkPublicado->text(), QStringLiteral("http://%1ler/livros/ilha/ilha").arg(servidor.endereco()));
     ASSERT_EQ(form->biblioteca->ItensCatalogo.size(), 5u); // "Novos livros" and the book
@@ -79,9 +82,46 @@ TEST_F(JanelaPublica, PublicarDoEditorMostraOLinkEOCatalogoNovo)
     EXPECT_TRUE(caixas.isEmpty()); // nothing failed
 
     QTest::mouseClick(ed->btRetirar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(*form));
     EXPECT_EQ(ed->ResumoProblemas->text(), QStringLiteral("Livro retirado do servidor."));
     ASSERT_EQ(form->biblioteca->ItensCatalogo.size(), 3u); // the group publishing made went with it
     EXPECT_NE(form->biblioteca->ItensCatalogo.back().texto, QStringLiteral("Novos livros"));
+}
+
+// A failure in a step of publishing, or in what follows it, is the window's to report as any
+// handler's: the question that fails before the request, and the catalogue fetched again after
+// the answer. The page is ready for the next one.
+TEST_F(JanelaPublica, FalhaNumPassoDaPublicacaoEDitaPelaJanela)
+{
+    QStringList erros;
+    form->relataErro = [&erros](const QString& t) { erros << t; };
+    form->Principal->Server->setText(servidor.endereco());
+    QTest::mousePress(form->Principal->btNorv, Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_TRUE(AteOFim(*form));
+    QTest::mousePress(form->btEdic, Qt::LeftButton, {}, QPoint(2, 2));
+    PaginaEditor* ed = form->Editor();
+    const qsizetype pedidos = servidor.pedidos.size();
+    const QString ilegivel = QStringLiteral("Não foi possível ler a capa: confira o arquivo.");
+    form->perguntaPublicacao = [&](const DadosPublicacao&, const QStringList&) -> std::optional<DadosPublicacao> {
+        throw ErroRelatado(ilegivel);
+    };
+    QTest::mouseClick(ed->btPublicar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(*form));
+    EXPECT_EQ(erros, QStringList{ilegivel});
+    EXPECT_EQ(servidor.pedidos.size(), pedidos); // nothing was sent
+    EXPECT_TRUE(ed->btPublicar->isEnabled());
+
+    RespondeSemPerguntar(*form);
+    servidor.responde = [this](const ServidorPublicar::Pedido& p) {
+        if (p.Linha().startsWith("GET /vorpek/avents.txt"))
+            return ServidorPublicar::Com("200 OK", "Livros\r\n Um:a/um\r\n   Fundo:a/b\r\n"); // a bad indentation
+        return ServidorPublicar::Biblioteca(raiz.path(), QStringLiteral("http://") + servidor.endereco(), p);
+    };
+    QTest::mouseClick(ed->btPublicar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(*form));
+    EXPECT_EQ(ed->ResumoProblemas->text(), QStringLiteral("Publicado: o link do leitor"));
+    EXPECT_EQ(erros, (QStringList{ilegivel, QStringLiteral("File load error")}));
+    EXPECT_TRUE(ed->btPublicar->isEnabled());
 }
 
 TEST_F(JanelaPublica, SenhaEmClaroParaOutraMaquinaPerguntaUmaVezEONaoFicaGravado)
@@ -93,6 +133,8 @@ TEST_F(JanelaPublica, SenhaEmClaroParaOutraMaquinaPerguntaUmaVezEONaoFicaGravado
     PaginaEditor* ed = form->Editor();
     for (int i = 0; i < 2; ++i) {
         QTest::mouseClick(ed->btPublicar, Qt::LeftButton);
+        ASSERT_TRUE(AteOFim(*form));
+    ASSERT_TRUE(AteOFim(*form));
         EXPECT_TRUE(ed->ResumoProblemas->text().startsWith(QStringLiteral("Nada foi enviado: a senha do club")));
     }
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("livros.exemplo:80")});

@@ -2,6 +2,7 @@
 // answer the protocol names, and a hostile or broken server, each with the message it gives;
 // a book with errors or a name the server refuses is not sent at all.
 #include "publicacao/EnvioLivro.h"
+#include "biblioteca/EsperaRede.h"
 #include "publicacao/LivroPublicado.h"
 #include "arquivos/Configuracao.h"
 #include "motor/ArquivoLivro.h"
@@ -57,7 +58,7 @@ struct Envio : ::testing::Test {
     {
         DadosPublicacao dados;
         dados.grupo = grupo;
-        return envio.Publica(texto, arquivo, dados);
+        return PublicaAteOFim(envio, texto, arquivo, dados);
     }
 };
 
@@ -96,6 +97,39 @@ TEST_F(Envio, PedidoLevaOPacoteDoTextoDoEditorComLogin)
     ASSERT_FALSE(progresso.empty());
     EXPECT_EQ(progresso.back().first, progresso.back().second);
     EXPECT_EQ(progresso.back().second, p.cabecalho.size() + 2 + p.corpo.size());
+}
+
+// One publishing or removal at a time: another asked for while the first waits for its answer is
+// refused with why, from the event loop, and the first goes on to its end.
+TEST_F(Envio, OutroEnvioDuranteUmERecusadoEOPrimeiroSegue)
+{
+    servidor.responde = [](const ServidorPublicar::Pedido&) {
+        return ServidorPublicar::Com("201 Created", "http://127.0.0.1/ler/livros/ilha/ilha\n");
+    };
+    QStringList ordem;
+    std::optional<ResultadoEnvio> primeiro, segundo;
+    envio.Publica(texto, arquivo, {}, [&](const ResultadoEnvio& r) {
+        primeiro = r;
+        ordem << QStringLiteral("primeiro");
+    });
+    ASSERT_TRUE(envio.Ocupado());
+    envio.Retira(arquivo, [&](const ResultadoEnvio& r) {
+        segundo = r;
+        ordem << QStringLiteral("segundo");
+    });
+    EXPECT_TRUE(ordem.isEmpty()); // neither end came inside its start
+    ASSERT_TRUE(AteOFim(envio));
+    ASSERT_TRUE(primeiro && segundo);
+    EXPECT_EQ(segundo->mensagem, EnvioJaEmCurso);
+    EXPECT_EQ(segundo->status, 0);
+    EXPECT_TRUE(primeiro->Ok()) << primeiro->mensagem.toStdString();
+    EXPECT_EQ(primeiro->link, QStringLiteral("http://127.0.0.1/ler/livros/ilha/ilha"));
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("segundo"), QStringLiteral("primeiro")}));
+    ASSERT_EQ(servidor.pedidos.size(), 1); // the refused one sent nothing
+    EXPECT_TRUE(servidor.pedidos[0].Linha().startsWith("PUT "));
+    // Once it ended, the next one goes.
+    servidor.responde = [](const ServidorPublicar::Pedido&) { return ServidorPublicar::Com("204 No Content", ""); };
+    EXPECT_TRUE(RetiraAteOFim(envio, arquivo).Ok());
 }
 
 TEST_F(Envio, CadaRespostaComSuaMensagem)
@@ -163,7 +197,7 @@ TEST_F(Envio, RetiraPedeDeleteECadaResposta)
     };
     for (const auto& c : casos) {
         servidor.responde = [&c](const ServidorPublicar::Pedido&) { return ServidorPublicar::Com(c.status, ""); };
-        const ResultadoEnvio r = envio.Retira(arquivo);
+        const ResultadoEnvio r = RetiraAteOFim(envio, arquivo);
         EXPECT_EQ(r.mensagem, c.mensagem) << c.status.constData();
         EXPECT_EQ(r.status, c.status.left(3).toInt());
     }
@@ -199,12 +233,12 @@ TEST_F(Envio, NadaEEnviadoSemLivroBomNomeLoginOuServidor)
     for (const auto& c : casos) {
         campos.Login = c.login;
         campos.Senha = c.senha;
-        r = envio.Publica(texto, c.arquivo);
+        r = PublicaAteOFim(envio, texto, c.arquivo);
         if (c.mensagem.isEmpty())
             EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("O nome \""))) << c.caso << " " << r.mensagem.toStdString();
         else
             EXPECT_EQ(r.mensagem, c.mensagem) << c.caso;
-        EXPECT_EQ(envio.Retira(c.arquivo).mensagem, r.mensagem) << c.caso;
+        EXPECT_EQ(RetiraAteOFim(envio, c.arquivo).mensagem, r.mensagem) << c.caso;
     }
     EXPECT_TRUE(servidor.pedidos.isEmpty());
 

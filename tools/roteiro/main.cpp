@@ -276,12 +276,17 @@ std::function<void(Sessao&)> AcaoPublicacao(const QString& acao)
         return nullptr;
     return [publica, dados = DadosDaAcao(acao.mid(8))](Sessao& s) {
         const QString arquivo = s.ArquivoAberto();
-        const ResultadoEnvio r = publica ? s.envio.Publica(s.texto, arquivo, dados) : s.envio.Retira(arquivo);
-        s.link = r.link.isEmpty() ? QJsonValue() : QJsonValue(r.link);
-        if (!r.Ok())
-            throw ErroRelatado(FalhaDoEnvio(s, r));
-        if (!s.biblioteca.ItensCatalogo.empty())
-            s.biblioteca.BaixaCatalogo();
+        FimEnvio fim = [&s](const ResultadoEnvio& r) {
+            s.link = r.link.isEmpty() ? QJsonValue() : QJsonValue(r.link);
+            if (!r.Ok())
+                throw ErroRelatado(FalhaDoEnvio(s, r));
+            if (!s.biblioteca.ItensCatalogo.empty())
+                s.biblioteca.BaixaCatalogo();
+        };
+        if (publica)
+            s.envio.Publica(s.texto, arquivo, dados, std::move(fim));
+        else
+            s.envio.Retira(arquivo, std::move(fim));
     };
 }
 
@@ -330,6 +335,31 @@ void Espera(int ms)
 }
 
 QJsonObject Despeja(const Sessao& s);
+
+// Runs an action, or what follows a download or a publishing, as the program runs a click: a
+// reported failure ends it and is the output's `erro`, and the next one goes on.
+void Roda(const std::function<void()>& passo, QJsonValue& erro)
+{
+    try {
+        passo();
+    } catch (const ErroRelatado& e) {
+        erro = e.texto();
+    } catch (const SorteiosEsgotados& e) {
+        Falha(QString::fromStdString(e.what()), 3);
+    }
+}
+
+// Runs the event loop until no download or publishing is under way, what followed each one
+// included: an action ends as the program's click ends, before the next one.
+void EsperaOsPedidos(Sessao& s)
+{
+    QEventLoop laco;
+    for (CanalHttp* canal : {&s.biblioteca.CanalLivros, &s.biblioteca.CanalClube})
+        QObject::connect(canal, &CanalHttp::terminou, &laco, &QEventLoop::quit);
+    QObject::connect(&s.envio, &EnvioLivro::terminou, &laco, &QEventLoop::quit);
+    while (s.biblioteca.Ocupada() || s.envio.Ocupado())
+        laco.exec();
+}
 
 // Whether a value of the output reads as `esperado`: a list by its length, anything else as
 // the text JSON writes for it.
@@ -470,15 +500,13 @@ int main(int argc, char** argv)
         s.mundo.DefineSemente(*roteiro.semente);
 
     QJsonValue erro = QJsonValue::Null;
+    const Protecao protege = [&erro](const std::function<void()>& passo) { Roda(passo, erro); };
+    s.biblioteca.CanalLivros.protege = protege;
+    s.biblioteca.CanalClube.protege = protege;
+    s.envio.protege = protege;
     for (const auto& acao : acoes) {
-        try {
-            acao(s);
-        } catch (const ErroRelatado& e) {
-            // As in the program: the error box ends this action, the next one goes on.
-            erro = e.texto();
-        } catch (const SorteiosEsgotados& e) {
-            Falha(QString::fromStdString(e.what()), 3);
-        }
+        Roda([&] { acao(s); }, erro);
+        EsperaOsPedidos(s);
     }
 
     const Jogo& jogo = s.jogo;

@@ -325,8 +325,8 @@ void PaginaEditor::MontaPublicacao()
     btCopiarLink->hide();
     ResumoProblemas->setWordWrap(true);
 
-    connect(btPublicar, &QPushButton::clicked, this, &PaginaEditor::Publica);
-    connect(btRetirar, &QPushButton::clicked, this, &PaginaEditor::Retira);
+    connect(btPublicar, &QPushButton::clicked, this, [this] { RodaProtegido(protege, [this] { Publica(); }); });
+    connect(btRetirar, &QPushButton::clicked, this, [this] { RodaProtegido(protege, [this] { Retira(); }); });
     connect(btCopiarLink, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(LinkPublicado->text()); });
 }
@@ -351,7 +351,7 @@ void PaginaEditor::Publica()
         if (const QString erro = LembraDados(arquivo, dados); !erro.isEmpty())
             feito += QStringLiteral(". ") + erro;
     }
-    Envia([this, arquivo, dados] { return envio->Publica(*livro_, arquivo, dados); }, feito);
+    Envia([this, arquivo, dados](FimEnvio fim) { envio->Publica(*livro_, arquivo, dados, std::move(fim)); }, feito);
 }
 
 QStringList PaginaEditor::FigurasDoLivro(const QString& arquivo) const
@@ -366,23 +366,28 @@ QStringList PaginaEditor::FigurasDoLivro(const QString& arquivo) const
 
 void PaginaEditor::Retira()
 {
-    Envia([this] { return envio->Retira(arquivoDoLivro()); }, QStringLiteral("Livro retirado do servidor."));
+    Envia([this](FimEnvio fim) { envio->Retira(arquivoDoLivro(), std::move(fim)); },
+          QStringLiteral("Livro retirado do servidor."));
 }
 
-void PaginaEditor::Envia(const std::function<ResultadoEnvio()>& acao, const QString& feito)
+void PaginaEditor::Envia(const std::function<void(FimEnvio)>& inicia, const QString& feito)
 {
     if (!envio || !arquivoDoLivro)
         return;
+    // The end never comes inside the start, so the buttons are held once the request went.
+    inicia([this, feito](const ResultadoEnvio& r) { TerminaEnvio(r, feito); });
     btPublicar->setEnabled(false);
     btRetirar->setEnabled(false);
     MedidorEnvio->MostraProgresso(0);
-    const QMetaObject::Connection progresso =
-        connect(envio, &EnvioLivro::progresso, this, [this](qint64 feitos, qint64 total) {
-            // In KiB, so a package of many megabytes stays within the gauge's numbers.
-            MedidorEnvio->MostraProgresso(int(feitos / 1024), int(total / 1024));
-        });
-    const ResultadoEnvio r = acao();
-    disconnect(progresso);
+    progressoEnvio_ = connect(envio, &EnvioLivro::progresso, this, [this](qint64 feitos, qint64 total) {
+        // In KiB, so a package of many megabytes stays within the gauge's numbers.
+        MedidorEnvio->MostraProgresso(int(feitos / 1024), int(total / 1024));
+    });
+}
+
+void PaginaEditor::TerminaEnvio(const ResultadoEnvio& r, const QString& feito)
+{
+    disconnect(progressoEnvio_);
     MedidorEnvio->MostraProgresso(0);
     btPublicar->setEnabled(true);
     btRetirar->setEnabled(true);

@@ -5,6 +5,7 @@
 #include "editor/janelas/CaixaTexto.h"
 #include "motor/TextoLivro.h"
 #include "publicacao/DadosPublicacao.h"
+#include "publicacao/EnvioLivro.h"
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -13,8 +14,6 @@
 class BarraMedidor;
 class BotaoImagem;
 class BotaoPele;
-class EnvioLivro;
-struct ResultadoEnvio;
 class JanelaMapa;
 class JanelaRelatorio;
 class JanelaTexto;
@@ -88,6 +87,9 @@ public:
     // login), and the file of the book being edited, "NOME.txt" in its folder.
     EnvioLivro* envio = nullptr;
     std::function<QString()> arquivoDoLivro;
+    // Runs the publishing's clicks and its end, so a reported failure in them is shown as the
+    // shell shows its handlers'; set by the shell.
+    Protecao protege;
     // Asks what the library shows of the book ("Publicar…"), from the fields last published and
     // the pictures the book shows; nothing when the author gives up. Set by the shell to the
     // dialog; unset, the fields last published go again as they are.
@@ -187,11 +189,15 @@ private:
     // The caret and the focus back from the own window.
     void FechaJanelaPropria();
     void MontaBusca();
-    // Runs one publishing action with the buttons held and the gauge following it.
-    void Envia(const std::function<ResultadoEnvio()>& acao, const QString& feito);
+    // Starts one publishing action, `inicia` given what its end does; the buttons are held and
+    // the gauge follows it until then.
+    void Envia(const std::function<void(FimEnvio)>& inicia, const QString& feito);
+    // The action ended: the buttons and the gauge back, and what came of it shown.
+    void TerminaEnvio(const ResultadoEnvio& r, const QString& feito);
     void MostraEnvio(const ResultadoEnvio& r, const QString& feito);
 
     std::unique_ptr<TextoLivro> livro_;
+    QMetaObject::Connection progressoEnvio_; // the gauge following the publishing under way
     QTimer* paginaAoLado_;
     QTimer* paginas_;
 };
