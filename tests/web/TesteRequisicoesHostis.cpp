@@ -53,7 +53,7 @@ TEST(PedidosHostis, CorpoSoSemCompressaoEComTamanho)
     EXPECT_EQ(cliente.Joga(Caverna, "abrir")->status, 200);
 }
 
-// A field named twice is refused: nginx, httplib and the reader must not each take another one.
+// A field named twice is refused: nginx, the server and the reader must not each take another one.
 TEST(PedidosHostis, CampoRepetidoRecusado)
 {
     ServidorWebTeste servidor;

@@ -72,7 +72,7 @@ QString MensagemDoStatus(int status)
 }
 
 // Why a request's body is not read, as a status: a body is read only when its length is said,
-// within `maximo`, and as it stands (httplib would inflate a compressed one past any limit).
+// within `maximo`, and as it stands (a compressed one would be inflated whole, past any limit).
 // `levaCorpo`: a request that must say its length. Checked before the body is read; the
 // connection then closes, its body unread.
 std::optional<int> RecusaDoCorpo(const PedidoRecebido& req, qint64 maximo, bool levaCorpo)
@@ -474,6 +474,12 @@ QByteArray TextoDaResposta(const Resposta& r, const Envio& envio)
     return t;
 }
 
+bool Envia(ConexaoHttp& conexao, const Resposta& r, const Envio& envio)
+{
+    const QByteArray texto = TextoDaResposta(r, envio);
+    return conexao.EscreveTudo({texto.constData(), size_t(texto.size())});
+}
+
 // A refusal written at once, whatever the request: a busy server or a client over its share
 // spends no thread reading it, and a request that met a limit before it could be answered (its
 // head too long or too slow) still hears why.
@@ -741,14 +747,12 @@ Desfecho ServidorWeb::Interno::UmPedido(ConexaoHttp& conexao, boost::beast::flat
         erro == boost::asio::error::timed_out)
         return Desfecho::Fecha;
     if (erro) {
-        conexao.EscreveTudo(TextoDaResposta(RespostaDeErro(400, ErroPedido), {false, true, false}).toStdString());
+        Envia(conexao, RespostaDeErro(400, ErroPedido), {false, true, false});
         return Desfecho::Recusado;
     }
     PedidoRecebido req = PedidoDaCabeca(leitura.get());
     const auto envia = [&](const Resposta& r, bool fecha) {
-        const Envio envio{req.Cabecalho("Accept-Encoding").find("gzip") != std::string::npos, fecha, req.metodo == "HEAD"};
-        const QByteArray texto = TextoDaResposta(r, envio);
-        return conexao.EscreveTudo({texto.constData(), size_t(texto.size())});
+        return Envia(conexao, r, {req.Cabecalho("Accept-Encoding").find("gzip") != std::string::npos, fecha, req.metodo == "HEAD"});
     };
     std::optional<Resposta> recusa = TamanhoDaLinha(leitura.get()) > MaximoLinhaDoPedido
                                          ? RespostaDeErro(414, ErroPedido)
