@@ -6,7 +6,6 @@
 #include "PublicacaoHttp.h"
 #include "RecusaHttp.h"
 #include "web/Paginas.h"
-#include "web/Partida.h"
 #include <arpa/inet.h>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/parser.hpp>
@@ -16,7 +15,6 @@
 #include <boost/version.hpp>
 #include <climits>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <netdb.h>
@@ -30,7 +28,7 @@
 #include <unordered_map>
 #include <zlib.h>
 
-// The parser's limits and errors used here are Beast's since its first release in Boost.
+// Built and tested on Debian 12's Boost 1.74: the parser's interface used here is documented there.
 static_assert(BOOST_VERSION >= 107400, "quelar-web precisa do Boost 1.74 ou mais novo (Boost.Beast)");
 
 namespace http = boost::beast::http;
