@@ -18,7 +18,7 @@ PACKAGES=(
   qtkeychain-qt6-dev
   dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
   xvfb openbox xdotool x11-utils
-  libcpp-httplib-dev libxxhash-dev libzstd-dev zlib1g-dev libzip-dev epubcheck poppler-utils qpdf libcrypt-dev apache2-utils wrk chromium chromium-driver python3-selenium
+  libcpp-httplib-dev libboost-dev libxxhash-dev libzstd-dev zlib1g-dev libzip-dev epubcheck poppler-utils qpdf libcrypt-dev apache2-utils wrk chromium chromium-driver python3-selenium
   nodejs
 )
 

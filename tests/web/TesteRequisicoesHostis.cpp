@@ -53,7 +53,7 @@ TEST(PedidosHostis, CorpoSoSemCompressaoEComTamanho)
     EXPECT_EQ(cliente.Joga(Caverna, "abrir")->status, 200);
 }
 
-// A field named twice is refused: nginx, httplib and the reader must not each take another one.
+// A field named twice is refused: nginx, the server and the reader must not each take another one.
 TEST(PedidosHostis, CampoRepetidoRecusado)
 {
     ServidorWebTeste servidor;
@@ -278,4 +278,50 @@ TEST(PedidosHostis, LinhasPresasRecusamNaHora)
         if (Status(depois = pede()) == 200)
             break;
     EXPECT_EQ(Status(depois), 200);
+}
+
+// What a client may send as HTTP allows, answered as it asks: the headers alone to a HEAD, two
+// requests sent together each answered in turn, a body sent once the server says to go on, text
+// compressed only when asked; a request line too long, a method the reader has no use for, a
+// form-urlencoded body past its bound and a path outside the reader refused with our page.
+TEST(PedidosHostis, PedidosCrusRespondidosComoOHttpManda)
+{
+    ServidorWebTeste servidor;
+    const std::string fecha = "Connection: close\r\n";
+    const std::string formulario = "--b\r\nContent-Disposition: form-data; name=\"acao\"\r\n\r\nabrir\r\n--b--\r\n";
+    const struct {
+        const char* caso;
+        std::string envia;
+        int status;
+        std::vector<std::string> traz, naoTraz;
+    } casos[] = {
+        {"HEAD", "HEAD /ler/ HTTP/1.1\r\n" + fecha + "\r\n", 200, {"Content-Length: "}, {"<html", "<!DOCTYPE"}},
+        {"dois pedidos juntos", "GET /ler/ HTTP/1.1\r\n\r\nGET /ler HTTP/1.1\r\n" + fecha + "\r\n", 200,
+         {"HTTP/1.1 301", "Location: /ler/", "Connection: keep-alive", "Connection: close"}, {}},
+        {"corpo depois do 100",
+         Post("Expect: 100-continue\r\nContent-Type: multipart/form-data; boundary=b\r\n" + fecha +
+                  "Content-Length: " + std::to_string(formulario.size()) + "\r\n",
+              formulario),
+         100, {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200", "\"estado\""}, {}},
+        {"gzip pedido", "GET /ler/ HTTP/1.1\r\nAccept-Encoding: gzip\r\n" + fecha + "\r\n", 200,
+         {"Content-Encoding: gzip", "Vary: Accept-Encoding"}, {}},
+        {"linha de 9 KB", "GET /ler/?x=" + std::string(9 << 10, 'u') + " HTTP/1.1\r\n" + fecha + "\r\n", 414,
+         {"Pedido inválido."}, {}},
+        {"TRACE", "TRACE /ler/ HTTP/1.1\r\n" + fecha + "\r\n", 400, {"Pedido inválido."}, {}},
+        {"formulario urlencoded de 9 KB",
+         Post("Content-Type: application/x-www-form-urlencoded\r\n" + fecha + "Content-Length: 9221\r\n",
+              "acao=abrir&x=" + std::string(9208, 'x')),
+         413, {"Pedido grande demais."}, {}},
+        {"fora do leitor", "GET /outro HTTP/1.1\r\n" + fecha + "\r\n", 404, {"Não encontrei esta página"}, {}},
+    };
+    for (const auto& c : casos) {
+        Soquete s(servidor.porta);
+        s.Envia(c.envia);
+        const std::string resposta = s.LeAteFechar();
+        EXPECT_EQ(Status(resposta), c.status) << c.caso;
+        for (const std::string& parte : c.traz)
+            EXPECT_NE(resposta.find(parte), std::string::npos) << c.caso << ": " << parte;
+        for (const std::string& parte : c.naoTraz)
+            EXPECT_EQ(resposta.find(parte), std::string::npos) << c.caso << ": " << parte;
+    }
 }

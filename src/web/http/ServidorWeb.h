@@ -1,5 +1,5 @@
-// The HTTP side of quelar-web: cpp-httplib takes the connections on a pool of threads and hands
-// each request below "/ler/" to the reader.
+// The HTTP side of quelar-web: takes the connections on a pool of threads, within the limits of
+// `LimitesHttp`, and hands each request below "/ler/" to the reader.
 #pragma once
 #include "publicacao/Membros.h"
 #include "publicacao/Publicador.h"
