@@ -201,6 +201,63 @@ QByteArray Gzip(const QByteArray& dados)
     return feito ? saida : QByteArray();
 }
 
+// The first and last byte a Range header's single range asks of `tamanho` bytes ("bytes=A-B",
+// "bytes=A-", "bytes=-N"); {-1, -1} when no byte can be given; none for a header to ignore.
+std::optional<std::pair<qint64, qint64>> FaixaPedida(const QByteArray& faixa, qint64 tamanho)
+{
+    const qsizetype traco = faixa.indexOf('-');
+    if (!faixa.startsWith("bytes=") || faixa.contains(',') || traco < 0)
+        return std::nullopt;
+    const QByteArray antes = faixa.mid(6, traco - 6).trimmed(), depois = faixa.mid(traco + 1).trimmed();
+    bool ok = false;
+    qint64 inicio = 0, fim = tamanho - 1;
+    if (antes.isEmpty()) { // the last N bytes
+        const qint64 ultimos = depois.toLongLong(&ok);
+        if (!ok || ultimos < 0)
+            return std::nullopt;
+        inicio = ultimos == 0 ? tamanho : std::max<qint64>(0, tamanho - ultimos);
+    } else {
+        inicio = antes.toLongLong(&ok);
+        if (!ok || inicio < 0)
+            return std::nullopt;
+        if (!depois.isEmpty()) {
+            const qint64 ultimo = depois.toLongLong(&ok);
+            if (!ok || ultimo < inicio)
+                return std::nullopt;
+            fim = std::min(fim, ultimo);
+        }
+    }
+    if (inicio >= tamanho)
+        return std::pair<qint64, qint64>{-1, -1};
+    return std::pair{inicio, fim};
+}
+
+// A GET's single byte range of a whole answer that is not compressed, as media players ask for
+// it: Safari plays no sound served without it. Several ranges, a range tied to a version
+// (If-Range), other forms and compressible text get the whole answer, as a server may.
+Resposta ComFaixa(Resposta r, const std::string& faixa, bool temSeVersao)
+{
+    if (r.status != 200 || Comprimivel(r.tipo))
+        return r;
+    r.cabecalhos.emplaceBack("Accept-Ranges", "bytes");
+    const std::optional<std::pair<qint64, qint64>> pedida =
+        temSeVersao ? std::nullopt : FaixaPedida(QByteArray::fromStdString(faixa).trimmed(), r.corpo.size());
+    if (!pedida)
+        return r;
+    const auto [inicio, fim] = *pedida;
+    const QByteArray total = QByteArray::number(r.corpo.size());
+    if (inicio < 0) {
+        r.status = 416;
+        r.corpo.clear();
+        r.cabecalhos.emplaceBack("Content-Range", "bytes */" + total);
+        return r;
+    }
+    r.status = 206;
+    r.corpo = r.corpo.mid(inicio, fim - inicio + 1);
+    r.cabecalhos.emplaceBack("Content-Range", "bytes " + QByteArray::number(inicio) + '-' + QByteArray::number(fim) + '/' + total);
+    return r;
+}
+
 // How an answer goes out.
 struct Envio {
     bool gzip = false;     // the client accepts gzip
@@ -545,7 +602,9 @@ Desfecho ServidorWeb::Interno::UmPedido(ConexaoHttp& conexao, boost::beast::flat
     }
     const bool fecha = ultimo || !leitura.get().keep_alive();
     const std::optional<int> corpoIlegivel = LeCamposDoCorpo(req);
-    const Resposta resposta = corpoIlegivel ? RespostaDeErro(*corpoIlegivel, MensagemDoStatus(*corpoIlegivel)) : Responde(req);
+    const Resposta resposta = corpoIlegivel ? RespostaDeErro(*corpoIlegivel, MensagemDoStatus(*corpoIlegivel))
+                                            : ComFaixa(Responde(req), req.metodo == "GET" ? req.Cabecalho("Range") : std::string(),
+                                                       req.TemCabecalho("If-Range"));
     return envia(resposta, fecha) && !fecha ? Desfecho::Segue : Desfecho::Fecha;
 }
 
