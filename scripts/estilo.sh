@@ -60,9 +60,10 @@ fi
 exige clang-tidy
 [ -f "$build/compile_commands.json" ] ||
   { echo "$0: falta $build/compile_commands.json: configure com cmake -S . -B build (o CMakeLists.txt o pede)" >&2; exit 2; }
-# Headers are reported once for every file that includes them: each finding is listed once.
+# run-clang-tidy colours its output always; a header is reported for every file that includes it,
+# so each finding is listed once.
 relatorio="$(run-clang-tidy-$VERSAO -p "$build" -j "$(nproc)" -quiet "^$RAIZ/($(IFS='|'; echo "${PASTAS[*]}"))/" 2>/dev/null |
-  grep -E '(warning|error): ' | grep -v '^clang-tidy' | sed "s|^$RAIZ/||" | sort -u || true)"
+  sed 's/\x1b\[[0-9;]*m//g' | grep -E '(warning|error): ' | sed "s|^$RAIZ/||" | sort -u || true)"
 if [ -n "$relatorio" ]; then
   echo "Nomes fora das regras (.clang-tidy, doc/arquitetura.md):"
   echo "$relatorio" | sed 's/^/  /'
