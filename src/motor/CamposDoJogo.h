@@ -16,5 +16,5 @@ void CamposDoJogo(F& f, J& j)
 {
     f.Todos(j.Estado, j.painel, j.Vars, j.CorPagina, j.Telao.corPincel, j.Telao.corCaneta, j.FonteTela,
             j.Buf.corPincel, j.Buf.corCaneta, j.Aber.pos);
-    f.Todos(j.Caderno.pagina, j.Caderno.cor, j.PaginaMostrada, j.NomeTag, j.ValorTag, j.OperTag, j.Espacos);
+    f.Todos(j.Caderno.pagina, j.Caderno.cor, j.PaginaMostrada, j.Espacos);
 }

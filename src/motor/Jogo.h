@@ -6,6 +6,7 @@
 #include "motor/Historico.h"
 #include "motor/Pinceladas.h"
 #include "motor/RitmoDados.h"
+#include "motor/Tags.h"
 #include "motor/JogosSalvos.h"
 #include "motor/Vista.h"
 #include "motor/Mundo.h"
@@ -136,8 +137,6 @@ public:
     LimitesDoLivro Limites;
 
     // Interpreter state
-    QString NomeTag, ValorTag;
-    QChar OperTag;
     int Espacos = 0;
 
     // --- Handlers ------------------------------------------------------------------------
@@ -215,6 +214,11 @@ public:
     void PausaDosDados(int ms);
 
     // --- Markup interpreter --------------------------------------------------------------
+    // The tag at `PosLinha` in `LinhaAtual`, `PosLinha` moved past it; nothing when none follows.
+    std::optional<TagLida> ProximaTag();
+    // The tag's effect, a guarded tag's failure swallowed.
+    void Executa(const TagLida& t);
+    // The next tag of the line read and carried out.
     void ExecutaTag();
     // Runs every tag of `linha`; text outside tags is ignored.
     void RodaTags(const QString& linha);
@@ -263,29 +267,29 @@ private:
     bool SaltoAleatorio(const QString& marcador);
 
     // Tag effects
-    void TagFonte();
-    void TagEstilo();
-    void TagAln();
-    void TagMgl();
-    void TagMgt();
-    void TagEtl();
-    void TagBkg();
-    void TagCls();
-    void TagFnd();
-    void TagAbr();
-    void TagPan();
-    void TagNrv();
-    void TagMedidor(int i);
-    void TagPrs();
-    void TagPts();
-    void TagStd();
-    void TagVdd();
-    void TagFaixaDado(QImage& faixa);
-    void TagDf();
-    void TagDfs();
-    void TagSom();
-    void TagWeb();
-    void TagSlp();
+    void TagFonte(const TagLida& t);
+    void TagEstilo(const TagLida& t);
+    void TagAln(const TagLida& t);
+    void TagMgl(const TagLida& t);
+    void TagMgt(const TagLida& t);
+    void TagEtl(const TagLida& t);
+    void TagBkg(const TagLida& t);
+    void TagCls(const TagLida& t);
+    void TagFnd(const TagLida& t);
+    void TagAbr(const TagLida& t);
+    void TagPan(const TagLida& t);
+    void TagNrv(const TagLida& t);
+    void TagMedidor(int i, const TagLida& t);
+    void TagPrs(const TagLida& t);
+    void TagPts(const TagLida& t);
+    void TagStd(const TagLida& t);
+    void TagVdd(const TagLida& t);
+    void TagFaixaDado(QImage& faixa, const TagLida& t);
+    void TagDf(const TagLida& t);
+    void TagDfs(const TagLida& t);
+    void TagSom(const TagLida& t);
+    void TagWeb(const TagLida& t);
+    void TagSlp(const TagLida& t);
 
     // Fight exchanges: each half returns whether the exchange goes on (`VezOgro` says with whom).
     bool AtaqueJogador();
@@ -296,7 +300,7 @@ private:
     static constexpr uint32_t CorLegendaVez = 0xFFFFFF;
     static constexpr uint32_t CorLegendaEspera = 0x000080;
 
-    Fonte* FonteDoOperador();
+    Fonte* FonteDoOperador(QChar oper);
     void PreencheRetangulo(Quadro& q, const QRect& r);
     // Paints a stroke on the screen, or keeps it while `adiaTela`.
     void TracaNaTela(Pincelada t);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+struct TagLida;
+
 // Everything the runtime does that is not a change of its own data goes through here:
 // the program passes the Qt implementation, tests and the play tool a recording one.
 class Mundo {
@@ -45,9 +47,9 @@ public:
     virtual void AntesDaPagina() {}
     virtual void PaginaAchada() {}
     // A tag just changed a picture that outlives its page (the page background, the panel, the
-    // opening picture, a portrait in the album, a dice strip); the tag is still in the game's
-    // `NomeTag`, `OperTag` and `ValorTag`. A world that rebuilds the game later notes it here.
-    virtual void FiguraPosta() {}
+    // opening picture, a portrait in the album, a dice strip) as `tag` says. A world that
+    // rebuilds the game later notes it here.
+    virtual void FiguraPosta(const TagLida&) {}
     // A picture the book names was refused for its pixels (the web reader decodes fewer than the
     // program); its tag failed silently, as for a missing picture, and the text says why.
     virtual void FiguraRecusada(const QString&) {}

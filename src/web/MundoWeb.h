@@ -65,7 +65,7 @@ public:
     int Sorteia(int n) override;
     void AntesDaPagina() override;
     void PaginaAchada() override;
-    void FiguraPosta() override;
+    void FiguraPosta(const TagLida& t) override;
     void FiguraRecusada(const QString& motivo) override;
 
     // Whether the book has a file of that name; a sound it lacks is not sent to the page.

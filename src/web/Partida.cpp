@@ -14,7 +14,7 @@
 namespace {
 
 // Bumped whenever the state's bytes change meaning, so an older state is refused, not misread.
-constexpr quint8 VersaoEstado = 3;
+constexpr quint8 VersaoEstado = 4;
 
 } // namespace
 
