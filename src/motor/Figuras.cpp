@@ -222,7 +222,7 @@ QImage Jogo::Lembrada(const QString& chave, const std::function<QImage()>& le) c
         try {
             return memoria ? memoria->Lembra(chave, le) : le();
         } catch (const ErroFiguraGrande& e) {
-            mundo.FiguraRecusada(e.texto());
+            Avisa(&ObservadorDoJogo::FiguraRecusada, e.texto());
             throw;
         }
     }

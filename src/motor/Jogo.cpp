@@ -107,7 +107,7 @@ void Jogo::AtualizaVariaveis()
 void Jogo::MudaAba(Aba aba)
 {
     Caderno.pagina = aba;
-    mundo.MostraAba(int(aba));
+    Avisa(&ObservadorDoJogo::AbaPedida, aba);
 }
 
 int Jogo::Sorteio(int n)

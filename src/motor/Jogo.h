@@ -10,6 +10,7 @@
 #include "motor/JogosSalvos.h"
 #include "motor/Vista.h"
 #include "motor/Mundo.h"
+#include "motor/ObservadorDoJogo.h"
 #include "motor/TextoLivro.h"
 #include <QFont>
 #include <QFontMetrics>
@@ -21,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // A picture with its canvas's fill (brush) and outline (pen) colours.
 struct Quadro {
@@ -238,6 +240,8 @@ public:
 
     TextoLivro& Texto;
     Mundo& mundo;
+    // `o` hears what the game tells its observers from now on, for as long as it lives.
+    void Anexa(ObservadorDoJogo& o) { observadores_.push_back(&o); }
 
 private:
     friend struct TabelaTags;
@@ -326,4 +330,12 @@ private:
         std::array<QImage, 3 * 48> cortes;
     };
     std::array<CortesDeFaixa, 2> cortes_; // the attack die's, the defence die's
+    std::vector<ObservadorDoJogo*> observadores_;
+    // Tells every observer `evento`.
+    template <typename... Param, typename... Arg>
+    void Avisa(void (ObservadorDoJogo::*evento)(Param...), const Arg&... arg) const
+    {
+        for (ObservadorDoJogo* o : observadores_)
+            (o->*evento)(arg...);
+    }
 };

@@ -60,7 +60,7 @@ void Jogo::AplicaMarcas()
         case MarcaPagina::Tipo::EscondeWeb: painel.TopoWeb = 1000; break;
         case MarcaPagina::Tipo::MostraWeb:
             painel.TopoWeb = 0;
-            mundo.ParaHttpLivro();
+            Avisa(&ObservadorDoJogo::NavegadorDaPaginaAbre);
             mundo.ParaNavegadores();
             painel.AreaWeb.moveTo(Estado.DeslocWeb, Estado.DeslocWeb);
             navegado_ = Estado.EndWeb + m.mid(1, 3) + QLatin1Char('.') + Estado.ExtWeb;

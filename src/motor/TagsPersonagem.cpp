@@ -73,7 +73,7 @@ void Jogo::TagPrs(const TagLida& t)
         const QImage retrato = CarregaPorRegra(t.valor);
         if (!ensaio)
             QPainter(&Galeria).drawImage(QPoint(37 * (Estado.PersAtual - 1), 0), retrato);
-        mundo.FiguraPosta(t);
+        Avisa(&ObservadorDoJogo::FiguraPosta, t);
         break;
     }
     default: break;
@@ -118,7 +118,7 @@ void Jogo::TagFaixaDado(QImage& faixa, const TagLida& t)
     const QImage figura = CarregaPorRegra(t.valor);
     if (!ensaio)
         QPainter(&faixa).drawImage(QPoint(0, 0), figura);
-    mundo.FiguraPosta(t);
+    Avisa(&ObservadorDoJogo::FiguraPosta, t);
     MostraDados();
 }
 

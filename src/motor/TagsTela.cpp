@@ -115,7 +115,7 @@ void Jogo::TagCls(const TagLida& t)
         return;
     PreencheRetangulo(Telao, r);
     PreencheRetangulo(Buf, r);
-    mundo.FiguraPosta(t);
+    Avisa(&ObservadorDoJogo::FiguraPosta, t);
 }
 
 void Jogo::TagFnd(const TagLida& t)
@@ -146,7 +146,7 @@ void Jogo::TagFnd(const TagLida& t)
         Telao.corPincel = Buf.corPincel = 0xFFFFFF;
         Telao.corCaneta = Buf.corCaneta = 0x000000;
     }
-    mundo.FiguraPosta(t);
+    Avisa(&ObservadorDoJogo::FiguraPosta, t);
 }
 
 void Jogo::TagAbr(const TagLida& t)
@@ -155,13 +155,13 @@ void Jogo::TagAbr(const TagLida& t)
     Aber.imagem = figura;
     // Integer division truncates toward zero, as the layout expects.
     Aber.pos = QPoint((780 - figura.width()) / 2, (425 - figura.height()) / 2);
-    mundo.FiguraPosta(t);
+    Avisa(&ObservadorDoJogo::FiguraPosta, t);
 }
 
 void Jogo::TagPan(const TagLida& t)
 {
     Painel = CarregaPorExtensao(t.valor);
-    mundo.FiguraPosta(t);
+    Avisa(&ObservadorDoJogo::FiguraPosta, t);
 }
 
 void Jogo::TagNrv(const TagLida& t)

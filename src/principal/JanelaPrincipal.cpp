@@ -370,9 +370,7 @@ void JanelaPrincipal::Liga()
 {
     Jogo& j = *jogo;
     mundo.redesenha = [this] { Redesenha(); };
-    mundo.mostraAba = [this](int i) { MostraPagina(Aba(i)); };
-    mundo.abortaDownload = [this] { AbortaDownload(); };
-    mundo.paraHttpLivro = [this] { biblioteca->CanalLivros.Aborta(); };
+    j.Anexa(*this);
     mundo.web1 = [this] { return PagJogo()->AreaWeb(); };
     mundo.paraWeb2 = [this] {
         if (ebook_)
@@ -740,6 +738,27 @@ void JanelaPrincipal::AbortaDownload()
     biblioteca->InterrompeDownload();
 }
 
+void JanelaPrincipal::InterrompeDownloadEmCurso()
+{
+    if (jogo->BaixandoJogo)
+        AbortaDownload();
+}
+
+void JanelaPrincipal::AbaPedida(Aba aba)
+{
+    MostraPagina(aba);
+}
+
+void JanelaPrincipal::LivroVaiRodar()
+{
+    InterrompeDownloadEmCurso();
+}
+
+void JanelaPrincipal::NavegadorDaPaginaAbre()
+{
+    biblioteca->CanalLivros.Aborta();
+}
+
 void JanelaPrincipal::VaiAoPrincipal()
 {
     jogo->Caderno.cor = jogo->CorPagina;
@@ -751,8 +770,7 @@ void JanelaPrincipal::VaiAsInstrucoes()
     jogo->Caderno.cor = jogo->CorPagina;
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
-    if (jogo->BaixandoJogo)
-        AbortaDownload();
+    InterrompeDownloadEmCurso();
     mundo.ParaNavegadores();
     MostraPagina(Aba::Ebook);
 }
@@ -761,8 +779,7 @@ void JanelaPrincipal::VaiAoEditor()
 {
     Jogo& j = *jogo;
     j.Caderno.cor = j.CorPagina;
-    if (j.BaixandoJogo)
-        AbortaDownload();
+    InterrompeDownloadEmCurso();
     if (livro->NumLinhas() == 0) {
         MostraPagina(Aba::Principal);
         j.MostraNoTitulo(QStringLiteral("Não há texto para edição!!! "));
@@ -798,8 +815,7 @@ void JanelaPrincipal::Encerra()
 {
     if (!PodeDeixarOTexto())
         return;
-    if (jogo->BaixandoJogo)
-        AbortaDownload();
+    InterrompeDownloadEmCurso();
     biblioteca->Encerra(); // no transfer outlives the window, nor a book download's next file
     envio->Aborta();
     close();
@@ -810,8 +826,7 @@ void JanelaPrincipal::NovoLivro()
 {
     if (!PodeDeixarOTexto())
         return;
-    if (jogo->BaixandoJogo)
-        AbortaDownload();
+    InterrompeDownloadEmCurso();
     ColocaModelo(*jogo, *documento, DirProg);
     MostraPastaNoEditor(DirProg);
 }
@@ -820,8 +835,7 @@ void JanelaPrincipal::AbreLivro()
 {
     if (!PodeDeixarOTexto())
         return;
-    if (jogo->BaixandoJogo)
-        AbortaDownload();
+    InterrompeDownloadEmCurso();
     QString caminho = escolheLivro();
     if (caminho.isEmpty())
         return;

@@ -68,7 +68,7 @@ Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(
     // A click needs only the screen's name; its picture is painted when a reader asks for it.
     jogo.adiaTela = true;
     jogo.Limites = {livro.pastaDosLivros, PixelsPorFiguraWeb};
-    mundo.Liga(&jogo);
+    mundo.Liga(jogo);
     mundo.emBytes = [this] { return EmBytes(jogo, mundo); };
     mundo.temArquivo = [arquivos = livro.arquivos](const QString& nome) { return arquivos.contains(nome); };
     if (aberto_.inicio) {

@@ -16,7 +16,11 @@
 namespace fixture_livro {
 
 struct Livro {
-    explicit Livro(const QStringList& linhas = {}) { PoeLinhas(documento, linhas); }
+    explicit Livro(const QStringList& linhas = {})
+    {
+        PoeLinhas(documento, linhas);
+        jogo.Anexa(mundo);
+    }
 
     // The run button, then a click on the opening picture.
     void Comeca()

@@ -30,9 +30,9 @@ TEST(Apresentador, RodarSemTextoOuForaDoPadraoFicaNoInicio)
         l.jogo.Estado.LinhaBusca = 7;
         l.jogo.Estado.Pagina = 8;
         l.jogo.Estado.ForcaOgro[1] = 0;
-        l.jogo.BaixandoJogo = true; // a book download is aborted first in any case
+        l.jogo.BaixandoJogo = true; // the shell hears of the run first in any case, to stop a download
         l.jogo.RodaLivro();
-        EXPECT_EQ(l.mundo.abortos, 1);
+        EXPECT_EQ(l.mundo.livrosRodados, 1);
         EXPECT_EQ(l.jogo.painel.Titulo.texto, QString::fromUtf8(c.titulo));
         EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Principal);
         EXPECT_EQ(l.jogo.Estado.LinhaBusca, 7);
