@@ -1,4 +1,4 @@
-// The page presenter: running a book, presenting pages, setting up and following choices.
+// The presentation of pages: running a book, presenting pages, setting up and following choices.
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
 #include "motor/LeituraLivro.h"

@@ -16,7 +16,7 @@ std::optional<QString> Apresenta(Livro& l, int pagina)
 
 } // namespace
 
-TEST(Apresentador, RodarSemTextoOuForaDoPadraoFicaNoInicio)
+TEST(ApresentacaoDasPaginas, RodarSemTextoOuForaDoPadraoFicaNoInicio)
 {
     const struct {
         QStringList linhas;
@@ -41,7 +41,7 @@ TEST(Apresentador, RodarSemTextoOuForaDoPadraoFicaNoInicio)
     }
 }
 
-TEST(Apresentador, LinhasDeAberturaEDeCabecalho)
+TEST(ApresentacaoDasPaginas, LinhasDeAberturaEDeCabecalho)
 {
     const struct {
         QStringList inicio; // followed by "@000", "zero", "@FIM"
@@ -70,7 +70,7 @@ TEST(Apresentador, LinhasDeAberturaEDeCabecalho)
     }
 }
 
-TEST(Apresentador, LinhaDeEscolha)
+TEST(ApresentacaoDasPaginas, LinhaDeEscolha)
 {
     const struct {
         const char* linha;
@@ -110,7 +110,7 @@ TEST(Apresentador, LinhaDeEscolha)
     }
 }
 
-TEST(Apresentador, BlocoDeEscolhas)
+TEST(ApresentacaoDasPaginas, BlocoDeEscolhas)
 {
     const struct {
         QStringList bloco; // after "@000" and one text line, followed by "", "@001", "um", "@FIM"
@@ -138,7 +138,7 @@ TEST(Apresentador, BlocoDeEscolhas)
     }
 }
 
-TEST(Apresentador, ErroNaEscolhaDeixaAPaginaComoEstava)
+TEST(ApresentacaoDasPaginas, ErroNaEscolhaDeixaAPaginaComoEstava)
 {
     Livro l({"/*<ndf=arial><sze=14><ink=000000>", "@000", "linha um", "/A :1", "/B :2 ,3,4", "/C :3", "", "@FIM"});
     l.jogo.RodaLivro();
@@ -152,7 +152,7 @@ TEST(Apresentador, ErroNaEscolhaDeixaAPaginaComoEstava)
     EXPECT_GT(fixture_livro::Diferentes(l.jogo.Telao.imagem, QRect(10, 10, 100, 19), 0xFFFFFF), 20);
 }
 
-TEST(Apresentador, OponenteNumerado)
+TEST(ApresentacaoDasPaginas, OponenteNumerado)
 {
     Livro l({"@000", "Um ogro!", "%Lutar :20,3,5", "/Fugir :1", "", "@001", "Longe.", "/Voltar :0", "", "@FIM"});
     l.Comeca();
@@ -180,7 +180,7 @@ TEST(Apresentador, OponenteNumerado)
         EXPECT_EQ(l.jogo.Estado.ForcaOgro[o], 255);
 }
 
-TEST(Apresentador, SaltoAleatorio)
+TEST(ApresentacaoDasPaginas, SaltoAleatorio)
 {
     const struct {
         const char* marcador;
@@ -217,7 +217,7 @@ TEST(Apresentador, SaltoAleatorio)
     }
 }
 
-TEST(Apresentador, SaltosSemFimTerminamComRelatoDaPagina)
+TEST(ApresentacaoDasPaginas, SaltosSemFimTerminamComRelatoDaPagina)
 {
     const struct {
         QStringList linhas;
@@ -253,7 +253,7 @@ TEST(Apresentador, SaltosSemFimTerminamComRelatoDaPagina)
     }
 }
 
-TEST(Apresentador, PaginaInexistenteDeixaATelaEAsEscolhas)
+TEST(ApresentacaoDasPaginas, PaginaInexistenteDeixaATelaEAsEscolhas)
 {
     Livro l(ModeloNovoJogo());
     l.Comeca();
@@ -268,7 +268,7 @@ TEST(Apresentador, PaginaInexistenteDeixaATelaEAsEscolhas)
     EXPECT_EQ(l.jogo.Estado.DestAcao[1], 999);
 }
 
-TEST(Apresentador, LinhasDoCorpoPorTipo)
+TEST(ApresentacaoDasPaginas, LinhasDoCorpoPorTipo)
 {
     const int h = Fonte{QStringLiteral("MS Sans Serif"), 8}.AlturaPixels();
     const struct {
@@ -295,7 +295,7 @@ TEST(Apresentador, LinhasDoCorpoPorTipo)
     }
 }
 
-TEST(Apresentador, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
+TEST(ApresentacaoDasPaginas, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
 {
     Livro l(ModeloNovoJogo());
     l.Comeca();
@@ -316,7 +316,7 @@ TEST(Apresentador, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
     EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: 0"));
 }
 
-TEST(Apresentador, PreviaDaPaginaSobOCursor)
+TEST(ApresentacaoDasPaginas, PreviaDaPaginaSobOCursor)
 {
     const QStringList livro{"/@<bkg=000000>", "/*<sze=14>", "@015", "quinze", "/A :0", "",
                             "@000", "zero", "@1x5", "ruim", "@FIM", "depois"};
