@@ -250,7 +250,7 @@ void Biblioteca::BaixaLivro(const LocalLivro& local, int geracao)
     const QString pasta = dirProg_ + local.nome + u'/';
     QDir().mkdir(pasta);
     jogo_.DirJogo = pasta;
-    jogo_.NomeLivro = local.nome;
+    jogo_.NomeiaLivro(local.nome);
     const auto substituido = [&] { return geracao != geracao_; };
 
     const QString nomeInfo = local.nome + QStringLiteral(".inf");

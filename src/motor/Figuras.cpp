@@ -220,7 +220,7 @@ QImage Jogo::Lembrada(const QString& chave, const std::function<QImage()>& le) c
 {
     if (!ensaio) {
         try {
-            return memoria ? memoria->Lembra(chave, le) : le();
+            return memoria_ ? memoria_->Lembra(chave, le) : le();
         } catch (const ErroFiguraGrande& e) {
             Avisa(&ObservadorDoJogo::FiguraRecusada, e.texto());
             throw;

@@ -114,3 +114,10 @@ int Jogo::Sorteio(int n)
 {
     return n > 0 ? mundo.Sorteia(n) : 0;
 }
+
+void Jogo::JogaComoNaWeb(MemoriaFiguras* memoria)
+{
+    memoria_ = memoria;
+    guardaPassos_ = false;
+    AdiaTela();
+}

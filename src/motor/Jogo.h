@@ -77,10 +77,11 @@ public:
     // --- Data the widgets show --------------------------------------------------------
     EstadoJogo Estado;
     QString DirJogo;
-    // The current book's name, its text being DirJogo + NomeLivro + ".txt": the file it was
+    // The current book's name, its text being DirJogo + NomeLivro() + ".txt": the file it was
     // opened from, downloaded as or saved as; empty for a new book not yet saved. The title line
     // may say other things.
-    QString NomeLivro;
+    const QString& NomeLivro() const { return nomeLivro_; }
+    void NomeiaLivro(const QString& nome) { nomeLivro_ = nome; }
     bool BaixandoJogo = false;
     uint32_t CorPagina = CorPaginaPadrao;
 
@@ -97,7 +98,8 @@ public:
         qint64 dado = 0, faixa = 0;
         int x = -1;
     };
-    CorteDeDado CorteAt, CorteDf;
+    const CorteDeDado& CorteDoAtaque() const { return corteAt_; }
+    const CorteDeDado& CorteDaDefesa() const { return corteDf_; }
     QImage MatDadAt, MatDadDf;
     QImage Galeria;
     QImage Folha; // the photo sheet the album takes its portraits from
@@ -118,20 +120,20 @@ public:
     int PaginaMostrada = -1;
     // Set while the workbench checks or play-tests the book; see `Ensaio`.
     Ensaio* ensaio = nullptr;
-    // Set by the web reader; without it every picture is read from its file.
-    MemoriaFiguras* memoria = nullptr;
-    // Whether steps are kept for "Voltar"; the web reader keeps none, since each of its steps is a
-    // request and the browser keeps the sealed state from before it.
-    bool guardaPassos = true;
-    // Whether strokes on the screen are kept instead of painted: the web reader names a page's
-    // picture by them (`TracosDaTela`) and paints them only when the picture is asked for.
-    bool adiaTela = false;
+    // The web reader's way of playing: pictures decoded once in `memoria` for every game; no
+    // steps kept for "Voltar", since each of its steps is a request and the browser keeps the
+    // sealed state from before it; the screen's strokes kept (`AdiaTela`).
+    void JogaComoNaWeb(MemoriaFiguras* memoria);
+    // Strokes on the screen kept instead of painted: the web reader names a page's picture by
+    // them (`TracosDaTela`) and paints them only when the picture is asked for.
+    void AdiaTela() { adiaTela_ = true; }
     // How the dice's animation waits: the reader's setting. The web reader's page does its own
     // waiting, so it leaves this as it is.
-    RitmoDados ritmoDados = RitmoDados::Animados;
+    RitmoDados RitmoDosDados() const { return ritmoDados_; }
+    void MudaRitmoDosDados(RitmoDados ritmo) { ritmoDados_ = ritmo; }
     // The screen with every kept stroke painted.
     const QImage& TelaPintada();
-    // The strokes kept since the screen's picture was last set; empty unless `adiaTela`.
+    // The strokes kept since the screen's picture was last set; empty unless `AdiaTela` was called.
     const QList<Pincelada>& TracosDaTela() const { return tracos_; }
     // The screen set to a picture, with the strokes still to be painted on it.
     void PoeTela(const QImage& imagem, QList<Pincelada> tracos = {});
@@ -212,7 +214,7 @@ public:
     void CortaDado(QImage& dado, CorteDeDado& corte, const QImage& faixa, int x);
     int ContaGiros(int faixa, int base);
     void PausaPasso();
-    // A wait of the dice's animation, as long as `ritmoDados` makes it.
+    // A wait of the dice's animation, as long as the dice's pace makes it.
     void PausaDosDados(int ms);
 
     // --- Markup interpreter --------------------------------------------------------------
@@ -260,7 +262,7 @@ private:
     std::shared_ptr<Instante> Captura() const;
     // A rehearsal and the web reader keep no steps.
     // A screen whose strokes are kept is never a step: the steps keep painted screens.
-    bool GuardaPassos() const { return guardaPassos && !ensaio && !adiaTela; }
+    bool GuardaPassos() const { return guardaPassos_ && !ensaio && !adiaTela_; }
     void Repoe(const Instante& instante);
     // The step `i` restored, when there is one; whether there was.
     bool RepoeSeHouver(const Instante* i);
@@ -306,7 +308,7 @@ private:
 
     Fonte* FonteDoOperador(QChar oper);
     void PreencheRetangulo(Quadro& q, const QRect& r);
-    // Paints a stroke on the screen, or keeps it while `adiaTela`.
+    // Paints a stroke on the screen, or keeps it while `adiaTela_`.
     void TracaNaTela(Pincelada t);
     // Reads a picture once per rehearsal (`chave` names the reading rule and the path).
     QImage Lembrada(const QString& chave, const std::function<QImage()>& le) const;
@@ -314,6 +316,12 @@ private:
     // The advance of one character in the page-text font.
     int Avanco(QChar c);
 
+    QString nomeLivro_;
+    CorteDeDado corteAt_, corteDf_;
+    MemoriaFiguras* memoria_ = nullptr; // without it every picture is read from its file
+    bool guardaPassos_ = true;
+    bool adiaTela_ = false;
+    RitmoDados ritmoDados_ = RitmoDados::Animados;
     QFont fonteQt_;
     std::optional<QFontMetrics> metricas_;
     QRawFont fonteCrua_; // fonteQt_'s glyphs, for drawing a line's characters in one call

@@ -677,7 +677,7 @@ void JanelaPrincipal::CarregaConfig()
     const bool senhaNoArquivo = !Campos.Senha.isEmpty();
     if (const QString aviso = senha_.Carrega(Campos); !aviso.isEmpty())
         jogo->MostraNoTitulo(aviso);
-    jogo->ritmoDados = Campos.Dados;
+    jogo->MudaRitmoDosDados(Campos.Dados);
     MostraCampos();
     // A password in clear in the file moves to the keyring now: the file is not left holding it
     // until the program ends.
@@ -729,7 +729,8 @@ void JanelaPrincipal::GravaFonteDoEditor(int pontos)
 
 void JanelaPrincipal::MudaRitmoDados(RitmoDados ritmo)
 {
-    jogo->ritmoDados = Campos.Dados = ritmo;
+    Campos.Dados = ritmo;
+    jogo->MudaRitmoDosDados(ritmo);
     GravaConfigJa();
 }
 
@@ -856,7 +857,7 @@ void JanelaPrincipal::AbreLivro()
 
 QString JanelaPrincipal::ArquivoDoLivro() const
 {
-    return jogo->NomeLivro.isEmpty() ? QString() : QDir::cleanPath(jogo->DirJogo + jogo->NomeLivro + QStringLiteral(".txt"));
+    return jogo->NomeLivro().isEmpty() ? QString() : QDir::cleanPath(jogo->DirJogo + jogo->NomeLivro() + QStringLiteral(".txt"));
 }
 
 bool JanelaPrincipal::GravaEm(const QString& arquivo)
@@ -911,10 +912,10 @@ bool JanelaPrincipal::GravaTextoComo()
     copias.Descarta(antes);
     const QFileInfo info(arquivo);
     jogo->DirJogo = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
-    jogo->NomeLivro = info.completeBaseName();
-    jogo->MostraNoTitulo(jogo->NomeLivro + QLatin1Char(' '));
+    jogo->NomeiaLivro(info.completeBaseName());
+    jogo->MostraNoTitulo(jogo->NomeLivro() + QLatin1Char(' '));
     MostraPastaNoEditor(jogo->DirJogo);
-    if (!NomePublicavel(jogo->NomeLivro))
+    if (!NomePublicavel(jogo->NomeLivro()))
         avisa(QStringLiteral("O livro foi gravado, mas com este nome não pode ser publicado numa biblioteca. %1")
                   .arg(NomeImpublicavel));
     return true;

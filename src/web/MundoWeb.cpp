@@ -224,8 +224,8 @@ void MundoWeb::AcompanhaDados()
 {
     if (!jogo_)
         return;
-    vistoAtaque_.Acompanha(xAtaque, jogo_->DadoAt, jogo_->MatDadAt, jogo_->CorteAt);
-    vistoDefesa_.Acompanha(xDefesa, jogo_->DadoDf, jogo_->MatDadDf, jogo_->CorteDf);
+    vistoAtaque_.Acompanha(xAtaque, jogo_->DadoAt, jogo_->MatDadAt, jogo_->CorteDoAtaque());
+    vistoDefesa_.Acompanha(xDefesa, jogo_->DadoDf, jogo_->MatDadDf, jogo_->CorteDaDefesa());
 }
 
 void MundoWeb::TocaArquivo(int jogador, const QString& nome, const QString&)

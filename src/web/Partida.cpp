@@ -63,10 +63,8 @@ LivroAberto AbertoNaLinha(const LivroDoAcervo& livro)
 
 Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(AbertoNaLinha(livro))
 {
-    jogo.memoria = memoria;
-    jogo.guardaPassos = false;
     // A click needs only the screen's name; its picture is painted when a reader asks for it.
-    jogo.adiaTela = true;
+    jogo.JogaComoNaWeb(memoria);
     jogo.Limites = {livro.pastaDosLivros, PixelsPorFiguraWeb};
     mundo.Liga(jogo);
     mundo.emBytes = [this] { return EmBytes(jogo, mundo); };
