@@ -247,6 +247,9 @@ public:
 
 private:
     friend struct TabelaTags;
+    // The one list of the game's fields (CamposDoJogo.h) reaches the private ones too.
+    template <typename F, typename J>
+    friend void CamposDoJogo(F& f, J& j);
     // One step for the history: the moment before it when none is kept yet, and the moment
     // after it, however it ends. A rehearsal keeps none.
     class Passo {
