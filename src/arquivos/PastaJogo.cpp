@@ -44,7 +44,7 @@ void ColocaModelo(Jogo& jogo, QTextDocument& texto, const QString& dirProg)
     jogo.MatDadAt = FaixaDadoPadrao();
     jogo.MatDadDf = FaixaDadoPadrao();
     jogo.DirJogo = dirProg;
-    jogo.NomeLivro.clear(); // no file yet: the first save asks for one
+    jogo.NomeiaLivro({}); // no file yet: the first save asks for one
 }
 
 void CarregaPasta(Jogo& jogo, QTextDocument& texto, const QString& caminho, const QString& dirProg)
@@ -62,8 +62,8 @@ void ColocaLivro(Jogo& jogo, const QString& caminho)
     jogo.DirJogo = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
     // The game name is the file name without its last four characters (".txt").
     const QString nome = info.fileName();
-    jogo.NomeLivro = nome.left(std::max<qsizetype>(0, nome.size() - 4));
-    jogo.MostraNoTitulo(jogo.NomeLivro + QLatin1Char(' '));
+    jogo.NomeiaLivro(nome.left(std::max<qsizetype>(0, nome.size() - 4)));
+    jogo.MostraNoTitulo(jogo.NomeLivro() + QLatin1Char(' '));
     jogo.Galeria = CarregaOuPadrao(jogo.DirJogo + ArquivoAlbum, AlbumPadrao(), jogo.Limites);
     jogo.MatDadDf = CarregaOuPadrao(jogo.DirJogo + ArquivoDadoDefesa, FaixaDadoPadrao(), jogo.Limites);
     jogo.MatDadAt = CarregaOuPadrao(jogo.DirJogo + ArquivoDadoAtaque, FaixaDadoPadrao(), jogo.Limites);

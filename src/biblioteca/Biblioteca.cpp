@@ -283,7 +283,7 @@ void Biblioteca::BaixaLivro(const Livro& livro)
     livro->pasta = dirProg_ + local.nome + u'/';
     QDir().mkdir(livro->pasta);
     jogo_.DirJogo = livro->pasta;
-    jogo_.NomeLivro = local.nome;
+    jogo_.NomeiaLivro(local.nome);
     BaixaLista(CanalLivros, livro->pasta, livro->Base(), local.nome + QStringLiteral(".inf"),
                [this, livro](std::optional<QStringList> lista) { ComInfo(livro, std::move(lista)); });
 }

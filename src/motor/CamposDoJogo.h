@@ -11,10 +11,10 @@ inline void CamposDe(auto& f, Eh<Variaveis> auto& v)
 }
 
 template <typename F, typename J>
-    requires Eh<J, Jogo>
 void CamposDoJogo(F& f, J& j)
 {
+    static_assert(Eh<J, Jogo>);
     f.Todos(j.Estado, j.painel, j.Vars, j.CorPagina, j.Telao.corPincel, j.Telao.corCaneta, j.FonteTela,
             j.Buf.corPincel, j.Buf.corCaneta, j.Aber.pos);
-    f.Todos(j.Caderno.pagina, j.Caderno.cor, j.PaginaMostrada, j.NomeTag, j.ValorTag, j.OperTag, j.Espacos);
+    f.Todos(j.Caderno.pagina, j.Caderno.cor, j.PaginaMostrada, j.Espacos, j.restoDaPausa_);
 }

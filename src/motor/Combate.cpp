@@ -56,8 +56,8 @@ void Revida(Jogo& j, const QString& som, const QString& palavra, bool umDado, ui
 void Jogo::MostraDados()
 {
     if (!ensaio) {
-        CortaDado(DadoDf, CorteDf, MatDadDf, 48 * Estado.FaceDf);
-        CortaDado(DadoAt, CorteAt, MatDadAt, 48 * Estado.FaceAt);
+        CortaDado(DadoDf, corteDf_, MatDadDf, 48 * Estado.FaceDf);
+        CortaDado(DadoAt, corteAt_, MatDadAt, 48 * Estado.FaceAt);
     }
     mundo.Repinta();
 }
@@ -85,7 +85,7 @@ void Jogo::PausaPasso()
 
 void Jogo::PausaDosDados(int ms)
 {
-    switch (ritmoDados) {
+    switch (ritmoDados_) {
     case RitmoDados::Animados: mundo.Pausa(ms); break;
     case RitmoDados::Rapidos: {
         // What each short wait leaves over is carried on, so a whole roll waits a quarter.
@@ -129,11 +129,11 @@ void Jogo::RolaDado()
     EstadoJogo& e = Estado;
     const bool ataque = GiraAtaque(e);
     QImage& dado = ataque ? DadoAt : DadoDf;
-    CorteDeDado& corte = ataque ? CorteAt : CorteDf;
+    CorteDeDado& corte = ataque ? corteAt_ : corteDf_;
     const QImage& faixa = ataque ? MatDadAt : MatDadDf;
     uint8_t& face = ataque ? e.FaceAt : e.FaceDf;
     const int giros = e.Giros;
-    if (ritmoDados == RitmoDados::SemAnimacao) {
+    if (ritmoDados_ == RitmoDados::SemAnimacao) {
         // The die comes to rest at once, where the frames would have left it.
         if (giros > 0)
             e.Pausa = uint16_t(giros + 10);

@@ -96,7 +96,7 @@ void Jogo::DesenhaLinha()
     QList<QPointF> posicoes;
     // A stroke kept, or painted at once on the line's painter.
     auto traca = [&](Pincelada t) {
-        if (adiaTela) {
+        if (adiaTela_) {
             tracos_.append(std::move(t));
             return;
         }

@@ -220,9 +220,9 @@ QImage Jogo::Lembrada(const QString& chave, const std::function<QImage()>& le) c
 {
     if (!ensaio) {
         try {
-            return memoria ? memoria->Lembra(chave, le) : le();
+            return memoria_ ? memoria_->Lembra(chave, le) : le();
         } catch (const ErroFiguraGrande& e) {
-            mundo.FiguraRecusada(e.texto());
+            Avisa(&ObservadorDoJogo::FiguraRecusada, e.texto());
             throw;
         }
     }

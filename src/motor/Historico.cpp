@@ -185,8 +185,6 @@ struct Instante {
     Figura aber;
     QImage painelPers, foto, dadoAt, dadoDf, matDadAt, matDadDf, galeria;
     int paginaMostrada = -1;
-    QString nomeTag, valorTag;
-    QChar operTag;
     int espacos = 0;
     QString endereco;
     uint64_t sorteios = 0;
@@ -218,9 +216,6 @@ void Partes(J& j, I& i, Par par)
     par(j.MatDadDf, i.matDadDf);
     par(j.Galeria, i.galeria);
     par(j.PaginaMostrada, i.paginaMostrada);
-    par(j.NomeTag, i.nomeTag);
-    par(j.ValorTag, i.valorTag);
-    par(j.OperTag, i.operTag);
     par(j.Espacos, i.espacos);
 }
 

@@ -107,10 +107,17 @@ void Jogo::AtualizaVariaveis()
 void Jogo::MudaAba(Aba aba)
 {
     Caderno.pagina = aba;
-    mundo.MostraAba(int(aba));
+    Avisa(&ObservadorDoJogo::AbaPedida, aba);
 }
 
 int Jogo::Sorteio(int n)
 {
     return n > 0 ? mundo.Sorteia(n) : 0;
+}
+
+void Jogo::JogaComoNaWeb(MemoriaFiguras* memoria)
+{
+    memoria_ = memoria;
+    guardaPassos_ = false;
+    AdiaTela();
 }

@@ -6,9 +6,11 @@
 #include "motor/Historico.h"
 #include "motor/Pinceladas.h"
 #include "motor/RitmoDados.h"
+#include "motor/Tags.h"
 #include "motor/JogosSalvos.h"
 #include "motor/Vista.h"
 #include "motor/Mundo.h"
+#include "motor/ObservadorDoJogo.h"
 #include "motor/TextoLivro.h"
 #include <QFont>
 #include <QFontMetrics>
@@ -20,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // A picture with its canvas's fill (brush) and outline (pen) colours.
 struct Quadro {
@@ -74,10 +77,11 @@ public:
     // --- Data the widgets show --------------------------------------------------------
     EstadoJogo Estado;
     QString DirJogo;
-    // The current book's name, its text being DirJogo + NomeLivro + ".txt": the file it was
+    // The current book's name, its text being DirJogo + NomeLivro() + ".txt": the file it was
     // opened from, downloaded as or saved as; empty for a new book not yet saved. The title line
     // may say other things.
-    QString NomeLivro;
+    const QString& NomeLivro() const { return nomeLivro_; }
+    void NomeiaLivro(const QString& nome) { nomeLivro_ = nome; }
     bool BaixandoJogo = false;
     uint32_t CorPagina = CorPaginaPadrao;
 
@@ -94,7 +98,8 @@ public:
         qint64 dado = 0, faixa = 0;
         int x = -1;
     };
-    CorteDeDado CorteAt, CorteDf;
+    const CorteDeDado& CorteDoAtaque() const { return corteAt_; }
+    const CorteDeDado& CorteDaDefesa() const { return corteDf_; }
     QImage MatDadAt, MatDadDf;
     QImage Galeria;
     QImage Folha; // the photo sheet the album takes its portraits from
@@ -115,20 +120,20 @@ public:
     int PaginaMostrada = -1;
     // Set while the workbench checks or play-tests the book; see `Ensaio`.
     Ensaio* ensaio = nullptr;
-    // Set by the web reader; without it every picture is read from its file.
-    MemoriaFiguras* memoria = nullptr;
-    // Whether steps are kept for "Voltar"; the web reader keeps none, since each of its steps is a
-    // request and the browser keeps the sealed state from before it.
-    bool guardaPassos = true;
-    // Whether strokes on the screen are kept instead of painted: the web reader names a page's
-    // picture by them (`TracosDaTela`) and paints them only when the picture is asked for.
-    bool adiaTela = false;
+    // The web reader's way of playing: pictures decoded once in `memoria` for every game; no
+    // steps kept for "Voltar", since each of its steps is a request and the browser keeps the
+    // sealed state from before it; the screen's strokes kept (`AdiaTela`).
+    void JogaComoNaWeb(MemoriaFiguras* memoria);
+    // Strokes on the screen kept instead of painted: the web reader names a page's picture by
+    // them (`TracosDaTela`) and paints them only when the picture is asked for.
+    void AdiaTela() { adiaTela_ = true; }
     // How the dice's animation waits: the reader's setting. The web reader's page does its own
     // waiting, so it leaves this as it is.
-    RitmoDados ritmoDados = RitmoDados::Animados;
+    RitmoDados RitmoDosDados() const { return ritmoDados_; }
+    void MudaRitmoDosDados(RitmoDados ritmo) { ritmoDados_ = ritmo; }
     // The screen with every kept stroke painted.
     const QImage& TelaPintada();
-    // The strokes kept since the screen's picture was last set; empty unless `adiaTela`.
+    // The strokes kept since the screen's picture was last set; empty unless `AdiaTela` was called.
     const QList<Pincelada>& TracosDaTela() const { return tracos_; }
     // The screen set to a picture, with the strokes still to be painted on it.
     void PoeTela(const QImage& imagem, QList<Pincelada> tracos = {});
@@ -136,8 +141,6 @@ public:
     LimitesDoLivro Limites;
 
     // Interpreter state
-    QString NomeTag, ValorTag;
-    QChar OperTag;
     int Espacos = 0;
 
     // --- Handlers ------------------------------------------------------------------------
@@ -211,10 +214,15 @@ public:
     void CortaDado(QImage& dado, CorteDeDado& corte, const QImage& faixa, int x);
     int ContaGiros(int faixa, int base);
     void PausaPasso();
-    // A wait of the dice's animation, as long as `ritmoDados` makes it.
+    // A wait of the dice's animation, as long as the dice's pace makes it.
     void PausaDosDados(int ms);
 
     // --- Markup interpreter --------------------------------------------------------------
+    // The tag at `PosLinha` in `LinhaAtual`, `PosLinha` moved past it; nothing when none follows.
+    std::optional<TagLida> ProximaTag();
+    // The tag's effect, a guarded tag's failure swallowed.
+    void Executa(const TagLida& t);
+    // The next tag of the line read and carried out.
     void ExecutaTag();
     // Runs every tag of `linha`; text outside tags is ignored.
     void RodaTags(const QString& linha);
@@ -234,9 +242,14 @@ public:
 
     TextoLivro& Texto;
     Mundo& mundo;
+    // `o` hears what the game tells its observers from now on, for as long as it lives.
+    void Anexa(ObservadorDoJogo& o) { observadores_.push_back(&o); }
 
 private:
     friend struct TabelaTags;
+    // The one list of the game's fields (CamposDoJogo.h) reaches the private ones too.
+    template <typename F, typename J>
+    friend void CamposDoJogo(F& f, J& j);
     // One step for the history: the moment before it when none is kept yet, and the moment
     // after it, however it ends. A rehearsal keeps none.
     class Passo {
@@ -252,7 +265,7 @@ private:
     std::shared_ptr<Instante> Captura() const;
     // A rehearsal and the web reader keep no steps.
     // A screen whose strokes are kept is never a step: the steps keep painted screens.
-    bool GuardaPassos() const { return guardaPassos && !ensaio && !adiaTela; }
+    bool GuardaPassos() const { return guardaPassos_ && !ensaio && !adiaTela_; }
     void Repoe(const Instante& instante);
     // The step `i` restored, when there is one; whether there was.
     bool RepoeSeHouver(const Instante* i);
@@ -263,29 +276,29 @@ private:
     bool SaltoAleatorio(const QString& marcador);
 
     // Tag effects
-    void TagFonte();
-    void TagEstilo();
-    void TagAln();
-    void TagMgl();
-    void TagMgt();
-    void TagEtl();
-    void TagBkg();
-    void TagCls();
-    void TagFnd();
-    void TagAbr();
-    void TagPan();
-    void TagNrv();
-    void TagMedidor(int i);
-    void TagPrs();
-    void TagPts();
-    void TagStd();
-    void TagVdd();
-    void TagFaixaDado(QImage& faixa);
-    void TagDf();
-    void TagDfs();
-    void TagSom();
-    void TagWeb();
-    void TagSlp();
+    void TagFonte(const TagLida& t);
+    void TagEstilo(const TagLida& t);
+    void TagAln(const TagLida& t);
+    void TagMgl(const TagLida& t);
+    void TagMgt(const TagLida& t);
+    void TagEtl(const TagLida& t);
+    void TagBkg(const TagLida& t);
+    void TagCls(const TagLida& t);
+    void TagFnd(const TagLida& t);
+    void TagAbr(const TagLida& t);
+    void TagPan(const TagLida& t);
+    void TagNrv(const TagLida& t);
+    void TagMedidor(int i, const TagLida& t);
+    void TagPrs(const TagLida& t);
+    void TagPts(const TagLida& t);
+    void TagStd(const TagLida& t);
+    void TagVdd(const TagLida& t);
+    void TagFaixaDado(QImage& faixa, const TagLida& t);
+    void TagDf(const TagLida& t);
+    void TagDfs(const TagLida& t);
+    void TagSom(const TagLida& t);
+    void TagWeb(const TagLida& t);
+    void TagSlp(const TagLida& t);
 
     // Fight exchanges: each half returns whether the exchange goes on (`VezOgro` says with whom).
     bool AtaqueJogador();
@@ -296,9 +309,9 @@ private:
     static constexpr uint32_t CorLegendaVez = 0xFFFFFF;
     static constexpr uint32_t CorLegendaEspera = 0x000080;
 
-    Fonte* FonteDoOperador();
+    Fonte* FonteDoOperador(QChar oper);
     void PreencheRetangulo(Quadro& q, const QRect& r);
-    // Paints a stroke on the screen, or keeps it while `adiaTela`.
+    // Paints a stroke on the screen, or keeps it while `adiaTela_`.
     void TracaNaTela(Pincelada t);
     // Reads a picture once per rehearsal (`chave` names the reading rule and the path).
     QImage Lembrada(const QString& chave, const std::function<QImage()>& le) const;
@@ -306,6 +319,12 @@ private:
     // The advance of one character in the page-text font.
     int Avanco(QChar c);
 
+    QString nomeLivro_;
+    CorteDeDado corteAt_, corteDf_;
+    MemoriaFiguras* memoria_ = nullptr; // without it every picture is read from its file
+    bool guardaPassos_ = true;
+    bool adiaTela_ = false;
+    RitmoDados ritmoDados_ = RitmoDados::Animados;
     QFont fonteQt_;
     std::optional<QFontMetrics> metricas_;
     QRawFont fonteCrua_; // fonteQt_'s glyphs, for drawing a line's characters in one call
@@ -322,4 +341,12 @@ private:
         std::array<QImage, 3 * 48> cortes;
     };
     std::array<CortesDeFaixa, 2> cortes_; // the attack die's, the defence die's
+    std::vector<ObservadorDoJogo*> observadores_;
+    // Tells every observer `evento`.
+    template <typename... Param, typename... Arg>
+    void Avisa(void (ObservadorDoJogo::*evento)(Param...), const Arg&... arg) const
+    {
+        for (ObservadorDoJogo* o : observadores_)
+            (o->*evento)(arg...);
+    }
 };

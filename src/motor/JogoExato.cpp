@@ -11,7 +11,7 @@ namespace {
 const QByteArray Assinatura = QByteArrayLiteral("Quelar: estado exato de um jogo salvo");
 // Bumped whenever the list of fields changes meaning: an older state is never misread, and its
 // game opens as REC opens one.
-constexpr qint64 VersaoExato = 1;
+constexpr qint64 VersaoExato = 2;
 
 QByteArray Resumo(const QByteArray& bytes)
 {

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // Everything the runtime does that is not a change of its own data goes through here:
-// the program passes the Qt implementation, tests and the play tool a recording one.
+// the program passes the Qt implementation, tests and the play tool a recording one. What only
+// one side wants to hear of the game is an `ObservadorDoJogo` that side attaches.
 class Mundo {
 public:
     virtual ~Mundo() = default;
@@ -22,13 +23,6 @@ public:
     virtual void Repinta() = 0;
     virtual void Pausa(int ms) = 0;
     virtual void MostraCursor(bool visivel) = 0;
-    // The notebook shows page `indice`.
-    virtual void MostraAba(int indice) = 0;
-    // What the book download's stop button does: its transfer stops, its gauge goes to 0 and
-    // its label says so. The book download goes on with its next file.
-    virtual void AbortaDownload() = 0;
-    // Stop the transfer of the book-download HTTP client, and nothing else.
-    virtual void ParaHttpLivro() = 0;
     // A uniform integer from 0 to n - 1 (n > 0).
     virtual int Sorteia(int n) = 0;
     // Where the draws stand, and back (or forward) to such a place: a step taken back and taken
@@ -40,15 +34,4 @@ public:
     // another run draws on as it would have. A list of scripted draws has no seed.
     virtual uint32_t SementeDosSorteios() const { return 0; }
     virtual void SemeiaSorteios(uint32_t) {}
-    // A page presentation begins, and it found its page: a world that must draw the page again
-    // later (the web reader keeps no game between requests) takes the game's data here.
-    virtual void AntesDaPagina() {}
-    virtual void PaginaAchada() {}
-    // A tag just changed a picture that outlives its page (the page background, the panel, the
-    // opening picture, a portrait in the album, a dice strip); the tag is still in the game's
-    // `NomeTag`, `OperTag` and `ValorTag`. A world that rebuilds the game later notes it here.
-    virtual void FiguraPosta() {}
-    // A picture the book names was refused for its pixels (the web reader decodes fewer than the
-    // program); its tag failed silently, as for a missing picture, and the text says why.
-    virtual void FiguraRecusada(const QString&) {}
 };

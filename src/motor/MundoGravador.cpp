@@ -26,7 +26,7 @@ void MundoGravador::Recomeca()
     pausasMs = 0;
     pausas.clear();
     repinturas = 0;
-    abortos = 0;
+    livrosRodados = 0;
     paradasHttp = 0;
     cursorVisivel = true;
     cursorEscondido = 0;
@@ -79,17 +79,17 @@ void MundoGravador::MostraCursor(bool visivel)
     cursorVisivel = visivel;
 }
 
-void MundoGravador::MostraAba(int indice)
+void MundoGravador::AbaPedida(Aba aba)
 {
-    abas.push_back(indice);
+    abas.push_back(int(aba));
 }
 
-void MundoGravador::AbortaDownload()
+void MundoGravador::LivroVaiRodar()
 {
-    ++abortos;
+    ++livrosRodados;
 }
 
-void MundoGravador::ParaHttpLivro()
+void MundoGravador::NavegadorDaPaginaAbre()
 {
     ++paradasHttp;
 }

@@ -1,7 +1,9 @@
-// The seam for tests and the play tool: records what the game asked of the world.
+// The seam for tests and the play tool: records what the game asked of the world, and, once
+// attached to the game, what it told its observers.
 #pragma once
 #include "motor/GeradorContado.h"
 #include "motor/Mundo.h"
+#include "motor/ObservadorDoJogo.h"
 #include <QStringList>
 #include <stdexcept>
 #include <vector>
@@ -12,7 +14,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class MundoGravador : public Mundo {
+class MundoGravador : public Mundo, public ObservadorDoJogo {
 public:
     struct ChamadaSom {
         int jogador;    // 1 `Toca`, 2 `Toca2`
@@ -50,11 +52,11 @@ public:
     void MostraCursor(bool visivel) override;
     bool cursorVisivel = true;
     int cursorEscondido = 0; // how many times the pointer was hidden
-    void MostraAba(int indice) override;
+    void AbaPedida(Aba aba) override;
     std::vector<int> abas;
-    void AbortaDownload() override;
-    int abortos = 0;
-    void ParaHttpLivro() override;
+    void LivroVaiRodar() override;
+    int livrosRodados = 0;
+    void NavegadorDaPaginaAbre() override;
     int paradasHttp = 0;
 
     int Sorteia(int n) override;

@@ -86,7 +86,7 @@ void Jogo::PoeTela(const QImage& imagem, QList<Pincelada> tracos)
 
 void Jogo::TracaNaTela(Pincelada t)
 {
-    if (adiaTela) {
+    if (adiaTela_) {
         tracos_.append(std::move(t));
         return;
     }

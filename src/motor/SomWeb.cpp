@@ -15,16 +15,16 @@ void Jogo::TocaSom(const QString& nome)
     mundo.TocaArquivo(jogador, nome, DirJogo + nome);
 }
 
-void Jogo::TagSom()
+void Jogo::TagSom(const TagLida& t)
 {
-    TocaSom(ValorTag);
+    TocaSom(t.valor);
 }
 
-void Jogo::TagWeb()
+void Jogo::TagWeb(const TagLida& t)
 {
-    switch (OperTag.unicode()) {
-    case u'=': Estado.EndWeb = ValorTag; break;
-    case u'.': Estado.ExtWeb = ValorTag; break;
+    switch (t.oper.unicode()) {
+    case u'=': Estado.EndWeb = t.valor; break;
+    case u'.': Estado.ExtWeb = t.valor; break;
     case u'+':
         Estado.DeslocWeb = 0;
         painel.AreaWeb = QRect(0, 0, 640, 345);
@@ -38,10 +38,10 @@ void Jogo::TagWeb()
     }
 }
 
-void Jogo::TagSlp()
+void Jogo::TagSlp(const TagLida& t)
 {
     // A negative time does not pause; a huge one must not overflow the milliseconds.
-    const int64_t ms = int64_t(StrToInt(ValorTag)) * 1000;
+    const int64_t ms = int64_t(StrToInt(t.valor)) * 1000;
     if (ms > 0)
         mundo.Pausa(int(std::min<int64_t>(ms, INT32_MAX)));
 }
@@ -60,7 +60,7 @@ void Jogo::AplicaMarcas()
         case MarcaPagina::Tipo::EscondeWeb: painel.TopoWeb = 1000; break;
         case MarcaPagina::Tipo::MostraWeb:
             painel.TopoWeb = 0;
-            mundo.ParaHttpLivro();
+            Avisa(&ObservadorDoJogo::NavegadorDaPaginaAbre);
             mundo.ParaNavegadores();
             painel.AreaWeb.moveTo(Estado.DeslocWeb, Estado.DeslocWeb);
             navegado_ = Estado.EndWeb + m.mid(1, 3) + QLatin1Char('.') + Estado.ExtWeb;

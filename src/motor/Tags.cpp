@@ -22,47 +22,47 @@ const std::vector<DescricaoTag>& Tabela()
 const std::vector<DescricaoTag>& TabelaTags::Tabela()
 {
     static const std::vector<DescricaoTag> tabela = {
-        {"aln", TipoTag::Texto, false, [](Jogo& j) { j.TagAln(); }},
-        {"cls", TipoTag::Tela, false, [](Jogo& j) { j.TagCls(); }},
-        {"ndf", TipoTag::Texto, false, [](Jogo& j) { j.TagFonte(); }},
-        {"sze", TipoTag::Texto, false, [](Jogo& j) { j.TagFonte(); }},
-        {"ink", TipoTag::Texto, false, [](Jogo& j) { j.TagFonte(); }},
-        {"itl", TipoTag::Texto, false, [](Jogo& j) { j.TagEstilo(); }},
-        {"bld", TipoTag::Texto, false, [](Jogo& j) { j.TagEstilo(); }},
-        {"mgl", TipoTag::Texto, true, [](Jogo& j) { j.TagMgl(); }},
-        {"mgt", TipoTag::Texto, true, [](Jogo& j) { j.TagMgt(); }},
-        {"etl", TipoTag::Texto, true, [](Jogo& j) { j.TagEtl(); }},
-        {"bkg", TipoTag::Texto, true, [](Jogo& j) { j.TagBkg(); }},
-        {"fnd", TipoTag::Figura, true, [](Jogo& j) { j.TagFnd(); }},
-        {"abr", TipoTag::Figura, true, [](Jogo& j) { j.TagAbr(); }},
-        {"pan", TipoTag::Figura, true, [](Jogo& j) { j.TagPan(); }},
-        {"nrv", TipoTag::Abertura, true, [](Jogo& j) { j.TagNrv(); }},
-        {"frc", TipoTag::Personagem, true, [](Jogo& j) { j.TagMedidor(0); }},
-        {"pdr", TipoTag::Personagem, true, [](Jogo& j) { j.TagMedidor(1); }},
-        {"srt", TipoTag::Personagem, true, [](Jogo& j) { j.TagMedidor(2); }},
-        {"prs", TipoTag::Figura, true, [](Jogo& j) { j.TagPrs(); }},
-        {"pts", TipoTag::Luta, true, [](Jogo& j) { j.TagPts(); }},
-        {"std", TipoTag::Luta, false, [](Jogo& j) { j.TagStd(); }},
-        {"vdd", TipoTag::Luta, false, [](Jogo& j) { j.TagVdd(); }},
-        {"fdd", TipoTag::Figura, true, [](Jogo& j) { j.TagFaixaDado(j.MatDadDf); }},
-        {"fda", TipoTag::Figura, true, [](Jogo& j) { j.TagFaixaDado(j.MatDadAt); }},
-        {"df0", TipoTag::Luta, false, [](Jogo& j) { j.TagDf(); }},
-        {"df1", TipoTag::Luta, false, [](Jogo& j) { j.TagDf(); }},
-        {"df2", TipoTag::Luta, false, [](Jogo& j) { j.TagDf(); }},
-        {"df3", TipoTag::Luta, false, [](Jogo& j) { j.TagDf(); }},
-        {"df4", TipoTag::Luta, false, [](Jogo& j) { j.TagDf(); }},
-        {"df5", TipoTag::Luta, false, [](Jogo& j) { j.TagDf(); }},
-        {"df6", TipoTag::Luta, false, [](Jogo& j) { j.TagDf(); }},
-        {"df7", TipoTag::Luta, false, [](Jogo& j) { j.TagDf(); }},
-        {"df8", TipoTag::Luta, false, [](Jogo& j) { j.TagDf(); }},
-        {"dfa", TipoTag::Luta, false, [](Jogo& j) { j.painel.Ataque.texto = j.ValorTag; }},
-        {"dfd", TipoTag::Luta, false, [](Jogo& j) { j.painel.Defesa.texto = j.ValorTag; }},
-        {"dff", TipoTag::Luta, false, [](Jogo& j) { j.painel.ForcaOgro.texto = j.ValorTag; }},
-        {"dfn", TipoTag::Luta, false, [](Jogo& j) { j.painel.NomeOgro.texto = j.ValorTag; }},
-        {"dfs", TipoTag::Som, false, [](Jogo& j) { j.TagDfs(); }},
-        {"som", TipoTag::Som, false, [](Jogo& j) { j.TagSom(); }},
-        {"web", TipoTag::Web, false, [](Jogo& j) { j.TagWeb(); }},
-        {"slp", TipoTag::Pausa, true, [](Jogo& j) { j.TagSlp(); }},
+        {"aln", TipoTag::Texto, false, [](Jogo& j, const TagLida& t) { j.TagAln(t); }},
+        {"cls", TipoTag::Tela, false, [](Jogo& j, const TagLida& t) { j.TagCls(t); }},
+        {"ndf", TipoTag::Texto, false, [](Jogo& j, const TagLida& t) { j.TagFonte(t); }},
+        {"sze", TipoTag::Texto, false, [](Jogo& j, const TagLida& t) { j.TagFonte(t); }},
+        {"ink", TipoTag::Texto, false, [](Jogo& j, const TagLida& t) { j.TagFonte(t); }},
+        {"itl", TipoTag::Texto, false, [](Jogo& j, const TagLida& t) { j.TagEstilo(t); }},
+        {"bld", TipoTag::Texto, false, [](Jogo& j, const TagLida& t) { j.TagEstilo(t); }},
+        {"mgl", TipoTag::Texto, true, [](Jogo& j, const TagLida& t) { j.TagMgl(t); }},
+        {"mgt", TipoTag::Texto, true, [](Jogo& j, const TagLida& t) { j.TagMgt(t); }},
+        {"etl", TipoTag::Texto, true, [](Jogo& j, const TagLida& t) { j.TagEtl(t); }},
+        {"bkg", TipoTag::Texto, true, [](Jogo& j, const TagLida& t) { j.TagBkg(t); }},
+        {"fnd", TipoTag::Figura, true, [](Jogo& j, const TagLida& t) { j.TagFnd(t); }},
+        {"abr", TipoTag::Figura, true, [](Jogo& j, const TagLida& t) { j.TagAbr(t); }},
+        {"pan", TipoTag::Figura, true, [](Jogo& j, const TagLida& t) { j.TagPan(t); }},
+        {"nrv", TipoTag::Abertura, true, [](Jogo& j, const TagLida& t) { j.TagNrv(t); }},
+        {"frc", TipoTag::Personagem, true, [](Jogo& j, const TagLida& t) { j.TagMedidor(0, t); }},
+        {"pdr", TipoTag::Personagem, true, [](Jogo& j, const TagLida& t) { j.TagMedidor(1, t); }},
+        {"srt", TipoTag::Personagem, true, [](Jogo& j, const TagLida& t) { j.TagMedidor(2, t); }},
+        {"prs", TipoTag::Figura, true, [](Jogo& j, const TagLida& t) { j.TagPrs(t); }},
+        {"pts", TipoTag::Luta, true, [](Jogo& j, const TagLida& t) { j.TagPts(t); }},
+        {"std", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagStd(t); }},
+        {"vdd", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagVdd(t); }},
+        {"fdd", TipoTag::Figura, true, [](Jogo& j, const TagLida& t) { j.TagFaixaDado(j.MatDadDf, t); }},
+        {"fda", TipoTag::Figura, true, [](Jogo& j, const TagLida& t) { j.TagFaixaDado(j.MatDadAt, t); }},
+        {"df0", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
+        {"df1", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
+        {"df2", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
+        {"df3", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
+        {"df4", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
+        {"df5", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
+        {"df6", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
+        {"df7", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
+        {"df8", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
+        {"dfa", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.painel.Ataque.texto = t.valor; }},
+        {"dfd", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.painel.Defesa.texto = t.valor; }},
+        {"dff", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.painel.ForcaOgro.texto = t.valor; }},
+        {"dfn", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.painel.NomeOgro.texto = t.valor; }},
+        {"dfs", TipoTag::Som, false, [](Jogo& j, const TagLida& t) { j.TagDfs(t); }},
+        {"som", TipoTag::Som, false, [](Jogo& j, const TagLida& t) { j.TagSom(t); }},
+        {"web", TipoTag::Web, false, [](Jogo& j, const TagLida& t) { j.TagWeb(t); }},
+        {"slp", TipoTag::Pausa, true, [](Jogo& j, const TagLida& t) { j.TagSlp(t); }},
     };
     return tabela;
 }
@@ -147,29 +147,34 @@ QList<TagLida> TagsDoTexto(const QString& linha)
     return tags;
 }
 
-void Jogo::ExecutaTag()
+std::optional<TagLida> Jogo::ProximaTag()
 {
-    NomeTag.clear();
-    const std::optional<TagLida> t = LeTag(Estado.LinhaAtual, Estado.PosLinha);
-    if (!t)
-        return;
-    NomeTag = t->nome;
-    OperTag = t->oper;
-    ValorTag = t->valor;
-    Estado.PosLinha = t->proxima;
+    std::optional<TagLida> t = LeTag(Estado.LinhaAtual, Estado.PosLinha);
+    if (t)
+        Estado.PosLinha = t->proxima;
+    return t;
+}
 
-    const DescricaoTag* e = DescricaoDe(NomeTag);
+void Jogo::Executa(const TagLida& t)
+{
+    const DescricaoTag* e = DescricaoDe(t.nome);
     if (!e)
         return;
     if (!e->guardada) {
-        e->efeito(*this);
+        e->efeito(*this, t);
         return;
     }
     try {
-        e->efeito(*this);
+        e->efeito(*this, t);
     } catch (const ErroRelatado&) {
         // A guarded tag abandons the rest of its work silently.
     }
+}
+
+void Jogo::ExecutaTag()
+{
+    if (const std::optional<TagLida> t = ProximaTag())
+        Executa(*t);
 }
 
 void Jogo::RodaTags(const QString& linha)

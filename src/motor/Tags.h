@@ -49,7 +49,7 @@ struct DescricaoTag {
     const char* nome;
     TipoTag tipo;
     bool guardada; // the engine swallows a failure inside it silently
-    void (*efeito)(Jogo&);
+    void (*efeito)(Jogo&, const TagLida&);
 };
 
 // The table's entry for a name; nothing for a name outside it, which does nothing.

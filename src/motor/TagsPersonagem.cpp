@@ -13,28 +13,28 @@ bool EhPers(int n)
 
 } // namespace
 
-void Jogo::TagMedidor(int i)
+void Jogo::TagMedidor(int i, const TagLida& t)
 {
     Medidor& m = MedidorDe(i);
     Rotulo& legenda = i == 0 ? painel.LegendaForca : i == 1 ? painel.LegendaPoder : painel.LegendaSorte;
-    switch (OperTag.unicode()) {
-    case u'*': m.DefineMaximo(StrToInt(ValorTag)); break;
-    case u'=': m.DefineValor(StrToInt(ValorTag)); break;
-    case u'+': m.DefineValor(Satura(int64_t(m.valor) + StrToInt(ValorTag))); break;
-    case u'-': m.DefineValor(Satura(int64_t(m.valor) - StrToInt(ValorTag))); break;
-    case u'%': m.largura = StrToInt(ValorTag); break;
-    case u'#': legenda.texto = ValorTag; break;
+    switch (t.oper.unicode()) {
+    case u'*': m.DefineMaximo(StrToInt(t.valor)); break;
+    case u'=': m.DefineValor(StrToInt(t.valor)); break;
+    case u'+': m.DefineValor(Satura(int64_t(m.valor) + StrToInt(t.valor))); break;
+    case u'-': m.DefineValor(Satura(int64_t(m.valor) - StrToInt(t.valor))); break;
+    case u'%': m.largura = StrToInt(t.valor); break;
+    case u'#': legenda.texto = t.valor; break;
     case u'$':
         // Two colour values with one separator character of any kind between them.
-        m.corFrente = LeCor(ValorTag.mid(0, 6));
-        m.corFundo = LeCor(ValorTag.mid(7, 6));
+        m.corFrente = LeCor(t.valor.mid(0, 6));
+        m.corFundo = LeCor(t.valor.mid(7, 6));
         break;
     case u'~':
     case u'!':
         if (i == 1)
-            Estado.PoderAjuda = OperTag == u'~';
+            Estado.PoderAjuda = t.oper == u'~';
         else if (i == 2)
-            Estado.SorteAjuda = OperTag == u'~';
+            Estado.SorteAjuda = t.oper == u'~';
         break;
     default: break;
     }
@@ -48,32 +48,32 @@ void Jogo::TagMedidor(int i)
     Vars.*atuais[i] = m.valor;
 }
 
-void Jogo::TagPrs()
+void Jogo::TagPrs(const TagLida& t)
 {
     // There are eight records: a number outside 1 to 8 keeps the current character,
     // with "%" as with "*".
-    switch (OperTag.unicode()) {
+    switch (t.oper.unicode()) {
     case u'%': {
-        const uint8_t c = uint8_t(StrToInt(ValorTag)); // taken as a byte
+        const uint8_t c = uint8_t(StrToInt(t.valor)); // taken as a byte
         if (EhPers(c))
             Estado.PersAtual = c;
         break;
     }
-    case u'#': Estado.NomesPers[Estado.PersAtual] = ValorTag; break;
+    case u'#': Estado.NomesPers[Estado.PersAtual] = t.valor; break;
     case u'+': painel.MudaHabilitado = true; break;
     case u'-': painel.MudaHabilitado = false; break;
     case u'*': {
         GuardaPers(); // stored even when the number turns out bad
-        const int n = StrToInt(ValorTag);
+        const int n = StrToInt(t.valor);
         if (EhPers(n))
             Estado.PersAtual = uint8_t(n);
         break;
     }
     case u'=': {
-        const QImage retrato = CarregaPorRegra(ValorTag);
+        const QImage retrato = CarregaPorRegra(t.valor);
         if (!ensaio)
             QPainter(&Galeria).drawImage(QPoint(37 * (Estado.PersAtual - 1), 0), retrato);
-        mundo.FiguraPosta();
+        Avisa(&ObservadorDoJogo::FiguraPosta, t);
         break;
     }
     default: break;
@@ -81,18 +81,18 @@ void Jogo::TagPrs()
     MostraPers();
 }
 
-void Jogo::TagPts()
+void Jogo::TagPts(const TagLida& t)
 {
-    Estado.Dano = StrToInt(ValorTag);
+    Estado.Dano = StrToInt(t.valor);
 }
 
-void Jogo::TagStd()
+void Jogo::TagStd(const TagLida& t)
 {
     EstadoJogo& e = Estado;
     painel.Defesa.visivel = painel.DadoDfVisivel = true;
-    if (OperTag != u'1' && OperTag != u'2')
+    if (t.oper != u'1' && t.oper != u'2')
         return;
-    e.ModoLuta = OperTag == u'1' ? UmDado : DoisDados;
+    e.ModoLuta = t.oper == u'1' ? UmDado : DoisDados;
     e.VezOgro = 0;
     e.DadoRola = 0;
     painel.Ataque.visivel = painel.DadoAtVisivel = e.ModoLuta == DoisDados;
@@ -103,37 +103,37 @@ void Jogo::TagStd()
         painel.Ataque.cor = CorLegendaVez;
 }
 
-void Jogo::TagVdd()
+void Jogo::TagVdd(const TagLida& t)
 {
-    if (OperTag != u'+' && OperTag != u'-')
+    if (t.oper != u'+' && t.oper != u'-')
         return;
-    const bool mostra = OperTag == u'+';
+    const bool mostra = t.oper == u'+';
     painel.Defesa.visivel = painel.DadoDfVisivel = mostra;
     if (Estado.ModoLuta == DoisDados)
         painel.Ataque.visivel = painel.DadoAtVisivel = mostra;
 }
 
-void Jogo::TagFaixaDado(QImage& faixa)
+void Jogo::TagFaixaDado(QImage& faixa, const TagLida& t)
 {
-    const QImage figura = CarregaPorRegra(ValorTag);
+    const QImage figura = CarregaPorRegra(t.valor);
     if (!ensaio)
         QPainter(&faixa).drawImage(QPoint(0, 0), figura);
-    mundo.FiguraPosta();
+    Avisa(&ObservadorDoJogo::FiguraPosta, t);
     MostraDados();
 }
 
-void Jogo::TagDf()
+void Jogo::TagDf(const TagLida& t)
 {
-    const int n = NomeTag[2].unicode() - u'0'; // the table sends only "df0" to "df8"
+    const int n = t.nome[2].unicode() - u'0'; // the table sends only "df0" to "df8"
     if (n == 0)
-        std::fill(Estado.PalavrasLuta.begin() + 1, Estado.PalavrasLuta.end(), ValorTag);
+        std::fill(Estado.PalavrasLuta.begin() + 1, Estado.PalavrasLuta.end(), t.valor);
     else
-        Estado.PalavrasLuta[n] = ValorTag;
+        Estado.PalavrasLuta[n] = t.valor;
 }
 
-void Jogo::TagDfs()
+void Jogo::TagDfs(const TagLida& t)
 {
-    const int n = OperTag.unicode() - u'0';
+    const int n = t.oper.unicode() - u'0';
     if (n >= 0 && n <= 3)
-        Estado.SonsLuta[n + 1] = ValorTag;
+        Estado.SonsLuta[n + 1] = t.valor;
 }

@@ -5,38 +5,38 @@
 #include "motor/Numeros.h"
 #include <QPainter>
 
-Fonte* Jogo::FonteDoOperador()
+Fonte* Jogo::FonteDoOperador(QChar oper)
 {
-    if (OperTag == u'=')
+    if (oper == u'=')
         return &FonteTela;
-    if (OperTag >= u'1' && OperTag <= u'4')
-        return &painel.Escolhas[OperTag.unicode() - u'0'].fonte;
+    if (oper >= u'1' && oper <= u'4')
+        return &painel.Escolhas[oper.unicode() - u'0'].fonte;
     return nullptr;
 }
 
 // "ndf", "sze", "ink": the operator picks the page text or a choice label.
-void Jogo::TagFonte()
+void Jogo::TagFonte(const TagLida& t)
 {
-    Fonte* f = FonteDoOperador();
+    Fonte* f = FonteDoOperador(t.oper);
     if (!f)
         return;
-    if (NomeTag == QLatin1String("ndf"))
-        f->nome = ValorTag;
-    else if (NomeTag == QLatin1String("sze"))
-        f->pontos = StrToInt(ValorTag);
+    if (t.nome == QLatin1String("ndf"))
+        f->nome = t.valor;
+    else if (t.nome == QLatin1String("sze"))
+        f->pontos = StrToInt(t.valor);
     else
-        f->cor = LeCor(ValorTag);
+        f->cor = LeCor(t.valor);
 }
 
 // "itl", "bld": "+" / "-" for the page text; a digit turns the style on for a choice label.
-void Jogo::TagEstilo()
+void Jogo::TagEstilo(const TagLida& t)
 {
-    const bool italico = NomeTag == QLatin1String("itl");
+    const bool italico = t.nome == QLatin1String("itl");
     auto aplica = [italico](Fonte& f, bool ligado) { (italico ? f.italico : f.negrito) = ligado; };
-    if (OperTag == u'+' || OperTag == u'-')
-        aplica(FonteTela, OperTag == u'+');
-    else if (OperTag >= u'1' && OperTag <= u'4')
-        aplica(painel.Escolhas[OperTag.unicode() - u'0'].fonte, true);
+    if (t.oper == u'+' || t.oper == u'-')
+        aplica(FonteTela, t.oper == u'+');
+    else if (t.oper >= u'1' && t.oper <= u'4')
+        aplica(painel.Escolhas[t.oper.unicode() - u'0'].fonte, true);
 }
 
 std::optional<Alinhamento> AlinhamentoDe(QStringView valor)
@@ -55,30 +55,30 @@ std::optional<Alinhamento> AlinhamentoDe(QStringView valor)
     return std::nullopt;
 }
 
-void Jogo::TagAln()
+void Jogo::TagAln(const TagLida& t)
 {
-    if (const std::optional<Alinhamento> a = AlinhamentoDe(ValorTag))
+    if (const std::optional<Alinhamento> a = AlinhamentoDe(t.valor))
         Estado.Alinha = *a;
 }
 
-void Jogo::TagMgl()
+void Jogo::TagMgl(const TagLida& t)
 {
-    Estado.MargemEsq = StrToInt(ValorTag);
+    Estado.MargemEsq = StrToInt(t.valor);
 }
 
-void Jogo::TagMgt()
+void Jogo::TagMgt(const TagLida& t)
 {
-    Estado.MargemSup = StrToInt(ValorTag);
+    Estado.MargemSup = StrToInt(t.valor);
 }
 
-void Jogo::TagEtl()
+void Jogo::TagEtl(const TagLida& t)
 {
-    Estado.Entrelinha = LeInteiro(ValorTag).value_or(0);
+    Estado.Entrelinha = LeInteiro(t.valor).value_or(0);
 }
 
-void Jogo::TagBkg()
+void Jogo::TagBkg(const TagLida& t)
 {
-    const uint32_t cor = LeCor(ValorTag);
+    const uint32_t cor = LeCor(t.valor);
     Caderno.cor = cor;
     Telao.corPincel = Telao.corCaneta = cor;
     Buf.corPincel = Buf.corCaneta = cor;
@@ -102,28 +102,28 @@ void Jogo::PreencheRetangulo(Quadro& q, const QRect& r)
     PintaPincelada(p, t);
 }
 
-void Jogo::TagCls()
+void Jogo::TagCls(const TagLida& t)
 {
     QRect r;
-    if (OperTag == u'=')
+    if (t.oper == u'=')
         r = QRect(0, 0, LarguraTela, AlturaTela);
-    else if (OperTag == u'_')
+    else if (t.oper == u'_')
         r = QRect(0, TopoEscolhas, LarguraTela, AlturaTela - TopoEscolhas);
-    else if (OperTag == u'-')
+    else if (t.oper == u'-')
         r = QRect(0, 0, LarguraTela, TopoEscolhas);
     else
         return;
     PreencheRetangulo(Telao, r);
     PreencheRetangulo(Buf, r);
-    mundo.FiguraPosta();
+    Avisa(&ObservadorDoJogo::FiguraPosta, t);
 }
 
-void Jogo::TagFnd()
+void Jogo::TagFnd(const TagLida& t)
 {
-    const bool bitmap = ValorTag.right(3) == QLatin1String("bmp");
+    const bool bitmap = t.valor.right(3) == QLatin1String("bmp");
     QImage figura;
     try {
-        figura = CarregaPorRegra(ValorTag);
+        figura = CarregaPorRegra(t.valor);
     } catch (const ErroRelatado&) {
         // The screen shows the page colour; the page background stays as it was.
         Telao.corPincel = Caderno.cor;
@@ -146,25 +146,25 @@ void Jogo::TagFnd()
         Telao.corPincel = Buf.corPincel = 0xFFFFFF;
         Telao.corCaneta = Buf.corCaneta = 0x000000;
     }
-    mundo.FiguraPosta();
+    Avisa(&ObservadorDoJogo::FiguraPosta, t);
 }
 
-void Jogo::TagAbr()
+void Jogo::TagAbr(const TagLida& t)
 {
-    const QImage figura = CarregaPorExtensao(ValorTag);
+    const QImage figura = CarregaPorExtensao(t.valor);
     Aber.imagem = figura;
     // Integer division truncates toward zero, as the layout expects.
     Aber.pos = QPoint((780 - figura.width()) / 2, (425 - figura.height()) / 2);
-    mundo.FiguraPosta();
+    Avisa(&ObservadorDoJogo::FiguraPosta, t);
 }
 
-void Jogo::TagPan()
+void Jogo::TagPan(const TagLida& t)
 {
-    Painel = CarregaPorExtensao(ValorTag);
-    mundo.FiguraPosta();
+    Painel = CarregaPorExtensao(t.valor);
+    Avisa(&ObservadorDoJogo::FiguraPosta, t);
 }
 
-void Jogo::TagNrv()
+void Jogo::TagNrv(const TagLida& t)
 {
     // Every character counts as a digit, in 32-bit arithmetic that wraps.
     auto numero = [](QStringView s) {
@@ -173,9 +173,9 @@ void Jogo::TagNrv()
             v = v * 10 + uint32_t(c.unicode() - 48);
         return int32_t(v);
     };
-    const qsizetype virgula = ValorTag.indexOf(u',');
-    const int x = numero(QStringView(ValorTag).left(virgula < 0 ? ValorTag.size() : virgula));
-    const int y = virgula < 0 ? 0 : numero(QStringView(ValorTag).mid(virgula + 1));
+    const qsizetype virgula = t.valor.indexOf(u',');
+    const int x = numero(QStringView(t.valor).left(virgula < 0 ? t.valor.size() : virgula));
+    const int y = virgula < 0 ? 0 : numero(QStringView(t.valor).mid(virgula + 1));
     if (x >= 0 && x <= 694 && y >= 0 && y <= 388)
         painel.Distintivo = QPoint(x, y);
     else

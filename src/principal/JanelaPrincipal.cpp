@@ -375,9 +375,7 @@ void JanelaPrincipal::Liga()
 {
     Jogo& j = *jogo;
     mundo.redesenha = [this] { Redesenha(); };
-    mundo.mostraAba = [this](int i) { MostraPagina(Aba(i)); };
-    mundo.abortaDownload = [this] { AbortaDownload(); };
-    mundo.paraHttpLivro = [this] { biblioteca->CanalLivros.Aborta(); };
+    j.Anexa(*this);
     mundo.web1 = [this] { return PagJogo()->AreaWeb(); };
     mundo.paraWeb2 = [this] {
         if (ebook_)
@@ -684,7 +682,7 @@ void JanelaPrincipal::CarregaConfig()
     const bool senhaNoArquivo = !Campos.Senha.isEmpty();
     if (const QString aviso = senha_.Carrega(Campos); !aviso.isEmpty())
         jogo->MostraNoTitulo(aviso);
-    jogo->ritmoDados = Campos.Dados;
+    jogo->MudaRitmoDosDados(Campos.Dados);
     MostraCampos();
     // A password in clear in the file moves to the keyring now: the file is not left holding it
     // until the program ends.
@@ -736,13 +734,35 @@ void JanelaPrincipal::GravaFonteDoEditor(int pontos)
 
 void JanelaPrincipal::MudaRitmoDados(RitmoDados ritmo)
 {
-    jogo->ritmoDados = Campos.Dados = ritmo;
+    Campos.Dados = ritmo;
+    jogo->MudaRitmoDosDados(ritmo);
     GravaConfigJa();
 }
 
 void JanelaPrincipal::AbortaDownload()
 {
     biblioteca->InterrompeDownload();
+}
+
+void JanelaPrincipal::InterrompeDownloadEmCurso()
+{
+    if (jogo->BaixandoJogo)
+        AbortaDownload();
+}
+
+void JanelaPrincipal::AbaPedida(Aba aba)
+{
+    MostraPagina(aba);
+}
+
+void JanelaPrincipal::LivroVaiRodar()
+{
+    InterrompeDownloadEmCurso();
+}
+
+void JanelaPrincipal::NavegadorDaPaginaAbre()
+{
+    biblioteca->CanalLivros.Aborta();
 }
 
 void JanelaPrincipal::VaiAoPrincipal()
@@ -756,8 +776,7 @@ void JanelaPrincipal::VaiAsInstrucoes()
     jogo->Caderno.cor = jogo->CorPagina;
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
-    if (jogo->BaixandoJogo)
-        AbortaDownload();
+    InterrompeDownloadEmCurso();
     mundo.ParaNavegadores();
     MostraPagina(Aba::Ebook);
 }
@@ -766,8 +785,7 @@ void JanelaPrincipal::VaiAoEditor()
 {
     Jogo& j = *jogo;
     j.Caderno.cor = j.CorPagina;
-    if (j.BaixandoJogo)
-        AbortaDownload();
+    InterrompeDownloadEmCurso();
     if (livro->NumLinhas() == 0) {
         MostraPagina(Aba::Principal);
         j.MostraNoTitulo(QStringLiteral("Não há texto para edição!!! "));
@@ -803,8 +821,7 @@ void JanelaPrincipal::Encerra()
 {
     if (!PodeDeixarOTexto())
         return;
-    if (jogo->BaixandoJogo)
-        AbortaDownload();
+    InterrompeDownloadEmCurso();
     biblioteca->Encerra(); // no transfer outlives the window, nor a book download's next file
     envio->Aborta();
     close();
@@ -815,8 +832,7 @@ void JanelaPrincipal::NovoLivro()
 {
     if (!PodeDeixarOTexto())
         return;
-    if (jogo->BaixandoJogo)
-        AbortaDownload();
+    InterrompeDownloadEmCurso();
     ColocaModelo(*jogo, *documento, DirProg);
     MostraPastaNoEditor(DirProg);
 }
@@ -825,8 +841,7 @@ void JanelaPrincipal::AbreLivro()
 {
     if (!PodeDeixarOTexto())
         return;
-    if (jogo->BaixandoJogo)
-        AbortaDownload();
+    InterrompeDownloadEmCurso();
     QString caminho = escolheLivro();
     if (caminho.isEmpty())
         return;
@@ -847,7 +862,7 @@ void JanelaPrincipal::AbreLivro()
 
 QString JanelaPrincipal::ArquivoDoLivro() const
 {
-    return jogo->NomeLivro.isEmpty() ? QString() : QDir::cleanPath(jogo->DirJogo + jogo->NomeLivro + QStringLiteral(".txt"));
+    return jogo->NomeLivro().isEmpty() ? QString() : QDir::cleanPath(jogo->DirJogo + jogo->NomeLivro() + QStringLiteral(".txt"));
 }
 
 bool JanelaPrincipal::GravaEm(const QString& arquivo)
@@ -902,10 +917,10 @@ bool JanelaPrincipal::GravaTextoComo()
     copias.Descarta(antes);
     const QFileInfo info(arquivo);
     jogo->DirJogo = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
-    jogo->NomeLivro = info.completeBaseName();
-    jogo->MostraNoTitulo(jogo->NomeLivro + QLatin1Char(' '));
+    jogo->NomeiaLivro(info.completeBaseName());
+    jogo->MostraNoTitulo(jogo->NomeLivro() + QLatin1Char(' '));
     MostraPastaNoEditor(jogo->DirJogo);
-    if (!NomePublicavel(jogo->NomeLivro))
+    if (!NomePublicavel(jogo->NomeLivro()))
         avisa(QStringLiteral("O livro foi gravado, mas com este nome não pode ser publicado numa biblioteca. %1")
                   .arg(NomeImpublicavel));
     return true;

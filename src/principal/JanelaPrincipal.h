@@ -38,7 +38,9 @@ class SalaChat;
 class JanelaVariaveis;
 class JanelaSalvos;
 
-class JanelaPrincipal : public QWidget {
+// It hears the game as its observer: the notebook page the game asks for, a book run, the
+// in-page browser, each of which stops what the window has under way.
+class JanelaPrincipal : public QWidget, private ObservadorDoJogo {
     Q_OBJECT
 public:
     // `dirProg` is the program's folder, ending in a separator; empty means the executable's.
@@ -164,6 +166,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // What the game tells the window.
+    void AbaPedida(Aba aba) override;
+    void LivroVaiRodar() override;
+    void NavegadorDaPaginaAbre() override;
+    // A book download's file in flight stops, when a download runs; it goes on with its next file.
+    void InterrompeDownloadEmCurso();
     void MontaBarra();
     void MontaPaginas();
     // Puts a page made on its first use in the place kept for it, shown if that place was.

@@ -106,24 +106,6 @@ void MundoQt::MostraCursor(bool visivel)
         mostraCursor(visivel);
 }
 
-void MundoQt::MostraAba(int indice)
-{
-    if (mostraAba)
-        mostraAba(indice);
-}
-
-void MundoQt::AbortaDownload()
-{
-    if (abortaDownload)
-        abortaDownload();
-}
-
-void MundoQt::ParaHttpLivro()
-{
-    if (paraHttpLivro)
-        paraHttpLivro();
-}
-
 int MundoQt::Sorteia(int n)
 {
     return gerador_.Sorteia(n);

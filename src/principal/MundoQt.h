@@ -1,4 +1,4 @@
-// The seam's real side: sound players, browsers, repaint, pauses, pointer and notebook.
+// The seam's real side: sound players, browsers, repaint, pauses and pointer.
 #pragma once
 #include "motor/GeradorContado.h"
 #include "motor/Mundo.h"
@@ -24,9 +24,6 @@ public:
     std::function<Navegador*()> web1;           // created on first use
     std::function<void()> paraWeb2;                  // stops the e-book browser
     std::function<void()> redesenha;                 // redraws the widgets from the game data
-    std::function<void(int)> mostraAba;
-    std::function<void()> abortaDownload;
-    std::function<void()> paraHttpLivro;
     std::function<void(bool)> mostraCursor;
 
     // The sound plugin's two players, and the window's browsers.
@@ -45,9 +42,6 @@ public:
     void Abandona();
     void Retoma();
     void MostraCursor(bool visivel) override;
-    void MostraAba(int indice) override;
-    void AbortaDownload() override;
-    void ParaHttpLivro() override;
     int Sorteia(int n) override;
     uint64_t LugarDosSorteios() const override;
     void VoltaAosSorteios(uint64_t lugar) override;

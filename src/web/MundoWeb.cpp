@@ -224,8 +224,8 @@ void MundoWeb::AcompanhaDados()
 {
     if (!jogo_)
         return;
-    vistoAtaque_.Acompanha(xAtaque, jogo_->DadoAt, jogo_->MatDadAt, jogo_->CorteAt);
-    vistoDefesa_.Acompanha(xDefesa, jogo_->DadoDf, jogo_->MatDadDf, jogo_->CorteDf);
+    vistoAtaque_.Acompanha(xAtaque, jogo_->DadoAt, jogo_->MatDadAt, jogo_->CorteDoAtaque());
+    vistoDefesa_.Acompanha(xDefesa, jogo_->DadoDf, jogo_->MatDadDf, jogo_->CorteDaDefesa());
 }
 
 void MundoWeb::TocaArquivo(int jogador, const QString& nome, const QString&)
@@ -346,12 +346,12 @@ bool Substitui(const TagDeFigura& nova, const TagDeFigura& velha, bool cobre)
 
 } // namespace
 
-void MundoWeb::FiguraPosta()
+void MundoWeb::FiguraPosta(const TagLida& t)
 {
     if (!jogo_)
         return;
     const Jogo& j = *jogo_;
-    const TagDeFigura nova{j.NomeTag, j.OperTag, j.ValorTag, j.Buf.corPincel, j.Buf.corCaneta, j.Estado.PersAtual};
+    const TagDeFigura nova{t.nome, t.oper, t.valor, j.Buf.corPincel, j.Buf.corCaneta, j.Estado.PersAtual};
     const bool parcial = nova.nome == QLatin1String("prs") || nova.nome == QLatin1String("fda") ||
                          nova.nome == QLatin1String("fdd");
     const bool cobre = parcial && CobreTudo(j, nova);

@@ -43,10 +43,15 @@ struct TagDeFigura {
 // The most picture tags a game carries; a tag that covers an earlier one's picture replaces it.
 inline constexpr int MaximoTagsDeFigura = 32;
 
-class MundoWeb : public Mundo {
+class MundoWeb : public Mundo, public ObservadorDoJogo {
 public:
     explicit MundoWeb(uint64_t semente = 0) : gerador(semente) {}
-    void Liga(const Jogo* jogo) { jogo_ = jogo; }
+    // Follows `jogo`: hears its pages and pictures, and reads it when they come.
+    void Liga(Jogo& jogo)
+    {
+        jogo_ = &jogo;
+        jogo.Anexa(*this);
+    }
 
     // Sounds and the in-page browser are noted for the reader page to play and show.
     void TocaArquivo(int jogador, const QString& nome, const QString& caminho) override;
@@ -57,15 +62,12 @@ public:
     // A repaint is a frame of the answer's animation, a pause the wait before the next frame.
     void Repinta() override;
     void Pausa(int ms) override;
-    // The pointer, the notebook and the downloads are the desktop window's alone.
+    // The pointer is the desktop window's alone.
     void MostraCursor(bool) override {}
-    void MostraAba(int) override {}
-    void AbortaDownload() override {}
-    void ParaHttpLivro() override {}
     int Sorteia(int n) override;
     void AntesDaPagina() override;
     void PaginaAchada() override;
-    void FiguraPosta() override;
+    void FiguraPosta(const TagLida& t) override;
     void FiguraRecusada(const QString& motivo) override;
 
     // Whether the book has a file of that name; a sound it lacks is not sent to the page.

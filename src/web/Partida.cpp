@@ -14,7 +14,7 @@
 namespace {
 
 // Bumped whenever the state's bytes change meaning, so an older state is refused, not misread.
-constexpr quint8 VersaoEstado = 3;
+constexpr quint8 VersaoEstado = 4;
 
 } // namespace
 
@@ -63,12 +63,10 @@ LivroAberto AbertoNaLinha(const LivroDoAcervo& livro)
 
 Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(AbertoNaLinha(livro))
 {
-    jogo.memoria = memoria;
-    jogo.guardaPassos = false;
     // A click needs only the screen's name; its picture is painted when a reader asks for it.
-    jogo.adiaTela = true;
+    jogo.JogaComoNaWeb(memoria);
     jogo.Limites = {livro.pastaDosLivros, PixelsPorFiguraWeb};
-    mundo.Liga(&jogo);
+    mundo.Liga(jogo);
     mundo.emBytes = [this] { return EmBytes(jogo, mundo); };
     mundo.temArquivo = [arquivos = livro.arquivos](const QString& nome) { return arquivos.contains(nome); };
     if (aberto_.inicio) {

@@ -21,12 +21,14 @@ TEST(Editor, MenuDeTagsTemVinteEDuasEntradasQueSaoTags)
     for (const auto& e : menu) {
         jogo.Estado.LinhaAtual = QStringLiteral("/*") + e.modelo;
         jogo.Estado.PosLinha = 1;
+        const std::optional<TagLida> t = jogo.ProximaTag();
+        ASSERT_TRUE(t) << qPrintable(e.modelo);
         try {
-            jogo.ExecutaTag();
+            jogo.Executa(*t);
         } catch (const ErroRelatado&) {
             // "<sze=>" and "<ink=>" wait for a value: reading one reports the empty number
         }
-        EXPECT_EQ(jogo.NomeTag, e.modelo.mid(1, 3)) << qPrintable(e.modelo);
+        EXPECT_EQ(t->nome, e.modelo.mid(1, 3)) << qPrintable(e.modelo);
     }
 }
 

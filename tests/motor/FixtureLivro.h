@@ -11,18 +11,79 @@
 #include <QStringList>
 #include <QTextDocument>
 #include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 #include <optional>
 
 namespace fixture_livro {
 
-struct Livro {
-    explicit Livro(const QStringList& linhas = {}) { PoeLinhas(documento, linhas); }
+// How a test plays its book: straight on, or with the game written and read back into a new
+// game through the exact state's one list of fields after every step, so that a field the list
+// forgets fails the test that looks at it or plays on from it.
+enum class Modo { Direto, SalvaEAbre };
 
-    // The run button, then a click on the opening picture.
+inline std::string NomeDoModo(const testing::TestParamInfo<Modo>& modo)
+{
+    return modo.param == Modo::Direto ? "Direto" : "SalvaEAbre";
+}
+
+struct Livro {
+    explicit Livro(const QStringList& linhas = {}, Modo modo = Modo::Direto) : modo(modo)
+    {
+        PoeLinhas(documento, linhas);
+        jogo.Anexa(mundo);
+    }
+
+    // The run button, then a click on the opening picture; each a step.
     void Comeca()
     {
-        jogo.RodaLivro();
-        jogo.ComecaJogo();
+        Passo([&] { jogo.RodaLivro(); });
+        Passo([&] { jogo.ComecaJogo(); });
+    }
+    // A click on choice `k`, and a press of "Muda": steps.
+    void Escolhe(int k)
+    {
+        Passo([&] { jogo.Escolhe(k); });
+    }
+    void TrocaPersonagem()
+    {
+        Passo([&] { jogo.TrocaPersonagem(); });
+    }
+
+    // Runs `passo`, an error report and all, then, in `Modo::SalvaEAbre`, replaces the game with
+    // a new one that has read the old one's exact state: only what the reader set up (the book's
+    // folder and name, the dice's pace, the title line) is carried beside it.
+    void Passo(const std::function<void()>& passo)
+    {
+        struct SalvaEAbreNoFim {
+            Livro& l;
+            ~SalvaEAbreNoFim()
+            {
+                if (l.modo == Modo::SalvaEAbre)
+                    l.SalvaEAbre();
+            }
+        } noFim{*this};
+        passo();
+    }
+
+    void SalvaEAbre()
+    {
+        const QByteArray campos = jogo.CamposExatos();
+        const QString dirJogo = jogo.DirJogo, nomeLivro = jogo.NomeLivro();
+        const RitmoDados ritmo = jogo.RitmoDosDados();
+        const Rotulo titulo = jogo.painel.Titulo;
+        // The world is the same one and already shows the in-page browser's page.
+        const QStringList navegacoes = mundo.navegacoes;
+        std::destroy_at(&jogo);
+        std::construct_at(&jogo, texto, mundo);
+        jogo.Anexa(mundo);
+        jogo.DirJogo = dirJogo;
+        jogo.NomeiaLivro(nomeLivro);
+        jogo.MudaRitmoDosDados(ritmo);
+        EXPECT_TRUE(jogo.RepoeCamposExatos(campos)) << "o estado do jogo nao foi lido de volta";
+        jogo.painel.Titulo = titulo;
+        mundo.navegacoes = navegacoes;
     }
 
     // Runs `f` as an event handler: the text of the error report it raised, if any.
@@ -53,6 +114,7 @@ struct Livro {
         jogo.DesenhaLinha();
     }
 
+    Modo modo;
     QTextDocument documento;
     TextoLivro texto{&documento};
     MundoGravador mundo;

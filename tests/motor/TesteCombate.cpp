@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using fixture_livro::Livro;
+using fixture_livro::Modo;
 
 namespace {
 
@@ -67,6 +68,10 @@ const Troca Trocas[] = {
 };
 
 class TrocaDeLuta : public ::testing::TestWithParam<int> {};
+// Played straight, and through a save and a load after every step.
+class Luta : public ::testing::TestWithParam<Modo> {};
+class TesteDado : public ::testing::TestWithParam<Modo> {};
+class RitmoDosDados : public ::testing::TestWithParam<Modo> {};
 
 TEST_P(TrocaDeLuta, CadaRamoEmCadaModo)
 {
@@ -106,9 +111,9 @@ TEST_P(TrocaDeLuta, CadaRamoEmCadaModo)
 INSTANTIATE_TEST_SUITE_P(Modos, TrocaDeLuta, ::testing::Values(1, 2),
                          [](const auto& info) { return info.param == 1 ? "UmDado" : "DoisDados"; });
 
-TEST(Luta, OgroNumeradoCaiNoTerceiroGolpeESomeDaPagina)
+TEST_P(Luta, OgroNumeradoCaiNoTerceiroGolpeESomeDaPagina)
 {
-    Livro l(LivroDeLuta("/*<std1>"));
+    Livro l(LivroDeLuta("/*<std1>"), GetParam());
     l.Comeca();
     Jogo& j = l.jogo;
     EXPECT_TRUE(j.painel.Ogro.visivel);
@@ -116,25 +121,25 @@ TEST(Luta, OgroNumeradoCaiNoTerceiroGolpeESomeDaPagina)
     // Each draw makes the player's roll end on face 1 (a hit) from where the last one left the die.
     l.mundo.DefineSorteios({2, 1, 1});
     for (int restante : {2, 1}) {
-        j.Escolhe(2);
+        l.Escolhe(2);
         EXPECT_EQ(j.painel.Ogro.valor, restante);
         EXPECT_EQ(j.Estado.ForcaOgro[1], restante);
         EXPECT_EQ(j.Estado.Pagina, 0);
         EXPECT_EQ(j.Estado.VezOgro, 0);
     }
-    j.Escolhe(2);
+    l.Escolhe(2);
     EXPECT_EQ(j.Estado.ForcaOgro[1], 0);
     EXPECT_FALSE(j.painel.Ogro.visivel);
     EXPECT_EQ(j.Estado.Pagina, 10);
 
-    j.Escolhe(1); // back to page 0
+    l.Escolhe(1); // back to page 0
     EXPECT_EQ(j.Estado.Pagina, 0);
     EXPECT_TRUE(j.painel.Escolhas[1].visivel);
     EXPECT_FALSE(j.painel.Escolhas[2].visivel);
     EXPECT_TRUE(j.painel.Escolhas[2].legenda.isEmpty());
 }
 
-TEST(Luta, PaginaDeMortePorModo)
+TEST_P(Luta, PaginaDeMortePorModo)
 {
     struct Caso {
         const char* marcador;
@@ -144,12 +149,15 @@ TEST(Luta, PaginaDeMortePorModo)
     const Caso casos[] = {{"@000 ?=", 5, 999}, {"@000 ?+", 5, 950}, {"@000 ?+", 9, 999}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.marcador + std::to_string(c.pers));
-        Livro l(LivroDeLuta("/*<std1><prs%5><frc=1>", c.marcador));
+        // A character outside 1 to 8 is no state a game can be saved in.
+        if (c.pers > 8 && GetParam() == Modo::SalvaEAbre)
+            continue;
+        Livro l(LivroDeLuta("/*<std1><prs%5><frc=1>", c.marcador), GetParam());
         l.Comeca();
         // A number outside 1 to 8 cannot come from a book; it is put here to check the fallback.
         l.jogo.Estado.PersAtual = uint8_t(c.pers);
         l.mundo.DefineSorteios({1, 1}); // the opponent strikes back and hits
-        l.jogo.Escolhe(1);
+        l.Escolhe(1);
         EXPECT_EQ(l.jogo.painel.Forca.valor, 0);
         EXPECT_EQ(l.jogo.Vars.ForcaAtual, 0);
         EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
@@ -158,18 +166,18 @@ TEST(Luta, PaginaDeMortePorModo)
     }
 }
 
-TEST(Luta, CursorVoltaQuandoAPaginaFalha)
+TEST_P(Luta, CursorVoltaQuandoAPaginaFalha)
 {
-    Livro l({"@000", "%Lutar :10", "", "@010", "/Volta :x", "", "@FIM"});
+    Livro l({"@000", "%Lutar :10", "", "@010", "/Volta :x", "", "@FIM"}, GetParam());
     l.Comeca();
     l.mundo.DefineSorteios({2});
-    EXPECT_THROW(l.jogo.Escolhe(1), ErroRelatado);
+    EXPECT_THROW(l.Escolhe(1), ErroRelatado);
     EXPECT_EQ(l.mundo.cursorEscondido, 1);
     EXPECT_TRUE(l.mundo.cursorVisivel);
 }
 
 // Clicks that reach the game while an exchange animates start nothing.
-TEST(Luta, CliqueDuranteATrocaEIgnorado)
+TEST(TrocaAnimada, CliqueDuranteATrocaEIgnorado)
 {
     struct MundoQueClica : MundoGravador {
         Jogo* jogo = nullptr;
@@ -236,19 +244,19 @@ TEST(ContaGiros, AjudasDaSorteEDoPoder)
     }
 }
 
-TEST(TesteDado, SorteCheiaLevaTodoTesteAFace0)
+TEST_P(TesteDado, SorteCheiaLevaTodoTesteAFace0)
 {
     for (int sorteio = 0; sorteio < 12; ++sorteio) {
         SCOPED_TRACE(sorteio);
-        Livro l(LivroDeLuta("/*<std1><srt~><srt*10><srt=10>"));
+        Livro l(LivroDeLuta("/*<std1><srt~><srt*10><srt=10>"), GetParam());
         l.Comeca();
         l.mundo.DefineSorteios({sorteio, 0});
-        l.jogo.Escolhe(3);
+        l.Escolhe(3);
         EXPECT_EQ(l.jogo.Estado.Pagina, 40);
     }
 }
 
-TEST(TesteDado, FaceDecideAPaginaNosDoisModos)
+TEST_P(TesteDado, FaceDecideAPaginaNosDoisModos)
 {
     struct Caso {
         int modo;
@@ -265,14 +273,14 @@ TEST(TesteDado, FaceDecideAPaginaNosDoisModos)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.modo) + "/" + std::to_string(c.dadoRola));
-        Livro l(LivroDeLuta(QStringLiteral("/*<std%1>").arg(c.modo)));
+        Livro l(LivroDeLuta(QStringLiteral("/*<std%1>").arg(c.modo)), GetParam());
         l.Comeca();
         EstadoJogo& e = l.jogo.Estado;
         e.DadoRola = c.dadoRola;
         e.FaceAt = c.faceAt;
         e.FaceDf = c.faceDf;
         l.mundo.DefineSorteios({c.sorteio});
-        l.jogo.Escolhe(3);
+        l.Escolhe(3);
         EXPECT_EQ(e.Pagina, c.pagina);
         EXPECT_EQ(e.FaceAt, c.faceAtFinal);
         EXPECT_EQ(e.FaceDf, c.faceDfFinal);
@@ -349,7 +357,7 @@ TEST(RoteiroLuta, NumeradoPeloRoteiro)
 
 // The dice's pace changes only the waiting: the same draws give the same fight, frame for frame
 // in what it leaves, whether the dice roll slowly, quickly or not at all.
-TEST(RitmoDados, MesmaLutaNosTresRitmos)
+TEST_P(RitmoDosDados, MesmaLutaNosTresRitmos)
 {
     struct Partida {
         Vista painel;
@@ -361,14 +369,14 @@ TEST(RitmoDados, MesmaLutaNosTresRitmos)
     };
     for (const int modo : {1, 2}) {
         SCOPED_TRACE(modo);
-        const auto joga = [modo](RitmoDados ritmo) {
-            Livro l(LivroDeLuta(QStringLiteral("/*<std%1>").arg(modo)));
+        const auto joga = [modo, comoJoga = GetParam()](RitmoDados ritmo) {
+            Livro l(LivroDeLuta(QStringLiteral("/*<std%1>").arg(modo)), comoJoga);
             l.Comeca();
-            l.jogo.ritmoDados = ritmo;
+            l.jogo.MudaRitmoDosDados(ritmo);
             l.mundo.DefineSemente(20261213);
             for (int i = 0; i < 12 && l.jogo.Estado.Pagina == 0; ++i)
-                l.jogo.Escolhe(2); // the numbered opponent, until it falls or the player does
-            l.jogo.Escolhe(3);     // and a dice test
+                l.Escolhe(2); // the numbered opponent, until it falls or the player does
+            l.Escolhe(3);     // and a dice test
             const EstadoJogo& e = l.jogo.Estado;
             return Partida{l.jogo.painel, l.SonsTocados(), l.mundo.sorteios, e.Pagina, e.FaceAt, e.FaceDf,
                            e.ForcaOgro[1], e.Pausa, l.jogo.DadoAt, l.jogo.DadoDf, l.mundo.pausas, l.mundo.pausasMs};
@@ -398,3 +406,7 @@ TEST(RitmoDados, MesmaLutaNosTresRitmos)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modos, Luta, ::testing::Values(Modo::Direto, Modo::SalvaEAbre), fixture_livro::NomeDoModo);
+INSTANTIATE_TEST_SUITE_P(Modos, TesteDado, ::testing::Values(Modo::Direto, Modo::SalvaEAbre), fixture_livro::NomeDoModo);
+INSTANTIATE_TEST_SUITE_P(Modos, RitmoDosDados, ::testing::Values(Modo::Direto, Modo::SalvaEAbre), fixture_livro::NomeDoModo);

@@ -267,7 +267,7 @@ TEST(Desenho, TracosGuardadosPintamOMesmo)
     for (const char* linha : linhas) {
         SCOPED_TRACE(linha);
         Tela direta, adiada;
-        adiada.jogo.adiaTela = true;
+        adiada.jogo.AdiaTela();
         const QImage antes = adiada.jogo.Telao.imagem;
         direta.Desenha(QString::fromUtf8(linha));
         adiada.Desenha(QString::fromUtf8(linha));
@@ -282,7 +282,7 @@ TEST(Desenho, TracosGuardadosPintamOMesmo)
     }
     EXPECT_EQ(tipos.size(), 4) << "every kind of stroke was drawn";
     Tela t;
-    t.jogo.adiaTela = true;
+    t.jogo.AdiaTela();
     const QImage vazia = t.jogo.Telao.imagem;
     t.Desenha(QStringLiteral("texto"));
     t.jogo.PoeTela(vazia);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using fixture_livro::Livro;
+using fixture_livro::Modo;
 
 namespace {
 
@@ -35,9 +36,12 @@ void ConfereNoPainel(const Jogo& j, int c)
     EXPECT_EQ(j.Vars.SorteMax, ficha.SorteMax);
 }
 
-TEST(Muda, OitoTrocasVoltamAoPrimeiroCadaUmEmSuaPagina)
+// Played straight, and through a save and a load after every step.
+class Muda : public testing::TestWithParam<Modo> {};
+
+TEST_P(Muda, OitoTrocasVoltamAoPrimeiroCadaUmEmSuaPagina)
 {
-    Livro l(LivroDePaginas());
+    Livro l(LivroDePaginas(), GetParam());
     l.Comeca();
     Jogo& j = l.jogo;
     for (int c = 1; c <= 8; ++c) {
@@ -45,9 +49,9 @@ TEST(Muda, OitoTrocasVoltamAoPrimeiroCadaUmEmSuaPagina)
         EXPECT_EQ(j.Estado.Pagina, 0); // a character that never played starts on page 0
         ConfereNoPainel(j, c);
         for (int k = 0; k < c; ++k)
-            j.Escolhe(1);
+            l.Escolhe(1);
         j.painel.Forca.DefineValor(c % 4 + 1); // live damage, stored by the switch
-        j.TrocaPersonagem();
+        l.TrocaPersonagem();
     }
     for (int c = 1; c <= 8; ++c) {
         SCOPED_TRACE(c);
@@ -56,7 +60,7 @@ TEST(Muda, OitoTrocasVoltamAoPrimeiroCadaUmEmSuaPagina)
         EXPECT_EQ(j.painel.Pagina.texto, QStringLiteral("Página: %1").arg(c));
         EXPECT_EQ(j.painel.Forca.valor, c % 4 + 1);
         ConfereNoPainel(j, c);
-        j.TrocaPersonagem();
+        l.TrocaPersonagem();
     }
 }
 
@@ -197,12 +201,14 @@ TEST(Recupera, ArquivosBonsEDanificados)
 
 } // namespace
 
-TEST(Muda, LarguraDoMedidorPeloMaximoNaoDaVolta)
+TEST_P(Muda, LarguraDoMedidorPeloMaximoNaoDaVolta)
 {
-    Livro l(LivroDePaginas());
+    Livro l(LivroDePaginas(), GetParam());
     l.Comeca();
     l.jogo.RodaTags(QStringLiteral("/*<frc*2147483647><pdr*300000000>"));
     l.jogo.MostraPers();
     EXPECT_EQ(l.jogo.painel.Forca.largura, INT32_MAX);
     EXPECT_EQ(l.jogo.painel.Poder.largura, 2'100'000'000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modos, Muda, testing::Values(Modo::Direto, Modo::SalvaEAbre), fixture_livro::NomeDoModo);

@@ -27,16 +27,16 @@ TEST(Tags, LeUmaTagDaPosicao)
     };
     for (const auto& c : casos) {
         Livro l;
-        l.jogo.NomeTag = QStringLiteral("old");
         l.jogo.Estado.LinhaAtual = QString::fromUtf8(c.linha);
         l.jogo.Estado.PosLinha = c.pos;
-        l.jogo.ExecutaTag();
+        const std::optional<TagLida> t = l.jogo.ProximaTag();
         SCOPED_TRACE(c.linha);
-        EXPECT_EQ(l.jogo.NomeTag, QString::fromUtf8(c.nome));
+        EXPECT_EQ(t.has_value(), *c.nome != 0);
+        EXPECT_EQ(t ? t->nome : QString(), QString::fromUtf8(c.nome));
         EXPECT_EQ(l.jogo.Estado.PosLinha, c.posDepois);
-        if (*c.nome) {
-            EXPECT_EQ(l.jogo.OperTag, c.oper);
-            EXPECT_EQ(l.jogo.ValorTag, QString::fromUtf8(c.valor));
+        if (t) {
+            EXPECT_EQ(t->oper, c.oper);
+            EXPECT_EQ(t->valor, QString::fromUtf8(c.valor));
         }
     }
 }
@@ -50,8 +50,10 @@ TEST(Tags, ModelosDoEditorSaoTagsDoMesmoNome)
         Livro l;
         l.jogo.Estado.LinhaAtual = QString::fromUtf8(m);
         l.jogo.Estado.PosLinha = 1;
-        Livro::Relato([&] { l.jogo.ExecutaTag(); }); // "<sze=>" and "<ink=>" report their empty number
-        EXPECT_EQ(l.jogo.NomeTag, QString::fromUtf8(m + 1, 3)) << m;
+        const std::optional<TagLida> t = l.jogo.ProximaTag();
+        ASSERT_TRUE(t) << m;
+        Livro::Relato([&] { l.jogo.Executa(*t); }); // "<sze=>" and "<ink=>" report their empty number
+        EXPECT_EQ(t->nome, QString::fromUtf8(m + 1, 3)) << m;
         EXPECT_EQ(l.jogo.Estado.PosLinha, int(strlen(m)) + 1) << m;
     }
 }

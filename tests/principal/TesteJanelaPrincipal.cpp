@@ -1060,7 +1060,7 @@ TEST_F(LutaNaJanela, RitmoDosDadosEscolhidoNoJogoEGuardado)
     EXPECT_EQ(dados->currentText(), QStringLiteral("animados"));
     dados->setFocus();
     QTest::keyClick(dados, Qt::Key_End);
-    EXPECT_EQ(form->jogo->ritmoDados, RitmoDados::SemAnimacao);
+    EXPECT_EQ(form->jogo->RitmoDosDados(), RitmoDados::SemAnimacao);
     Luta();
     EXPECT_EQ(rodadas, 1);
     EXPECT_EQ(pausas, 0) << "without animation nothing waits";
@@ -1068,6 +1068,6 @@ TEST_F(LutaNaJanela, RitmoDosDadosEscolhidoNoJogoEGuardado)
     form.reset();
     Abre();
     EXPECT_EQ(form->Campos.Dados, RitmoDados::SemAnimacao);
-    EXPECT_EQ(form->jogo->ritmoDados, RitmoDados::SemAnimacao);
+    EXPECT_EQ(form->jogo->RitmoDosDados(), RitmoDados::SemAnimacao);
     EXPECT_EQ(form->PagJogo()->Dados->currentText(), QStringLiteral("sem animação"));
 }

@@ -53,7 +53,7 @@ struct Sessao {
     // The open book's file: LIVRO's, until a book download (or its failure) opens another.
     QString ArquivoAberto() const
     {
-        return jogo.NomeLivro.isEmpty() ? arquivoLivro : jogo.DirJogo + jogo.NomeLivro + QStringLiteral(".txt");
+        return jogo.NomeLivro().isEmpty() ? arquivoLivro : jogo.DirJogo + jogo.NomeLivro() + QStringLiteral(".txt");
     }
     QStringList quadros;            // every frame the chat handed to its socket
     // Keys the output has only when the script asks for them, so an older script's output stays

@@ -176,7 +176,7 @@ void PaginaJogo::Atualiza(const Jogo& jogo)
     MostraImagem(Foto, jogo.Foto);
     MostraRotulo(RotuloPersonagem, jogo.painel.Personagem);
     MostraRotulo(RotuloPagina, jogo.painel.Pagina);
-    Dados->setCurrentIndex(int(jogo.ritmoDados)); // only a person's choice signals
+    Dados->setCurrentIndex(int(jogo.RitmoDosDados())); // only a person's choice signals
     MostraRotulo(LegendaForca, jogo.painel.LegendaForca);
     MostraRotulo(LegendaPoder, jogo.painel.LegendaPoder);
     MostraRotulo(LegendaSorte, jogo.painel.LegendaSorte);

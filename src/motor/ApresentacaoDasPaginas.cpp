@@ -1,4 +1,4 @@
-// The page presenter: running a book, presenting pages, setting up and following choices.
+// The presentation of pages: running a book, presenting pages, setting up and following choices.
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
 #include "motor/LeituraLivro.h"
@@ -26,9 +26,7 @@ constexpr int SaltosSeguidosMaximos = 1000;
 
 void Jogo::RodaLivro()
 {
-    // Only the file in flight stops: the book download goes on with the rest of its list.
-    if (BaixandoJogo)
-        mundo.AbortaDownload();
+    Avisa(&ObservadorDoJogo::LivroVaiRodar);
     if (Texto.NumLinhas() == 0) {
         MudaAba(Aba::Principal);
         painel.Titulo.texto = QStringLiteral("Não há texto para executar!!! ");
@@ -91,7 +89,7 @@ bool Jogo::SaltoAleatorio(const QString& marcador)
 void Jogo::MostraPagina()
 {
     EstadoJogo& e = Estado;
-    mundo.AntesDaPagina();
+    Avisa(&ObservadorDoJogo::AntesDaPagina);
     painel.Ogro.visivel = painel.NomeOgro.visivel = painel.ForcaOgro.visivel = false;
     for (int saltos = 0;; ++saltos) {
         painel.Pagina.texto = QStringLiteral("Página: ") + QString::number(e.Pagina);
@@ -111,7 +109,7 @@ void Jogo::MostraPagina()
         }
     }
 
-    mundo.PaginaAchada();
+    Avisa(&ObservadorDoJogo::PaginaAchada);
     PaginaMostrada = e.Pagina;
 
     if (!ensaio)

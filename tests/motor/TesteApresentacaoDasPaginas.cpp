@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using fixture_livro::Livro;
+using fixture_livro::Modo;
 
 namespace {
 
@@ -14,9 +15,12 @@ std::optional<QString> Apresenta(Livro& l, int pagina)
     return Livro::Relato([&] { l.jogo.MostraPagina(); });
 }
 
+// Played straight, and through a save and a load after every step.
+class ApresentacaoDasPaginas : public testing::TestWithParam<Modo> {};
+
 } // namespace
 
-TEST(Apresentador, RodarSemTextoOuForaDoPadraoFicaNoInicio)
+TEST_P(ApresentacaoDasPaginas, RodarSemTextoOuForaDoPadraoFicaNoInicio)
 {
     const struct {
         QStringList linhas;
@@ -26,13 +30,13 @@ TEST(Apresentador, RodarSemTextoOuForaDoPadraoFicaNoInicio)
         {{"@000", "x", "@FIM "}, "Texto não é padrão VORPEK!!! "},
     };
     for (const auto& c : casos) {
-        Livro l(c.linhas);
+        Livro l(c.linhas, GetParam());
         l.jogo.Estado.LinhaBusca = 7;
         l.jogo.Estado.Pagina = 8;
         l.jogo.Estado.ForcaOgro[1] = 0;
-        l.jogo.BaixandoJogo = true; // a book download is aborted first in any case
+        l.jogo.BaixandoJogo = true; // the shell hears of the run first in any case, to stop a download
         l.jogo.RodaLivro();
-        EXPECT_EQ(l.mundo.abortos, 1);
+        EXPECT_EQ(l.mundo.livrosRodados, 1);
         EXPECT_EQ(l.jogo.painel.Titulo.texto, QString::fromUtf8(c.titulo));
         EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Principal);
         EXPECT_EQ(l.jogo.Estado.LinhaBusca, 7);
@@ -41,7 +45,7 @@ TEST(Apresentador, RodarSemTextoOuForaDoPadraoFicaNoInicio)
     }
 }
 
-TEST(Apresentador, LinhasDeAberturaEDeCabecalho)
+TEST_P(ApresentacaoDasPaginas, LinhasDeAberturaEDeCabecalho)
 {
     const struct {
         QStringList inicio; // followed by "@000", "zero", "@FIM"
@@ -55,12 +59,12 @@ TEST(Apresentador, LinhasDeAberturaEDeCabecalho)
         {{"/@<mgl=30>", "", "/*<mgt=20>", "", "", "/*<etl=3>"}, 30, 20, 3, 1, 6},
     };
     for (const auto& c : casos) {
-        Livro l(c.inicio + QStringList{"@000", "zero", "@FIM"});
-        l.jogo.RodaLivro();
+        Livro l(c.inicio + QStringList{"@000", "zero", "@FIM"}, GetParam());
+        l.Passo([&] { l.jogo.RodaLivro(); });
         EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Abertura);
         EXPECT_EQ(l.jogo.Estado.LinhaBusca, c.linhaBusca);
         EXPECT_EQ(l.jogo.Estado.MargemEsq, c.margemEsq);
-        l.jogo.ComecaJogo();
+        l.Passo([&] { l.jogo.ComecaJogo(); });
         EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Jogo);
         EXPECT_EQ(l.jogo.Estado.MargemSup, c.margemSup);
         EXPECT_EQ(l.jogo.Estado.Entrelinha, c.entrelinha);
@@ -70,7 +74,7 @@ TEST(Apresentador, LinhasDeAberturaEDeCabecalho)
     }
 }
 
-TEST(Apresentador, LinhaDeEscolha)
+TEST_P(ApresentacaoDasPaginas, LinhaDeEscolha)
 {
     const struct {
         const char* linha;
@@ -92,7 +96,7 @@ TEST(Apresentador, LinhaDeEscolha)
         {"?Sorte :30,31,32", "Sorte ", TesteDeDado, 30, 31, 32, nullptr},
     };
     for (const auto& c : casos) {
-        Livro l({"@000", "texto", QString::fromUtf8(c.linha), "", "@FIM"});
+        Livro l({"@000", "texto", QString::fromUtf8(c.linha), "", "@FIM"}, GetParam());
         l.jogo.Estado.DestAcao[1] = 77;
         l.jogo.Estado.NumAcao[1] = {11, 22, 33};
         const std::optional<QString> erro = Apresenta(l, 0);
@@ -110,7 +114,7 @@ TEST(Apresentador, LinhaDeEscolha)
     }
 }
 
-TEST(Apresentador, BlocoDeEscolhas)
+TEST_P(ApresentacaoDasPaginas, BlocoDeEscolhas)
 {
     const struct {
         QStringList bloco; // after "@000" and one text line, followed by "", "@001", "um", "@FIM"
@@ -126,7 +130,7 @@ TEST(Apresentador, BlocoDeEscolhas)
         {{"/A :1", "xB :2", "*C :3"}, {"A ", "B ", "C "}, {1, 2, 3, 0}},
     };
     for (const auto& c : casos) {
-        Livro l(QStringList{"@000", "texto"} + c.bloco + QStringList{"", "@001", "um", "@FIM"});
+        Livro l(QStringList{"@000", "texto"} + c.bloco + QStringList{"", "@001", "um", "@FIM"}, GetParam());
         ASSERT_FALSE(Apresenta(l, 0));
         for (int k = 1; k <= 4; ++k) {
             SCOPED_TRACE(c.bloco.join(u'|').toStdString() + " choice " + std::to_string(k));
@@ -138,11 +142,11 @@ TEST(Apresentador, BlocoDeEscolhas)
     }
 }
 
-TEST(Apresentador, ErroNaEscolhaDeixaAPaginaComoEstava)
+TEST_P(ApresentacaoDasPaginas, ErroNaEscolhaDeixaAPaginaComoEstava)
 {
-    Livro l({"/*<ndf=arial><sze=14><ink=000000>", "@000", "linha um", "/A :1", "/B :2 ,3,4", "/C :3", "", "@FIM"});
+    Livro l({"/*<ndf=arial><sze=14><ink=000000>", "@000", "linha um", "/A :1", "/B :2 ,3,4", "/C :3", "", "@FIM"}, GetParam());
     l.jogo.RodaLivro();
-    EXPECT_EQ(Livro::Relato([&] { l.jogo.ComecaJogo(); }), QStringLiteral("'2 ' is not a valid integer value"));
+    EXPECT_EQ(Livro::Relato([&] { l.Passo([&] { l.jogo.ComecaJogo(); }); }), QStringLiteral("'2 ' is not a valid integer value"));
     EXPECT_TRUE(l.jogo.painel.Escolhas[1].visivel);
     EXPECT_TRUE(l.jogo.painel.Escolhas[2].visivel); // already visible, with the value it had before
     EXPECT_EQ(l.jogo.Estado.DestAcao[2], 0);
@@ -152,9 +156,9 @@ TEST(Apresentador, ErroNaEscolhaDeixaAPaginaComoEstava)
     EXPECT_GT(fixture_livro::Diferentes(l.jogo.Telao.imagem, QRect(10, 10, 100, 19), 0xFFFFFF), 20);
 }
 
-TEST(Apresentador, OponenteNumerado)
+TEST_P(ApresentacaoDasPaginas, OponenteNumerado)
 {
-    Livro l({"@000", "Um ogro!", "%Lutar :20,3,5", "/Fugir :1", "", "@001", "Longe.", "/Voltar :0", "", "@FIM"});
+    Livro l({"@000", "Um ogro!", "%Lutar :20,3,5", "/Fugir :1", "", "@001", "Longe.", "/Voltar :0", "", "@FIM"}, GetParam());
     l.Comeca();
     EXPECT_EQ(l.jogo.Estado.ForcaOgro[3], 5);
     EXPECT_EQ(l.jogo.painel.Ogro.maximo, 5);
@@ -162,9 +166,9 @@ TEST(Apresentador, OponenteNumerado)
     EXPECT_TRUE(l.jogo.painel.Ogro.visivel && l.jogo.painel.NomeOgro.visivel && l.jogo.painel.ForcaOgro.visivel);
 
     l.jogo.Estado.ForcaOgro[3] = 3; // two hits of one point
-    l.jogo.Escolhe(2);
+    l.Escolhe(2);
     EXPECT_FALSE(l.jogo.painel.Ogro.visivel || l.jogo.painel.NomeOgro.visivel || l.jogo.painel.ForcaOgro.visivel);
-    l.jogo.Escolhe(1);
+    l.Escolhe(1);
     EXPECT_EQ(l.jogo.painel.Ogro.valor, 3);
     EXPECT_EQ(l.jogo.painel.Ogro.maximo, 5);
 
@@ -175,12 +179,12 @@ TEST(Apresentador, OponenteNumerado)
     EXPECT_FALSE(l.jogo.painel.Ogro.visivel);
     EXPECT_TRUE(l.jogo.painel.Escolhas[2].visivel);
 
-    l.jogo.RodaLivro(); // a new run meets every opponent afresh
+    l.Passo([&] { l.jogo.RodaLivro(); }); // a new run meets every opponent afresh
     for (int o = 1; o <= 20; ++o)
         EXPECT_EQ(l.jogo.Estado.ForcaOgro[o], 255);
 }
 
-TEST(Apresentador, SaltoAleatorio)
+TEST_P(ApresentacaoDasPaginas, SaltoAleatorio)
 {
     const struct {
         const char* marcador;
@@ -204,7 +208,7 @@ TEST(Apresentador, SaltoAleatorio)
     };
     for (const auto& c : casos) {
         Livro l({QString::fromUtf8(c.marcador), "dez", "@025", "vinte e cinco", "@030 rnd=2,1,40", "trinta", "@040",
-                 "quarenta", "@000", "zero", "@165", "@FIM"});
+                 "quarenta", "@000", "zero", "@165", "@FIM"}, GetParam());
         l.mundo.DefineSorteios(c.sorteios);
         ASSERT_FALSE(Apresenta(l, 10));
         SCOPED_TRACE(c.marcador);
@@ -217,7 +221,7 @@ TEST(Apresentador, SaltoAleatorio)
     }
 }
 
-TEST(Apresentador, SaltosSemFimTerminamComRelatoDaPagina)
+TEST_P(ApresentacaoDasPaginas, SaltosSemFimTerminamComRelatoDaPagina)
 {
     const struct {
         QStringList linhas;
@@ -229,12 +233,12 @@ TEST(Apresentador, SaltosSemFimTerminamComRelatoDaPagina)
         {{"@004 rnd=0,0,5", "@005 rnd=0,0,6", "cinco", "@006 rnd=0,0,5", "seis", "@FIM"}, 1, 6},
     };
     for (const auto& c : casos) {
-        Livro l(QStringList{"@000", "zero", "/Quatro :4", "/Cinco :5"} + c.linhas);
+        Livro l(QStringList{"@000", "zero", "/Quatro :4", "/Cinco :5"} + c.linhas, GetParam());
         l.mundo.DefineSemente(1);
         l.Comeca();
         const QImage zero = l.jogo.Telao.imagem.copy();
         SCOPED_TRACE(c.linhas.join(u'|').toStdString());
-        EXPECT_EQ(Livro::Relato([&] { l.jogo.Escolhe(c.escolha); }),
+        EXPECT_EQ(Livro::Relato([&] { l.Escolhe(c.escolha); }),
                   QStringLiteral("Salto aleatório sem fim na página %1: mais de 1000 saltos seguidos!!! ").arg(c.pagina));
         // As after any error report: the last page shown stays, its choices still work.
         EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
@@ -244,7 +248,7 @@ TEST(Apresentador, SaltosSemFimTerminamComRelatoDaPagina)
 
     // A thousand jumps in a row are still a chain that ends.
     for (int saltos : {1000, 1001}) {
-        Livro l({"@005 rnd=2,0,5", "cinco", "@FIM"});
+        Livro l({"@005 rnd=2,0,5", "cinco", "@FIM"}, GetParam());
         std::vector<int> sorteios(size_t(saltos), 0);
         sorteios.push_back(1);
         l.mundo.DefineSorteios(sorteios);
@@ -253,9 +257,9 @@ TEST(Apresentador, SaltosSemFimTerminamComRelatoDaPagina)
     }
 }
 
-TEST(Apresentador, PaginaInexistenteDeixaATelaEAsEscolhas)
+TEST_P(ApresentacaoDasPaginas, PaginaInexistenteDeixaATelaEAsEscolhas)
 {
-    Livro l(ModeloNovoJogo());
+    Livro l(ModeloNovoJogo(), GetParam());
     l.Comeca();
     const QImage antes = l.jogo.Telao.imagem.copy();
     l.jogo.painel.Ogro.visivel = true;
@@ -268,7 +272,7 @@ TEST(Apresentador, PaginaInexistenteDeixaATelaEAsEscolhas)
     EXPECT_EQ(l.jogo.Estado.DestAcao[1], 999);
 }
 
-TEST(Apresentador, LinhasDoCorpoPorTipo)
+TEST_P(ApresentacaoDasPaginas, LinhasDoCorpoPorTipo)
 {
     const int h = Fonte{QStringLiteral("MS Sans Serif"), 8}.AlturaPixels();
     const struct {
@@ -285,7 +289,7 @@ TEST(Apresentador, LinhasDoCorpoPorTipo)
         {{"a", "@002", "b"}, 1, 10, false, 2},      // a page without choices
     };
     for (const auto& c : casos) {
-        Livro l(QStringList{"@000"} + c.corpo + QStringList{"@001", "@FIM"});
+        Livro l(QStringList{"@000"} + c.corpo + QStringList{"@001", "@FIM"}, GetParam());
         const bool erro = Apresenta(l, 0).has_value();
         SCOPED_TRACE(c.corpo.join(u'|').toStdString());
         EXPECT_EQ(erro, c.erro);
@@ -295,18 +299,18 @@ TEST(Apresentador, LinhasDoCorpoPorTipo)
     }
 }
 
-TEST(Apresentador, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
+TEST_P(ApresentacaoDasPaginas, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
 {
-    Livro l(ModeloNovoJogo());
+    Livro l(ModeloNovoJogo(), GetParam());
     l.Comeca();
     EXPECT_EQ(l.jogo.Estado.LinhaPaginas, 3);
-    l.jogo.Escolhe(1);
+    l.Escolhe(1);
     EXPECT_EQ(l.jogo.Estado.Pagina, 999);
     EXPECT_EQ(l.jogo.Estado.LinhaVarre, 12); // on the empty line that ended the choices
     EXPECT_EQ(l.jogo.painel.Escolhas[1].legenda, QStringLiteral("Voltar ao início "));
     l.jogo.Estado.NumAcao[1] = {4, 5, 6};
     l.jogo.Estado.LinhaBusca = 12;
-    l.jogo.Escolhe(1);
+    l.Escolhe(1);
     EXPECT_EQ(l.jogo.Estado.Pagina, 0);
     EXPECT_EQ(l.jogo.Estado.LinhaBusca, 3);
     EXPECT_EQ(l.jogo.Estado.NumAtivo.Num1, 4);
@@ -316,7 +320,7 @@ TEST(Apresentador, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
     EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: 0"));
 }
 
-TEST(Apresentador, PreviaDaPaginaSobOCursor)
+TEST_P(ApresentacaoDasPaginas, PreviaDaPaginaSobOCursor)
 {
     const QStringList livro{"/@<bkg=000000>", "/*<sze=14>", "@015", "quinze", "/A :0", "",
                             "@000", "zero", "@1x5", "ruim", "@FIM", "depois"};
@@ -336,7 +340,7 @@ TEST(Apresentador, PreviaDaPaginaSobOCursor)
         {{"@015", "quinze", "@000", "zero", "@FIM"}, 1, true, 0, 0, nullptr}, // a marker on line 0 counts as none
     };
     for (const auto& c : casos) {
-        Livro l(c.linhas);
+        Livro l(c.linhas, GetParam());
         l.jogo.Estado.Pagina = 99;
         const std::optional<QString> erro = Livro::Relato([&] { l.jogo.MostraPaginaDaLinha(c.cursor); });
         SCOPED_TRACE(c.cursor);
@@ -353,7 +357,7 @@ TEST(Apresentador, PreviaDaPaginaSobOCursor)
     }
 
     // No opening or header line is run; the release gives the notebook its own colour back.
-    Livro l(livro);
+    Livro l(livro, GetParam());
     l.jogo.Caderno.cor = 0x123456;
     l.jogo.MostraPaginaDaLinha(3);
     EXPECT_EQ(l.jogo.FonteTela.pontos, 8);
@@ -362,3 +366,6 @@ TEST(Apresentador, PreviaDaPaginaSobOCursor)
     EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Edicao);
     EXPECT_TRUE(l.mundo.cursorVisivel);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modos, ApresentacaoDasPaginas, testing::Values(Modo::Direto, Modo::SalvaEAbre),
+                         fixture_livro::NomeDoModo);
