@@ -10,11 +10,24 @@ inline void CamposDe(auto& f, Eh<Variaveis> auto& v)
     f.Todos(v.ForcaMax, v.ForcaAtual, v.PoderMax, v.PoderAtual, v.SorteMax, v.SorteAtual, v.Sorteado);
 }
 
+// The list's version: 1 still held the tag reader's scratch (the tag's name, value and
+// operator) and no remainder of the quick dice pace. A store that kept bytes of an older list
+// reads them with it.
+inline constexpr int VersaoDosCampos = 2;
+
 template <typename F, typename J>
-void CamposDoJogo(F& f, J& j)
+void CamposDoJogo(F& f, J& j, int versao)
 {
     static_assert(Eh<J, Jogo>);
     f.Todos(j.Estado, j.painel, j.Vars, j.CorPagina, j.Telao.corPincel, j.Telao.corCaneta, j.FonteTela,
             j.Buf.corPincel, j.Buf.corCaneta, j.Aber.pos);
-    f.Todos(j.Caderno.pagina, j.Caderno.cor, j.PaginaMostrada, j.Espacos, j.restoDaPausa_);
+    f.Todos(j.Caderno.pagina, j.Caderno.cor, j.PaginaMostrada);
+    if (versao < 2) {
+        QString nome, valor;
+        QChar oper;
+        f.Todos(nome, valor, oper);
+    }
+    f.Todos(j.Espacos);
+    if (versao >= 2)
+        f.Todos(j.restoDaPausa_);
 }

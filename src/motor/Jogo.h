@@ -249,7 +249,7 @@ private:
     friend struct TabelaTags;
     // The one list of the game's fields (CamposDoJogo.h) reaches the private ones too.
     template <typename F, typename J>
-    friend void CamposDoJogo(F& f, J& j);
+    friend void CamposDoJogo(F& f, J& j, int versao);
     // One step for the history: the moment before it when none is kept yet, and the moment
     // after it, however it ends. A rehearsal keeps none.
     class Passo {

@@ -35,7 +35,7 @@ struct DoMundo {
 template <typename F, typename J, typename M>
 void Campos(F& f, J& j, M& m)
 {
-    CamposDoJogo(f, j);
+    CamposDoJogo(f, j, VersaoDosCampos);
     for (auto* figura : {&j.Telao.imagem, &j.Buf.imagem, &j.Aber.imagem, &j.Painel, &j.Foto, &j.DadoAt, &j.DadoDf,
                          &j.MatDadAt, &j.MatDadDf, &j.Galeria})
         f.Figura(*figura);

@@ -15,6 +15,9 @@ namespace {
 
 // Bumped whenever the state's bytes change meaning, so an older state is refused, not misread.
 constexpr quint8 VersaoEstado = 4;
+// The one before: the engine's fields in their first list. Readers' games in the browser when the
+// server was upgraded go on, read with it.
+constexpr quint8 VersaoEstadoComEtiquetas = 3;
 
 } // namespace
 
@@ -34,11 +37,18 @@ std::optional<EstadoWeb> LeEstado(const QByteArray& bytes)
     quint8 versao = 0;
     EstadoWeb e;
     s >> versao;
-    if (versao != VersaoEstado)
+    if (versao != VersaoEstado && versao != VersaoEstadoComEtiquetas)
         return std::nullopt;
     s >> e.local >> e.impressao >> e.antes >> e.agora;
     if (s.status() != QDataStream::Ok || !s.atEnd() || e.agora.isEmpty())
         return std::nullopt;
+    if (versao == VersaoEstadoComEtiquetas) {
+        const std::optional<QByteArray> antes = BytesDeHoje(e.antes, 1), agora = BytesDeHoje(e.agora, 1);
+        if (!antes || !agora)
+            return std::nullopt;
+        e.antes = *antes;
+        e.agora = *agora;
+    }
     return e;
 }
 
