@@ -29,12 +29,6 @@ TEST(ServidorReal, OProgramaDoServidorLigaConversaEDesliga)
 
 namespace {
 
-// Runs the event loop for `ms`, as a pause of the test's own.
-void Pausa(int ms)
-{
-    Espera([] { return false; }, ms);
-}
-
 // The shipped server, started by the test, possibly under a lowered limit of descriptors.
 struct ServidorDeVerdade {
     QProcess processo;
@@ -87,10 +81,14 @@ TEST(ServidorReal, SemDescritoresRecusaComAvisoNaoGiraEVoltaAAtender)
         });
     };
     ASSERT_TRUE(Espera([&] { return recusados() >= 30; }));
+    // Until the first connection that never entered goes at its deadline, 3 s after it came, the
+    // server waits: a spinning one would use nearly all of those 300 ticks.
     const qint64 antes = servidor.Ticks();
-    Pausa(300);
-    EXPECT_LT(servidor.Ticks() - antes, 10); // a spinning server would use all 30 ticks
-    // The connections that never entered go at their deadline, and a newcomer is served.
+    ASSERT_TRUE(Espera([&] {
+        return std::any_of(parados.begin(), parados.end(), [](const auto& b) { return b->lido.contains("a tempo."); });
+    }));
+    EXPECT_LT(servidor.Ticks() - antes, 30);
+    // The others go at their deadline too, and a newcomer is served.
     ASSERT_TRUE(Espera([&] { return std::all_of(parados.begin(), parados.end(), [](const auto& b) { return b->Caiu(); }); }));
     Autor ana(QStringLiteral("ana"), servidor.porta);
     ana.Entra();

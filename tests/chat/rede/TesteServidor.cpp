@@ -1,6 +1,7 @@
 // The chat server with several real clients: the program's own room objects and raw sockets
 // that misbehave (never read, flood, send garbage or an endless frame).
 #include "chat/ClientesChat.h"
+#include "chat/RelogioDeTeste.h"
 #include "chat/servidor/ServidorChat.h"
 #include "motor/ArquivoLivro.h"
 #include <QSignalSpy>
@@ -17,14 +18,29 @@ ServidorChat::Limites LimitesDeTeste()
 struct Servidor : ::testing::Test {
     std::unique_ptr<ServidorChat> servidor;
     quint16 porta = 0;
+    std::shared_ptr<RelogioDeTeste> relogio; // the server's clock, in the tests that move it
 
-    void Sobe(ServidorChat::Limites limites = LimitesDeTeste())
+    void Sobe(ServidorChat::Limites limites = LimitesDeTeste(), std::shared_ptr<Relogio> tempo = RelogioDoSistema())
     {
-        servidor = std::make_unique<ServidorChat>(limites);
+        servidor = std::make_unique<ServidorChat>(limites, nullptr, std::move(tempo));
         ASSERT_TRUE(servidor->Escuta(QHostAddress::LocalHost, 0));
         porta = servidor->Porta();
     }
     void SetUp() override { Sobe(); }
+    void SobeComRelogioDeTeste(ServidorChat::Limites limites)
+    {
+        relogio = std::make_shared<RelogioDeTeste>();
+        Sobe(limites, relogio);
+    }
+    // Waits for `pronto` with the test's clock moved on by the list's period at each look, so the
+    // participant list goes out as it would in time.
+    bool EsperaComALista(const std::function<bool()>& pronto)
+    {
+        return Espera([&] {
+            relogio->Avanca(LimitesDeTeste().listaMs);
+            return pronto();
+        });
+    }
     // Two authors in the room, each seeing both in the list.
     void Entram(Autor& a, Autor& b)
     {
@@ -226,12 +242,6 @@ TEST_F(Servidor, AoDesligarTodosRecebemOff)
 
 namespace {
 
-// Runs the event loop for `ms`, as a pause of the test's own.
-void Pausa(int ms)
-{
-    Espera([] { return false; }, ms);
-}
-
 // A raw client of the program's kind: answers the offer and sends frames in envelopes.
 struct ComEnvelopes : Bruto {
     explicit ComEnvelopes(quint16 porta) : Bruto(porta)
@@ -247,12 +257,13 @@ TEST_F(Servidor, QuadrosAosPedacosComPausasChegamInteiros)
 {
     ServidorChat::Limites l = LimitesDeTeste();
     l.quietoMs = 1; // every pause below is a long one to the server
-    Sobe(l);
+    SobeComRelogioDeTeste(l);
     Autor bia(QStringLiteral("bia"), porta);
     bia.Entra();
     ComEnvelopes ana(porta);
     ana.Manda(Envelope("w2#ana|AAAAAAAA|slc:"));
-    ASSERT_TRUE(Espera([&] { return bia.Nicks().size() == 2; }));
+    ASSERT_TRUE(Espera([&] { return servidor->NaSala().size() == 2; }));
+    ASSERT_TRUE(EsperaComALista([&] { return bia.Nicks().size() == 2; }));
     // A book line of 4,000 characters and a chat line, in pieces of 1,400 bytes 30 ms apart,
     // one pause of 2 s among them.
     QByteArray linha;
@@ -262,9 +273,11 @@ TEST_F(Servidor, QuadrosAosPedacosComPausasChegamInteiros)
     const QByteArray cabeca = "w2#ana|AAAAAAAA|";
     const QByteArray fluxo = Envelope(cabeca + "clx:bia|tmj:1") + Envelope(cabeca + "clx:bia|lnj:0|" + linha) +
                              Envelope(cabeca + "clx:bia|fdj:") + Envelope(cabeca + "msg:olha w2#sys:falso aqui");
+    const qint64 antes = servidor->Recebidos();
     for (qsizetype i = 0, k = 0; i < fluxo.size(); i += 1400, ++k) {
         ana.Manda(fluxo.mid(i, 1400));
-        Pausa(k == 1 ? 2000 : 30);
+        ASSERT_TRUE(Espera([&] { return servidor->Recebidos() == antes + std::min(i + 1400, fluxo.size()); }));
+        relogio->Avanca(k == 1 ? 2000 : 30);
     }
     ASSERT_TRUE(Espera([&] { return !bia.sala.recepcao.recebidos.empty() && bia.Mostrou(QStringLiteral("olha w2#sys:falso aqui")); }));
     QTextDocument lido;
@@ -313,16 +326,21 @@ TEST_F(Servidor, QuemNaoEntraATempoCaiEOProgramaReconectaAoEntrar)
 {
     ServidorChat::Limites l = LimitesDeTeste();
     l.prazoEntradaMs = 100;
-    Sobe(l);
+    SobeComRelogioDeTeste(l);
     Bruto parado(porta);
-    ASSERT_TRUE(Espera([&] { return parado.Caiu(); }));
+    ASSERT_TRUE(Espera([&] { return servidor->Clientes() == 1; }));
+    relogio->Avanca(100);
+    ASSERT_TRUE(Espera([&] { return parado.Caiu() && servidor->Clientes() == 0; }));
     EXPECT_TRUE(parado.lido.contains("w/#stk:Desconectado: n\xE3o entrou no chat a tempo."));
     Autor ana(QStringLiteral("ana"), porta);
     ana.sala.AbreOficina();
+    ASSERT_TRUE(Espera([&] { return servidor->Clientes() == 1; }));
+    relogio->Avanca(100);
     ASSERT_TRUE(Espera([&] { return ana.sala.Stk == QStringLiteral("Desconectado!"); }));
     ana.sala.AlternaConexao();
-    ASSERT_TRUE(Espera([&] { return ana.Nicks() == QStringList{"ana"}; }));
-    Pausa(300); // in the room: the deadline no longer applies
+    ASSERT_TRUE(Espera([&] { return servidor->NaSala() == QList<QByteArray>{"ana"}; }));
+    ASSERT_TRUE(EsperaComALista([&] { return ana.Nicks() == QStringList{"ana"}; }));
+    relogio->Avanca(300); // in the room: the deadline no longer applies
     EXPECT_EQ(servidor->NaSala(), QList<QByteArray>{"ana"});
 }
 
@@ -394,12 +412,13 @@ TEST_F(Servidor, LivroGrandeEsperaQuemLeDevagarEmVezDeCortarQuemManda)
     PoeLinhas(ana.documento, linhas);
     ana.sala.Amigo = QStringLiteral("lento");
     ana.sala.MandaLivro();
-    // While the receiver reads nothing, the server holds little for it and cuts nobody.
+    // While the receiver reads nothing, the server holds the sender back, holds little for the
+    // receiver and cuts nobody.
     qint64 maior = 0;
-    Espera([&] {
+    ASSERT_TRUE(Espera([&] {
         maior = std::max(maior, servidor->SaidaPendente());
-        return false;
-    }, 1500);
+        return servidor->Retidos() == 1;
+    }));
     EXPECT_LE(maior, l.maxSaida);
     EXPECT_FALSE(lento.Caiu());
     EXPECT_EQ(ana.sala.Cli()->state(), QAbstractSocket::ConnectedState);
@@ -423,8 +442,10 @@ TEST_F(Servidor, LivroDemaisERecusadoEQuemSaiNoMeioEncerraOLivro)
     ASSERT_TRUE(Espera([&] { return ana.lido.contains("grande demais"); }));
     EXPECT_TRUE(ana.lido.contains("w/#stk:O livro para bia \xE9 grande demais para o chat (at\xE9 200000 linhas e 32 MiB); n\xE3o foi entregue."));
     // A sender that leaves in the middle: the receiver learns the book ended, incomplete.
-    ana.Manda("w2#ana|AAAAAAAA|clx:bia|tmj:3w2#ana|AAAAAAAA|clx:bia|lnj:0|a");
-    Pausa(100);
+    const QByteArray comeco = "w2#ana|AAAAAAAA|clx:bia|tmj:3w2#ana|AAAAAAAA|clx:bia|lnj:0|a";
+    const qint64 antes = servidor->Recebidos();
+    ana.Manda(comeco);
+    ASSERT_TRUE(Espera([&] { return servidor->Recebidos() == antes + comeco.size(); }));
     ana.socket.disconnectFromHost();
     ASSERT_TRUE(Espera([&] { return bia.Mostrou(QStringLiteral(">>> O jogo enviado por ana chegou incompleto; nada foi gravado.")); }));
     EXPECT_TRUE(bia.sala.recepcao.recebidos.empty());
