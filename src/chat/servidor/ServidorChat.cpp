@@ -146,7 +146,7 @@ bool ServidorChat::Balde::Gasta(double n, double porSegundo, double rajada, qint
 }
 
 ServidorChat::ServidorChat(Limites limites, QObject* pai, std::shared_ptr<Relogio> relogio)
-    : QObject(pai), lim_(limites), servidor_(new Ouvinte(this)), relogio_(std::move(relogio))
+    : QObject(pai), lim_(limites), relogio_(std::move(relogio)), servidor_(new Ouvinte(this))
 {
     servidor_->aceita = [this](qintptr descritor) { NovaConexao(descritor); };
     retomaAceite_ = relogio_->NovoAlarme([this] { servidor_->resumeAccepting(); });

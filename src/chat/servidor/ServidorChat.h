@@ -109,10 +109,10 @@ private:
     qint64 Agora() const { return relogio_->Agora(); }
 
     Limites lim_;
+    std::shared_ptr<Relogio> relogio_; // first in, last out: every alarm below is its
     Ouvinte* servidor_;
     std::vector<std::unique_ptr<Cliente>> clientes_; // in order of arrival
     QSet<QByteArray> senhas_;                        // login and password joined, as "tvd:" sends them
-    std::shared_ptr<Relogio> relogio_;
     std::unique_ptr<Alarme> ping_;
     std::unique_ptr<Alarme> lista_;
     std::unique_ptr<Alarme> retomaAceite_;
