@@ -13,6 +13,9 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // One name for every test executable, the one they shared when they were one: a title's room
+    // counts the program's name, and a folder's executable name would move it.
+    QApplication::setApplicationName(QStringLiteral("quelar_testes"));
     // What the program keeps in the user's folders (copies of unsaved text) goes to a test's own.
     QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);

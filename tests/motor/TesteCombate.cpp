@@ -1,12 +1,7 @@
 // Dice and fights: exchanges, opponents, death pages, helps, dice tests and the animation's pauses.
 #include "motor/FixtureLivro.h"
+#include "motor/LivroDeLuta.h"
 #include "motor/Erro.h"
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -14,31 +9,6 @@ using fixture_livro::Livro;
 using fixture_livro::Modo;
 
 namespace {
-
-// Choice 1 fights an unnamed opponent, choice 2 numbered opponent 1 of strength 3,
-// choice 3 is a dice test.
-QStringList LivroDeLuta(const QString& cabecalho, const QString& marcador = QStringLiteral("@000"))
-{
-    return {cabecalho,
-            marcador,
-            "Lute!",
-            "%Lutar :10",
-            "%Ogro :10,1,3",
-            "?Teste :40,41,42",
-            "",
-            "@010",
-            "Venceu.",
-            "/Volta :0",
-            "",
-            "@040",
-            "@041",
-            "@042",
-            "@950",
-            "Morreu o medico.",
-            "@999",
-            "Morreu.",
-            "@FIM"};
-}
 
 int Conta(const std::vector<int>& pausas, int ms)
 {
@@ -323,34 +293,6 @@ TEST(RolaDado, DoisDadosGiraODadoDeAtaque)
     EXPECT_EQ(j.Estado.FaceDf, 2);
     EXPECT_EQ(j.DadoAt, j.MatDadAt.copy(48, 0, 48, 35));
     EXPECT_EQ(j.DadoDf, j.MatDadDf.copy(96, 0, 48, 35));
-}
-
-// The play tool runs the same fight from its command line and prints the state.
-TEST(RoteiroLuta, NumeradoPeloRoteiro)
-{
-    QTemporaryDir pasta;
-    ASSERT_TRUE(pasta.isValid());
-    QFile livro(pasta.filePath("livro.txt"));
-    ASSERT_TRUE(livro.open(QIODevice::WriteOnly));
-    livro.write(ParaWindows1252(LivroDeLuta("/*<std1>").join("\r\n") + "\r\n"));
-    livro.close();
-
-    QProcess roteiro;
-    roteiro.start(QStringLiteral(QUELAR_ROTEIRO), {livro.fileName(), "--sorteios", "2,1,1", "rodar", "abrir",
-                                                    "escolha:2", "escolha:2", "escolha:2", "grava"});
-    ASSERT_TRUE(roteiro.waitForFinished(30000));
-    ASSERT_EQ(roteiro.exitCode(), 0) << roteiro.readAllStandardError().constData();
-    const QJsonObject saida = QJsonDocument::fromJson(roteiro.readAllStandardOutput()).object();
-    EXPECT_EQ(saida["Pagina"].toInt(), 10);
-    EXPECT_EQ(saida["ForcaOgro"].toArray()[0].toInt(), 0);
-    EXPECT_EQ(saida["sorteios"].toInt(), 3);
-    // Rolls of 7, 6 and 6 face changes, each between two pauses of 350 ms.
-    EXPECT_EQ(saida["pausas_ms"].toInt(), 6 * 350 + 408 + 336 + 336);
-    EXPECT_EQ(saida["variaveis"].toObject()["Label4"].toString(), QStringLiteral("6"));
-    EXPECT_TRUE(saida["erro"].isNull());
-    QFile salvo(pasta.filePath("jogo.rec"));
-    ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
-    EXPECT_EQ(salvo.readAll().count("\r\n"), 65);
 }
 
 } // namespace

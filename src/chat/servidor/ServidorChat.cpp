@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -82,6 +83,15 @@ private:
     qint64 n_ = 0;
 };
 
+// An alarm kept by a socket, so it goes with the socket.
+class AlarmeDoSocket : public QObject {
+public:
+    AlarmeDoSocket(QTcpSocket* s, std::unique_ptr<Alarme> alarme) : QObject(s), alarme_(std::move(alarme)) {}
+
+private:
+    std::unique_ptr<Alarme> alarme_;
+};
+
 } // namespace
 
 // Takes each accepted descriptor before Qt makes a socket of it, so the server can refuse it.
@@ -99,9 +109,9 @@ struct ServidorChat::Cliente {
     Pendente* saida; // what waits in the server to be written to it
     QString endereco;
     DivisorQuadros divisor;
-    QTimer quieto;
-    QTimer entrada; // the deadline to enter the room
-    QTimer fichas;  // a sender past its rate waits for this
+    std::unique_ptr<Alarme> quieto;
+    std::unique_ptr<Alarme> entrada; // the deadline to enter the room
+    std::unique_ptr<Alarme> fichas;  // a sender past its rate waits for this
     QByteArray nick;     // set when the client enters the room
     char versao = '2';   // the digit of its frames' "w?#"
     bool naSala = false;
@@ -135,21 +145,22 @@ bool ServidorChat::Balde::Gasta(double n, double porSegundo, double rajada, qint
     return fichas >= 0;
 }
 
-ServidorChat::ServidorChat(Limites limites, QObject* pai) : QObject(pai), lim_(limites), servidor_(new Ouvinte(this))
+ServidorChat::ServidorChat(Limites limites, QObject* pai, std::shared_ptr<Relogio> relogio)
+    : QObject(pai), lim_(limites), relogio_(std::move(relogio)), servidor_(new Ouvinte(this))
 {
-    relogio_.start();
     servidor_->aceita = [this](qintptr descritor) { NovaConexao(descritor); };
+    retomaAceite_ = relogio_->NovoAlarme([this] { servidor_->resumeAccepting(); });
     // Should the system refuse an accept all the same, accepting pauses and is tried again later.
     connect(servidor_, &QTcpServer::acceptError, this, [this] {
         servidor_->pauseAccepting();
-        retomaAceite_.start(lim_.retomaMs);
+        retomaAceite_->Arma(lim_.retomaMs);
     });
-    retomaAceite_.setSingleShot(true);
-    connect(&retomaAceite_, &QTimer::timeout, this, [this] { servidor_->resumeAccepting(); });
-    connect(&ping_, &QTimer::timeout, this, &ServidorChat::Pinga);
-    ping_.start(lim_.pingMs);
-    lista_.setSingleShot(true);
-    connect(&lista_, &QTimer::timeout, this, &ServidorChat::MandaLista);
+    ping_ = relogio_->NovoAlarme([this] {
+        ping_->Arma(lim_.pingMs);
+        Pinga();
+    });
+    ping_->Arma(lim_.pingMs);
+    lista_ = relogio_->NovoAlarme([this] { MandaLista(); });
 }
 
 ServidorChat::~ServidorChat()
@@ -198,7 +209,7 @@ void ServidorChat::NovaConexao(qintptr descritor)
     if (r.rlim_cur != RLIM_INFINITY && descritor + ReservaDescritores >= qintptr(r.rlim_cur)) {
         Recusa(descritor, ServidorCheio);
         servidor_->pauseAccepting();
-        retomaAceite_.start(lim_.retomaMs);
+        retomaAceite_->Arma(lim_.retomaMs);
         return;
     }
     if (encerrando_ || int(clientes_.size()) >= lim_.maxClientes) {
@@ -241,16 +252,13 @@ void ServidorChat::Adota(QTcpSocket* socket, const QString& origem)
     cli.bytes = {lim_.rajadaBytes, cli.ultimo};
     cli.falas = {lim_.rajadaFalas, cli.ultimo};
     cli.divisor.AceitaEnvelopes();
-    cli.quieto.setSingleShot(true);
-    connect(&cli.quieto, &QTimer::timeout, this, [this, &cli] { UltimoQuadro(cli, false); });
-    cli.entrada.setSingleShot(true);
-    connect(&cli.entrada, &QTimer::timeout, this, [this, &cli] {
+    cli.quieto = relogio_->NovoAlarme([this, &cli] { UltimoQuadro(cli, false); });
+    cli.entrada = relogio_->NovoAlarme([this, &cli] {
         if (!cli.entrou)
             Derruba(cli, Texto(QStringLiteral("Desconectado: não entrou no chat a tempo.")));
     });
-    cli.entrada.start(lim_.prazoEntradaMs);
-    cli.fichas.setSingleShot(true);
-    connect(&cli.fichas, &QTimer::timeout, this, [this, &cli] {
+    cli.entrada->Arma(lim_.prazoEntradaMs);
+    cli.fichas = relogio_->NovoAlarme([this, &cli] {
         cli.esperaFichas = false;
         Retoma(cli);
     });
@@ -270,6 +278,11 @@ void ServidorChat::Adota(QTcpSocket* socket, const QString& origem)
     Envia(cli, MontaMensagem(OfertaEnvelopes, {}));
 }
 
+int ServidorChat::Retidos() const
+{
+    return int(std::count_if(clientes_.begin(), clientes_.end(), [](const auto& c) { return c->esperaPor != nullptr; }));
+}
+
 bool ServidorChat::Pausado(const Cliente& c) const
 {
     return c.esperaFichas || c.esperaPor;
@@ -280,6 +293,7 @@ void ServidorChat::Le(Cliente& c)
     if (c.morto || Pausado(c))
         return;
     const QByteArray bytes = c.socket->readAll();
+    recebidos_ += bytes.size();
     std::vector<QByteArray> quadros;
     if (!c.divisor.Acrescenta(bytes, quadros)) {
         Derruba(c, Texto(QStringLiteral("Desconectado: mensagem grande demais.")));
@@ -291,13 +305,13 @@ void ServidorChat::Le(Cliente& c)
     // Past its burst a sender is read no faster than its rate: it waits, it is not cut off.
     if (!c.bytes.Gasta(double(bytes.size()), lim_.bytesPorSegundo, lim_.rajadaBytes, Agora())) {
         c.esperaFichas = true;
-        c.fichas.start(int(std::ceil(-c.bytes.fichas * 1000.0 / lim_.bytesPorSegundo)));
+        c.fichas->Arma(int(std::ceil(-c.bytes.fichas * 1000.0 / lim_.bytesPorSegundo)));
     }
     // While it waits its frame in progress is not complete: the quiet is ours, not its.
     if (Pausado(c))
-        c.quieto.stop();
+        c.quieto->Desarma();
     else if (c.divisor.Pendente())
-        c.quieto.start(lim_.quietoMs);
+        c.quieto->Arma(lim_.quietoMs);
 }
 
 void ServidorChat::Retoma(Cliente& c)
@@ -423,7 +437,7 @@ void ServidorChat::Entra(Cliente& c, const QByteArray& nick)
     c.nick = nick;
     c.naSala = true;
     c.entrou = true;
-    c.entrada.stop();
+    c.entrada->Desarma();
     Envia(c, MontaMensagem("sys", Texto(QStringLiteral("Bem-vindo ao chat dos autores, %1!").arg(Nick(nick)))));
     ATodos(MontaMensagem("avs", Texto(QStringLiteral("%1 entrou no chat.").arg(Nick(nick)))), true);
     Envia(c, MontaMensagem("stk", Texto(QStringLiteral("Você está no chat como %1").arg(Nick(nick)))));
@@ -585,8 +599,8 @@ void ServidorChat::ATodos(const QByteArray& mensagem, bool soNaSala)
 
 void ServidorChat::MudouLista()
 {
-    if (!lista_.isActive())
-        lista_.start(lim_.listaMs);
+    if (!lista_->Armado())
+        lista_->Arma(lim_.listaMs);
 }
 
 void ServidorChat::MandaLista()
@@ -626,9 +640,9 @@ void ServidorChat::Derruba(Cliente& c, const QByteArray& motivo)
     if (c.morto)
         return; // cut off while being told
     c.morto = true;
-    c.quieto.stop();
-    c.entrada.stop();
-    c.fichas.stop();
+    c.quieto->Desarma();
+    c.entrada->Desarma();
+    c.fichas->Desarma();
     c.socket->disconnect(this);
     // Taken out of the list once the handler that cut it has finished with the list.
     if (!recolher_) {
@@ -687,7 +701,9 @@ void ServidorChat::Fecha(QTcpSocket* s)
         --fechando_;
         VeSeAcabou();
     });
-    QTimer::singleShot(lim_.fechaMs, s, [s] { s->abort(); });
+    auto aborta = relogio_->NovoAlarme([s] { s->abort(); });
+    aborta->Arma(lim_.fechaMs);
+    new AlarmeDoSocket(s, std::move(aborta));
     s->disconnectFromHost();
 }
 
@@ -703,8 +719,8 @@ void ServidorChat::Encerra()
 {
     encerrando_ = true;
     servidor_->close();
-    ping_.stop();
-    retomaAceite_.stop();
+    ping_->Desarma();
+    retomaAceite_->Desarma();
     const QByteArray off = MontaMensagem("off", {});
     for (const auto& c : clientes_) {
         c->naSala = false; // nobody is told of the others leaving

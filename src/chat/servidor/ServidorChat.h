@@ -4,13 +4,12 @@
 // how a slow or hostile client is held back or cut off without harming the others.
 #pragma once
 #include "chat/RecepcaoLivros.h"
+#include "chat/servidor/Relogio.h"
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHash>
 #include <QObject>
 #include <QSet>
-#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -44,7 +43,8 @@ public:
         qint64 livroBytes = 32ll << 20;
     };
 
-    explicit ServidorChat(Limites limites, QObject* pai = nullptr);
+    // Its deadlines, quiet times and rates run on `relogio`, the system's unless a test gives its own.
+    explicit ServidorChat(Limites limites, QObject* pai = nullptr, std::shared_ptr<Relogio> relogio = RelogioDoSistema());
     ~ServidorChat() override;
 
     bool Escuta(const QHostAddress& endereco, quint16 porta);
@@ -59,6 +59,10 @@ public:
     QList<QByteArray> NaSala() const;
     // Bytes waiting in the server to be written, summed over every client.
     qint64 SaidaPendente() const { return *saidaTotal_; }
+    // Bytes taken from every client so far.
+    qint64 Recebidos() const { return recebidos_; }
+    // Senders of a book held back until its receiver reads.
+    int Retidos() const;
 
 signals:
     // Every client has gone after Encerra.
@@ -102,18 +106,19 @@ private:
     void MandaLista();
     void Pinga();
     Cliente* Acha(const QByteArray& nick);
-    qint64 Agora() const { return relogio_.elapsed(); }
+    qint64 Agora() const { return relogio_->Agora(); }
 
     Limites lim_;
+    std::shared_ptr<Relogio> relogio_; // first in, last out: every alarm below is its
     Ouvinte* servidor_;
     std::vector<std::unique_ptr<Cliente>> clientes_; // in order of arrival
     QSet<QByteArray> senhas_;                        // login and password joined, as "tvd:" sends them
-    QElapsedTimer relogio_;
-    QTimer ping_;
-    QTimer lista_;
-    QTimer retomaAceite_;
+    std::unique_ptr<Alarme> ping_;
+    std::unique_ptr<Alarme> lista_;
+    std::unique_ptr<Alarme> retomaAceite_;
     QHash<QString, int> porEndereco_;
     std::shared_ptr<qint64> saidaTotal_ = std::make_shared<qint64>(0);
+    qint64 recebidos_ = 0;
     bool retomar_ = false;
     bool recolher_ = false;
     int fechando_ = 0; // sockets closed but not yet gone

@@ -1,85 +1,12 @@
 // The chat server with several real clients: the program's own room objects and raw sockets
-// that misbehave (never read, flood, send garbage or an endless frame); and the shipped binary.
-#include "arquivos/Configuracao.h"
+// that misbehave (never read, flood, send garbage or an endless frame).
+#include "chat/ClientesChat.h"
+#include "chat/RelogioDeTeste.h"
 #include "chat/servidor/ServidorChat.h"
-#include "chat/Rede.h"
-#include "chat/SalaChat.h"
 #include "motor/ArquivoLivro.h"
-#include "motor/TextoLivro.h"
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTextDocument>
-#include <csignal>
-#include <gtest/gtest.h>
 
 namespace {
-
-// One author at the program: settings, editor text and the chat room object.
-struct Autor {
-    QTemporaryDir dir;
-    Configuracao campos;
-    QTextDocument documento;
-    TextoLivro livro{&documento};
-    SalaChat sala;
-    QStringList status; // every caption `Stk` took
-
-    Autor(const QString& nick, quint16 porta) : sala(campos, livro, dir.path() + QLatin1Char('/'))
-    {
-        campos.Nick = nick;
-        sala.Host = QStringLiteral("127.0.0.1");
-        sala.Porta = porta;
-        QObject::connect(&sala, &SalaChat::mudou, &sala, [this] {
-            if (status.isEmpty() || status.back() != sala.Stk)
-                status << sala.Stk;
-        });
-    }
-    void Entra()
-    {
-        sala.AbreOficina();
-        sala.AlternaConexao();
-    }
-    QStringList Nicks() const
-    {
-        QStringList n;
-        for (const Participante& p : sala.LstPar)
-            n << p.texto;
-        return n;
-    }
-    bool Mostrou(const QString& texto) const
-    {
-        return std::any_of(sala.Chat.begin(), sala.Chat.end(), [&](const LinhaChat& l) { return l.texto == texto; });
-    }
-    void Diz(const QString& texto)
-    {
-        sala.Digita = texto;
-        sala.EnviaDigitado();
-        sala.EsvaziaDigitacao();
-    }
-};
-
-// A raw client that writes frames by hand.
-struct Bruto {
-    QTcpSocket socket;
-    QByteArray lido;
-    explicit Bruto(quint16 porta, bool le = true)
-    {
-        if (le)
-            QObject::connect(&socket, &QIODevice::readyRead, &socket, [this] { lido += socket.readAll(); });
-        else
-            socket.setReadBufferSize(1); // takes nothing: the server's writes pile up
-        socket.connectToHost(QHostAddress::LocalHost, porta);
-        EXPECT_TRUE(socket.waitForConnected(10000));
-    }
-    void Manda(const QByteArray& bytes)
-    {
-        socket.write(bytes);
-        socket.flush();
-    }
-    bool Caiu() const { return socket.state() == QAbstractSocket::UnconnectedState; }
-};
 
 ServidorChat::Limites LimitesDeTeste()
 {
@@ -91,14 +18,29 @@ ServidorChat::Limites LimitesDeTeste()
 struct Servidor : ::testing::Test {
     std::unique_ptr<ServidorChat> servidor;
     quint16 porta = 0;
+    std::shared_ptr<RelogioDeTeste> relogio; // the server's clock, in the tests that move it
 
-    void Sobe(ServidorChat::Limites limites = LimitesDeTeste())
+    void Sobe(ServidorChat::Limites limites = LimitesDeTeste(), std::shared_ptr<Relogio> tempo = RelogioDoSistema())
     {
-        servidor = std::make_unique<ServidorChat>(limites);
+        servidor = std::make_unique<ServidorChat>(limites, nullptr, std::move(tempo));
         ASSERT_TRUE(servidor->Escuta(QHostAddress::LocalHost, 0));
         porta = servidor->Porta();
     }
     void SetUp() override { Sobe(); }
+    void SobeComRelogioDeTeste(ServidorChat::Limites limites)
+    {
+        relogio = std::make_shared<RelogioDeTeste>();
+        Sobe(limites, relogio);
+    }
+    // Waits for `pronto` with the test's clock moved on by the list's period at each look, so the
+    // participant list goes out as it would in time.
+    bool EsperaComALista(const std::function<bool()>& pronto)
+    {
+        return Espera([&] {
+            relogio->Avanca(LimitesDeTeste().listaMs);
+            return pronto();
+        });
+    }
     // Two authors in the room, each seeing both in the list.
     void Entram(Autor& a, Autor& b)
     {
@@ -298,34 +240,7 @@ TEST_F(Servidor, AoDesligarTodosRecebemOff)
     }
 }
 
-TEST(ServidorReal, OProgramaDoServidorLigaConversaEDesliga)
-{
-    QProcess processo;
-    processo.start(QStringLiteral(QUELAR_CHAT_SERVIDOR), {"--porta", "0", "--endereco", "127.0.0.1"});
-    ASSERT_TRUE(processo.waitForReadyRead(20000));
-    const QByteArray saida = processo.readLine();
-    const quint16 porta = quint16(saida.mid(saida.lastIndexOf(' ') + 1).trimmed().toUInt());
-    ASSERT_NE(porta, 0) << saida.toStdString();
-    Autor ana(QStringLiteral("ana"), porta), bia(QStringLiteral("bia"), porta);
-    ana.Entra();
-    bia.Entra();
-    ASSERT_TRUE(Espera([&] { return ana.Nicks().size() == 2; }));
-    bia.Diz(QStringLiteral("oi, ana"));
-    ASSERT_TRUE(Espera([&] { return ana.Mostrou(QStringLiteral("oi, ana")); }));
-    ::kill(pid_t(processo.processId()), SIGTERM);
-    ASSERT_TRUE(Espera([&] { return ana.status.contains(QStringLiteral("Servidor foi desligado")); }));
-    ASSERT_TRUE(Espera([&] { return processo.state() == QProcess::NotRunning; }));
-    EXPECT_EQ(processo.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(processo.exitCode(), 0);
-}
-
 namespace {
-
-// Runs the event loop for `ms`, as a pause of the test's own.
-void Pausa(int ms)
-{
-    Espera([] { return false; }, ms);
-}
 
 // A raw client of the program's kind: answers the offer and sends frames in envelopes.
 struct ComEnvelopes : Bruto {
@@ -342,12 +257,13 @@ TEST_F(Servidor, QuadrosAosPedacosComPausasChegamInteiros)
 {
     ServidorChat::Limites l = LimitesDeTeste();
     l.quietoMs = 1; // every pause below is a long one to the server
-    Sobe(l);
+    SobeComRelogioDeTeste(l);
     Autor bia(QStringLiteral("bia"), porta);
     bia.Entra();
     ComEnvelopes ana(porta);
     ana.Manda(Envelope("w2#ana|AAAAAAAA|slc:"));
-    ASSERT_TRUE(Espera([&] { return bia.Nicks().size() == 2; }));
+    ASSERT_TRUE(Espera([&] { return servidor->NaSala().size() == 2; }));
+    ASSERT_TRUE(EsperaComALista([&] { return bia.Nicks().size() == 2; }));
     // A book line of 4,000 characters and a chat line, in pieces of 1,400 bytes 30 ms apart,
     // one pause of 2 s among them.
     QByteArray linha;
@@ -357,9 +273,11 @@ TEST_F(Servidor, QuadrosAosPedacosComPausasChegamInteiros)
     const QByteArray cabeca = "w2#ana|AAAAAAAA|";
     const QByteArray fluxo = Envelope(cabeca + "clx:bia|tmj:1") + Envelope(cabeca + "clx:bia|lnj:0|" + linha) +
                              Envelope(cabeca + "clx:bia|fdj:") + Envelope(cabeca + "msg:olha w2#sys:falso aqui");
+    const qint64 antes = servidor->Recebidos();
     for (qsizetype i = 0, k = 0; i < fluxo.size(); i += 1400, ++k) {
         ana.Manda(fluxo.mid(i, 1400));
-        Pausa(k == 1 ? 2000 : 30);
+        ASSERT_TRUE(Espera([&] { return servidor->Recebidos() == antes + std::min(i + 1400, fluxo.size()); }));
+        relogio->Avanca(k == 1 ? 2000 : 30);
     }
     ASSERT_TRUE(Espera([&] { return !bia.sala.recepcao.recebidos.empty() && bia.Mostrou(QStringLiteral("olha w2#sys:falso aqui")); }));
     QTextDocument lido;
@@ -408,16 +326,21 @@ TEST_F(Servidor, QuemNaoEntraATempoCaiEOProgramaReconectaAoEntrar)
 {
     ServidorChat::Limites l = LimitesDeTeste();
     l.prazoEntradaMs = 100;
-    Sobe(l);
+    SobeComRelogioDeTeste(l);
     Bruto parado(porta);
-    ASSERT_TRUE(Espera([&] { return parado.Caiu(); }));
+    ASSERT_TRUE(Espera([&] { return servidor->Clientes() == 1; }));
+    relogio->Avanca(100);
+    ASSERT_TRUE(Espera([&] { return parado.Caiu() && servidor->Clientes() == 0; }));
     EXPECT_TRUE(parado.lido.contains("w/#stk:Desconectado: n\xE3o entrou no chat a tempo."));
     Autor ana(QStringLiteral("ana"), porta);
     ana.sala.AbreOficina();
+    ASSERT_TRUE(Espera([&] { return servidor->Clientes() == 1; }));
+    relogio->Avanca(100);
     ASSERT_TRUE(Espera([&] { return ana.sala.Stk == QStringLiteral("Desconectado!"); }));
     ana.sala.AlternaConexao();
-    ASSERT_TRUE(Espera([&] { return ana.Nicks() == QStringList{"ana"}; }));
-    Pausa(300); // in the room: the deadline no longer applies
+    ASSERT_TRUE(Espera([&] { return servidor->NaSala() == QList<QByteArray>{"ana"}; }));
+    ASSERT_TRUE(EsperaComALista([&] { return ana.Nicks() == QStringList{"ana"}; }));
+    relogio->Avanca(300); // in the room: the deadline no longer applies
     EXPECT_EQ(servidor->NaSala(), QList<QByteArray>{"ana"});
 }
 
@@ -489,12 +412,13 @@ TEST_F(Servidor, LivroGrandeEsperaQuemLeDevagarEmVezDeCortarQuemManda)
     PoeLinhas(ana.documento, linhas);
     ana.sala.Amigo = QStringLiteral("lento");
     ana.sala.MandaLivro();
-    // While the receiver reads nothing, the server holds little for it and cuts nobody.
+    // While the receiver reads nothing, the server holds the sender back, holds little for the
+    // receiver and cuts nobody.
     qint64 maior = 0;
-    Espera([&] {
+    ASSERT_TRUE(Espera([&] {
         maior = std::max(maior, servidor->SaidaPendente());
-        return false;
-    }, 1500);
+        return servidor->Retidos() == 1;
+    }));
     EXPECT_LE(maior, l.maxSaida);
     EXPECT_FALSE(lento.Caiu());
     EXPECT_EQ(ana.sala.Cli()->state(), QAbstractSocket::ConnectedState);
@@ -518,96 +442,11 @@ TEST_F(Servidor, LivroDemaisERecusadoEQuemSaiNoMeioEncerraOLivro)
     ASSERT_TRUE(Espera([&] { return ana.lido.contains("grande demais"); }));
     EXPECT_TRUE(ana.lido.contains("w/#stk:O livro para bia \xE9 grande demais para o chat (at\xE9 200000 linhas e 32 MiB); n\xE3o foi entregue."));
     // A sender that leaves in the middle: the receiver learns the book ended, incomplete.
-    ana.Manda("w2#ana|AAAAAAAA|clx:bia|tmj:3w2#ana|AAAAAAAA|clx:bia|lnj:0|a");
-    Pausa(100);
+    const QByteArray comeco = "w2#ana|AAAAAAAA|clx:bia|tmj:3w2#ana|AAAAAAAA|clx:bia|lnj:0|a";
+    const qint64 antes = servidor->Recebidos();
+    ana.Manda(comeco);
+    ASSERT_TRUE(Espera([&] { return servidor->Recebidos() == antes + comeco.size(); }));
     ana.socket.disconnectFromHost();
     ASSERT_TRUE(Espera([&] { return bia.Mostrou(QStringLiteral(">>> O jogo enviado por ana chegou incompleto; nada foi gravado.")); }));
     EXPECT_TRUE(bia.sala.recepcao.recebidos.empty());
-}
-
-namespace {
-
-// The shipped server, started by the test, possibly under a lowered limit of descriptors.
-struct ServidorDeVerdade {
-    QProcess processo;
-    quint16 porta = 0;
-    explicit ServidorDeVerdade(const QStringList& opcoes, const QString& descritores = {})
-    {
-        QStringList args = {"--porta", "0", "--endereco", "127.0.0.1"};
-        args += opcoes;
-        if (descritores.isEmpty())
-            processo.start(QStringLiteral(QUELAR_CHAT_SERVIDOR), args);
-        else
-            processo.start(QStringLiteral("prlimit"), QStringList{"--nofile=" + descritores, "--", QUELAR_CHAT_SERVIDOR} + args);
-        EXPECT_TRUE(processo.waitForReadyRead(20000));
-        const QByteArray saida = processo.readLine();
-        porta = quint16(saida.mid(saida.lastIndexOf(' ') + 1).trimmed().toUInt());
-        EXPECT_NE(porta, 0) << saida.toStdString();
-    }
-    ~ServidorDeVerdade()
-    {
-        ::kill(pid_t(processo.processId()), SIGTERM);
-        processo.waitForFinished(20000);
-    }
-    // Processor time used so far, in clock ticks.
-    qint64 Ticks() const
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(processo.processId()));
-        if (!stat.open(QIODevice::ReadOnly))
-            return 0;
-        const QList<QByteArray> campos = stat.readAll().split(')').last().split(' ');
-        return campos.value(12).toLongLong() + campos.value(13).toLongLong(); // utime, stime
-    }
-    QByteArray Limites() const
-    {
-        QFile f(QStringLiteral("/proc/%1/limits").arg(processo.processId()));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-};
-
-} // namespace
-
-TEST(ServidorReal, SemDescritoresRecusaComAvisoNaoGiraEVoltaAAtender)
-{
-    ServidorDeVerdade servidor({"--prazo-entrada", "3000", "--max-por-endereco", "1000"}, QStringLiteral("64:64"));
-    std::vector<std::unique_ptr<Bruto>> parados;
-    for (int i = 0; i < 100; ++i)
-        parados.push_back(std::make_unique<Bruto>(servidor.porta));
-    const auto recusados = [&] {
-        return std::count_if(parados.begin(), parados.end(), [](const auto& b) {
-            return b->Caiu() && b->lido == "w/#stk:O servidor est\xE1 cheio; tente mais tarde.";
-        });
-    };
-    ASSERT_TRUE(Espera([&] { return recusados() >= 30; }));
-    const qint64 antes = servidor.Ticks();
-    Pausa(300);
-    EXPECT_LT(servidor.Ticks() - antes, 10); // a spinning server would use all 30 ticks
-    // The connections that never entered go at their deadline, and a newcomer is served.
-    ASSERT_TRUE(Espera([&] { return std::all_of(parados.begin(), parados.end(), [](const auto& b) { return b->Caiu(); }); }));
-    Autor ana(QStringLiteral("ana"), servidor.porta);
-    ana.Entra();
-    ASSERT_TRUE(Espera([&] { return ana.Nicks() == QStringList{"ana"}; }));
-}
-
-TEST(ServidorReal, SobeOLimiteDeDescritoresENaoEncheORegistro)
-{
-    ServidorDeVerdade servidor({"--max-por-endereco", "1000"}, QStringLiteral("64:2048"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Max open files\\s+2048\\s+2048")).match(QString::fromLatin1(servidor.Limites())).hasMatch())
-        << servidor.Limites().toStdString();
-    // A hostile stream of clients that enter and close at once.
-    for (int i = 0; i < 60; ++i) {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, servidor.porta);
-        ASSERT_TRUE(s.waitForConnected(10000));
-        s.write("w2#x" + QByteArray::number(i) + "|AAAAAAAA|slc:");
-        s.flush();
-        if (i % 2)
-            s.abort();
-        else
-            s.disconnectFromHost();
-    }
-    Autor ana(QStringLiteral("ana"), servidor.porta);
-    ana.Entra();
-    ASSERT_TRUE(Espera([&] { return ana.Nicks() == QStringList{"ana"}; }));
-    EXPECT_LE(servidor.processo.readAllStandardError().count('\n'), 2);
 }
