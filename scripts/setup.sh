@@ -19,7 +19,7 @@ PACKAGES=(
   dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
   xvfb openbox xdotool x11-utils
   libcpp-httplib-dev libboost-dev libxxhash-dev libzstd-dev zlib1g-dev libzip-dev epubcheck poppler-utils qpdf libcrypt-dev apache2-utils wrk chromium chromium-driver python3-selenium
-  clang-format clang-tidy
+  clang-format clang-tidy lld
   nodejs
 )
 
