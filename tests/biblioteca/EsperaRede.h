@@ -1,34 +1,21 @@
 // Waiting, in the tests, for downloads and publishing that start and return at once: the event
 // loop runs until their end has arrived, as the window's would.
 #pragma once
+#include "Espera.h"
 #include "biblioteca/Biblioteca.h"
 #include "motor/Erro.h"
 #include "publicacao/EnvioLivro.h"
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QScopeGuard>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
 // How long a test waits for a transfer with a loopback server: a safety net only.
 inline constexpr int PrazoRede = 60000;
 
-// Runs the event loop until `pronto` holds, looking again after each turn; the time limit is
-// only a safety net. Unlike QTest::qWaitFor it never sleeps between turns, so a transfer's own
-// short quiet limit (a test lowers it to a few ms) sees the events as the program's loop would.
+// Runs the event loop until `pronto` holds, with the network's time limit.
 inline bool AteQue(const std::function<bool()>& pronto)
 {
-    QElapsedTimer relogio;
-    relogio.start();
-    QTimer despertador; // wakes the loop now and then to look at the clock
-    despertador.start(50);
-    while (!pronto()) {
-        if (relogio.elapsed() > PrazoRede)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    return Espera(pronto, PrazoRede);
 }
 
 // Runs an end step as the window's `Protege` would, keeping what it reported in `relato`.

@@ -1,28 +1,10 @@
 // Loopback servers for the chat's tests, and a wait that runs the event loop.
 #pragma once
 #include "chat/Protocolo.h"
+#include "Espera.h"
 #include "biblioteca/ServidorTeste.h"
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
-#include <functional>
-
-// Runs the event loop until `pronto` holds; the time limit is only a safety net.
-inline bool Espera(const std::function<bool()>& pronto, int ms = 20000)
-{
-    QElapsedTimer relogio;
-    relogio.start();
-    QTimer despertador; // wakes the wait now and then to look at the clock
-    despertador.start(20);
-    while (!pronto()) {
-        if (relogio.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
 
 // A server of one connection that keeps every byte it receives and writes what it is told.
 struct ServidorDeUmCliente {
