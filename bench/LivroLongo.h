@@ -3,8 +3,8 @@
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
 #include <QString>
-#include <QTextDocument>
 #include <QStringList>
+#include <QTextDocument>
 #include <algorithm>
 
 inline constexpr int Paginas = 1000;
@@ -12,9 +12,7 @@ inline constexpr int Paginas = 1000;
 // Roughly 60 characters of prose, varied by page and line so no two lines are alike.
 inline QString LinhaDeTexto(int pagina, int linha)
 {
-    return QStringLiteral("Na página %1, linha %2, o herói caminha pela estrada escura e fria.")
-        .arg(pagina)
-        .arg(linha);
+    return QStringLiteral("Na página %1, linha %2, o herói caminha pela estrada escura e fria.").arg(pagina).arg(linha);
 }
 
 // 1,000 pages of 25 lines each: marker, 19 text lines, a blank, three choices, a blank.

@@ -1,7 +1,7 @@
 // Speed of the author's workbench on the sample adventure: checking it, and playing it at random.
-#include "bench/RodaBench.h"
 #include "bancada/JogosAoAcaso.h"
 #include "bancada/Verificador.h"
+#include "bench/RodaBench.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
 #include <QGuiApplication>

@@ -6,8 +6,8 @@
 #include "principal/JanelaPrincipal.h"
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -154,9 +154,8 @@ void BM_Curl500ArquivosHttp10(benchmark::State& state)
     QFile lista(a.destino.filePath(QStringLiteral("curl500.cfg")));
     lista.open(QIODevice::WriteOnly);
     for (const QString& nome : Ambiente::NomesDoLivro())
-        lista.write(QStringLiteral("url = \"http://%1vorpek/bench/%2\"\noutput = \"%3/%2\"\n")
-                        .arg(a.base, nome, pasta)
-                        .toLatin1());
+        lista.write(
+            QStringLiteral("url = \"http://%1vorpek/bench/%2\"\noutput = \"%3/%2\"\n").arg(a.base, nome, pasta).toLatin1());
     lista.close();
     for (auto _ : state)
         Curl({QStringLiteral("-s"), QStringLiteral("-0"), QStringLiteral("-K"), lista.fileName()});

@@ -3,10 +3,10 @@
 // second. The server runs in a thread of its own, as it would in a process of its own.
 #include "arquivos/Configuracao.h"
 #include "bench/RodaBench.h"
-#include "chat/servidor/ServidorChat.h"
+#include "chat/Rede.h"
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
-#include "chat/Rede.h"
+#include "chat/servidor/ServidorChat.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
 #include <QApplication>
@@ -108,10 +108,7 @@ struct Cliente {
                 chegou = double(relogio->nsecsElapsed()) / 1e6;
         });
     }
-    void Manda(const QByteArray& carga)
-    {
-        socket.write(envelopes ? Envelope(cabeca + carga) : cabeca + carga);
-    }
+    void Manda(const QByteArray& carga) { socket.write(envelopes ? Envelope(cabeca + carga) : cabeca + carga); }
 };
 
 void AumentaArquivosAbertos()
@@ -141,15 +138,18 @@ void BM_MensagemParaDoisMilClientes(benchmark::State& state)
             c->socket.connectToHost(QHostAddress::LocalHost, servidor.porta);
             clientes.push_back(std::move(c));
         }
-        Espera([&] {
-            return std::all_of(clientes.begin() + qsizetype(inicio), clientes.end(),
-                               [](const auto& c) { return c->socket.state() == QAbstractSocket::ConnectedState; });
-        }, PrazoLongo);
+        Espera(
+            [&] {
+                return std::all_of(clientes.begin() + qsizetype(inicio), clientes.end(),
+                                   [](const auto& c) { return c->socket.state() == QAbstractSocket::ConnectedState; });
+            },
+            PrazoLongo);
         for (size_t k = inicio; k < clientes.size(); ++k)
             clientes[k]->Manda("slc:");
     }
     // Everyone is in once the last one's welcome arrived and the lists stopped coming.
-    Espera([&] { return std::all_of(clientes.begin(), clientes.end(), [](const auto& c) { return c->chegou >= 0; }); }, PrazoLongo);
+    Espera([&] { return std::all_of(clientes.begin(), clientes.end(), [](const auto& c) { return c->chegou >= 0; }); },
+           PrazoLongo);
     Espera([&] { return false; }, 2000);
 
     std::vector<double> latencias;
@@ -162,7 +162,8 @@ void BM_MensagemParaDoisMilClientes(benchmark::State& state)
         }
         const double inicio = double(relogio.nsecsElapsed()) / 1e6;
         clientes[0]->Manda("msg:" + ficha);
-        Espera([&] { return std::all_of(clientes.begin(), clientes.end(), [](const auto& c) { return c->chegou >= 0; }); }, PrazoLongo);
+        Espera([&] { return std::all_of(clientes.begin(), clientes.end(), [](const auto& c) { return c->chegou >= 0; }); },
+               PrazoLongo);
         double pior = 0;
         for (const auto& c : clientes) {
             latencias.push_back(c->chegou - inicio);
@@ -287,9 +288,8 @@ void BM_PainelMilMensagensPorSegundo(benchmark::State& state)
         pagina.resize(780, 425);
         pagina.show();
         int mostradas = 0;
-        QObject::connect(&sala, &SalaChat::linhaNova, &sala, [&](const LinhaChat& l) {
-            mostradas += l.texto.startsWith(QLatin1String("mensagem"));
-        });
+        QObject::connect(&sala, &SalaChat::linhaNova, &sala,
+                         [&](const LinhaChat& l) { mostradas += l.texto.startsWith(QLatin1String("mensagem")); });
         QElapsedTimer relogio;
         qint64 ultimo = 0, maiorParada = 0;
         QTimer batida;

@@ -6,9 +6,9 @@
 #include "editor/janelas/Coloracao.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/RevisaoAoVivo.h"
-#include <QEventLoop>
 #include "motor/ArquivoLivro.h"
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -28,8 +28,8 @@ const char* Nome(int64_t seguem)
 // The editor page on its own, shown, with `seguem` following the text.
 struct Editor {
     std::unique_ptr<QTextDocument> documento = PaginaEditor::NovoDocumento();
-    PaginaEditor pagina{nullptr, documento.get(), QImage(25, 21, QImage::Format_RGB32),
-                        QImage(25, 21, QImage::Format_RGB32), Qt::gray};
+    PaginaEditor pagina{nullptr, documento.get(), QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32),
+                        Qt::gray};
     const int64_t seguem;
 
     explicit Editor(int64_t s) : seguem(s)

@@ -1,7 +1,7 @@
 // Speed of the book's map: checking a 1,000-page book and laying its map out with Graphviz.
-#include "bench/RodaBench.h"
-#include "bench/LivroLongo.h"
 #include "bancada/grafo/DesenhoMapa.h"
+#include "bench/LivroLongo.h"
+#include "bench/RodaBench.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
 #include <QDir>
@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
 
 void VerificaLivroLongo(benchmark::State& estado)
 {

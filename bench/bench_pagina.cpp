@@ -1,7 +1,7 @@
 // Speed of presenting a page far down a long book, of drawing one justified line, and of a
 // step taken, taken back and taken again.
-#include "bench/RodaBench.h"
 #include "bench/LivroLongo.h"
+#include "bench/RodaBench.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Jogo.h"
 #include "motor/MundoGravador.h"
@@ -100,8 +100,7 @@ void DesenhaLinhaJustificada(benchmark::State& estado)
     Cenario c;
     c.jogo.Estado.Alinha = Alinhamento::Justificado;
     // 80 characters, 13 spaces.
-    const QString linha =
-        QStringLiteral("O velho mago ergueu o cajado e a luz azul encheu a sala de sombras dançantes ali");
+    const QString linha = QStringLiteral("O velho mago ergueu o cajado e a luz azul encheu a sala de sombras dançantes ali");
     for (auto _ : estado) {
         c.jogo.Estado.LinhaAtual = linha;
         c.jogo.Estado.CanetaY = c.jogo.Estado.MargemSup;

@@ -56,15 +56,26 @@ void RodaComando(benchmark::State& estado, const QStringList& opcoes, bool frio 
     }
 }
 
-void VerificaComando(benchmark::State& estado) { RodaComando(estado, {}); }
-void OrtografiaComando(benchmark::State& estado) { RodaComando(estado, {QStringLiteral("--ortografia")}); }
-void OrtografiaComandoSemRespostas(benchmark::State& estado) { RodaComando(estado, {QStringLiteral("--ortografia")}, true); }
-void ContagemComando(benchmark::State& estado) { RodaComando(estado, {QStringLiteral("--contagem")}); }
+void VerificaComando(benchmark::State& estado)
+{
+    RodaComando(estado, {});
+}
+void OrtografiaComando(benchmark::State& estado)
+{
+    RodaComando(estado, {QStringLiteral("--ortografia")});
+}
+void OrtografiaComandoSemRespostas(benchmark::State& estado)
+{
+    RodaComando(estado, {QStringLiteral("--ortografia")}, true);
+}
+void ContagemComando(benchmark::State& estado)
+{
+    RodaComando(estado, {QStringLiteral("--contagem")});
+}
 BENCHMARK(VerificaComando)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OrtografiaComando)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OrtografiaComandoSemRespostas)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ContagemComando)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 
 void ContaLongo(benchmark::State& estado)
 {

@@ -74,7 +74,8 @@ void UmTesteDeDados(benchmark::State& state)
 {
     QByteArray estado = EstadoPagina0();
     for (const char* k : {"escolha:2", "escolha:1", "escolha:2", "escolha:2", "escolha:1"})
-        estado = Estado(UmLeitor().Atende(Pedido{"POST", Livro, {{QStringLiteral("acao"), k}, {QStringLiteral("estado"), estado}}}));
+        estado = Estado(
+            UmLeitor().Atende(Pedido{"POST", Livro, {{QStringLiteral("acao"), k}, {QStringLiteral("estado"), estado}}}));
     const Pedido p{"POST", Livro, {{QStringLiteral("acao"), "escolha:1"}, {QStringLiteral("estado"), estado}}};
     size_t bytes = 0;
     for (auto _ : state)
@@ -88,8 +89,8 @@ void EscolhasDaCarga(benchmark::State& state)
 {
     std::vector<Pedido> pedidos;
     QByteArray estado = EstadoPagina0();
-    for (const char* k : {"escolha:2", "escolha:1", "escolha:2", "escolha:1", "escolha:1", "escolha:1", "escolha:1",
-                          "escolha:1", "escolha:1", "escolha:1"}) {
+    for (const char* k : {"escolha:2", "escolha:1", "escolha:2", "escolha:1", "escolha:1", "escolha:1", "escolha:1", "escolha:1",
+                          "escolha:1", "escolha:1"}) {
         pedidos.push_back(Pedido{"POST", Livro, {{QStringLiteral("acao"), k}, {QStringLiteral("estado"), estado}}});
         estado = Estado(UmLeitor().Atende(pedidos.back()));
     }
@@ -118,7 +119,8 @@ Pedido PedidoDaTela()
 {
     const QJsonObject r = QJsonDocument::fromJson(UmLeitor().Atende(PedidoDeEscolha()).corpo).object();
     const QUrlQuery q(QUrl(r.value("tela").toString()));
-    return Pedido{"POST", Livro,
+    return Pedido{"POST",
+                  Livro,
                   {{QStringLiteral("tela"), q.queryItemValue(QStringLiteral("tela")).toLatin1()},
                    {QStringLiteral("estado"), r.value("estado").toString().toLatin1()}}};
 }
@@ -164,8 +166,8 @@ struct Servidores {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUELAR_WEB"), QStringLiteral("/nenhum")); // the static file only
         nginx.setProcessEnvironment(env);
-        nginx.start(QStringLiteral("bash"), {QStringLiteral(QUELAR_FONTE "/scripts/biblioteca.sh"),
-                                             QString::number(portaNginx), estatico.path()});
+        nginx.start(QStringLiteral("bash"),
+                    {QStringLiteral(QUELAR_FONTE "/scripts/biblioteca.sh"), QString::number(portaNginx), estatico.path()});
         QByteArray saida;
         while (!saida.contains("Biblioteca pronta") && nginx.waitForReadyRead(20000))
             saida += nginx.readAllStandardOutput();

@@ -1,8 +1,8 @@
 // Fuzz target: any bytes as a list from the library server (catalogue, information file,
 // "fotos.txt"): every line read as an entry, as a local file name and as a sheet name, and
 // every book name checked against the program's own names.
-#include "fuzz/Alvo.h"
 #include "biblioteca/Biblioteca.h"
+#include "fuzz/Alvo.h"
 #include "motor/ArquivoLivro.h"
 #include <QDir>
 #include <algorithm>
@@ -27,8 +27,7 @@ void ConfereFolha(const QString& nome)
         return;
     const QString base = QStringLiteral("/pasta/");
     const QString minusculo = nome.toLower();
-    if (!NomeLocalSeguro(nome) || nome.contains(u'/') || NomeDoPrograma(nome) ||
-        QDir::cleanPath(base + nome) != base + nome ||
+    if (!NomeLocalSeguro(nome) || nome.contains(u'/') || NomeDoPrograma(nome) || QDir::cleanPath(base + nome) != base + nome ||
         !(minusculo.endsWith(QStringLiteral(".bmp")) || minusculo.endsWith(QStringLiteral(".jpg")) ||
           minusculo.endsWith(QStringLiteral(".jpeg"))))
         __builtin_trap();
@@ -39,8 +38,7 @@ void ConfereFolha(const QString& nome)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
     PreparaAplicacao();
-    const QStringList linhas =
-        DivideLinhas(DeWindows1252(QByteArray(reinterpret_cast<const char*>(dados), qsizetype(tamanho))));
+    const QStringList linhas = DivideLinhas(DeWindows1252(QByteArray(reinterpret_cast<const char*>(dados), qsizetype(tamanho))));
     for (const ItemContorno& item : LeContorno(linhas).itens)
         if (const std::optional<LocalLivro> local = LocalDoItem(item.texto)) {
             if (local->nome.contains(u'/') || local->pasta.size() + local->nome.size() > 100)

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     const Resposta r = leitor.Atende(p);
     // Only the reader's own files and the files a catalogue book lists may come back whole.
     if (r.status == 200 && !p.caminho.isEmpty() && !p.caminho.startsWith(QLatin1String("_quelar/")) &&
-        !p.caminho.startsWith(QLatin1String("exemplos/caverna/caverna")) && !p.caminho.startsWith(QLatin1String("livros/farol/farol")))
+        !p.caminho.startsWith(QLatin1String("exemplos/caverna/caverna")) &&
+        !p.caminho.startsWith(QLatin1String("livros/farol/farol")))
         __builtin_trap();
     return 0;
 }

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 
     const std::vector<MensagemServidor> inteiras = Mensagens({{fluxo, 0}}, envelopes, sala.SilencioMs);
     const std::vector<MensagemServidor> cortadas = Mensagens(pedacos, envelopes, sala.SilencioMs);
-    if (fluxo.size() < LeitorMensagens::LimiteMensagem && !(envelopes ? Iguais(cortadas, inteiras) : SoCortes(cortadas, inteiras)))
+    if (fluxo.size() < LeitorMensagens::LimiteMensagem &&
+        !(envelopes ? Iguais(cortadas, inteiras) : SoCortes(cortadas, inteiras)))
         __builtin_trap();
     // Read whole, nothing is cut.
     if (std::any_of(inteiras.begin(), inteiras.end(), [](const MensagemServidor& m) { return m.cortada; }))

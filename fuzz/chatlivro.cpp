@@ -1,6 +1,7 @@
 // Fuzz target: the book traffic of a hostile room through the reception of books, one event a
 // line: "l" a participant list, "a" a room notice, "t" time passing, "r" the data of a "clx"
-// message the reader found cut, anything else the data of a "clx" message. The first four bytes pick small limits, so that every cap is met.
+// message the reader found cut, anything else the data of a "clx" message. The first four bytes pick small limits, so that every
+// cap is met.
 #include "chat/RecepcaoLivros.h"
 #include "fuzz/Alvo.h"
 #include "motor/ArquivoLivro.h"

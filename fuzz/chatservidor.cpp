@@ -3,9 +3,9 @@
 // room to take what is relayed; and the frame splitter alone. With envelopes (mode bit 1) the
 // pauses change no frame; without them a pause may end a frame early, never make one up.
 #include "arquivos/Configuracao.h"
-#include "chat/servidor/ServidorChat.h"
 #include "chat/Protocolo.h"
 #include "chat/SalaChat.h"
+#include "chat/servidor/ServidorChat.h"
 #include "fuzz/Alvo.h"
 #include "motor/TextoLivro.h"
 #include <QDeadlineTimer>
@@ -96,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     const QByteArray fluxo = inicio + entrada.fluxo.toByteArray();
     const std::vector<Pedaco> pedacos = Pedacos(entrada.controles, fluxo);
     std::vector<QByteArray> inteiros, cortados;
-    if (Quadros({{fluxo, 0}}, inteiros) && Quadros(pedacos, cortados) && !(envelopes ? cortados == inteiros : SoCortes(cortados, inteiros)))
+    if (Quadros({{fluxo, 0}}, inteiros) && Quadros(pedacos, cortados) &&
+        !(envelopes ? cortados == inteiros : SoCortes(cortados, inteiros)))
         __builtin_trap();
 
     static Sala sala;

@@ -2,8 +2,8 @@
 // within their bounds and go back and forth through JSON unchanged; a refused input yields no
 // field; the information page made from them holds no markup of theirs (every "<" is the page's
 // own or a line break's).
-#include "fuzz/Alvo.h"
 #include "publicacao/DadosPublicacao.h"
+#include "fuzz/Alvo.h"
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)

@@ -21,7 +21,9 @@ void ConfereColoracao(const QStringList& linhas)
 {
     for (const QString& linha : linhas) {
         const LinhaColorida c = LeLinhaColorida(linha);
-        const auto dentro = [&](int inicio, int tamanho) { return inicio >= 0 && tamanho >= 0 && inicio + tamanho <= linha.size(); };
+        const auto dentro = [&](int inicio, int tamanho) {
+            return inicio >= 0 && tamanho >= 0 && inicio + tamanho <= linha.size();
+        };
         for (const TagColorida& t : c.tags)
             if (!dentro(t.inicio, t.tamanho))
                 std::abort();

@@ -5,10 +5,10 @@
 // of the book.
 #include "fuzz/LeitorAlvo.h"
 #include "motor/ArquivoLivro.h"
-#include "web/Partida.h"
-#include "web/EstadoEmBytes.h"
-#include "web/Selo.h"
 #include "motor/Erro.h"
+#include "web/EstadoEmBytes.h"
+#include "web/Partida.h"
+#include "web/Selo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
@@ -17,9 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     AbreSelo(QString::fromLatin1(bytes), ChaveFuzz);
     // Behind the seal, the opener of its compressed bytes, as if a key had leaked.
     Descomprime(bytes);
-    leitor.Atende(Pedido{"POST", QStringLiteral("exemplos/caverna/caverna"),
+    leitor.Atende(Pedido{"POST",
+                         QStringLiteral("exemplos/caverna/caverna"),
                          {{QStringLiteral("acao"), "escolha:1"}, {QStringLiteral("estado"), bytes}}});
-    leitor.Atende(Pedido{"POST", QStringLiteral("exemplos/caverna/caverna"),
+    leitor.Atende(Pedido{"POST",
+                         QStringLiteral("exemplos/caverna/caverna"),
                          {{QStringLiteral("tela"), bytes.left(22)}, {QStringLiteral("estado"), bytes}}});
     // Behind the seal: bytes only this server writes, read as if a key had leaked.
     if (const std::optional<EstadoWeb> e = LeEstado(bytes)) {
@@ -27,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
         EstadoWeb outra = *e;
         outra.local = QStringLiteral("exemplos/caverna/caverna");
         outra.impressao = "outra";
-        leitor.Atende(Pedido{"POST", outra.local,
-                             {{QStringLiteral("acao"), "continua"}, {QStringLiteral("estado"), Sela(EscreveEstado(outra), ChaveFuzz).toLatin1()}}});
+        leitor.Atende(Pedido{"POST",
+                             outra.local,
+                             {{QStringLiteral("acao"), "continua"},
+                              {QStringLiteral("estado"), Sela(EscreveEstado(outra), ChaveFuzz).toLatin1()}}});
         QTextDocument documento;
         PoeLinhas(documento, {QStringLiteral("@000"), QStringLiteral("x"), QStringLiteral("/a :0"), QStringLiteral("@FIM")});
         TextoLivro texto(&documento);

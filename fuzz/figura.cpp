@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as a book's picture, read as a JPEG and as a bitmap.
 #include "fuzz/Alvo.h"
-#include "motor/Figuras.h"
 #include "motor/Erro.h"
+#include "motor/Figuras.h"
 #include <QBuffer>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)

@@ -1,8 +1,8 @@
 // Fuzz target: any bytes as a list file read within a byte limit (the first byte sets it: 255
 // is the program's own, so the line limit is reached too), as the catalogue, an information
 // file and "fotos.txt" are read.
-#include "fuzz/Alvo.h"
 #include "biblioteca/Biblioteca.h"
+#include "fuzz/Alvo.h"
 #include "motor/ArquivoLivro.h"
 #include <QBuffer>
 

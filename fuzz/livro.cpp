@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     Jogo jogo(texto, mundo);
     jogo.DirJogo = QDir::tempPath() + QStringLiteral("/quelar-fuzz-inexistente/");
     const std::function<void()> acoes[] = {
-        [&] { jogo.RodaLivro(); }, [&] { jogo.ComecaJogo(); },     [&] { jogo.Escolhe(1); },
-        [&] { jogo.Escolhe(2); },         [&] { jogo.Escolhe(3); },      [&] { jogo.Escolhe(4); },
-        [&] { jogo.TrocaPersonagem(); },        [&] { jogo.Escolhe(1); },      [&] { jogo.MostraPaginaDaLinha(int(tamanho % 64)); },
+        [&] { jogo.RodaLivro(); },       [&] { jogo.ComecaJogo(); }, [&] { jogo.Escolhe(1); },
+        [&] { jogo.Escolhe(2); },        [&] { jogo.Escolhe(3); },   [&] { jogo.Escolhe(4); },
+        [&] { jogo.TrocaPersonagem(); }, [&] { jogo.Escolhe(1); },   [&] { jogo.MostraPaginaDaLinha(int(tamanho % 64)); },
         [&] { jogo.VoltaAoEditor(); },
     };
     for (const auto& acao : acoes) {

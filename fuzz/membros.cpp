@@ -1,8 +1,8 @@
 // Fuzz target: any bytes as a members file. A file read holds only well-formed bcrypt entries
 // and names the costliest for an unknown login; a refused one holds none. No password is
 // checked: an input's cost could take years.
-#include "fuzz/Alvo.h"
 #include "publicacao/Membros.h"
+#include "fuzz/Alvo.h"
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)

@@ -2,8 +2,8 @@
 // page. A file read gives each page one section and each section one page, page 0 only section 1;
 // written again it reads back the same; numbering a made-up book with those numbers kept keeps
 // every one and gives every page a section no other page has.
-#include "edicao/MontaEdicao.h"
 #include "edicao/Numeracao.h"
+#include "edicao/MontaEdicao.h"
 #include "fuzz/Alvo.h"
 #include <cstdlib>
 #include <set>
@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
         paginas.insert(pagina);
     grafo.paginas = QList<int>(paginas.begin(), paginas.end());
     for (qsizetype i = 0; i < grafo.paginas.size(); ++i)
-        grafo.destinos[grafo.paginas[i]] = {grafo.paginas[(i + 1) % grafo.paginas.size()], grafo.paginas[(i + 2) % grafo.paginas.size()]};
+        grafo.destinos[grafo.paginas[i]] = {grafo.paginas[(i + 1) % grafo.paginas.size()],
+                                            grafo.paginas[(i + 2) % grafo.paginas.size()]};
     const Numeracao n = Numera(grafo, a.secoes, uint32_t(tamanho));
     std::set<int> dadas;
     for (int p : grafo.paginas) {

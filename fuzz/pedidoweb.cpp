@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     });
     std::thread le([fd = par[0]] {
         char resposta[65536];
-        while (::recv(fd, resposta, sizeof resposta, 0) > 0) {
-        }
+        while (::recv(fd, resposta, sizeof resposta, 0) > 0) {}
     });
     servidor.AtendeConexao(par[1]);
     escreve.join();

@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as the head of an HTTP response, fed whole and in pieces, and to the
 // reader that reads error answers too; what follows a head as the server's words.
-#include "fuzz/Alvo.h"
 #include "biblioteca/Http.h"
+#include "fuzz/Alvo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as a book's information page read as text (TextoDoHtml).
-#include "fuzz/Alvo.h"
 #include "web/TextoHtml.h"
+#include "fuzz/Alvo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {

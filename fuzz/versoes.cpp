@@ -2,9 +2,9 @@
 // it. The input's first line is a file name of the folder; the rest, cut at its first zero byte,
 // is an old version's bytes and the next one's. The name's counts must be what it says, the line
 // diff must rebuild the new lines from the old, and no word count may be negative.
+#include "editor/Versoes.h"
 #include "editor/Diferenca.h"
 #include "editor/Edicoes.h"
-#include "editor/Versoes.h"
 #include "fuzz/Alvo.h"
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
 // Book folders: the new-book template and loading a book with its album and dice strips.
 #include "arquivos/PastaJogo.h"
-#include "motor/Figuras.h"
+#include "arte/Padroes.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
+#include "motor/Figuras.h"
 #include "motor/Jogo.h"
-#include "arte/Padroes.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QTextDocument>

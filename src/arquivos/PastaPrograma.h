@@ -17,5 +17,4 @@ QString PastaDadosInstalados(const QString& dirExecutavel);
 // The program's folder for an executable in `dirExecutavel` (ending in a separator): that very
 // folder when `gravavel` says so, exactly as a program run from its build folder; otherwise the
 // user's folder, created with a copy of the installed e-book and samples when it does not exist.
-QString PastaPrograma(const QString& dirExecutavel,
-                      const std::function<bool(const QString&)>& gravavel = PastaGravavel);
+QString PastaPrograma(const QString& dirExecutavel, const std::function<bool(const QString&)>& gravavel = PastaGravavel);

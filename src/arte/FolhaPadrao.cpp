@@ -27,11 +27,26 @@ void Preenche(QPainter& p, const QPainterPath& c, int cor, int contorno, qreal e
     p.drawPath(c);
 }
 
-
 // --- Portraits: 37 x 46 logical pixels, greys only -------------------------------------------
 
-enum class Cabelo { Careca, Curto, Longo, Crespo, Moicano, Coque, Capuz, Chapeu, Elmo, Coroa, Trancas, Bandana,
-                    Pontudo, Cartola, Franja, Calvo };
+enum class Cabelo {
+    Careca,
+    Curto,
+    Longo,
+    Crespo,
+    Moicano,
+    Coque,
+    Capuz,
+    Chapeu,
+    Elmo,
+    Coroa,
+    Trancas,
+    Bandana,
+    Pontudo,
+    Cartola,
+    Franja,
+    Calvo
+};
 enum class Barba { Nenhuma, Bigode, Cheia, Cavanhaque };
 enum class Olhos { Abertos, Oculos, Tapa, Fechados };
 enum class Roupa { Gola, Armadura, Manto, Colar, Gravata };
@@ -100,17 +115,14 @@ void CabeloAtras(QPainter& p, const Retrato& r)
                 p.drawLine(QPointF(x + 0.4, y), QPointF(x + 3.1, y + 1.2));
         }
         break;
-    case Cabelo::Capuz:
-        Preenche(p, Elipse(6, 5, 25, 34), r.fundo > 128 ? 70 : 150, 20);
-        break;
+    case Cabelo::Capuz: Preenche(p, Elipse(6, 5, 25, 34), r.fundo > 128 ? 70 : 150, 20); break;
     case Cabelo::Crespo:
         for (int i = 0; i < 11; ++i) {
             const qreal a = 3.14159 * (0.95 + i * 0.11);
             Preenche(p, Elipse(18.5 + 10 * std::cos(a) - 4, 17 + 10 * std::sin(a) - 4, 8, 8), r.tom, sombra, 0.4);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -219,8 +231,7 @@ void Pelos(QPainter& p, const Retrato& r)
 {
     const int sombra = std::max(0, r.tom - 40);
     switch (r.barba) {
-    case Barba::Nenhuma:
-        break;
+    case Barba::Nenhuma: break;
     case Barba::Bigode: {
         QPainterPath b;
         b.moveTo(18.5, 22.4);
@@ -242,9 +253,7 @@ void Pelos(QPainter& p, const Retrato& r)
         p.drawLine(QPointF(16.8, 24.2), QPointF(20.2, 24.2));
         break;
     }
-    case Barba::Cavanhaque:
-        Preenche(p, Poligono({{16.5, 26}, {20.5, 26}, {18.5, 30.5}}), r.tom, sombra, 0.4);
-        break;
+    case Barba::Cavanhaque: Preenche(p, Poligono({{16.5, 26}, {20.5, 26}, {18.5, 30.5}}), r.tom, sombra, 0.4); break;
     }
 }
 
@@ -267,15 +276,13 @@ void CabeloFrente(QPainter& p, const Retrato& r)
         p.drawEllipse(QRectF(15, 12.5, 5, 2.5)); // a shine
         break;
     case Cabelo::Curto:
-    case Cabelo::Longo:
-        calota(20);
-        break;
+    case Cabelo::Longo: calota(20); break;
     case Cabelo::Trancas:
     case Cabelo::Coroa:
         calota(18);
         if (r.cabelo == Cabelo::Coroa)
-            Preenche(p, Poligono({{11.5, 13}, {11.5, 6}, {14.5, 9.5}, {18.5, 4}, {22.5, 9.5}, {25.5, 6}, {25.5, 13}}),
-                     235, 90, 0.6);
+            Preenche(p, Poligono({{11.5, 13}, {11.5, 6}, {14.5, 9.5}, {18.5, 4}, {22.5, 9.5}, {25.5, 6}, {25.5, 13}}), 235, 90,
+                     0.6);
         break;
     case Cabelo::Coque:
         Preenche(p, Elipse(14.5, 5, 8, 7), r.tom, sombra, 0.5);
@@ -285,8 +292,8 @@ void CabeloFrente(QPainter& p, const Retrato& r)
         break;
     case Cabelo::Moicano:
         for (int i : {-1, 1, 0}) // the tall middle spike in front
-            Preenche(p, Poligono({{16.5 + 2 * i, 14.5}, {18.5 + 2.6 * i, 3.5 + 3 * std::abs(i)}, {20.5 + 2 * i, 14.5}}),
-                     r.tom, sombra, 0.4);
+            Preenche(p, Poligono({{16.5 + 2 * i, 14.5}, {18.5 + 2.6 * i, 3.5 + 3 * std::abs(i)}, {20.5 + 2 * i, 14.5}}), r.tom,
+                     sombra, 0.4);
         break;
     case Cabelo::Capuz: {
         QPainterPath borda;
@@ -368,18 +375,20 @@ void DesenhaRetrato(QPainter& p, const Retrato& r)
 
 QImage DesenhaFolhaPadrao()
 {
-    const QImage folha = DesenhaAmpliado(8 * LarguraRetrato, 3 * AlturaRetrato, [](QPainter& p) {
-        for (int i = 0; i < 24; ++i) {
-            p.save();
-            p.translate(LarguraRetrato * (i % 8), AlturaRetrato * (i / 8));
-            p.setClipRect(QRectF(0, 0, LarguraRetrato, AlturaRetrato));
-            DesenhaRetrato(p, Retratos[i]);
-            p.restore();
-        }
-    }, Qt::transparent);
+    const QImage folha = DesenhaAmpliado(
+        8 * LarguraRetrato, 3 * AlturaRetrato,
+        [](QPainter& p) {
+            for (int i = 0; i < 24; ++i) {
+                p.save();
+                p.translate(LarguraRetrato * (i % 8), AlturaRetrato * (i / 8));
+                p.setClipRect(QRectF(0, 0, LarguraRetrato, AlturaRetrato));
+                DesenhaRetrato(p, Retratos[i]);
+                p.restore();
+            }
+        },
+        Qt::transparent);
     QList<QRgb> cinzas;
     for (int i = 0; i < 16; ++i)
         cinzas << qRgb(17 * i, 17 * i, 17 * i);
-    return folha.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, cinzas,
-                                                                          Qt::ThresholdDither);
+    return folha.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, cinzas, Qt::ThresholdDither);
 }

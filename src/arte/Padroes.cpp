@@ -15,14 +15,12 @@ namespace {
 // A face or a portrait, drawn in its own cell's pixels.
 using Desenho = void (*)(QPainter&);
 
-void Preenche(QPainter& p, const QPainterPath& caminho, const QColor& cor, const QColor& contorno,
-              qreal espessura = 0.8)
+void Preenche(QPainter& p, const QPainterPath& caminho, const QColor& cor, const QColor& contorno, qreal espessura = 0.8)
 {
     p.setPen(QPen(contorno, espessura, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(cor);
     p.drawPath(caminho);
 }
-
 
 // --- Dice faces: 48 x 35 cells ------------------------------------------------------------
 
@@ -63,8 +61,7 @@ void Picareta(QPainter& p)
     p.setBrush(aco);
     p.drawPath(cabeca);
     // The collar that holds the head on the handle.
-    Preenche(p, Elipse(centro.x() - 2.2, centro.y() - 2.2 + dir.y() * 1.5, 4.4, 4.4), QColor(90, 96, 104),
-             QColor(45, 50, 58));
+    Preenche(p, Elipse(centro.x() - 2.2, centro.y() - 2.2 + dir.y() * 1.5, 4.4, 4.4), QColor(90, 96, 104), QColor(45, 50, 58));
 }
 
 void Caveira(QPainter& p)
@@ -327,8 +324,7 @@ void Louco(QPainter& p)
     Preenche(p, direita, amarelo, amarelo.darker(170), 0.6);
     Preenche(p, Retangulo(10.5, 13.5, 16, 3, 1.2), QColor(60, 60, 160), QColor(30, 30, 90), 0.5);
     for (QPointF sino : {QPointF(2.5, 13), QPointF(34.5, 13)})
-        Preenche(p, Elipse(sino.x() - 1.4, sino.y() - 0.6, 2.8, 2.8), QColor(255, 226, 90), QColor(150, 110, 10),
-                 0.5);
+        Preenche(p, Elipse(sino.x() - 1.4, sino.y() - 0.6, 2.8, 2.8), QColor(255, 226, 90), QColor(150, 110, 10), 0.5);
 }
 
 void Barbaro(QPainter& p)
@@ -397,8 +393,6 @@ void Robo(QPainter& p)
     Preenche(p, Retangulo(7, 16, 2.4, 6, 1), metal.darker(120), escuro, 0.4);
     Preenche(p, Retangulo(27.6, 16, 2.4, 6, 1), metal.darker(120), escuro, 0.4);
 }
-
-
 
 QImage DesenhaFaixaDado()
 {
@@ -469,8 +463,8 @@ QImage LeImagemCrua(const uchar* dados, qsizetype tamanho)
         return {};
     std::memcpy(cabeca, dados, sizeof cabeca);
     const auto [largura, altura, formato, porLinha] = cabeca;
-    if (largura <= 0 || altura <= 0 || formato <= QImage::Format_Invalid || formato >= QImage::NImageFormats ||
-        porLinha <= 0 || porLinha % 4 != 0 ||
+    if (largura <= 0 || altura <= 0 || formato <= QImage::Format_Invalid || formato >= QImage::NImageFormats || porLinha <= 0 ||
+        porLinha % 4 != 0 ||
         qint64(porLinha) * 8 < qint64(largura) * QImage::toPixelFormat(QImage::Format(formato)).bitsPerPixel())
         return {};
     const qint64 resto = qint64(tamanho) - qint64(sizeof cabeca) - qint64(porLinha) * altura;

@@ -10,7 +10,7 @@
 namespace {
 
 // ---- Palette: slate greys around the page colour, navy for ink and edges, brass for accents.
-constexpr QRgb Magenta = qRgb(255, 0, 255); // cut out of the window
+constexpr QRgb Magenta = qRgb(255, 0, 255);   // cut out of the window
 constexpr QRgb Ardosia = qRgb(148, 162, 181); // the page colour read back from the skin
 constexpr QRgb ArdosiaClara = qRgb(200, 210, 223);
 constexpr QRgb ArdosiaEscura = qRgb(98, 113, 138);
@@ -32,10 +32,10 @@ constexpr QRgb PlacaMuda = qRgb(185, 195, 210); // the plate's shade where the n
 // ---- Skin geometry.
 constexpr int LarguraPele = 790;
 constexpr int AlturaPele = 483;
-constexpr int TopoBarra = 17;     // top edge of the bar; the tab rises above it on the left
-constexpr int FendaBarra = 56;    // the one-pixel gap between bar and notebook
-constexpr int FimAba = 204;       // the tab's top edge starts falling here
-constexpr int PeAba = 236;        // and meets the bar here
+constexpr int TopoBarra = 17;      // top edge of the bar; the tab rises above it on the left
+constexpr int FendaBarra = 56;     // the one-pixel gap between bar and notebook
+constexpr int FimAba = 204;        // the tab's top edge starts falling here
+constexpr int PeAba = 236;         // and meets the bar here
 constexpr int PrimeiroBotao = 240; // the labelled image buttons start here
 constexpr int BotaoMinimiza = 720;
 constexpr int BotaoEncerra = 750;
@@ -59,8 +59,7 @@ void Suaviza(QPainter& p)
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
 }
 
-QFont Fonte(const QString& familia, int pixels, QFont::Weight peso = QFont::Normal,
-            bool italico = false, qreal espaco = 0)
+QFont Fonte(const QString& familia, int pixels, QFont::Weight peso = QFont::Normal, bool italico = false, qreal espaco = 0)
 {
     QFont f(familia);
     f.setPixelSize(pixels);
@@ -330,9 +329,7 @@ void DesenhaIcone(QPainter& p, Icone icone, const QColor& tinta)
 // A light button with a navy glyph; the pressed look moves the glyph with the surface.
 void QuadroBotao(QPainter& p, int topo, Estado estado, Icone icone)
 {
-    const Tinta& t = estado == Estado::Premido ? ClaroPremido
-                   : estado == Estado::Realce  ? ClaroRealce
-                                               : ClaroSolto;
+    const Tinta& t = estado == Estado::Premido ? ClaroPremido : estado == Estado::Realce ? ClaroRealce : ClaroSolto;
     p.save();
     p.translate(0, topo);
     CorpoBotao(p, QRectF(0, 0, 32, 20), 4, t, estado);
@@ -521,11 +518,13 @@ void LivroAberto(QPainter& p, QPointF lombada, qreal meiaLargura, qreal altura, 
 
 void Dado(QPainter& p, QPointF centro, qreal lado, qreal giro, int face)
 {
-    static const QPointF pontos[7][6] = {
-        {}, {{0, 0}}, {{-1, -1}, {1, 1}}, {{-1, -1}, {0, 0}, {1, 1}},
-        {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}},
-        {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}},
-        {{-1, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}}};
+    static const QPointF pontos[7][6] = {{},
+                                         {{0, 0}},
+                                         {{-1, -1}, {1, 1}},
+                                         {{-1, -1}, {0, 0}, {1, 1}},
+                                         {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}},
+                                         {{-1, -1}, {1, -1}, {0, 0}, {-1, 1}, {1, 1}},
+                                         {{-1, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {1, 1}}};
     p.save();
     p.translate(centro);
     p.rotate(giro);
@@ -552,8 +551,8 @@ void Espada(QPainter& p, qreal x, qreal pomo, qreal ponta)
 {
     const qreal guarda = pomo + 38;
     QPolygonF lamina;
-    lamina << QPointF(x - 9, guarda + 6) << QPointF(x + 9, guarda + 6) << QPointF(x + 8, ponta - 26)
-           << QPointF(x, ponta) << QPointF(x - 8, ponta - 26);
+    lamina << QPointF(x - 9, guarda + 6) << QPointF(x + 9, guarda + 6) << QPointF(x + 8, ponta - 26) << QPointF(x, ponta)
+           << QPointF(x - 8, ponta - 26);
     QLinearGradient aco(x - 9, 0, x + 9, 0);
     aco.setColorAt(0, QColor(238, 242, 248));
     aco.setColorAt(0.5, QColor(200, 208, 220));
@@ -738,11 +737,9 @@ static QImage DesenhaTituloPrincipal()
     Suaviza(p);
     const qreal meio = largura / 2.0;
     TextoGravado(p, TextoCentrado(QStringLiteral("Quelar"), Serifa(58), meio, 54), Marinho, ArdosiaClara);
-    const QPainterPath sub = TextoCentrado(QStringLiteral("editor de aventuras"),
-                                           Serifa(20, QFont::Normal, true), meio, 82);
+    const QPainterPath sub = TextoCentrado(QStringLiteral("editor de aventuras"), Serifa(20, QFont::Normal, true), meio, 82);
     TextoGravado(p, sub, MarinhoMedio, ArdosiaClara);
-    Filete(p, sub.boundingRect().center().y() + 1, 14, largura - 14, Cor(Marinho, 200),
-           sub.boundingRect().width() + 28);
+    Filete(p, sub.boundingRect().center().y() + 1, 14, largura - 14, Cor(Marinho, 200), sub.boundingRect().width() + 28);
     return imagem;
 }
 
@@ -760,8 +757,7 @@ static QImage DesenhaAberturaPadrao()
     p.setBrush(Cor(Ouro));
     p.drawPath(nome);
     Filete(p, nome.boundingRect().center().y(), 60, largura - 60, Cor(Ouro, 150), nome.boundingRect().width() + 22);
-    const QPainterPath convite = TextoCentrado(QStringLiteral("Clique para começar"),
-                                               Serifa(25, QFont::Normal, true), meio, 56);
+    const QPainterPath convite = TextoCentrado(QStringLiteral("Clique para começar"), Serifa(25, QFont::Normal, true), meio, 56);
     p.setBrush(QColor(0, 0, 0, 130));
     p.drawPath(convite.translated(0, 1.5));
     p.setBrush(Cor(Pergaminho));
@@ -848,12 +844,30 @@ QImage BtDw()
     static const QImage preso = BotaoCapsula(25, 11, true);
     return preso;
 }
-QImage Bdup() { return BotaoCapsula(14, 11, false); }
-QImage Bddw() { return BotaoCapsula(14, 11, true); }
-QImage Tc0() { return Caixa(false); }
-QImage Tc1() { return Caixa(true); }
-QImage StCima() { return Triangulo(true); }
-QImage StBaixo() { return Triangulo(false); }
+QImage Bdup()
+{
+    return BotaoCapsula(14, 11, false);
+}
+QImage Bddw()
+{
+    return BotaoCapsula(14, 11, true);
+}
+QImage Tc0()
+{
+    return Caixa(false);
+}
+QImage Tc1()
+{
+    return Caixa(true);
+}
+QImage StCima()
+{
+    return Triangulo(true);
+}
+QImage StBaixo()
+{
+    return Triangulo(false);
+}
 
 QImage BotaoTexto(QSize tamanho, const QString& texto, bool premido)
 {
@@ -893,8 +907,8 @@ QImage CampoNumero(QSize tamanho, QRect cima, QRect baixo, int premida)
         const qreal sinal = i == 0 ? -1 : 1;
         p.setPen(Qt::NoPen);
         p.setBrush(Cor(Marinho));
-        p.drawPolygon(QPolygonF{QPointF(c.x() - a * 1.3, c.y() - sinal * a * 0.6), QPointF(c.x() + a * 1.3, c.y() - sinal * a * 0.6),
-                                QPointF(c.x(), c.y() + sinal * a * 0.9)});
+        p.drawPolygon(QPolygonF{QPointF(c.x() - a * 1.3, c.y() - sinal * a * 0.6),
+                                QPointF(c.x() + a * 1.3, c.y() - sinal * a * 0.6), QPointF(c.x(), c.y() + sinal * a * 0.9)});
     }
     return imagem;
 }
@@ -968,8 +982,9 @@ QImage PaletaEspectro()
         for (int x = 0; x < img.width(); ++x) {
             // Full saturation at the top, fading to black at the bottom; the last column is grey.
             const int valor = 255 - y * 255 / (img.height() - 1);
-            img.setPixelColor(x, y, x == img.width() - 1 ? QColor(valor, valor, valor)
-                                                          : QColor::fromHsv(x * 359 / (img.width() - 2), 255, valor));
+            img.setPixelColor(x, y,
+                              x == img.width() - 1 ? QColor(valor, valor, valor)
+                                                   : QColor::fromHsv(x * 359 / (img.width() - 2), 255, valor));
         }
     return img;
 }
@@ -1029,10 +1044,31 @@ static QImage Guardada(const char* nome)
     return {};
 }
 
-QImage PeleJanela() { return Guardada("PeleJanela"); }
-QImage LogoBarra() { return Guardada("LogoBarra"); }
-QImage LogoPrincipal() { return Guardada("LogoPrincipal"); }
-QImage TituloPrincipal() { return Guardada("TituloPrincipal"); }
-QImage AberturaPadrao() { return Guardada("AberturaPadrao"); }
-QImage DistintivoPadrao() { return Guardada("DistintivoPadrao"); }
-QImage PainelPadrao() { return Guardada("PainelPadrao"); }
+QImage PeleJanela()
+{
+    return Guardada("PeleJanela");
+}
+QImage LogoBarra()
+{
+    return Guardada("LogoBarra");
+}
+QImage LogoPrincipal()
+{
+    return Guardada("LogoPrincipal");
+}
+QImage TituloPrincipal()
+{
+    return Guardada("TituloPrincipal");
+}
+QImage AberturaPadrao()
+{
+    return Guardada("AberturaPadrao");
+}
+QImage DistintivoPadrao()
+{
+    return Guardada("DistintivoPadrao");
+}
+QImage PainelPadrao()
+{
+    return Guardada("PainelPadrao");
+}

@@ -1,8 +1,8 @@
 // The program's own artwork, drawn in code: the window skin, logos, default pictures and buttons.
 #pragma once
+#include "arte/Padroes.h"
 #include <QFont>
 #include <QImage>
-#include "arte/Padroes.h"
 #include <QRect>
 #include <vector>
 

@@ -14,10 +14,7 @@ namespace {
 // One game, from the run button to the stop, on its own copy of the fresh game.
 class Partida {
 public:
-    Partida(const Jogo& inicial, RelatorioJogos& r, std::mt19937& escolhas)
-        : j_(inicial), r_(r), escolhas_(escolhas)
-    {
-    }
+    Partida(const Jogo& inicial, RelatorioJogos& r, std::mt19937& escolhas) : j_(inicial), r_(r), escolhas_(escolhas) {}
 
     void Joga()
     {
@@ -120,8 +117,7 @@ QString Pagina(int p)
 
 QString Porcento(int parte, int todo)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(todo > 0 ? 100.0 * parte / todo : 0, 'f', 1) +
-           QLatin1Char('%');
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(todo > 0 ? 100.0 * parte / todo : 0, 'f', 1) + QLatin1Char('%');
 }
 
 QString Lista(const QList<int>& paginas)
@@ -191,8 +187,10 @@ QJsonObject RelatorioEmJson(const RelatorioJogos& r)
             porDestino[Pagina(destino)] = vezes;
         testes[Pagina(p)] = porDestino;
     }
-    return QJsonObject{{"jogos", r.jogos}, {"paginas_alcancadas", alcancadas}, {"paginas_nunca", nunca},
-                       {"finais", finais}, {"erros", erros}, {"lutas", lutas}, {"testes", testes}};
+    return QJsonObject{{"jogos", r.jogos},       {"paginas_alcancadas", alcancadas},
+                       {"paginas_nunca", nunca}, {"finais", finais},
+                       {"erros", erros},         {"lutas", lutas},
+                       {"testes", testes}};
 }
 
 QString RelatorioEmTexto(const RelatorioJogos& r)
@@ -239,7 +237,6 @@ QString RelatorioEmTexto(const RelatorioJogos& r)
         t << QStringLiteral("  página %1: %2").arg(p).arg(partes.join(QStringLiteral(", ")));
     }
     if (r.jogos > 0)
-        t << QStringLiteral("Pausas de animação: em média %1 s por jogo")
-                 .arg(br.toString(r.pausasMs / 1000.0 / r.jogos, 'f', 1));
+        t << QStringLiteral("Pausas de animação: em média %1 s por jogo").arg(br.toString(r.pausasMs / 1000.0 / r.jogos, 'f', 1));
     return t.join(u'\n') + u'\n';
 }

@@ -18,7 +18,7 @@ inline constexpr int CliquesAteParar = 10000;
 
 struct RelatorioJogos {
     struct Luta {
-        int lutas = 0;    // fights decided: won, or lost by the player's death
+        int lutas = 0; // fights decided: won, or lost by the player's death
         int vitorias = 0;
         double somaForca = 0; // força left at each fight's end (0 when lost)
         double ForcaMedia() const { return lutas > 0 ? somaForca / lutas : 0; }
@@ -32,14 +32,14 @@ struct RelatorioJogos {
     int jogos = 0;
     uint32_t semente = 0;
     std::set<int> alcancadas;
-    QList<int> nunca; // pages of the book never presented
-    std::map<int, int> finais; // page where games ended -> games
-    QList<Erro> erros; // each error report once, in the order first met
-    std::map<int, Luta> lutas; // by fight page
+    QList<int> nunca;                         // pages of the book never presented
+    std::map<int, int> finais;                // page where games ended -> games
+    QList<Erro> erros;                        // each error report once, in the order first met
+    std::map<int, Luta> lutas;                // by fight page
     std::map<int, std::map<int, int>> testes; // test page -> page presented -> times
     int paradosPorRepeticao = 0, paradosPorCliques = 0;
     long long pausasMs = 0; // all games' pauses together
-    QString recusa; // why no game was played, if none was
+    QString recusa;         // why no game was played, if none was
 };
 
 // Plays `jogos` games of the book in `dirJogo` (ending in a separator); the same seed gives

@@ -20,7 +20,7 @@ struct ArestaMapa {
 };
 
 struct MapaLivro {
-    QList<NoMapa> nos; // in page order, the missing pages last
+    QList<NoMapa> nos;         // in page order, the missing pages last
     QList<ArestaMapa> arestas; // each way once, in page order
     const NoMapa* No(int pagina) const;
 };

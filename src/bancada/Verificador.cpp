@@ -2,17 +2,17 @@
 #include "bancada/Verificador.h"
 #include "arte/Cores.h"
 #include "motor/ArquivoLivro.h"
-#include "motor/Tags.h"
 #include "motor/EnsaioDoInicio.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
 #include "motor/LeituraLivro.h"
 #include "motor/MundoGravador.h"
 #include "motor/Numeros.h"
+#include "motor/Tags.h"
 #include "motor/TextoLivro.h"
 #include <QFileInfo>
-#include <QImage>
 #include <QHash>
+#include <QImage>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -91,8 +91,9 @@ constexpr double ContrasteMinimo = 3.0;
 // picture is stretched over the screen, so that part is the same share of its height.
 QColor MediaAtrasDasEscolhas(const QImage& figura)
 {
-    const QImage faixa = figura.copy(0, figura.height() * TopoEscolhas / AlturaTela, figura.width(),
-                                     figura.height() - figura.height() * TopoEscolhas / AlturaTela)
+    const QImage faixa = figura
+                             .copy(0, figura.height() * TopoEscolhas / AlturaTela, figura.width(),
+                                   figura.height() - figura.height() * TopoEscolhas / AlturaTela)
                              .convertToFormat(QImage::Format_RGB32);
     qint64 soma[3] = {0, 0, 0};
     for (int y = 0; y < faixa.height(); ++y) {
@@ -112,7 +113,7 @@ QColor MediaAtrasDasEscolhas(const QImage& figura)
 struct FundoDasEscolhas {
     bool conhecido = false;
     QColor cor;
-    QString oQue; // "a cor de fundo 101010", "a figura vale.jpg"
+    QString oQue;               // "a cor de fundo 101010", "a figura vale.jpg"
     uint32_t pincel = 0xFFFFFF; // the colour "cls" paints with
 };
 
@@ -253,9 +254,9 @@ private:
             if (linhaFim) {
                 if (classe <= 999 && !avisouDepoisDoFim) {
                     avisouDepoisDoFim = true;
-                    Aponta(i, false,
-                           QStringLiteral("o livro termina na linha %1 (\"@FIM\"): daqui em diante nada é lido")
-                               .arg(*linhaFim + 1));
+                    Aponta(
+                        i, false,
+                        QStringLiteral("o livro termina na linha %1 (\"@FIM\"): daqui em diante nada é lido").arg(*linhaFim + 1));
                 }
                 continue;
             }
@@ -264,9 +265,10 @@ private:
             } else if (classe <= 999) {
                 const auto ja = v_.paginas.find(classe);
                 if (ja != v_.paginas.end()) {
-                    Aponta(i, true, QStringLiteral("a página %1 já começa na linha %2: esta nunca é mostrada")
-                                        .arg(classe)
-                                        .arg(ja->second.linha + 1));
+                    Aponta(i, true,
+                           QStringLiteral("a página %1 já começa na linha %2: esta nunca é mostrada")
+                               .arg(classe)
+                               .arg(ja->second.linha + 1));
                     continue;
                 }
                 PaginaLivro& p = v_.paginas[classe];
@@ -275,8 +277,9 @@ private:
                 LeMarcador(p);
                 LeCorpo(p);
             } else if (classe == TextoLivro::OutraArroba || texto_.PrimeiroCaractere(i) == u'@') {
-                Aponta(i, false, QStringLiteral("\"%1\" não é um marcador de página (\"@\" e três algarismos)")
-                                     .arg(texto_.LeLinha(i).left(4)));
+                Aponta(i, false,
+                       QStringLiteral("\"%1\" não é um marcador de página (\"@\" e três algarismos)")
+                           .arg(texto_.LeLinha(i).left(4)));
             } else if (v_.paginas.empty() && !avisouAntes && ClassificaCorpo(texto_.LeLinha(i)) != TipoCorpo::Comentario &&
                        !texto_.LeLinha(i).isEmpty()) {
                 avisouAntes = true;
@@ -379,9 +382,8 @@ private:
                 return TesteDeDado;
             }
             for (int destino : {n.destino, n.num2, n.num3})
-                if (std::none_of(p.caminhos.begin(), p.caminhos.end(), [&](const Caminho& c) {
-                        return c.linha == i && c.destino == destino;
-                    }))
+                if (std::none_of(p.caminhos.begin(), p.caminhos.end(),
+                                 [&](const Caminho& c) { return c.linha == i && c.destino == destino; }))
                     p.caminhos.append({Caminho::Tipo::Teste, destino, i});
             return TesteDeDado;
         }
@@ -437,11 +439,12 @@ private:
             const uint32_t tinta = j.painel.Escolhas[k].fonte.cor;
             const double razao = RazaoDeContraste(ParaQColor(tinta), fundo.cor);
             if (razao < ContrasteMinimo)
-                Aponta(i, false,
-                       QStringLiteral("a legenda desta escolha (cor %1) quase não se lê sobre %2: o contraste é %3:1, "
-                                      "e o mínimo é %4:1; mude a cor com <ink%5...> ou o fundo")
-                           .arg(CorHex(tinta), fundo.oQue, QString::number(razao, 'f', 1), QString::number(ContrasteMinimo, 'f', 0))
-                           .arg(k));
+                Aponta(
+                    i, false,
+                    QStringLiteral("a legenda desta escolha (cor %1) quase não se lê sobre %2: o contraste é %3:1, "
+                                   "e o mínimo é %4:1; mude a cor com <ink%5...> ou o fundo")
+                        .arg(CorHex(tinta), fundo.oQue, QString::number(razao, 'f', 1), QString::number(ContrasteMinimo, 'f', 0))
+                        .arg(k));
         }
     }
 
@@ -538,8 +541,7 @@ private:
                 p.semSaida = !p.fim;
                 if (p.semSaida)
                     Aponta(p.linha, false,
-                           QStringLiteral("a página %1 não tem saída: nenhuma escolha, e não é uma página de morte")
-                               .arg(numero));
+                           QStringLiteral("a página %1 não tem saída: nenhuma escolha, e não é uma página de morte").arg(numero));
             }
         }
     }
@@ -609,9 +611,9 @@ private:
     const int n_;
     Verificacao v_;
     QHash<QString, bool> existe_;
-    std::map<int, int> saltaSempre_; // page -> target, for jumps that always happen
+    std::map<int, int> saltaSempre_;   // page -> target, for jumps that always happen
     QList<std::pair<int, int>> lutas_; // page and line of every fight choice
-    QSet<int> personagens_; // characters the book selects
+    QSet<int> personagens_;            // characters the book selects
     bool mortePorPersonagem_ = false, morteIgual_ = false;
     struct FiguraNomeada {
         int linha;
@@ -620,8 +622,8 @@ private:
     QList<FiguraNomeada> figuras_;
     std::set<QString> enderecosWeb_{EndWebPadrao}, extensoesWeb_{EstadoJogo().ExtWeb};
     QList<std::pair<int, QString>> marcasWeb_; // marker line and page number of every "@+"
-    Ensaio ensaio_; // the pictures the rehearsal read
-    FundoDasEscolhas fundoInicial_; // behind the choices once the book's opening lines ran
+    Ensaio ensaio_;                            // the pictures the rehearsal read
+    FundoDasEscolhas fundoInicial_;            // behind the choices once the book's opening lines ran
     std::set<std::pair<int, QString>> apontados_;
 };
 
@@ -659,6 +661,5 @@ bool PaginaDeMorte(int pagina)
 
 bool FimDoLivro(int pagina, const QList<int>& destinos)
 {
-    return !destinos.isEmpty() &&
-           std::all_of(destinos.begin(), destinos.end(), [&](int d) { return d == 0 || d == pagina; });
+    return !destinos.isEmpty() && std::all_of(destinos.begin(), destinos.end(), [&](int d) { return d == 0 || d == pagina; });
 }

@@ -10,7 +10,7 @@
 class TextoLivro;
 
 struct Problema {
-    int linha = 0; // from 0
+    int linha = 0;     // from 0
     bool erro = false; // an error, or a warning
     QString mensagem;
 };
@@ -24,15 +24,15 @@ struct Caminho {
 
 struct PaginaLivro {
     int numero = 0;
-    int linha = 0; // its marker line
+    int linha = 0;  // its marker line
     QString inicio; // its first words
     QList<Caminho> caminhos;
     bool temEscolhas = false;
-    bool alcancada = false;  // from page 0, by any way
-    bool fim = false;        // an end of the book
-    bool semSaida = false;   // no choice, and no death page either
+    bool alcancada = false;    // from page 0, by any way
+    bool fim = false;          // an end of the book
+    bool semSaida = false;     // no choice, and no death page either
     bool alvoFaltando = false; // a way leads to a page that does not exist
-    bool comErro = false;    // an error on one of its lines
+    bool comErro = false;      // an error on one of its lines
 };
 
 // A file the book names: a tag's picture or sound, a page marker's sound, or an in-page web
@@ -45,11 +45,11 @@ struct ArquivoNomeado {
 };
 
 struct Verificacao {
-    QList<Problema> problemas; // in line order
-    QList<ArquivoNomeado> arquivos; // in line order, once for every line that names one
+    QList<Problema> problemas;          // in line order
+    QList<ArquivoNomeado> arquivos;     // in line order, once for every line that names one
     std::map<int, PaginaLivro> paginas; // the pages a search can find, by number
-    int linhaPaginas = 0; // where page searches begin
-    bool saltosSemFim = false; // jumps that always happen lead round in a circle
+    int linhaPaginas = 0;               // where page searches begin
+    bool saltosSemFim = false;          // jumps that always happen lead round in a circle
 
     bool TemErro() const;
 };

@@ -3,9 +3,9 @@
 #include "biblioteca/Biblioteca.h"
 #include "arquivos/Configuracao.h"
 #include "arquivos/PastaJogo.h"
-#include "motor/Figuras.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
+#include "motor/Figuras.h"
 #include "motor/Jogo.h"
 #include <QDir>
 #include <QFile>
@@ -30,13 +30,26 @@ qsizetype ContaLinhas(QByteArrayView bytes)
 
 // Every name the program keeps in its folder, but the e-book's pages "NNNN.htm".
 const QStringList NomesDoPrograma = {
-    NomeConfiguracao,           Catalogo,          ListaClub,
-    QStringLiteral("indice.txt"), QStringLiteral("quelar.css"), QStringLiteral("exemplos"),
-    QStringLiteral("recebidos"), QStringLiteral("quelar"), QStringLiteral("quelar-roteiro"),
-    QStringLiteral("quelar-verifica"), QStringLiteral("quelar-chat-servidor"), QStringLiteral("quelar-arte"),
-    QStringLiteral("quelar-web"), QStringLiteral("quelar-pele"), QStringLiteral("quelar_motorweb.so"),
-    QStringLiteral("quelar_motorsom.so"), QStringLiteral("quelar_bancada.so"),
-    QStringLiteral("pers.bmp"), QStringLiteral("dadoa.bmp"), QStringLiteral("dadod.bmp"),
+    NomeConfiguracao,
+    Catalogo,
+    ListaClub,
+    QStringLiteral("indice.txt"),
+    QStringLiteral("quelar.css"),
+    QStringLiteral("exemplos"),
+    QStringLiteral("recebidos"),
+    QStringLiteral("quelar"),
+    QStringLiteral("quelar-roteiro"),
+    QStringLiteral("quelar-verifica"),
+    QStringLiteral("quelar-chat-servidor"),
+    QStringLiteral("quelar-arte"),
+    QStringLiteral("quelar-web"),
+    QStringLiteral("quelar-pele"),
+    QStringLiteral("quelar_motorweb.so"),
+    QStringLiteral("quelar_motorsom.so"),
+    QStringLiteral("quelar_bancada.so"),
+    QStringLiteral("pers.bmp"),
+    QStringLiteral("dadoa.bmp"),
+    QStringLiteral("dadod.bmp"),
     QStringLiteral("jogo.rec"),
 };
 
@@ -54,8 +67,7 @@ std::optional<QString> DepoisDosDoisPontos(const QString& texto)
 bool NomeDoPrograma(QStringView nome)
 {
     const auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (nome.size() == 8 && nome.endsWith(u".htm", Qt::CaseInsensitive) &&
-        std::all_of(nome.begin(), nome.begin() + 4, digito))
+    if (nome.size() == 8 && nome.endsWith(u".htm", Qt::CaseInsensitive) && std::all_of(nome.begin(), nome.begin() + 4, digito))
         return true;
     return std::any_of(NomesDoPrograma.begin(), NomesDoPrograma.end(),
                        [nome](const QString& n) { return nome.compare(n, Qt::CaseInsensitive) == 0; });
@@ -65,9 +77,8 @@ bool NomeDeFolha(const QString& nome)
 {
     static const QStringList extensoes = {QStringLiteral(".bmp"), QStringLiteral(".jpg"), QStringLiteral(".jpeg")};
     return NomeLocalSeguro(nome) && !nome.contains(u'/') && !NomeDoPrograma(nome) &&
-           std::any_of(extensoes.begin(), extensoes.end(), [&nome](const QString& e) {
-               return nome.size() > e.size() && nome.endsWith(e, Qt::CaseInsensitive);
-           });
+           std::any_of(extensoes.begin(), extensoes.end(),
+                       [&nome](const QString& e) { return nome.size() > e.size() && nome.endsWith(e, Qt::CaseInsensitive); });
 }
 
 std::optional<QStringList> LeLista(QIODevice& origem, qint64 limite)
@@ -137,11 +148,7 @@ struct Biblioteca::LivroEmCurso {
 
 Biblioteca::Biblioteca(Jogo& jogo, QTextDocument& texto, Configuracao& campos, const QString& dirProg)
     : CanalLivros(2, QStringLiteral("Status download"), campos, Baixas),
-      CanalClube(3, QStringLiteral("Status..."), campos, Baixas),
-      jogo_(jogo),
-      texto_(texto),
-      campos_(campos),
-      dirProg_(dirProg)
+      CanalClube(3, QStringLiteral("Status..."), campos, Baixas), jogo_(jogo), texto_(texto), campos_(campos), dirProg_(dirProg)
 {
 }
 
@@ -163,8 +170,7 @@ void Biblioteca::BaixaArquivoClub(const QString& pasta, const QString& base, con
     CanalClube.Baixa(pasta, base, nome, TipoBaixa::Arquivo, std::move(fim));
 }
 
-void Biblioteca::BaixaLista(CanalHttp& canal, const QString& pasta, const QString& base, const QString& nome,
-                            FimLista fim)
+void Biblioteca::BaixaLista(CanalHttp& canal, const QString& pasta, const QString& base, const QString& nome, FimLista fim)
 {
     const size_t indice = Baixas.size(); // where the download is recorded
     canal.Baixa(pasta, base, nome, TipoBaixa::Lista,
@@ -277,7 +283,8 @@ void Biblioteca::BaixaLivro(const Livro& livro)
     const LocalLivro& local = livro->local;
     // The book's folder lies beside the program's own files, so it may not take their names.
     if (!NomeLocalSeguro(local.nome) || NomeDoPrograma(local.nome))
-        return FalhaTexto(QStringLiteral("o nome do livro no catálogo não serve para uma pasta: avise quem cuida da biblioteca."));
+        return FalhaTexto(
+            QStringLiteral("o nome do livro no catálogo não serve para uma pasta: avise quem cuida da biblioteca."));
     // The book's own folder, kept here: a later New book or Load book changes `DirJogo`, and
     // the files of this book must still land beside its text.
     livro->pasta = dirProg_ + local.nome + u'/';
@@ -306,7 +313,8 @@ void Biblioteca::ComInfo(const Livro& livro, std::optional<QStringList> lista)
 
     // A list that came empty or unsafe is the library's fault; one that did not come says why.
     const QString listaRuim = QStringLiteral("a lista de arquivos do livro (%1) veio vazia ou com um nome que não serve: "
-                                             "avise quem cuida da biblioteca.").arg(nomeInfo);
+                                             "avise quem cuida da biblioteca.")
+                                  .arg(nomeInfo);
     if (info.isEmpty() || !NomeLocalSeguro(info[0]))
         return FalhaTexto(lista ? listaRuim : CanalLivros.Motivo);
     BaixaParaOLivro(livro, info[0], [this, livro](const QString& estado) { ComTexto(livro, estado == StatusOk); });
@@ -318,7 +326,8 @@ void Biblioteca::ComTexto(const Livro& livro, bool veio)
         return;
     if (!CarregaLivro(livro->pasta + livro->local.nome + QStringLiteral(".txt"), texto_))
         return FalhaTexto(veio ? QStringLiteral("o texto %1.txt não veio na lista do livro ou não se pode ler: avise quem "
-                                                "cuida da biblioteca.").arg(livro->local.nome)
+                                                "cuida da biblioteca.")
+                                     .arg(livro->local.nome)
                                : CanalLivros.Motivo);
     // The text's bytes moved the gauge; from here on it counts files.
     CanalLivros.Medidor.DefineMaximo(livro->info.size() - 1);
@@ -337,8 +346,7 @@ void Biblioteca::BaixaDoLivro(const Livro& livro, qsizetype i)
         MostraContagem(*livro, i);
     if (i == info.size())
         return FimDoLivro(*livro);
-    BaixaParaOLivro(livro, info[i],
-                    [this, livro, i](const QString& estado) { ContaArquivo(livro, i, estado == StatusOk); });
+    BaixaParaOLivro(livro, info[i], [this, livro, i](const QString& estado) { ContaArquivo(livro, i, estado == StatusOk); });
 }
 
 void Biblioteca::BaixaParaOLivro(const Livro& livro, const QString& nome, FimBaixa fim)

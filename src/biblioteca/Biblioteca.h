@@ -56,14 +56,14 @@ public:
     ~Biblioteca() override;
 
     std::vector<RegistroBaixa> Baixas; // every download, in the order they started
-    CanalHttp CanalLivros; // catalogue and books, shown by the main page
-    CanalHttp CanalClube;  // the club's sheets, shown by the pictures page
+    CanalHttp CanalLivros;             // catalogue and books, shown by the main page
+    CanalHttp CanalClube;              // the club's sheets, shown by the pictures page
 
     std::vector<ItemContorno> ItensCatalogo; // the catalogue, in outline order
-    int ItemSelecionado = -1;               // the selected item, -1 for none
+    int ItemSelecionado = -1;                // the selected item, -1 for none
     bool btInfoVisivel = false;
-    int TopoInfo = 1340;                // 134 showing over the catalogue; 1000 or more out of sight
-    QString EnderecoInfo;              // the last address sent to the info browser; null before
+    int TopoInfo = 1340;  // 134 showing over the catalogue; 1000 or more out of sight
+    QString EnderecoInfo; // the last address sent to the info browser; null before
     QStringList ListaFotos;
     int ListaFotosSel = -1;
 
@@ -124,8 +124,8 @@ private:
     QTextDocument& texto_;
     Configuracao& campos_;
     const QString& dirProg_;
-    int geracao_ = 0; // a newer book download, or the program's end, ends an older download
-    int livroEmCurso_ = 0; // the generation of the book download that holds the game's mark
+    int geracao_ = 0;                        // a newer book download, or the program's end, ends an older download
+    int livroEmCurso_ = 0;                   // the generation of the book download that holds the game's mark
     QMetaObject::Connection livroEsperando_; // a book's next file, waiting for the channel
 };
 

@@ -56,8 +56,7 @@ struct CanalHttp::BaixaEmCurso {
     FimBaixa fim;
 };
 
-CanalHttp::CanalHttp(int numero, const QString& legenda, Configuracao& campos,
-                     std::vector<RegistroBaixa>& registro)
+CanalHttp::CanalHttp(int numero, const QString& legenda, Configuracao& campos, std::vector<RegistroBaixa>& registro)
     : Numero(numero), Legenda(legenda), campos_(campos), registro_(registro)
 {
 }
@@ -101,7 +100,8 @@ void CanalHttp::AoTerminar(BaixaEmCurso* baixa)
         atual_ = nullptr;
     // Queued, as the person saw it happen: a stop button's handler says "stopped" first, then
     // what follows the download runs.
-    QMetaObject::invokeMethod(this, [this, baixa] { Termina(baixa); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, baixa] { Termina(baixa); }, Qt::QueuedConnection);
 }
 
 void CanalHttp::Termina(BaixaEmCurso* baixa)
@@ -146,8 +146,7 @@ QString CanalHttp::Conclui(BaixaEmCurso& baixa)
         Legenda = RecusaTls(t.ErroTls());
         emit mudou();
         break;
-    default:
-        break;
+    default: break;
     }
     registro_[baixa.indice].estado = status;
     Motivo = status == StatusOk ? QString() : t.MotivoDaFalha();

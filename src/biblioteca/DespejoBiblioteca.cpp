@@ -21,8 +21,8 @@ QJsonObject DespejaBiblioteca(const Biblioteca& b)
         baixas.append(QJsonObject{{"canal", r.canal}, {"url", r.url}, {"arquivo", r.arquivo}, {"estado", r.estado}});
     return {{"Indice2", indice},
             {"btInfo", QJsonObject{{"visivel", b.btInfoVisivel}}},
-            {"Web3", QJsonObject{{"top", b.TopoInfo},
-                                 {"endereco", b.EnderecoInfo.isNull() ? QJsonValue() : QJsonValue(b.EnderecoInfo)}}},
+            {"Web3",
+             QJsonObject{{"top", b.TopoInfo}, {"endereco", b.EnderecoInfo.isNull() ? QJsonValue() : QJsonValue(b.EnderecoInfo)}}},
             {"Stk2", b.CanalLivros.Legenda},
             {"Stk3", b.CanalClube.Legenda},
             {"Shp2", CorHex(b.CanalLivros.Luz)},

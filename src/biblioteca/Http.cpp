@@ -51,10 +51,8 @@ QString MotivoTls(const QSslError& e)
     case QSslError::SelfSignedCertificateInChain:
     case QSslError::UnableToGetLocalIssuerCertificate:
     case QSslError::UnableToGetIssuerCertificate:
-    case QSslError::CertificateUntrusted:
-        return QStringLiteral("o certificado do servidor não é de uma autoridade confiável");
-    case QSslError::HostNameMismatch:
-        return QStringLiteral("o certificado do servidor é de outro nome");
+    case QSslError::CertificateUntrusted: return QStringLiteral("o certificado do servidor não é de uma autoridade confiável");
+    case QSslError::HostNameMismatch: return QStringLiteral("o certificado do servidor é de outro nome");
     case QSslError::CertificateExpired: return QStringLiteral("o certificado do servidor venceu");
     case QSslError::CertificateNotYetValid: return QStringLiteral("o certificado do servidor ainda não vale");
     case QSslError::CertificateRevoked: return QStringLiteral("o certificado do servidor foi revogado");
@@ -142,10 +140,16 @@ Conexao PreparaPedido(const PedidoHttp& p, const EnvioHttp& envio)
     // A download names the host alone, as it always has; publishing names its port too, since
     // the server builds the reader's link from it.
     const QByteArray portaNoHost = envio.metodo != "GET" && !u.portaEscrita.isEmpty() ? ':' + u.portaEscrita : QByteArray();
-    c.pedido = envio.metodo + ' ' + alvo + " HTTP/1.0\r\n"
-               "Accept: " + TiposAceitos + "\r\n"
-               "User-Agent: " + AgenteUsuario + "\r\n"
-               "Host: " + u.host + portaNoHost + "\r\n";
+    c.pedido = envio.metodo + ' ' + alvo +
+               " HTTP/1.0\r\n"
+               "Accept: " +
+               TiposAceitos +
+               "\r\n"
+               "User-Agent: " +
+               AgenteUsuario +
+               "\r\n"
+               "Host: " +
+               u.host + portaNoHost + "\r\n";
     if (!p.login.isEmpty())
         c.pedido += "Authorization: Basic " + ParaWindows1252(p.login + u':' + p.senha).toBase64() + "\r\n";
     if (envio.metodo != "GET") {
@@ -201,8 +205,8 @@ bool LeitorResposta::LeLinha(QByteArrayView linha)
                 return false;
             ++i;
         }
-        if (linha.size() < i + 3 || !digito(linha[i]) || !digito(linha[i + 1]) || !digito(linha[i + 2]) ||
-            linha[i] == '0' || (linha.size() > i + 3 && linha[i + 3] != ' '))
+        if (linha.size() < i + 3 || !digito(linha[i]) || !digito(linha[i + 1]) || !digito(linha[i + 2]) || linha[i] == '0' ||
+            (linha.size() > i + 3 && linha[i + 3] != ' '))
             return false;
         status_ = (linha[i] - '0') * 100 + (linha[i + 1] - '0') * 10 + (linha[i + 2] - '0');
         return status_ < 400 || leErros_;
@@ -254,11 +258,9 @@ QString PalavrasDaResposta(const LeitorResposta& cabeca, const QByteArray& corpo
 // ---- One transfer ------------------------------------------------------------------------
 
 TransferenciaHttp::TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, qint64 limite,
-                                     std::chrono::milliseconds semProgresso, QObject* pai, const EnvioHttp& envio,
-                                     bool leErros)
+                                     std::chrono::milliseconds semProgresso, QObject* pai, const EnvioHttp& envio, bool leErros)
     : QObject(pai), conexao_(PreparaPedido(pedido, envio)), corpo_(envio.corpo), destino_(destino), limite_(limite),
-      leErros_(leErros), leitor_(true), porProxy_(!pedido.proxy.trimmed().isEmpty()),
-      urlValida_(DivideUrl(pedido.url).valido)
+      leErros_(leErros), leitor_(true), porProxy_(!pedido.proxy.trimmed().isEmpty()), urlValida_(DivideUrl(pedido.url).valido)
 {
     quieto_.setSingleShot(true);
     quieto_.setInterval(semProgresso);
@@ -302,8 +304,8 @@ void TransferenciaHttp::Inicia()
     connect(socket_, &QTcpSocket::disconnected, this, &TransferenciaHttp::FimDaConexao);
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError erro) {
         // The server closing is how a response ends; anything else fails the request.
-        const bool tls = erro == QAbstractSocket::SslHandshakeFailedError ||
-                         erro == QAbstractSocket::SslInternalError || erro == QAbstractSocket::SslInvalidUserDataError;
+        const bool tls = erro == QAbstractSocket::SslHandshakeFailedError || erro == QAbstractSocket::SslInternalError ||
+                         erro == QAbstractSocket::SslInvalidUserDataError;
         if (tls && erroTls_.isEmpty())
             erroTls_ = socket_->errorString();
         erroSocket_ = erro;
@@ -358,7 +360,9 @@ QString TransferenciaHttp::MotivoDaFalha() const
             .arg(quem, leitor_.Lidos() == 0 ? QStringLiteral("não respondeu a tempo") : QStringLiteral("parou de responder"),
                  Duracao(std::chrono::milliseconds(quieto_.interval())));
     case FimTransferencia::Excedida:
-        return QStringLiteral("a resposta do servidor passa de %1 bytes, o máximo que o Quelar aceita aqui: avise quem cuida do servidor.").arg(limite_);
+        return QStringLiteral(
+                   "a resposta do servidor passa de %1 bytes, o máximo que o Quelar aceita aqui: avise quem cuida do servidor.")
+            .arg(limite_);
     case FimTransferencia::FalhaGravacao: return QStringLiteral("não foi possível gravar o arquivo: o disco está cheio?");
     case FimTransferencia::FalhaTls: return RecusaTls(erroTls_);
     case FimTransferencia::Falhou: break;
@@ -374,7 +378,8 @@ QString TransferenciaHttp::MotivoDaFalha() const
         return MotivoDoStatus(status) + (palavras.isEmpty() ? QString() : QStringLiteral(" O servidor diz: %1").arg(palavras));
     }
     if (leitor_.Ilegivel())
-        return QStringLiteral("%1 deu uma resposta que não é HTTP: confira o endereço em Servidor (e a Porta, se usa proxy).").arg(quem);
+        return QStringLiteral("%1 deu uma resposta que não é HTTP: confira o endereço em Servidor (e a Porta, se usa proxy).")
+            .arg(quem);
     if (leitor_.Lidos() > 0 || enviados_ > 0)
         return QStringLiteral("a conexão com %1 caiu antes da resposta: tente de novo.").arg(quem);
     return MotivoDoSocket();
@@ -392,8 +397,7 @@ QString TransferenciaHttp::MotivoDoStatus(int status) const
     case 401:
     case 403: return QStringLiteral("o servidor recusou o login (%1): confira o login e a senha do club.").arg(status);
     case 404: return QStringLiteral("o arquivo não está no servidor (404): confira o endereço em Servidor.");
-    case 407:
-        return QStringLiteral("o proxy pede login (407), que o Quelar não manda: use outro proxy, ou nenhum.");
+    case 407: return QStringLiteral("o proxy pede login (407), que o Quelar não manda: use outro proxy, ou nenhum.");
     case 502:
     case 504:
         if (porProxy_)
@@ -519,7 +523,7 @@ void TransferenciaHttp::FimDaConexao()
     // A body shorter than the length the response declared came over a broken connection.
     const bool corpo = leitor_.estado() == LeitorResposta::Estado::Corpo;
     Encerra(corpo && !Recusada() && (Declarado() < 0 || recebidos_ >= Declarado()) ? FimTransferencia::Completa
-                                                                    : FimTransferencia::Falhou);
+                                                                                   : FimTransferencia::Falhou);
 }
 
 void TransferenciaHttp::Encerra(FimTransferencia fim)

@@ -1,8 +1,8 @@
 // The library's HTTP/1.0 client: the request exactly as the library server expects it, the
 // reader of the response head, and one transfer on a connection of its own.
 #pragma once
-#include <QByteArray>
 #include <QAbstractSocket>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -54,7 +54,7 @@ struct Conexao {
     bool tls = false;    // speaks TLS with `nomeTls`, checking its certificate
     QString host;
     quint16 porta = 0;
-    QString nomeTls;     // the name the certificate must carry: the URL's host
+    QString nomeTls;   // the name the certificate must carry: the URL's host
     QByteArray pedido; // the request's head; a body goes after it
 };
 Conexao PreparaPedido(const PedidoHttp& p, const EnvioHttp& envio = {});
@@ -125,9 +125,8 @@ class TransferenciaHttp : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype LimitePalavras = 4096;
-    TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, qint64 limite,
-                      std::chrono::milliseconds semProgresso, QObject* pai = nullptr, const EnvioHttp& envio = {},
-                      bool leErros = false);
+    TransferenciaHttp(const PedidoHttp& pedido, QIODevice* destino, qint64 limite, std::chrono::milliseconds semProgresso,
+                      QObject* pai = nullptr, const EnvioHttp& envio = {}, bool leErros = false);
     ~TransferenciaHttp() override;
 
     void Inicia();

@@ -1,8 +1,8 @@
 // Outline files (the e-book index, the book catalogue) and the e-book's page addresses.
 #include "biblioteca/IndiceEbook.h"
-#include <algorithm>
 #include "motor/ArquivoLivro.h"
 #include <QFile>
+#include <algorithm>
 
 Contorno LeContorno(QStringList linhas)
 {

@@ -92,7 +92,7 @@ private:
     void LeEnvelopes(QByteArrayView bytes, std::vector<MensagemServidor>& saida);
 
     QByteArray buf_;
-    qsizetype abertura_ = 0;     // the message in progress starts here
+    qsizetype abertura_ = 0;   // the message in progress starts here
     qsizetype varrido_ = 0;    // the search for the next "w/#" resumes here
     bool alinhado_ = false;    // buf_ from abertura_ is the head of a message
     bool comeco_ = true;       // nothing of this stream was read or dropped yet

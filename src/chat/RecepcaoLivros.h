@@ -10,7 +10,7 @@
 #include <vector>
 
 struct LivroRecebido {
-    QString de;    // the sender's nick
+    QString de; // the sender's nick
     int linhas;
     QString pasta; // the new book folder, ending in a separator
 };

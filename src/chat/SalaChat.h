@@ -4,8 +4,8 @@
 #pragma once
 #include "chat/Protocolo.h"
 #include "chat/RecepcaoLivros.h"
-#include <QObject>
 #include <QElapsedTimer>
+#include <QObject>
 #include <QStringList>
 #include <QTimer>
 #include <deque>
@@ -148,8 +148,8 @@ private:
     QTcpSocket* cli_;
     LeitorMensagens leitor_;
     QTimer silencio_;
-    QTimer oferta_;          // waiting for the offer of envelopes
-    bool envelopes_ = false; // our frames travel in envelopes
+    QTimer oferta_;                // waiting for the offer of envelopes
+    bool envelopes_ = false;       // our frames travel in envelopes
     std::vector<QByteArray> fila_; // frames asked for while connecting
     qsizetype bytesFila_ = 0;
     QTimer prazoLivros_;    // wakes when the first book transfer runs out of time

@@ -1,16 +1,16 @@
 // Small controls shared by every page: image buttons, three-frame buttons, gauges,
 // plain labels, and the drag surfaces that move the borderless window.
 #include "controles/Controles.h"
-#include <QCoreApplication>
-#include <QAbstractButton>
-#include <QPointer>
-#include <QKeyEvent>
 #include "arte/Cores.h"
 #include "arte/Pele.h"
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 #include <QStyleOptionSpinBox>
 #include <QValidator>
@@ -53,10 +53,7 @@ namespace {
 // them so the caption's font, colour and room stay as the design has them.
 class MarcaDeFoco : public QWidget {
 public:
-    explicit MarcaDeFoco(QWidget* legenda) : QWidget(legenda)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    explicit MarcaDeFoco(QWidget* legenda) : QWidget(legenda) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -115,8 +112,7 @@ protected:
             }
             return true;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -220,8 +216,10 @@ void CaixaNumero::paintEvent(QPaintEvent*)
     const QRect cima = style()->subControlRect(QStyle::CC_SpinBox, &opcao, QStyle::SC_SpinBoxUp, this);
     const QRect baixo = style()->subControlRect(QStyle::CC_SpinBox, &opcao, QStyle::SC_SpinBoxDown, this);
     const bool preso = opcao.state & QStyle::State_Sunken;
-    const int premida = !preso ? 0 : opcao.activeSubControls == QStyle::SC_SpinBoxUp ? 1
-                                  : opcao.activeSubControls == QStyle::SC_SpinBoxDown ? 2 : 0;
+    const int premida = !preso                                              ? 0
+                        : opcao.activeSubControls == QStyle::SC_SpinBoxUp   ? 1
+                        : opcao.activeSubControls == QStyle::SC_SpinBoxDown ? 2
+                                                                            : 0;
     QPainter(this).drawImage(0, 0, CampoNumero(size(), cima, baixo, premida));
 }
 
@@ -302,8 +300,7 @@ void MostraSinais(uint32_t cor, int posicao, int maximo, const QString& texto, L
     }
 }
 
-int EstiloSenha::styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget,
-                           QStyleHintReturn* retorno) const
+int EstiloSenha::styleHint(StyleHint dica, const QStyleOption* opcao, const QWidget* widget, QStyleHintReturn* retorno) const
 {
     if (dica == SH_LineEdit_PasswordCharacter)
         return u'*';
@@ -365,8 +362,8 @@ QLabel* NovaFigura(QWidget* pai, QPoint pos, const QImage& imagem)
     return f;
 }
 
-QLabel* NovoRotulo(QWidget* pai, const QString& texto, QRect lugar, const QString& familia, int pixels,
-                   bool negrito, QColor cor, Qt::Alignment alinhamento)
+QLabel* NovoRotulo(QWidget* pai, const QString& texto, QRect lugar, const QString& familia, int pixels, bool negrito, QColor cor,
+                   Qt::Alignment alinhamento)
 {
     auto* r = new QLabel(texto, pai);
     r->setGeometry(lugar);
@@ -410,10 +407,7 @@ bool Arrasto::eventFilter(QObject* alvo, QEvent* evento)
             janela_->move(janela_->pos() + (agora - abertura_));
         }
         return false;
-    case QEvent::MouseButtonRelease:
-        superficie_ = nullptr;
-        return false;
-    default:
-        return false;
+    case QEvent::MouseButtonRelease: superficie_ = nullptr; return false;
+    default: return false;
     }
 }

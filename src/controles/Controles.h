@@ -39,7 +39,8 @@ private:
 
 // A caption that clicks as its button does: a press on its text presses the button (an image
 // button acts on the press, a push button on the release, as each does), the pointer shows it can
-// be clicked, Tab reaches it (a focus frame drawn around it meanwhile) and Enter or Space acts. Any scale: it is the label's own area.
+// be clicked, Tab reaches it (a focus frame drawn around it meanwhile) and Enter or Space acts. Any scale: it is the label's own
+// area.
 void LigaLegenda(QLabel* legenda, BotaoFigura* botao);
 void LigaLegenda(QLabel* legenda, QAbstractButton* botao);
 
@@ -174,8 +175,8 @@ void MostraImagem(QLabel* rotulo, const QImage& imagem);
 QLabel* NovaFigura(QWidget* pai, QPoint pos, const QImage& imagem);
 
 // A plain label with a fixed place, font and colour; transparent unless given a background.
-QLabel* NovoRotulo(QWidget* pai, const QString& texto, QRect lugar, const QString& familia, int pixels,
-                   bool negrito, QColor cor, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop);
+QLabel* NovoRotulo(QWidget* pai, const QString& texto, QRect lugar, const QString& familia, int pixels, bool negrito, QColor cor,
+                   Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignTop);
 
 // A page's heading: white bold italic serif on navy in a brass frame.
 QLabel* NovoCabecalho(QWidget* pai, const QString& texto, QRect lugar);

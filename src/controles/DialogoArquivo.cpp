@@ -37,9 +37,8 @@ void AjustaColunas(QFileDialog& dialogo)
 
 } // namespace
 
-std::unique_ptr<QFileDialog> NovoDialogoArquivo(QWidget* pai, const QString& titulo, const QString& lugar,
-                                                const QString& filtro, QFileDialog::AcceptMode modo,
-                                                QFileDialog::Options opcoes)
+std::unique_ptr<QFileDialog> NovoDialogoArquivo(QWidget* pai, const QString& titulo, const QString& lugar, const QString& filtro,
+                                                QFileDialog::AcceptMode modo, QFileDialog::Options opcoes)
 {
     auto dialogo = std::make_unique<QFileDialog>(pai, titulo, lugar, filtro);
     dialogo->setOptions(opcoes);

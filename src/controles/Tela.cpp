@@ -35,8 +35,8 @@ void CabeNaTela(QWidget* janela, const QWidget* perto)
     const QScreen* tela = perto->screen();
     if (!tela)
         return;
-    janela->setGeometry(DentroDaTela(janela->geometry(), perto->window()->frameGeometry().center(),
-                                     tela->availableGeometry(), Moldura(janela)));
+    janela->setGeometry(
+        DentroDaTela(janela->geometry(), perto->window()->frameGeometry().center(), tela->availableGeometry(), Moldura(janela)));
 }
 
 int LarguraDoTitulo(const QWidget* janela)

@@ -35,9 +35,9 @@ struct Bloco {
         Dados,      // a dice table: a sentence, then its rows
     } tipo = Tipo::Paragrafo;
     Alinhamento alinhamento = Alinhamento::Esquerda;
-    QList<Trecho> trechos;     // Paragrafo, Titulo, Adversario; Dados: the sentence above the rows
-    QString figura;            // Figura: the file's name in the book's folder
-    QList<LinhaDado> linhas;   // Dados
+    QList<Trecho> trechos;   // Paragrafo, Titulo, Adversario; Dados: the sentence above the rows
+    QString figura;          // Figura: the file's name in the book's folder
+    QList<LinhaDado> linhas; // Dados
 };
 
 struct Secao {
@@ -49,7 +49,7 @@ struct Secao {
 // The boxes of the adventure sheet.
 struct Ficha {
     struct Valor {
-        QString nome; // "FORÇA", "PODER", "SORTE"
+        QString nome;    // "FORÇA", "PODER", "SORTE"
         int inicial = 0; // 0 when the book gives none before the first page
     };
     QList<Valor> valores;
@@ -63,12 +63,12 @@ struct Ficha {
 
 struct ConteudoEdicao {
     QString titulo, autor;
-    QString capa;          // the opening picture's file, or empty
-    QList<Bloco> regras;   // "Como jogar"
+    QString capa;        // the opening picture's file, or empty
+    QList<Bloco> regras; // "Como jogar"
     Ficha ficha;
-    QList<Secao> secoes;   // by number
-    QStringList figuras;   // every picture file named by a block or the cover, once, in order
-    QStringList avisos;    // what was left out and where
+    QList<Secao> secoes; // by number
+    QStringList figuras; // every picture file named by a block or the cover, once, in order
+    QStringList avisos;  // what was left out and where
 };
 
 // The plain text of runs, links written as their numbers.

@@ -1,9 +1,9 @@
 // Draws as tables for real dice.
 #include "edicao/Dados.h"
 
-const QString LeituraDeDoisDados =
-    QStringLiteral("Quando uma seção pedir dois dados, role-os um depois do outro e leia um número de 1 a 36: "
-                   "(primeiro dado − 1) × 6 + segundo dado.");
+const QString LeituraDeDoisDados = QStringLiteral(
+    "Quando uma seção pedir dois dados, role-os um depois do outro e leia um número de 1 a 36: "
+    "(primeiro dado − 1) × 6 + segundo dado.");
 
 namespace {
 

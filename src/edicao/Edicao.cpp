@@ -18,8 +18,8 @@ InformacaoLivro InformacaoDe(const QString& livro)
 {
     const QFileInfo info(livro);
     InformacaoLivro i;
-    if (const std::optional<QByteArray> htm =
-            LeArquivoDoLivro(info.path() + u'/' + info.completeBaseName() + QStringLiteral(".htm"), MaximoArquivoAuxiliar))
+    if (const std::optional<QByteArray> htm = LeArquivoDoLivro(
+            info.path() + u'/' + info.completeBaseName() + QStringLiteral(".htm"), MaximoArquivoAuxiliar))
         i = LeInformacao(*htm);
     if (i.titulo.isEmpty())
         i.titulo = info.completeBaseName();
@@ -35,7 +35,8 @@ bool Grava(const QString& caminho, const QByteArray& bytes)
 bool MesmoArquivo(const QString& a, const QString& b)
 {
     const QFileInfo fa(a), fb(b);
-    return fa.absoluteFilePath() == fb.absoluteFilePath() || (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
+    return fa.absoluteFilePath() == fb.absoluteFilePath() ||
+           (fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath());
 }
 
 QString RecusaDaSaida(const PedidoDeEdicao& p, const QString& numeracao)
@@ -79,7 +80,8 @@ ResultadoEdicao FazEdicao(const PedidoDeEdicao& pedido, TextoLivro& texto)
     if (QFileInfo::exists(numeracao)) {
         const std::optional<QByteArray> bytes = LeArquivoDoLivro(numeracao, MaximoArquivoAuxiliar);
         if (!bytes) {
-            r.recusa = QStringLiteral("não consegui ler a numeração \"%1\": veja se ela é um arquivo que se pode ler").arg(numeracao);
+            r.recusa =
+                QStringLiteral("não consegui ler a numeração \"%1\": veja se ela é um arquivo que se pode ler").arg(numeracao);
             return r;
         }
         dadas = LeNumeracao(*bytes);
@@ -100,7 +102,8 @@ ResultadoEdicao FazEdicao(const PedidoDeEdicao& pedido, TextoLivro& texto)
     const QByteArray bytes = pdf ? EscrevePdf(c, figuras, pedido.papel)
                                  : Zipa(ArquivosDoEpub(c, figuras, QFileInfo(pedido.livro).lastModified()));
     if (bytes.isEmpty() || !Grava(pedido.saida, bytes)) {
-        r.recusa = QStringLiteral("não consegui gravar a edição em \"%1\": veja se a pasta existe e se pode ser escrita").arg(pedido.saida);
+        r.recusa = QStringLiteral("não consegui gravar a edição em \"%1\": veja se a pasta existe e se pode ser escrita")
+                       .arg(pedido.saida);
         return r;
     }
     if (n.secaoDe != dadas.secoes && !Grava(numeracao, EscreveNumeracao(n.secaoDe, dadas.comentarios)))

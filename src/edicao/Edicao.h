@@ -17,17 +17,17 @@ enum class PapelEdicao { A5, A4, Carta };
 std::optional<PapelEdicao> PapelDe(const QString& nome);
 
 struct PedidoDeEdicao {
-    QString livro;  // the book's file; its folder holds its pictures, information page and numbering
-    QString saida;  // ending ".pdf" or ".epub"
+    QString livro;                   // the book's file; its folder holds its pictures, information page and numbering
+    QString saida;                   // ending ".pdf" or ".epub"
     std::optional<uint32_t> semente; // a random one without it
     PapelEdicao papel = PapelEdicao::A5;
     QString numeracao; // the numbering file; "NOME.numeracao" beside the book without it
 };
 
 struct ResultadoEdicao {
-    QList<Problema> erros;       // the checker's errors: no edition
-    QString recusa;              // why no edition was written, with what to do
-    std::map<int, int> secaoDe;  // page -> section
+    QList<Problema> erros;      // the checker's errors: no edition
+    QString recusa;             // why no edition was written, with what to do
+    std::map<int, int> secaoDe; // page -> section
     QStringList avisos;
     bool Feita() const { return erros.isEmpty() && recusa.isEmpty(); }
 };

@@ -58,9 +58,9 @@ public:
                            "</rootfiles>\n</container>\n"};
         QList<std::pair<QString, QString>> paginas; // name and XHTML, in reading order
         if (nomeNoEpub_.contains(c_.capa))
-            paginas.append({QStringLiteral("capa.xhtml"),
-                            Pagina(c_.titulo, QStringLiteral("<figure><img src=\"%1\" alt=\"%2\"/></figure>\n")
-                                                  .arg(nomeNoEpub_[c_.capa], Escapa(c_.titulo)))});
+            paginas.append(
+                {QStringLiteral("capa.xhtml"), Pagina(c_.titulo, QStringLiteral("<figure><img src=\"%1\" alt=\"%2\"/></figure>\n")
+                                                                     .arg(nomeNoEpub_[c_.capa], Escapa(c_.titulo)))});
         paginas.append({QStringLiteral("titulo.xhtml"), Pagina(c_.titulo, FolhaDeRosto())});
         paginas.append({QStringLiteral("regras.xhtml"), Pagina(QStringLiteral("Como jogar"), Regras())});
         paginas.append({QStringLiteral("ficha.xhtml"), Pagina(QStringLiteral("Ficha de aventura"), FichaXhtml())});
@@ -77,10 +77,7 @@ public:
     }
 
 private:
-    static QString ArquivoDasSecoes(int i)
-    {
-        return QStringLiteral("secoes%1.xhtml").arg(i + 1);
-    }
+    static QString ArquivoDasSecoes(int i) { return QStringLiteral("secoes%1.xhtml").arg(i + 1); }
 
     QString Opf(const QList<std::pair<QString, QString>>& paginas, const QDateTime& modificado) const
     {
@@ -90,7 +87,9 @@ private:
                                            "<item id=\"estilo\" href=\"estilo.css\" media-type=\"text/css\"/>\n");
         QString espinha;
         for (int i = 0; i < paginas.size(); ++i) {
-            manifesto += QStringLiteral("<item id=\"p%1\" href=\"%2\" media-type=\"application/xhtml+xml\"/>\n").arg(i).arg(paginas[i].first);
+            manifesto += QStringLiteral("<item id=\"p%1\" href=\"%2\" media-type=\"application/xhtml+xml\"/>\n")
+                             .arg(i)
+                             .arg(paginas[i].first);
             espinha += QStringLiteral("<itemref idref=\"p%1\"/>\n").arg(i);
         }
         int n = 0;
@@ -99,12 +98,14 @@ private:
             const bool ehCapa = f.key() == c_.capa;
             manifesto += QStringLiteral("<item id=\"f%1\" href=\"%2\" media-type=\"%3\"%4/>\n")
                              .arg(++n)
-                             .arg(f.value(), figuras_[f.key()].tipo, ehCapa ? QStringLiteral(" properties=\"cover-image\"") : QString());
+                             .arg(f.value(), figuras_[f.key()].tipo,
+                                  ehCapa ? QStringLiteral(" properties=\"cover-image\"") : QString());
             if (ehCapa)
                 capa = QStringLiteral("<meta name=\"cover\" content=\"f%1\"/>\n").arg(n);
         }
         return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"id\" xml:lang=\"pt-BR\">\n"
+                              "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"id\" "
+                              "xml:lang=\"pt-BR\">\n"
                               "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
                               "<dc:identifier id=\"id\">urn:uuid:%1</dc:identifier>\n"
                               "<dc:title>%2</dc:title>\n%3"
@@ -129,15 +130,13 @@ private:
             .arg(Escapa(c_.titulo), Href(c_.secoes.first().numero), secoes);
     }
 
-    QString Href(int secao) const
-    {
-        return arquivoDa_.value(secao) + u'#' + AncoraDaSecao(secao);
-    }
+    QString Href(int secao) const { return arquivoDa_.value(secao) + u'#' + AncoraDaSecao(secao); }
 
     QString FolhaDeRosto() const
     {
-        return QStringLiteral("<h1>%1</h1>\n%2").arg(Escapa(c_.titulo),
-                                                    c_.autor.isEmpty() ? QString() : QStringLiteral("<p class=\"c\">%1</p>\n").arg(Escapa(c_.autor)));
+        return QStringLiteral("<h1>%1</h1>\n%2")
+            .arg(Escapa(c_.titulo),
+                 c_.autor.isEmpty() ? QString() : QStringLiteral("<p class=\"c\">%1</p>\n").arg(Escapa(c_.autor)));
     }
 
     QString Regras() const
@@ -154,7 +153,8 @@ private:
         if (!c_.ficha.valores.isEmpty()) {
             s += QStringLiteral("<table>\n<tr><th></th><th>inicial</th><th>máximo</th><th>atual</th></tr>\n");
             for (const Ficha::Valor& v : c_.ficha.valores)
-                s += QStringLiteral("<tr><th>%1</th><td class=\"caixa\">%2</td><td class=\"caixa\"></td><td class=\"caixa\"></td></tr>\n")
+                s += QStringLiteral(
+                         "<tr><th>%1</th><td class=\"caixa\">%2</td><td class=\"caixa\"></td><td class=\"caixa\"></td></tr>\n")
                          .arg(v.nome, v.inicial > 0 ? QString::number(v.inicial) : QString());
             s += QStringLiteral("</table>\n");
         }
@@ -172,7 +172,8 @@ private:
             s += QStringLiteral("</table>\n");
         }
         if (!c_.ficha.adversarios.isEmpty()) {
-            s += QStringLiteral("<h3>Adversários</h3>\n<table>\n<tr><th>nº</th><th>FORÇA inicial</th><th>FORÇA agora</th></tr>\n");
+            s += QStringLiteral(
+                "<h3>Adversários</h3>\n<table>\n<tr><th>nº</th><th>FORÇA inicial</th><th>FORÇA agora</th></tr>\n");
             for (const Ficha::Adversario& a : c_.ficha.adversarios)
                 s += QStringLiteral("<tr><th>%1</th><td>%2</td><td class=\"caixa\"></td></tr>\n").arg(a.numero).arg(a.forca);
             s += QStringLiteral("</table>\n");
@@ -186,7 +187,8 @@ private:
         const int fim = std::min<int>(int(c_.secoes.size()), (arquivo + 1) * SecoesPorArquivo);
         for (int i = arquivo * SecoesPorArquivo; i < fim; ++i) {
             const Secao& secao = c_.secoes[i];
-            s += QStringLiteral("<section class=\"secao\" id=\"%1\">\n<h2>%2</h2>\n").arg(AncoraDaSecao(secao.numero), NomeDaSecao(secao.numero));
+            s += QStringLiteral("<section class=\"secao\" id=\"%1\">\n<h2>%2</h2>\n")
+                     .arg(AncoraDaSecao(secao.numero), NomeDaSecao(secao.numero));
             for (const Bloco& b : secao.blocos)
                 s += Xhtml(b);
             s += QStringLiteral("</section>\n");
@@ -219,13 +221,15 @@ private:
         static const char* classes[] = {"", " class=\"c\"", " class=\"d\"", " class=\"j\""};
         switch (b.tipo) {
         case Bloco::Tipo::Paragrafo:
-            return QStringLiteral("<p") + QLatin1String(classes[int(b.alinhamento)]) + u'>' + Trechos(b.trechos) + QStringLiteral("</p>\n");
+            return QStringLiteral("<p") + QLatin1String(classes[int(b.alinhamento)]) + u'>' + Trechos(b.trechos) +
+                   QStringLiteral("</p>\n");
         case Bloco::Tipo::Titulo: return QStringLiteral("<h3>%1</h3>\n").arg(Trechos(b.trechos));
         case Bloco::Tipo::Figura:
-            return nomeNoEpub_.contains(b.figura)
-                       ? QStringLiteral("<figure><img src=\"%1\" alt=\"%2\"/></figure>\n").arg(nomeNoEpub_[b.figura], Escapa(b.figura))
-                       : QString();
-        case Bloco::Tipo::Adversario: return QStringLiteral("<div class=\"adversario\"><p>%1</p></div>\n").arg(Trechos(b.trechos));
+            return nomeNoEpub_.contains(b.figura) ? QStringLiteral("<figure><img src=\"%1\" alt=\"%2\"/></figure>\n")
+                                                        .arg(nomeNoEpub_[b.figura], Escapa(b.figura))
+                                                  : QString();
+        case Bloco::Tipo::Adversario:
+            return QStringLiteral("<div class=\"adversario\"><p>%1</p></div>\n").arg(Trechos(b.trechos));
         case Bloco::Tipo::Dados: {
             QString s = QStringLiteral("<p>%1</p>\n<table>\n").arg(Trechos(b.trechos));
             for (const LinhaDado& l : b.linhas)
@@ -238,8 +242,8 @@ private:
 
     const ConteudoEdicao& c_;
     const QMap<QString, FiguraEdicao>& figuras_;
-    QHash<int, QString> arquivoDa_;        // section -> its file
-    QMap<QString, QString> nomeNoEpub_;    // picture -> its name in the EPUB
+    QHash<int, QString> arquivoDa_;     // section -> its file
+    QMap<QString, QString> nomeNoEpub_; // picture -> its name in the EPUB
 };
 
 } // namespace

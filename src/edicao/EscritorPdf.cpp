@@ -75,10 +75,7 @@ private:
     double Fundo() const { return altura_ - margem_; }
     double Largura() const { return largura_ - 2 * margem_; }
 
-    DestinoPdf Aqui(double y) const
-    {
-        return {pagina_, alturaPontos_ - y / PorPonto + 12};
-    }
+    DestinoPdf Aqui(double y) const { return {pagina_, alturaPontos_ - y / PorPonto + 12}; }
 
     void NovaPagina()
     {
@@ -96,7 +93,8 @@ private:
         f.setPointSizeF(texto_.pointSizeF() * 0.85);
         pintor_.setFont(f);
         pintor_.setPen(Qt::black);
-        pintor_.drawText(QRectF(0, Fundo() + margem_ * 0.3, largura_, margem_ * 0.4), Qt::AlignCenter, QString::number(pagina_ + 1));
+        pintor_.drawText(QRectF(0, Fundo() + margem_ * 0.3, largura_, margem_ * 0.4), Qt::AlignCenter,
+                         QString::number(pagina_ + 1));
     }
 
     // The pieces in order: a piece that does not fit begins a page, and so does one that must stand
@@ -210,7 +208,8 @@ private:
     {
         const QFont f = Fonte(escala, true);
         const double altura = QFontMetricsF(f, &escritor_).lineSpacing() * 1.6;
-        return {altura, [this, f, titulo, altura](double y) {
+        return {altura,
+                [this, f, titulo, altura](double y) {
                     pintor_.setFont(f);
                     pintor_.setPen(Qt::black);
                     pintor_.drawText(QRectF(margem_, y, Largura(), altura), Qt::AlignCenter, titulo);
@@ -316,9 +315,10 @@ private:
         NovaPagina();
         const QImage imagem = figuras_[c_.capa].imagem;
         const QSizeF tamanho = QSizeF(imagem.size()).scaled(QSizeF(Largura(), Fundo() - Topo()), Qt::KeepAspectRatio);
-        pintor_.drawImage(QRectF(QPointF(margem_ + (Largura() - tamanho.width()) / 2, Topo() + (Fundo() - Topo() - tamanho.height()) / 2),
-                                 tamanho),
-                          imagem);
+        pintor_.drawImage(
+            QRectF(QPointF(margem_ + (Largura() - tamanho.width()) / 2, Topo() + (Fundo() - Topo() - tamanho.height()) / 2),
+                   tamanho),
+            imagem);
     }
 
     void ComecaParte(const QString& titulo)
@@ -338,20 +338,18 @@ private:
         Coloca(pecas);
     }
 
-    static QList<Trecho> Celula(const QString& texto, bool negrito = false)
-    {
-        return {Trecho{texto, negrito}};
-    }
+    static QList<Trecho> Celula(const QString& texto, bool negrito = false) { return {Trecho{texto, negrito}}; }
 
     void FichaDeAventura()
     {
         ComecaParte(QStringLiteral("Ficha de aventura"));
         const Ficha& f = c_.ficha;
         if (!f.valores.isEmpty()) {
-            QList<QList<QList<Trecho>>> linhas{{Celula({}), Celula(QStringLiteral("inicial"), true), Celula(QStringLiteral("máximo"), true),
-                                                Celula(QStringLiteral("atual"), true)}};
+            QList<QList<QList<Trecho>>> linhas{{Celula({}), Celula(QStringLiteral("inicial"), true),
+                                                Celula(QStringLiteral("máximo"), true), Celula(QStringLiteral("atual"), true)}};
             for (const Ficha::Valor& v : f.valores)
-                linhas.append({Celula(v.nome, true), Celula(v.inicial > 0 ? QString::number(v.inicial) : QString()), Celula({}), Celula({})});
+                linhas.append({Celula(v.nome, true), Celula(v.inicial > 0 ? QString::number(v.inicial) : QString()), Celula({}),
+                               Celula({})});
             Coloca({Tabela(linhas, {0.31, 0.23, 0.23, 0.23})});
         }
         if (!f.personagens.isEmpty()) {
@@ -366,7 +364,8 @@ private:
             Coloca({Tabela(linhas, colunas)});
         }
         if (!f.adversarios.isEmpty()) {
-            QList<QList<QList<Trecho>>> linhas{{Celula(QStringLiteral("Adversário nº"), true), Celula(QStringLiteral("FORÇA inicial"), true),
+            QList<QList<QList<Trecho>>> linhas{{Celula(QStringLiteral("Adversário nº"), true),
+                                                Celula(QStringLiteral("FORÇA inicial"), true),
                                                 Celula(QStringLiteral("FORÇA agora"), true)}};
             for (const Ficha::Adversario& a : f.adversarios)
                 linhas.append({Celula(QString::number(a.numero)), Celula(QString::number(a.forca)), Celula({})});

@@ -10,9 +10,9 @@
 
 struct FiguraEdicao {
     QImage imagem;
-    QByteArray bytes;  // as the EPUB holds it
-    QString tipo;      // "image/jpeg" or "image/png"
-    QString extensao;  // "jpg" or "png"
+    QByteArray bytes; // as the EPUB holds it
+    QString tipo;     // "image/jpeg" or "image/png"
+    QString extensao; // "jpg" or "png"
 };
 
 // Every picture named that can be read, by name; the others are left out with a warning.

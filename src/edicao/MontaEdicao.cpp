@@ -184,15 +184,9 @@ private:
         bool mortePorPersonagem = false;
     };
 
-    QString Onde() const
-    {
-        return QStringLiteral("na seção %1 (página %2)").arg(secao_.numero).arg(secao_.pagina);
-    }
+    QString Onde() const { return QStringLiteral("na seção %1 (página %2)").arg(secao_.numero).arg(secao_.pagina); }
 
-    Trecho Link(int pagina) const
-    {
-        return {QString::number(secaoDe_.at(pagina)), false, false, secaoDe_.at(pagina)};
-    }
+    Trecho Link(int pagina) const { return {QString::number(secaoDe_.at(pagina)), false, false, secaoDe_.at(pagina)}; }
 
     Secao MontaSecao(int numero, const PaginaLivro& p)
     {
@@ -251,15 +245,11 @@ private:
             case MarcaPagina::Tipo::Medidor:
                 uso_.medidores[m.medidor] = true;
                 Instrucao({Trecho{Frase((m.sinal == u'+' ? QStringLiteral("some 1 ") + ASeu(m.medidor)
-                                                          : QStringLiteral("tire 1 ") + DoSeu(m.medidor)))}});
+                                                         : QStringLiteral("tire 1 ") + DoSeu(m.medidor)))}});
                 break;
-            case MarcaPagina::Tipo::MostraWeb:
-                c_.avisos << QStringLiteral("a página web %1 fica de fora").arg(Onde());
-                break;
+            case MarcaPagina::Tipo::MostraWeb: c_.avisos << QStringLiteral("a página web %1 fica de fora").arg(Onde()); break;
             case MarcaPagina::Tipo::EscondeWeb: break;
-            case MarcaPagina::Tipo::Som:
-                c_.avisos << QStringLiteral("o som \"%1\" %2 fica de fora").arg(m.som, Onde());
-                break;
+            case MarcaPagina::Tipo::Som: c_.avisos << QStringLiteral("o som \"%1\" %2 fica de fora").arg(m.som, Onde()); break;
             }
         }
     }
@@ -461,8 +451,9 @@ private:
         ogro.tipo = Bloco::Tipo::Adversario;
         ogro.trechos << Trecho{e_.nomeOgro, true};
         if (numerado) {
-            ogro.trechos << Trecho{QStringLiteral("\n")}
-                         << Trecho{QStringLiteral("FORÇA %1 (adversário nº %2: anote na ficha o que ele perder)").arg(n.num3).arg(n.num2)};
+            ogro.trechos
+                << Trecho{QStringLiteral("\n")}
+                << Trecho{QStringLiteral("FORÇA %1 (adversário nº %2: anote na ficha o que ele perder)").arg(n.num3).arg(n.num2)};
             adversarios_[n.num2] = n.num3;
         } else {
             ogro.trechos << Trecho{QStringLiteral("\n")} << Trecho{QStringLiteral("Cai no primeiro golpe que você acertar")};
@@ -484,7 +475,8 @@ private:
             if (c.tipo == Caminho::Tipo::Morte && c.linha == linha && secaoDe_.count(c.destino))
                 mortes << c.destino;
         if (mortes.size() == 1) {
-            b.trechos << Trecho{QStringLiteral("Se a sua FORÇA chegar a 0, vá para ")} << Link(mortes[0]) << Trecho{QStringLiteral(".")};
+            b.trechos << Trecho{QStringLiteral("Se a sua FORÇA chegar a 0, vá para ")} << Link(mortes[0])
+                      << Trecho{QStringLiteral(".")};
         } else if (!mortes.isEmpty()) {
             b.trechos << Trecho{QStringLiteral("Se a sua FORÇA chegar a 0, vá para a seção de morte do seu personagem:")};
             for (int k = 0; k < mortes.size(); ++k)
@@ -546,9 +538,9 @@ private:
     UsoDoLivro uso_;
     QString fundoDoLivro_;
     bool iniciais_[3] = {false, false, false}; // the header lines set the gauge: its value starts the sheet
-    std::map<int, int> adversarios_; // numbered opponents and their first strength
-    int personagem_ = 1;             // the character the tags read so far select
-    std::map<int, QString> nomes_;   // the characters the book names
+    std::map<int, int> adversarios_;           // numbered opponents and their first strength
+    int personagem_ = 1;                       // the character the tags read so far select
+    std::map<int, QString> nomes_;             // the characters the book names
     Secao secao_;
     Estado e_;
     Bloco paragrafo_;

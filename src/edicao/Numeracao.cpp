@@ -170,7 +170,7 @@ ArquivoNumeracao LeNumeracao(const QByteArray& bytes)
         const QRegularExpressionMatch m = forma.match(linha);
         if (!m.hasMatch()) {
             a.erros << Recusa(n + 1, QStringLiteral("\"%1\" não é PAGINA=SECAO (uma página de 0 a 999, uma seção de 1 a 9999): "
-                                                   "corrija a linha ou comece-a com \"#\"")
+                                                    "corrija a linha ou comece-a com \"#\"")
                                          .arg(linha.left(40)));
             continue;
         }
@@ -182,13 +182,12 @@ ArquivoNumeracao LeNumeracao(const QByteArray& bytes)
         else if (pagina != 0 && secao == 1)
             a.erros << Recusa(n + 1, QStringLiteral("a seção 1 é sempre a página 0, não a %1: escolha outra seção").arg(pagina));
         else if (a.secoes.count(pagina))
-            a.erros << Recusa(n + 1, QStringLiteral("a página %1 já tem a seção %2: deixe uma linha só para ela")
-                                         .arg(pagina)
-                                         .arg(a.secoes[pagina]));
+            a.erros << Recusa(
+                n + 1,
+                QStringLiteral("a página %1 já tem a seção %2: deixe uma linha só para ela").arg(pagina).arg(a.secoes[pagina]));
         else if (paginaDa.count(secao))
-            a.erros << Recusa(n + 1, QStringLiteral("a seção %1 já é da página %2: escolha outra seção")
-                                         .arg(secao)
-                                         .arg(paginaDa[secao]));
+            a.erros << Recusa(
+                n + 1, QStringLiteral("a seção %1 já é da página %2: escolha outra seção").arg(secao).arg(paginaDa[secao]));
         else {
             a.secoes[pagina] = secao;
             paginaDa[secao] = pagina;

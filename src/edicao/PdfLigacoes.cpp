@@ -118,14 +118,12 @@ public:
 
     int Novo() { return proximo_++; }
 
-    void Escreve(int n, const QByteArray& corpo)
-    {
-        objetos_[n] = corpo;
-    }
+    void Escreve(int n, const QByteArray& corpo) { objetos_[n] = corpo; }
 
     QByteArray Destino(const DestinoPdf& d) const
     {
-        return "[" + QByteArray::number(l_.paginas_.value(d.pagina, l_.paginas_.first())) + " 0 R /XYZ null " + Real(d.y) + " null]";
+        return "[" + QByteArray::number(l_.paginas_.value(d.pagina, l_.paginas_.first())) + " 0 R /XYZ null " + Real(d.y) +
+               " null]";
     }
 
     QByteArray Fecha() const
@@ -194,7 +192,8 @@ std::pair<int, int> EscreveItens(Atualizacao& a, const QList<EntradaIndice>& ite
         numeros << a.Novo();
     for (int i = 0; i < itens.size(); ++i) {
         const EntradaIndice& e = itens[i];
-        QByteArray d = "<< /Title " + TextoPdf(e.titulo) + " /Parent " + QByteArray::number(pai) + " 0 R /Dest " + a.Destino(e.destino);
+        QByteArray d = "<< /Title " + TextoPdf(e.titulo) + " /Parent " + QByteArray::number(pai) + " 0 R /Dest " +
+                       a.Destino(e.destino);
         if (i > 0)
             d += " /Prev " + QByteArray::number(numeros[i - 1]) + " 0 R";
         if (i + 1 < itens.size())
@@ -223,8 +222,8 @@ QByteArray LigaPdf(const QByteArray& pdf, const QList<LinkPdf>& links, const QLi
             continue;
         const int n = a.Novo();
         const QRectF& r = k.retangulo;
-        a.Escreve(n, "<< /Type /Annot /Subtype /Link /Rect [" + Real(r.left()) + ' ' + Real(r.top()) + ' ' + Real(r.right()) + ' ' +
-                         Real(r.bottom()) + "] /Border [0 0 0] /Dest " + a.Destino(k.destino) + " >>");
+        a.Escreve(n, "<< /Type /Annot /Subtype /Link /Rect [" + Real(r.left()) + ' ' + Real(r.top()) + ' ' + Real(r.right()) +
+                         ' ' + Real(r.bottom()) + "] /Border [0 0 0] /Dest " + a.Destino(k.destino) + " >>");
         porPagina[l.paginas_[k.pagina]] += QByteArray::number(n) + " 0 R ";
     }
     for (const auto& [pagina, novas] : porPagina)

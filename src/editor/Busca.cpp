@@ -102,8 +102,7 @@ QList<PapelLinha> Busca::Papeis(const QStringList& linhas) const
     return onde_ == OndeBuscar::Tudo ? QList<PapelLinha>() : PapeisDasLinhas(linhas);
 }
 
-void Busca::AchaNaLinha(const QString& linha, int i, PapelLinha papel, int desde, QList<Achado>& achados,
-                        bool soUm) const
+void Busca::AchaNaLinha(const QString& linha, int i, PapelLinha papel, int desde, QList<Achado>& achados, bool soUm) const
 {
     QList<Trecho> permitidos;
     if (onde_ != OndeBuscar::Tudo) {
@@ -141,8 +140,7 @@ std::optional<Achado> Busca::AchaProximo(const QStringList& linhas, int linha, i
     const QList<PapelLinha> papeis = Papeis(linhas);
     QList<Achado> achados;
     for (int i = std::max(linha, 0); i < linhas.size() && achados.isEmpty(); ++i)
-        AchaNaLinha(linhas[i], i, papeis.isEmpty() ? PapelLinha::Texto : papeis[i], i == linha ? coluna : 0,
-                    achados, true);
+        AchaNaLinha(linhas[i], i, papeis.isEmpty() ? PapelLinha::Texto : papeis[i], i == linha ? coluna : 0, achados, true);
     return achados.isEmpty() ? std::nullopt : std::optional<Achado>(achados.front());
 }
 

@@ -70,8 +70,7 @@ public:
 
 private:
     // The hits of line i from column `desde`, where its role `papel` lets them lie.
-    void AchaNaLinha(const QString& linha, int i, PapelLinha papel, int desde, QList<Achado>& achados,
-                     bool soUm) const;
+    void AchaNaLinha(const QString& linha, int i, PapelLinha papel, int desde, QList<Achado>& achados, bool soUm) const;
     QList<PapelLinha> Papeis(const QStringList& linhas) const;
     // The new text for one hit, its groups put in.
     QString Expande(const Achado& achado, const QString& novo) const;

@@ -93,9 +93,8 @@ QJsonObject ContagemEmJson(const ContagemLivro& c)
 {
     QJsonObject paginas;
     for (const auto& [numero, p] : c.paginas)
-        paginas[QString::number(numero)] = QJsonObject{{"linha", p.linha + 1},   {"palavras", p.palavras},
-                                                       {"escolhas", p.escolhas}, {"lutas", p.lutas},
-                                                       {"testes", p.testes},     {"figuras", p.figuras},
+        paginas[QString::number(numero)] = QJsonObject{{"linha", p.linha + 1}, {"palavras", p.palavras}, {"escolhas", p.escolhas},
+                                                       {"lutas", p.lutas},     {"testes", p.testes},     {"figuras", p.figuras},
                                                        {"final", p.final}};
     const QJsonObject total{{"paginas", int(c.paginas.size())},
                             {"palavras", c.palavras},

@@ -10,11 +10,11 @@ namespace {
 
 // Directives that change neither which stems nor which affix rules a word can need. Any other
 // (compounding, aliases, conversions, CIRCUMFIX...) and the dictionary is read whole.
-const QSet<QByteArray> DiretivasNeutras{"SET",      "FLAG",         "TRY",         "KEY",        "REP",      "MAP",
-                                        "PHONE",    "WORDCHARS",    "BREAK",       "NOSUGGEST",  "WARN",     "FORBIDWARN",
-                                        "KEEPCASE", "FORBIDDENWORD", "MAXNGRAMSUGS", "ONLYMAXDIFF", "MAXDIFF", "NOSPLITSUGS",
-                                        "SUGSWITHDOTS", "MAXCPDSUGS", "LANG",     "NAME",       "VERSION",  "HOME",
-                                        "SUBSTANDARD"};
+const QSet<QByteArray> DiretivasNeutras{"SET",         "FLAG",       "TRY",         "KEY",           "REP",
+                                        "MAP",         "PHONE",      "WORDCHARS",   "BREAK",         "NOSUGGEST",
+                                        "WARN",        "FORBIDWARN", "KEEPCASE",    "FORBIDDENWORD", "MAXNGRAMSUGS",
+                                        "ONLYMAXDIFF", "MAXDIFF",    "NOSPLITSUGS", "SUGSWITHDOTS",  "MAXCPDSUGS",
+                                        "LANG",        "NAME",       "VERSION",     "HOME",          "SUBSTANDARD"};
 // More cut points a word is split at than any real word has: past them it is read whole.
 constexpr int MaximoCortes = 16;
 
@@ -26,9 +26,9 @@ struct Regra {
 
 // The rules of one kind (prefixes or suffixes) by the text they add.
 struct Regras {
-    std::vector<Regra> regras;                       // in the file's order
-    QHash<QString, QList<int>> porAfixo;             // rule numbers by the text they add
-    QHash<QString, QStringList> tirasPorAfixo;       // the distinct texts taken off, by the text added
+    std::vector<Regra> regras;                 // in the file's order
+    QHash<QString, QList<int>> porAfixo;       // rule numbers by the text they add
+    QHash<QString, QStringList> tirasPorAfixo; // the distinct texts taken off, by the text added
     int maiorAfixo = 0;
     std::vector<bool> usadas;
 
@@ -299,8 +299,7 @@ QByteArray AffRecortado(const Afixos& a)
 
 } // namespace
 
-std::optional<DicionarioRecortado> RecortaDicionario(const QByteArray& aff, const QByteArray& dic,
-                                                     const QStringList& palavras)
+std::optional<DicionarioRecortado> RecortaDicionario(const QByteArray& aff, const QByteArray& dic, const QStringList& palavras)
 {
     std::optional<Afixos> afixos = LeAfixos(aff);
     if (!afixos)

@@ -22,5 +22,4 @@ struct DicionarioRecortado {
 };
 
 // The cut of the dictionary `aff` + `dic` for `palavras`; none when the dictionary cannot be cut.
-std::optional<DicionarioRecortado> RecortaDicionario(const QByteArray& aff, const QByteArray& dic,
-                                                     const QStringList& palavras);
+std::optional<DicionarioRecortado> RecortaDicionario(const QByteArray& aff, const QByteArray& dic, const QStringList& palavras);

@@ -4,11 +4,11 @@
 #include "editor/Palavras.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCryptographicHash>
-#include <QDateTime>
 #include <QJsonArray>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -115,8 +115,7 @@ QByteArray BytesDasRespostas(const QHash<QString, RespostaDicionario>& respostas
     return bytes;
 }
 
-Ortografia::Ortografia(const QString& base, const QString& respostas, Leitura leitura)
-    : base_(base), arquivoRespostas_(respostas)
+Ortografia::Ortografia(const QString& base, const QString& respostas, Leitura leitura) : base_(base), arquivoRespostas_(respostas)
 {
     temDicionario_ = QFileInfo(base + QStringLiteral(".aff")).isFile() && QFileInfo(base + QStringLiteral(".dic")).isFile();
     if (!temDicionario_)
@@ -132,7 +131,8 @@ Ortografia::~Ortografia() = default;
 
 void Ortografia::ComecaLeitura() const
 {
-    const QByteArray aff = QFile::encodeName(base_ + QStringLiteral(".aff")), dic = QFile::encodeName(base_ + QStringLiteral(".dic"));
+    const QByteArray aff = QFile::encodeName(base_ + QStringLiteral(".aff")),
+                     dic = QFile::encodeName(base_ + QStringLiteral(".dic"));
     lendo_ = std::async(std::launch::async, [aff, dic] { return std::make_unique<Hunspell>(aff.constData(), dic.constData()); });
 }
 
@@ -155,7 +155,8 @@ std::unique_ptr<Hunspell> Ortografia::LeRecorte(const QStringList& palavras) con
     QTemporaryDir pasta;
     if (!recorte || !pasta.isValid())
         return nullptr;
-    const QString affRecortado = pasta.filePath(QStringLiteral("recorte.aff")), dicRecortado = pasta.filePath(QStringLiteral("recorte.dic"));
+    const QString affRecortado = pasta.filePath(QStringLiteral("recorte.aff")),
+                  dicRecortado = pasta.filePath(QStringLiteral("recorte.dic"));
     for (const auto& [caminho, bytes] : {std::pair{affRecortado, recorte->aff}, std::pair{dicRecortado, recorte->dic}})
         if (QFile f(caminho); !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             return nullptr;

@@ -63,7 +63,8 @@ QString NumeroComoEscrito(int numero, QStringView antigo)
     const QStringView algarismos = antigo.mid(espacos);
     const bool zeros = algarismos.size() > 1 && algarismos[0] == u'0' &&
                        std::all_of(algarismos.begin(), algarismos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    return antigo.left(espacos).toString() + QStringLiteral("%1").arg(numero, zeros ? int(algarismos.size()) : 0, 10, QLatin1Char('0'));
+    return antigo.left(espacos).toString() +
+           QStringLiteral("%1").arg(numero, zeros ? int(algarismos.size()) : 0, 10, QLatin1Char('0'));
 }
 
 // The lines each page's marker is on.

@@ -25,10 +25,10 @@ struct LinhaMudada {
 };
 
 struct Renumeracao {
-    QString recusa;             // why not; when set, nothing else is
-    QList<Edicao> edicoes;      // for `AplicaEdicoes` or `AplicaAosBytes`
-    QList<LinhaMudada> linhas;  // each changed line once, in line order
-    QStringList avisos;         // renumbered all the same, but worth knowing
+    QString recusa;            // why not; when set, nothing else is
+    QList<Edicao> edicoes;     // for `AplicaEdicoes` or `AplicaAosBytes`
+    QList<LinhaMudada> linhas; // each changed line once, in line order
+    QStringList avisos;        // renumbered all the same, but worth knowing
 
     bool Recusada() const { return !recusa.isEmpty(); }
 };

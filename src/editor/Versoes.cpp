@@ -188,7 +188,8 @@ bool Versoes::GuardaAntesDeGravar(const QString& arquivoDoLivro, const QByteArra
     if (!QDir().mkpath(pastaLivro))
         return false;
     QSaveFile caminho(QDir(pastaLivro).filePath(ArquivoDoCaminho));
-    if (!caminho.open(QIODevice::WriteOnly) || caminho.write(QFileInfo(arquivoDoLivro).absoluteFilePath().toUtf8()) < 0 || !caminho.commit())
+    if (!caminho.open(QIODevice::WriteOnly) || caminho.write(QFileInfo(arquivoDoLivro).absoluteFilePath().toUtf8()) < 0 ||
+        !caminho.commit())
         return false;
     // The newest version may hold these bytes already: the save after it did not go through.
     const ListaDeVersoes lista = Lista(arquivoDoLivro);

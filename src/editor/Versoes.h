@@ -15,12 +15,12 @@ class QTextDocument;
 
 // One version kept. Its time and counts are in its file's name, so a listing reads no text.
 struct VersaoGuardada {
-    QString arquivo;         // its file in the book's folder of versions
-    QDateTime quando;        // when a save replaced it
-    qint64 tamanho = 0;      // bytes
-    int palavras = 0;        // words of prose
-    int acrescentadas = 0;   // words the next version (or the saved file, after the newest) added
-    int removidas = 0;       // and removed
+    QString arquivo;       // its file in the book's folder of versions
+    QDateTime quando;      // when a save replaced it
+    qint64 tamanho = 0;    // bytes
+    int palavras = 0;      // words of prose
+    int acrescentadas = 0; // words the next version (or the saved file, after the newest) added
+    int removidas = 0;     // and removed
 };
 
 // The words of prose in an old text, and those a newer one added and removed, counted in the
@@ -36,7 +36,7 @@ PalavrasMudadas ContaPalavrasMudadas(const QStringList& antigas, const QStringLi
 std::optional<VersaoGuardada> VersaoDoNome(const QString& nome);
 
 struct LimitesDeVersoes {
-    int versoes = 200;             // a book
+    int versoes = 200;               // a book
     qint64 bytes = qint64(64) << 20; // all of a book's versions together, the newest always kept
 };
 
@@ -48,9 +48,9 @@ std::vector<bool> VersoesQueFicam(const std::vector<VersaoGuardada>& versoes, co
 
 // A book's versions as a listing shows them.
 struct ListaDeVersoes {
-    QString livro;                        // the book's file, as written in its folder
-    std::vector<VersaoGuardada> versoes;  // the newest first
-    int ignorados = 0;                    // files in the folder that are no version of ours
+    QString livro;                       // the book's file, as written in its folder
+    std::vector<VersaoGuardada> versoes; // the newest first
+    int ignorados = 0;                   // files in the folder that are no version of ours
 };
 
 class Versoes {

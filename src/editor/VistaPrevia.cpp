@@ -1,7 +1,7 @@
 #include "editor/VistaPrevia.h"
+#include "motor/EnsaioDoInicio.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
-#include "motor/EnsaioDoInicio.h"
 #include "motor/MundoGravador.h"
 #include "motor/TextoLivro.h"
 

@@ -48,25 +48,18 @@ QImage TransformaFace(const QImage& face, OperacaoFace operacao, QRgb tinta)
         return nova;
     };
     switch (operacao) {
-    case OperacaoFace::Limpa:
-        return sobreTinta(std::nullopt);
+    case OperacaoFace::Limpa: return sobreTinta(std::nullopt);
     case OperacaoFace::Negativo: {
         QImage negativo = face;
         negativo.invertPixels();
         return negativo;
     }
-    case OperacaoFace::Esquerda:
-        return sobreTinta(QPoint(-1, 0));
-    case OperacaoFace::Direita:
-        return sobreTinta(QPoint(1, 0));
-    case OperacaoFace::Baixo:
-        return sobreTinta(QPoint(0, 1));
-    case OperacaoFace::Cima:
-        return sobreTinta(QPoint(0, -1));
-    case OperacaoFace::EspelhoHorizontal:
-        return face.mirrored(true, false);
-    case OperacaoFace::EspelhoVertical:
-        return face.mirrored(false, true);
+    case OperacaoFace::Esquerda: return sobreTinta(QPoint(-1, 0));
+    case OperacaoFace::Direita: return sobreTinta(QPoint(1, 0));
+    case OperacaoFace::Baixo: return sobreTinta(QPoint(0, 1));
+    case OperacaoFace::Cima: return sobreTinta(QPoint(0, -1));
+    case OperacaoFace::EspelhoHorizontal: return face.mirrored(true, false);
+    case OperacaoFace::EspelhoVertical: return face.mirrored(false, true);
     }
     return face;
 }

@@ -1,8 +1,8 @@
 // The photo album's picture logic: portraits copied from a sheet, sheets loaded by the
 // name tests of the picture dialog, and pictures written as 24-bit BMP files.
 #include "fotos/Fotos.h"
-#include "motor/Figuras.h"
 #include "motor/Erro.h"
+#include "motor/Figuras.h"
 #include <QPainter>
 #include <QSaveFile>
 
@@ -15,8 +15,8 @@ QString FiltroQt(const QString& filtro)
     const QStringList partes = filtro.split(QLatin1Char('|'));
     QStringList filtros;
     for (qsizetype i = 0; i + 1 < partes.size(); i += 2)
-        filtros << partes[i] + QStringLiteral(" (") +
-                       QString(partes[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+        filtros << partes[i] + QStringLiteral(" (") + QString(partes[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
     return filtros.join(QStringLiteral(";;"));
 }
 

@@ -122,8 +122,7 @@ void Jogo::MostraPagina()
     AplicaMarcas();
 
     const int n = Texto.NumLinhas();
-    while (++e.LinhaVarre < n && LinhaDoCorpo()) {
-    }
+    while (++e.LinhaVarre < n && LinhaDoCorpo()) {}
 }
 
 void Jogo::PoeFundo()

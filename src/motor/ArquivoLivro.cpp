@@ -1,13 +1,13 @@
 // Book text files: Windows-1252 on disk, lines in the editor's document.
 #include "motor/ArquivoLivro.h"
-#include <algorithm>
 #include "motor/ArquivosDoLivro.h"
 #include "motor/Erro.h"
 #include <QSaveFile>
-#include <QTextBlock>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 
 // One converter each, made once: opening one costs far more than converting a chat message.
 // The code page is single-byte, so no state is carried from one call to the next.

@@ -19,8 +19,8 @@ template <typename F, typename J>
 void CamposDoJogo(F& f, J& j, int versao)
 {
     static_assert(Eh<J, Jogo>);
-    f.Todos(j.Estado, j.painel, j.Vars, j.CorPagina, j.Telao.corPincel, j.Telao.corCaneta, j.FonteTela,
-            j.Buf.corPincel, j.Buf.corCaneta, j.Aber.pos);
+    f.Todos(j.Estado, j.painel, j.Vars, j.CorPagina, j.Telao.corPincel, j.Telao.corCaneta, j.FonteTela, j.Buf.corPincel,
+            j.Buf.corCaneta, j.Aber.pos);
     f.Todos(j.Caderno.pagina, j.Caderno.cor, j.PaginaMostrada);
     if (versao < 2) {
         QString nome, valor;

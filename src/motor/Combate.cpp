@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int PausaLuta = 350;   // ms between the moments of an exchange
+constexpr int PausaLuta = 350;    // ms between the moments of an exchange
 constexpr int PausaRevide = 2000; // a `Pausa` value: 400 ms before the other side's roll
 
 // In two-dice mode `DadoRola` picks the die that turns; one-die mode always turns `DadoDf`.
@@ -161,8 +161,7 @@ void Jogo::Luta()
 {
     CursorEscondido cursor(mundo);
     // `VezOgro` says who rolls next; each half of the exchange sets it before handing over.
-    while (Estado.VezOgro == 255 ? AtaqueOgro() : AtaqueJogador()) {
-    }
+    while (Estado.VezOgro == 255 ? AtaqueOgro() : AtaqueJogador()) {}
 }
 
 bool Jogo::AtaqueJogador()

@@ -1,7 +1,7 @@
 // Text layout and drawing: one line of a page, character by character, on the screen picture.
-#include "motor/Tags.h"
 #include "motor/Jogo.h"
 #include "motor/Numeros.h"
+#include "motor/Tags.h"
 #include <QPainter>
 #include <optional>
 

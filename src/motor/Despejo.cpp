@@ -24,8 +24,7 @@ QJsonObject DeRotulo(const Rotulo& r)
 
 QJsonObject DeFonte(const Fonte& f)
 {
-    return {{"nome", f.nome}, {"pontos", f.pontos}, {"cor", CorHex(f.cor)}, {"negrito", f.negrito},
-            {"italico", f.italico}};
+    return {{"nome", f.nome}, {"pontos", f.pontos}, {"cor", CorHex(f.cor)}, {"negrito", f.negrito}, {"italico", f.italico}};
 }
 
 template <typename T>
@@ -100,9 +99,10 @@ QJsonObject DespejaJogo(const Jogo& jogo)
     o["Ogro"] = DeMedidor(jogo.painel.Ogro);
 
     const std::pair<const char*, const Rotulo*> rotulos[] = {
-        {"LabTit", &jogo.painel.Titulo}, {"LabPag", &jogo.painel.Pagina},   {"LabPer", &jogo.painel.Personagem},   {"LabDf", &jogo.painel.Defesa},
-        {"LabAt", &jogo.painel.Ataque},   {"LbnOgro", &jogo.painel.NomeOgro}, {"LbfOgro", &jogo.painel.ForcaOgro}, {"Lb2", &jogo.painel.LegendaForca},
-        {"Lb3", &jogo.painel.LegendaPoder},       {"Lb4", &jogo.painel.LegendaSorte}};
+        {"LabTit", &jogo.painel.Titulo},     {"LabPag", &jogo.painel.Pagina},    {"LabPer", &jogo.painel.Personagem},
+        {"LabDf", &jogo.painel.Defesa},      {"LabAt", &jogo.painel.Ataque},     {"LbnOgro", &jogo.painel.NomeOgro},
+        {"LbfOgro", &jogo.painel.ForcaOgro}, {"Lb2", &jogo.painel.LegendaForca}, {"Lb3", &jogo.painel.LegendaPoder},
+        {"Lb4", &jogo.painel.LegendaSorte}};
     for (const auto& [nome, rotulo] : rotulos)
         o[nome] = DeRotulo(*rotulo);
 
@@ -113,18 +113,22 @@ QJsonObject DespejaJogo(const Jogo& jogo)
                             {"altura", jogo.Aber.imagem.height()}};
     o["Image2"] = QJsonObject{{"x", jogo.painel.Distintivo.x()}, {"y", jogo.painel.Distintivo.y()}};
     o["Wb1"] = QJsonObject{{"top", jogo.painel.TopoWeb}};
-    o["Web1"] = QJsonObject{{"x", jogo.painel.AreaWeb.x()}, {"y", jogo.painel.AreaWeb.y()}, {"largura", jogo.painel.AreaWeb.width()},
+    o["Web1"] = QJsonObject{{"x", jogo.painel.AreaWeb.x()},
+                            {"y", jogo.painel.AreaWeb.y()},
+                            {"largura", jogo.painel.AreaWeb.width()},
                             {"altura", jogo.painel.AreaWeb.height()}};
     o["Muda"] = QJsonObject{{"habilitado", jogo.painel.MudaHabilitado}};
     o["BaixandoJogo"] = jogo.BaixandoJogo;
     o["Image8"] = QJsonObject{{"largura", jogo.Folha.width()}, {"altura", jogo.Folha.height()}};
-    o["dados"] = QJsonObject{{"DadoAt", jogo.painel.DadoAtVisivel}, {"DadoDf", jogo.painel.DadoDfVisivel},
-                             {"corLabAt", CorHex(jogo.painel.Ataque.cor)}, {"corLabDf", CorHex(jogo.painel.Defesa.cor)}};
+    o["dados"] = QJsonObject{{"DadoAt", jogo.painel.DadoAtVisivel},
+                             {"DadoDf", jogo.painel.DadoDfVisivel},
+                             {"corLabAt", CorHex(jogo.painel.Ataque.cor)},
+                             {"corLabDf", CorHex(jogo.painel.Defesa.cor)}};
 
     const Variaveis& v = jogo.Vars;
-    o["variaveis"] = QJsonObject{{"Label2", QString::number(v.ForcaMax)},   {"Label4", QString::number(v.ForcaAtual)},
-                                 {"Label6", QString::number(v.PoderMax)},   {"Label8", QString::number(v.PoderAtual)},
-                                 {"Label10", QString::number(v.SorteMax)},  {"Label12", QString::number(v.SorteAtual)},
+    o["variaveis"] = QJsonObject{{"Label2", QString::number(v.ForcaMax)},  {"Label4", QString::number(v.ForcaAtual)},
+                                 {"Label6", QString::number(v.PoderMax)},  {"Label8", QString::number(v.PoderAtual)},
+                                 {"Label10", QString::number(v.SorteMax)}, {"Label12", QString::number(v.SorteAtual)},
                                  {"Label14", QString::number(v.Sorteado)}};
     return o;
 }
@@ -133,9 +137,8 @@ QJsonObject DespejaMundo(const MundoGravador& mundo)
 {
     QJsonArray sons;
     for (const auto& s : mundo.sons)
-        sons.append(QJsonObject{{"jogador", s.jogador == 1 ? "Toca" : "Toca2"},
-                                {"acao", s.toca ? "toca" : "fecha"},
-                                {"arquivo", s.arquivo}});
+        sons.append(QJsonObject{
+            {"jogador", s.jogador == 1 ? "Toca" : "Toca2"}, {"acao", s.toca ? "toca" : "fecha"}, {"arquivo", s.arquivo}});
     return {{"sons", sons},
             {"navegacoes", QJsonArray::fromStringList(mundo.navegacoes)},
             {"pausas_ms", double(mundo.pausasMs)},

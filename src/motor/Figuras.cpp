@@ -164,8 +164,8 @@ QImage DecodificaJpeg(const QByteArray& dados, const QString& nomeParaErro, qint
     QImage imagem;
     QSize declarado;
     char mensagem[JMSG_LENGTH_MAX] = {};
-    if (!DecodificaEm(reinterpret_cast<const unsigned char*>(dados.constData()), (unsigned long)dados.size(), pixels,
-                      &imagem, &declarado, mensagem)) {
+    if (!DecodificaEm(reinterpret_cast<const unsigned char*>(dados.constData()), (unsigned long)dados.size(), pixels, &imagem,
+                      &declarado, mensagem)) {
         if (declarado.isValid())
             throw ErroFiguraGrande(nomeParaErro, declarado.width(), declarado.height(), pixels);
         throw ErroRelatado(QStringLiteral("JPEG error in \"%1\": %2").arg(nomeParaErro, QString::fromLatin1(mensagem)));

@@ -90,7 +90,7 @@ public:
     // A picture as its size, format, colours and every byte of its pixels, so it comes back
     // exactly as it was: later strokes on it paint the same pixels.
     template <typename I>
-        requires Eh<I, QImage>
+    requires Eh<I, QImage>
     void Figura(I& figura)
     {
         qint64 largura = figura.width(), altura = figura.height(), formato = figura.format();
@@ -207,16 +207,16 @@ inline void CamposDe(auto& f, Eh<EstadoJogo> auto& e)
     f.Todos(e.LinhaAtual, e.PosLinha, e.Pagina, e.LinhaBusca, e.LinhaPaginas, e.LinhaVarre);
     f.Todos(e.MargemEsq, e.MargemSup, e.Alinha, e.Entrelinha, e.CanetaX, e.CanetaY, e.DeslocWeb, e.EndWeb, e.ExtWeb);
     f.Todos(e.DestAcao, e.NumAcao, e.NumAtivo);
-    f.Todos(e.ModoLuta, e.VezOgro, e.DadoRola, e.FaceAt, e.FaceDf, e.Giros, e.Pausa, e.ForcaOgro, e.Dano,
-            e.SorteAjuda, e.PoderAjuda, e.OgroNumerado, e.ModoMorte, e.PalavrasLuta, e.SonsLuta);
+    f.Todos(e.ModoLuta, e.VezOgro, e.DadoRola, e.FaceAt, e.FaceDf, e.Giros, e.Pausa, e.ForcaOgro, e.Dano, e.SorteAjuda,
+            e.PoderAjuda, e.OgroNumerado, e.ModoMorte, e.PalavrasLuta, e.SonsLuta);
     f.Todos(e.PersAtual, e.Pers, e.NomesPers);
 }
 
 // The panel and page controls, every field of Vista in order.
 inline void CamposDe(auto& f, Eh<Vista> auto& v)
 {
-    f.Todos(v.Titulo, v.Pagina, v.Personagem, v.Defesa, v.Ataque, v.NomeOgro, v.ForcaOgro, v.LegendaForca,
-            v.LegendaPoder, v.LegendaSorte);
-    f.Todos(v.Forca, v.Poder, v.Sorte, v.Ogro, v.DadoAtVisivel, v.DadoDfVisivel, v.Escolhas, v.MudaHabilitado,
-            v.Distintivo, v.TopoWeb, v.AreaWeb);
+    f.Todos(v.Titulo, v.Pagina, v.Personagem, v.Defesa, v.Ataque, v.NomeOgro, v.ForcaOgro, v.LegendaForca, v.LegendaPoder,
+            v.LegendaSorte);
+    f.Todos(v.Forca, v.Poder, v.Sorte, v.Ogro, v.DadoAtVisivel, v.DadoDfVisivel, v.Escolhas, v.MudaHabilitado, v.Distintivo,
+            v.TopoWeb, v.AreaWeb);
 }

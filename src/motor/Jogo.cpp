@@ -1,7 +1,7 @@
 // The game's data at program start, and the small helpers every part of it shares.
 #include "motor/Jogo.h"
-#include "motor/Numeros.h"
 #include "arte/Padroes.h"
+#include "motor/Numeros.h"
 #include <QtMath>
 #include <cmath>
 #include <cstdlib>

@@ -4,14 +4,14 @@
 #include "motor/ArquivosDoLivro.h"
 #include "motor/EstadoJogo.h"
 #include "motor/Historico.h"
+#include "motor/JogosSalvos.h"
+#include "motor/Mundo.h"
+#include "motor/ObservadorDoJogo.h"
 #include "motor/Pinceladas.h"
 #include "motor/RitmoDados.h"
 #include "motor/Tags.h"
-#include "motor/JogosSalvos.h"
-#include "motor/Vista.h"
-#include "motor/Mundo.h"
-#include "motor/ObservadorDoJogo.h"
 #include "motor/TextoLivro.h"
+#include "motor/Vista.h"
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -333,7 +333,7 @@ private:
     bool emAcao_ = false;
     int restoDaPausa_ = 0; // the milliseconds (0 to 3) the quick pace has carried, not yet waited
     Historico historico_;
-    QString navegado_; // the address the in-page browser was last sent to
+    QString navegado_;        // the address the in-page browser was last sent to
     QList<Pincelada> tracos_; // strokes kept for the screen, in order
     // A die's pictures cut from a strip, by place: a roll shows the same few dozen again and again.
     struct CortesDeFaixa {

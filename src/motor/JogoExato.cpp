@@ -36,8 +36,8 @@ template <typename F, typename J, typename M>
 void Campos(F& f, J& j, M& m)
 {
     CamposDoJogo(f, j, VersaoDosCampos);
-    for (auto* figura : {&j.Telao.imagem, &j.Buf.imagem, &j.Aber.imagem, &j.Painel, &j.Foto, &j.DadoAt, &j.DadoDf,
-                         &j.MatDadAt, &j.MatDadDf, &j.Galeria})
+    for (auto* figura : {&j.Telao.imagem, &j.Buf.imagem, &j.Aber.imagem, &j.Painel, &j.Foto, &j.DadoAt, &j.DadoDf, &j.MatDadAt,
+                         &j.MatDadDf, &j.Galeria})
         f.Figura(*figura);
     f.Todos(m.semente, m.lugar, m.endereco);
 }
@@ -110,7 +110,6 @@ bool Jogo::RepoeEstadoExato(const QByteArray& dados, const QByteArray& salvo)
     QByteArray assinatura, impressao, resumoSalvo, resumoCampos, campos;
     qint64 versao = 0;
     f.Todos(assinatura, versao, impressao, resumoSalvo, resumoCampos, campos);
-    return f.Ok() && f.NoFim() && assinatura == Assinatura && versao == VersaoExato &&
-           impressao == ImpressaoDoTexto(Texto) && resumoSalvo == Resumo(salvo) && resumoCampos == Resumo(campos) &&
-           RepoeCamposExatos(campos);
+    return f.Ok() && f.NoFim() && assinatura == Assinatura && versao == VersaoExato && impressao == ImpressaoDoTexto(Texto) &&
+           resumoSalvo == Resumo(salvo) && resumoCampos == Resumo(campos) && RepoeCamposExatos(campos);
 }

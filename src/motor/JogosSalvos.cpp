@@ -170,8 +170,7 @@ QList<SalvoComNome> Jogo::Salvos() const
         s.miniatura = LeMiniatura(Caminho(DirJogo, nome, ExtensaoFigura));
         lista.append(s);
     }
-    std::sort(lista.begin(), lista.end(), [](const SalvoComNome& a, const SalvoComNome& b) {
-        return a.data != b.data ? a.data > b.data : a.nome < b.nome;
-    });
+    std::sort(lista.begin(), lista.end(),
+              [](const SalvoComNome& a, const SalvoComNome& b) { return a.data != b.data ? a.data > b.data : a.nome < b.nome; });
     return lista;
 }

@@ -14,10 +14,10 @@
 struct SalvoComNome {
     QString nome;
     int pers = 1;
-    QString nomePers; // as the game playing now names its characters
-    int pagina = 0;   // the current character's saved page
-    QDateTime data;   // when it was saved
-    QImage miniatura; // null when its picture is missing
+    QString nomePers;        // as the game playing now names its characters
+    int pagina = 0;          // the current character's saved page
+    QDateTime data;          // when it was saved
+    QImage miniatura;        // null when its picture is missing
     bool danificado = false; // its numbers do not read: it can be deleted, not opened
 };
 

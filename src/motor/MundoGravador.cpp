@@ -104,8 +104,8 @@ int MundoGravador::Sorteia(int n)
                                 std::to_string(n - 1) + ")");
     const int v = roteiro_[proximo_++];
     if (v < 0 || v >= n)
-        throw SorteiosEsgotados("o sorteio " + std::to_string(sorteios) + " pede um numero de 0 a " +
-                                std::to_string(n - 1) + ", mas a lista da " + std::to_string(v));
+        throw SorteiosEsgotados("o sorteio " + std::to_string(sorteios) + " pede um numero de 0 a " + std::to_string(n - 1) +
+                                ", mas a lista da " + std::to_string(v));
     return v;
 }
 

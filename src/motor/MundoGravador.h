@@ -17,8 +17,8 @@ public:
 class MundoGravador : public Mundo, public ObservadorDoJogo {
 public:
     struct ChamadaSom {
-        int jogador;    // 1 `Toca`, 2 `Toca2`
-        bool toca;      // true play, false close
+        int jogador;     // 1 `Toca`, 2 `Toca2`
+        bool toca;       // true play, false close
         QString arquivo; // name as given; for a close, the file the player held
     };
 

@@ -1,9 +1,9 @@
 // Number and colour reading as books write them.
 #pragma once
 #include "arte/Cores.h"
+#include <QColor>
 #include <QString>
 #include <QStringView>
-#include <QColor>
 #include <cstdint>
 #include <optional>
 

@@ -1,9 +1,9 @@
 // The eight characters on the panel, the switch between them and the saved game.
 #include "motor/ArquivoLivro.h"
-#include "motor/Erro.h"
-#include "motor/Jogo.h"
 #include "motor/ArquivosDoLivro.h"
+#include "motor/Erro.h"
 #include "motor/FormatoJogoSalvo.h"
+#include "motor/Jogo.h"
 #include <algorithm>
 
 namespace {

@@ -1,7 +1,7 @@
 // Strokes kept to be painted later, and the game's screen that keeps them.
 #include "motor/Pinceladas.h"
-#include "motor/Jogo.h"
 #include "arte/Cores.h"
+#include "motor/Jogo.h"
 #include <QGlyphRun>
 #include <QPainter>
 
@@ -28,9 +28,7 @@ void PintaPincelada(QPainter& p, const Pincelada& t)
         p.setBrush(Qt::NoBrush);
         p.drawRect(t.area.adjusted(0, 0, -1, -1));
         return;
-    case Pincelada::Tipo::Preenchimento:
-        p.fillRect(t.area, ParaQColor(t.cor));
-        return;
+    case Pincelada::Tipo::Preenchimento: p.fillRect(t.area, ParaQColor(t.cor)); return;
     }
 }
 

@@ -23,7 +23,7 @@ struct Pincelada {
     QFont fonteQt;
     QList<quint32> glifos;
     QList<QPointF> posicoes;
-    QPoint base;      // a character not in the font, drawn by a fallback
+    QPoint base; // a character not in the font, drawn by a fallback
     QChar caractere;
 };
 

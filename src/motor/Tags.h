@@ -2,9 +2,9 @@
 // the values a tag takes. The engine carries the tags out; the checker and the web reader ask
 // the same table what a tag is.
 #pragma once
+#include "motor/Alinhamento.h"
 #include <QList>
 #include <QString>
-#include "motor/Alinhamento.h"
 #include <QStringView>
 #include <cstdint>
 #include <optional>
@@ -14,8 +14,8 @@ struct TagLida {
     QString nome;
     QChar oper; // null when the line ends before it
     QString valor;
-    int abre = 0;     // 1-based position of "<" in the line
-    int proxima = 0;  // 1-based position just after the tag: `PosLinha` after reading it
+    int abre = 0;    // 1-based position of "<" in the line
+    int proxima = 0; // 1-based position just after the tag: `PosLinha` after reading it
     bool fechada = false;
 };
 

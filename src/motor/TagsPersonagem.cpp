@@ -42,8 +42,7 @@ void Jogo::TagMedidor(int i, const TagLida& t)
     ficha.Campo(2 * i) = m.valor;
     ficha.Campo(2 * i + 1) = m.maximo;
     static constexpr int Variaveis::*maximos[] = {&Variaveis::ForcaMax, &Variaveis::PoderMax, &Variaveis::SorteMax};
-    static constexpr int Variaveis::*atuais[] = {&Variaveis::ForcaAtual, &Variaveis::PoderAtual,
-                                                 &Variaveis::SorteAtual};
+    static constexpr int Variaveis::*atuais[] = {&Variaveis::ForcaAtual, &Variaveis::PoderAtual, &Variaveis::SorteAtual};
     Vars.*maximos[i] = m.maximo;
     Vars.*atuais[i] = m.valor;
 }

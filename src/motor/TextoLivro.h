@@ -1,8 +1,8 @@
 // Access to the book text, read line by line from the editor's document.
 #pragma once
+#include <QMetaObject>
 #include <QString>
 #include <QTextBlock>
-#include <QMetaObject>
 
 class QTextDocument;
 

@@ -40,11 +40,11 @@ struct Escolha {
 };
 
 struct Vista {
-    Rotulo Titulo;     // the main page's title line, where the game's messages go
-    Rotulo Pagina;     // "Página: N"
-    Rotulo Personagem; // the character's name
-    Rotulo Defesa, Ataque;             // the captions of the defence and attack dice
-    Rotulo NomeOgro, ForcaOgro;        // the opponent's name and its gauge's caption
+    Rotulo Titulo;              // the main page's title line, where the game's messages go
+    Rotulo Pagina;              // "Página: N"
+    Rotulo Personagem;          // the character's name
+    Rotulo Defesa, Ataque;      // the captions of the defence and attack dice
+    Rotulo NomeOgro, ForcaOgro; // the opponent's name and its gauge's caption
     Rotulo LegendaForca, LegendaPoder, LegendaSorte;
     Medidor Forca, Poder, Sorte, Ogro;
     bool DadoAtVisivel = false, DadoDfVisivel = true;

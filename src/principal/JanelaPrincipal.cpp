@@ -3,39 +3,39 @@
 #include "principal/JanelaPrincipal.h"
 #include "arquivos/Configuracao.h"
 #include "arquivos/PastaJogo.h"
+#include "arte/Padroes.h"
+#include "arte/Pele.h"
+#include "biblioteca/janelas/PaginaEbook.h"
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
+#include "controles/Controles.h"
+#include "controles/DialogoArquivo.h"
 #include "editor/Edicoes.h"
 #include "editor/janelas/DialogoPublica.h"
 #include "editor/janelas/PaginaEditor.h"
-#include "biblioteca/janelas/PaginaEbook.h"
 #include "fotos/janelas/PaginaFotos.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/Numeros.h"
+#include "motor/janelas/JanelaSalvos.h"
+#include "motor/janelas/JanelaVariaveis.h"
+#include "motor/janelas/PaginaJogo.h"
+#include "principal/PaginaPrincipal.h"
 #include "publicacao/EnvioLivro.h"
 #include "publicacao/LeitorPacote.h"
 #include "publicacao/LivroPublicado.h"
-#include "arte/Padroes.h"
-#include "motor/janelas/PaginaJogo.h"
-#include "motor/janelas/JanelaSalvos.h"
-#include "motor/janelas/JanelaVariaveis.h"
-#include "controles/Controles.h"
-#include "arte/Pele.h"
-#include "principal/PaginaPrincipal.h"
 #include <QApplication>
-#include <QTimer>
-#include <QTextBlock>
-#include <QStandardPaths>
-#include <QFileInfo>
 #include <QCloseEvent>
 #include <QDir>
-#include "controles/DialogoArquivo.h"
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -92,7 +92,9 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai, std::uniq
         const auto r = Caixa(this, QMessageBox::Question,
                              QStringLiteral("%1 tem alterações que não foram gravadas. Gravar antes?").arg(livro),
                              QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-        return r == QMessageBox::Save ? Alteracoes::Gravar : r == QMessageBox::Discard ? Alteracoes::Descartar : Alteracoes::Cancelar;
+        return r == QMessageBox::Save      ? Alteracoes::Gravar
+               : r == QMessageBox::Discard ? Alteracoes::Descartar
+                                           : Alteracoes::Cancelar;
     };
     escolheArquivoGravar = [this](const QString& sugestao) {
         // The overwrite question is ours, asked the same way whatever the dialog.
@@ -178,10 +180,9 @@ QRegion JanelaPrincipal::RegiaoDaPele(const QImage& pele)
             x = fim;
         }
         const bool comoAcima = !linha.empty() && faixa < retangulos.size() && retangulos[faixa].bottom() == y - 1 &&
-                               std::equal(linha.begin(), linha.end(), retangulos.begin() + qsizetype(faixa),
-                                          retangulos.end(), [](const QRect& a, const QRect& b) {
-                                              return a.left() == b.left() && a.right() == b.right();
-                                          });
+                               std::equal(
+                                   linha.begin(), linha.end(), retangulos.begin() + qsizetype(faixa), retangulos.end(),
+                                   [](const QRect& a, const QRect& b) { return a.left() == b.left() && a.right() == b.right(); });
         if (comoAcima) {
             for (size_t k = faixa; k < retangulos.size(); ++k)
                 retangulos[k].setBottom(y);
@@ -202,8 +203,8 @@ void JanelaPrincipal::MontaBarra()
     LogoDaBarra->setGeometry(10, 10, 84, 22);
     arrasto_->Observa(LogoDaBarra);
     // The maker's address: a label, not a drag surface.
-    NovoRotulo(this, QStringLiteral("www.quelar.com.br"), QRect(10, 32, 200, 14), QStringLiteral("Courier New"), 12,
-               false, Marinho);
+    NovoRotulo(this, QStringLiteral("www.quelar.com.br"), QRect(10, 32, 200, 14), QStringLiteral("Courier New"), 12, false,
+               Marinho);
 
     auto botao = [this](int x, const QString& rotulo) {
         auto* b = new BotaoImagem(this, QPoint(x, 33), BtUp(), BtDw());
@@ -255,9 +256,9 @@ void JanelaPrincipal::MontaPaginas()
     // Every page but the main one keeps its place with an empty page until its first use.
     for (int i = 0; i < int(Aba::Workshop) + 1; ++i)
         Caderno->addWidget(i == int(Aba::Principal) ? Principal : new QWidget);
-    for (QWidget* superficie : {static_cast<QWidget*>(Principal->Logo), static_cast<QWidget*>(Principal->FiguraTitulo),
-                                static_cast<QWidget*>(Principal->RotuloTitulo), static_cast<QWidget*>(Principal->Faixa),
-                                Principal->Config})
+    for (QWidget* superficie :
+         {static_cast<QWidget*>(Principal->Logo), static_cast<QWidget*>(Principal->FiguraTitulo),
+          static_cast<QWidget*>(Principal->RotuloTitulo), static_cast<QWidget*>(Principal->Faixa), Principal->Config})
         arrasto_->Observa(superficie);
 }
 
@@ -557,11 +558,14 @@ JanelaSalvos* JanelaPrincipal::JanelaDeSalvos()
     janelaSalvos_ = new JanelaSalvos;
     janelaSalvos_->setAttribute(Qt::WA_QuitOnClose, false);
     Jogo& j = *jogo;
-    connect(janelaSalvos_, &JanelaSalvos::salvar, this, [this, &j](const QString& nome) { NoSalvo([&j, nome] { j.SalvaComNome(nome); }); });
-    connect(janelaSalvos_, &JanelaSalvos::abrir, this, [this, &j](const QString& nome) { NoSalvo([&j, nome] { j.AbreSalvo(nome); }, true); });
+    connect(janelaSalvos_, &JanelaSalvos::salvar, this,
+            [this, &j](const QString& nome) { NoSalvo([&j, nome] { j.SalvaComNome(nome); }); });
+    connect(janelaSalvos_, &JanelaSalvos::abrir, this,
+            [this, &j](const QString& nome) { NoSalvo([&j, nome] { j.AbreSalvo(nome); }, true); });
     connect(janelaSalvos_, &JanelaSalvos::renomear, this,
             [this, &j](const QString& nome, const QString& novo) { NoSalvo([&j, nome, novo] { j.RenomeiaSalvo(nome, novo); }); });
-    connect(janelaSalvos_, &JanelaSalvos::apagar, this, [this, &j](const QString& nome) { NoSalvo([&j, nome] { j.ApagaSalvo(nome); }); });
+    connect(janelaSalvos_, &JanelaSalvos::apagar, this,
+            [this, &j](const QString& nome) { NoSalvo([&j, nome] { j.ApagaSalvo(nome); }); });
     return janelaSalvos_;
 }
 
@@ -658,10 +662,11 @@ void JanelaPrincipal::PreparaEbook()
 
 std::vector<std::pair<QLineEdit*, QString Configuracao::*>> JanelaPrincipal::CaixasCampos() const
 {
-    std::vector<std::pair<QLineEdit*, QString Configuracao::*>> caixas = {
-        {Principal->Server, &Configuracao::Server}, {Principal->Proxy, &Configuracao::Proxy},
-        {Principal->PrPort, &Configuracao::PrPort}, {Principal->Login, &Configuracao::Login},
-        {Principal->Senha, &Configuracao::Senha}};
+    std::vector<std::pair<QLineEdit*, QString Configuracao::*>> caixas = {{Principal->Server, &Configuracao::Server},
+                                                                          {Principal->Proxy, &Configuracao::Proxy},
+                                                                          {Principal->PrPort, &Configuracao::PrPort},
+                                                                          {Principal->Login, &Configuracao::Login},
+                                                                          {Principal->Senha, &Configuracao::Senha}};
     if (workshop_)
         caixas.push_back({workshop_->Nick, &Configuracao::Nick});
     return caixas;
@@ -900,9 +905,9 @@ bool JanelaPrincipal::GravaTexto()
 bool JanelaPrincipal::GravaTextoComo()
 {
     const QString antes = ArquivoDoLivro();
-    const QString sugestao = antes.isEmpty()
-                                 ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/livro.txt")
-                                 : antes;
+    const QString sugestao = antes.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                                                   QStringLiteral("/livro.txt")
+                                             : antes;
     QString arquivo = escolheArquivoGravar(sugestao);
     if (arquivo.isEmpty())
         return false;
@@ -932,14 +937,12 @@ bool JanelaPrincipal::PodeDeixarOTexto()
         return true;
     const QString arquivo = ArquivoDoLivro();
     switch (perguntaAlteracoes(arquivo.isEmpty() ? QStringLiteral("O livro novo") : QFileInfo(arquivo).fileName())) {
-    case Alteracoes::Gravar:
-        return GravaTexto();
+    case Alteracoes::Gravar: return GravaTexto();
     case Alteracoes::Descartar:
         copias.Descarta(arquivo);
         documento->setModified(false);
         return true;
-    case Alteracoes::Cancelar:
-        break;
+    case Alteracoes::Cancelar: break;
     }
     return false;
 }

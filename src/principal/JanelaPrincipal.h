@@ -14,8 +14,8 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,8 +45,7 @@ class JanelaPrincipal : public QWidget, private ObservadorDoJogo {
 public:
     // `dirProg` is the program's folder, ending in a separator; empty means the executable's.
     // `chaveiro` keeps the club's password; none: no keyring (the password stays in the file).
-    explicit JanelaPrincipal(const QString& dirProg = {}, QWidget* pai = nullptr,
-                             std::unique_ptr<Chaveiro> chaveiro = {});
+    explicit JanelaPrincipal(const QString& dirProg = {}, QWidget* pai = nullptr, std::unique_ptr<Chaveiro> chaveiro = {});
     ~JanelaPrincipal() override;
 
     const QString DirProg;

@@ -1,12 +1,12 @@
 // The seam's real side: sound players, browsers, repaint, pauses, pointer and notebook.
 #include "principal/MundoQt.h"
+#include "controles/Navegador.h"
+#include "controles/Som.h"
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
-#include "controles/Navegador.h"
-#include "controles/Som.h"
 #include <chrono>
 #include <utility>
 

@@ -21,9 +21,9 @@ public:
     ~MundoQt() override;
 
     // The window wires these once its widgets exist; until then the calls do nothing.
-    std::function<Navegador*()> web1;           // created on first use
-    std::function<void()> paraWeb2;                  // stops the e-book browser
-    std::function<void()> redesenha;                 // redraws the widgets from the game data
+    std::function<Navegador*()> web1; // created on first use
+    std::function<void()> paraWeb2;   // stops the e-book browser
+    std::function<void()> redesenha;  // redraws the widgets from the game data
     std::function<void(bool)> mostraCursor;
 
     // The sound plugin's two players, and the window's browsers.

@@ -1,15 +1,15 @@
 // The main page 'Splash': logo, title line, run / new / load / library buttons, the
 // catalogue, the info browser and the settings panel.
 #include "principal/PaginaPrincipal.h"
+#include "arte/Pele.h"
 #include "biblioteca/Biblioteca.h"
 #include "controles/Controles.h"
-#include "arte/Pele.h"
+#include "controles/Navegador.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include "controles/Navegador.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     // `LoginKeyPress`: Enter in the login goes on to the password.
     connect(Login, &QLineEdit::returnPressed, Senha, [this] { Senha->setFocus(); });
     StatusLivros = NovoRotulo(Config, QStringLiteral("Status download"), QRect(219, 23, 128, 12), QStringLiteral("Arial"), 10,
-                      false, QColor(0, 255, 255));
+                              false, QColor(0, 255, 255));
     BotaoInterrompe = new BotaoCinza(Config, QRect(350, 25, 13, 7));
     BotaoInterrompe->setToolTip(QStringLiteral("Interrompe o download"));
     LuzLivros = new Lampada(Config, QPoint(367, 26), LuzParada);

@@ -22,7 +22,8 @@ OpcoesPrograma Opcoes(int argc, char** argv)
         std::exit(2);
     }
     if (opcoes.ajuda || opcoes.versao) {
-        std::fputs(qPrintable(opcoes.ajuda ? AjudaPrograma() : QStringLiteral("quelar %1\n").arg(QLatin1String(QUELAR_VERSAO))), stdout);
+        std::fputs(qPrintable(opcoes.ajuda ? AjudaPrograma() : QStringLiteral("quelar %1\n").arg(QLatin1String(QUELAR_VERSAO))),
+                   stdout);
         std::exit(0);
     }
     return opcoes;

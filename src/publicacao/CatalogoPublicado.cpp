@@ -131,8 +131,8 @@ QString LocalPublicado(const QString& nome)
 
 Reescrita ComLivro(QByteArrayView catalogo, const QString& grupo, const QString& titulo, const QString& nome)
 {
-    for (const QString& motivo : {MotivoDoTitulo(grupo, QStringLiteral("grupo")),
-                                  MotivoDoTitulo(titulo, QStringLiteral("título do livro"))})
+    for (const QString& motivo :
+         {MotivoDoTitulo(grupo, QStringLiteral("grupo")), MotivoDoTitulo(titulo, QStringLiteral("título do livro"))})
         if (!motivo.isEmpty())
             return {motivo, {}};
     std::vector<Linha> linhas = Linhas(catalogo);
@@ -298,7 +298,7 @@ QString MotivoDoTitulo(const QString& titulo, const QString& qual)
         if (c.category() == QChar::Other_Control || c == u':' || c == u'|')
             return QStringLiteral("O %1 não pode ter \":\", \"|\" nem caracteres de controle: tire-os.").arg(qual);
     if (DeWindows1252(ParaWindows1252(titulo)) != titulo)
-        return QStringLiteral("O %1 tem caracteres que o catálogo (Windows-1252) não guarda: troque-os por letras comuns.").arg(qual);
+        return QStringLiteral("O %1 tem caracteres que o catálogo (Windows-1252) não guarda: troque-os por letras comuns.")
+            .arg(qual);
     return {};
 }
-

@@ -53,8 +53,8 @@ private:
 // Rewrites `arquivo` with what `muda` makes of its bytes (empty when it does not exist yet)
 // through a temporary file of the same mode renamed over it, so a reader sees the old file or
 // the new one. It does not wait for the disk: a caller holding the lock lets go first and then
-// calls EsperaODisco, so publishers waiting on the disk wait together instead of in turn. Returns why it failed, empty when it did not; a
-// refusal of `muda` leaves the file as it was.
+// calls EsperaODisco, so publishers waiting on the disk wait together instead of in turn. Returns why it failed, empty when it
+// did not; a refusal of `muda` leaves the file as it was.
 QString Reescreve(const QString& arquivo, const std::function<Reescrita(const QByteArray&)>& muda);
 
 // Waits until everything written to the file system that holds `pasta` is on the disk: one

@@ -13,8 +13,8 @@ const char* const Campos[] = {"titulo", "descricao", "grupo", "capa"};
 
 QString DadosPublicacao::*CampoDe(int i)
 {
-    static QString DadosPublicacao::* const campos[] = {&DadosPublicacao::titulo, &DadosPublicacao::descricao,
-                                                        &DadosPublicacao::grupo, &DadosPublicacao::capa};
+    static QString DadosPublicacao::*const campos[] = {&DadosPublicacao::titulo, &DadosPublicacao::descricao,
+                                                       &DadosPublicacao::grupo, &DadosPublicacao::capa};
     return campos[i];
 }
 
@@ -80,9 +80,11 @@ QString MotivoDosDados(const DadosPublicacao& d)
         d.titulo.isEmpty() ? QString() : MotivoDoTitulo(d.titulo, QStringLiteral("título do livro")),
         MotivoDoCampo(d.descricao, QStringLiteral("A descrição"), MaximoDescricao, true),
         d.grupo.isEmpty() ? QString() : MotivoDoTitulo(d.grupo, QStringLiteral("grupo")),
-        d.capa.isEmpty() ? QString() : MotivoDoNome(d.capa).isEmpty() ? QString()
-                                      : QStringLiteral("A capa \"%1\" não é um nome de arquivo do livro: escolha uma das figuras do livro.")
-                                            .arg(NomeNaMensagem(d.capa))};
+        d.capa.isEmpty() ? QString()
+        : MotivoDoNome(d.capa).isEmpty()
+            ? QString()
+            : QStringLiteral("A capa \"%1\" não é um nome de arquivo do livro: escolha uma das figuras do livro.")
+                  .arg(NomeNaMensagem(d.capa))};
     for (const QString& m : motivos)
         if (!m.isEmpty())
             return m;
@@ -94,7 +96,8 @@ DadosLidos LeDadosPublicacao(QByteArrayView bytes)
     const QString invalido = QStringLiteral("Os dados da publicação (título, descrição, grupo, capa) estão danificados: "
                                             "publique de novo pelo programa.");
     if (bytes.size() > MaximoArquivoDados)
-        return {QStringLiteral("Os dados da publicação passam de %1 KiB: encurte a descrição.").arg(MaximoArquivoDados / 1024), {}};
+        return {QStringLiteral("Os dados da publicação passam de %1 KiB: encurte a descrição.").arg(MaximoArquivoDados / 1024),
+                {}};
     QJsonParseError erro;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray(), &erro);
     if (erro.error != QJsonParseError::NoError || !doc.isObject())
@@ -136,7 +139,8 @@ QString LembraDados(const QString& arquivoLivro, const DadosPublicacao& dados)
     QSaveFile f(ArquivoAoLado(arquivoLivro));
     const QByteArray json = DadosEmJson(dados);
     if (!f.open(QIODevice::WriteOnly) || f.write(json) != json.size() || !f.commit())
-        return QStringLiteral("Não foi possível guardar os dados da publicação em \"%1\": veja se a pasta do livro aceita gravação.")
+        return QStringLiteral(
+                   "Não foi possível guardar os dados da publicação em \"%1\": veja se a pasta do livro aceita gravação.")
             .arg(f.fileName());
     return {};
 }

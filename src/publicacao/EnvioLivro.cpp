@@ -166,8 +166,8 @@ void EnvioLivro::Envia(const QString& url, const EnvioHttp& envio, FimEnvio fim,
     pedido_->fim = std::move(fim);
     pedido_->resposta = std::move(resposta);
     const PedidoHttp pedido{url, campos_.Proxy, campos_.PrPort, campos_.Login, campos_.Senha};
-    pedido_->transferencia = std::make_unique<TransferenciaHttp>(pedido, &pedido_->corpo, limites.resposta,
-                                                                 limites.semProgresso, nullptr, envio, true);
+    pedido_->transferencia = std::make_unique<TransferenciaHttp>(pedido, &pedido_->corpo, limites.resposta, limites.semProgresso,
+                                                                 nullptr, envio, true);
     TransferenciaHttp& t = *pedido_->transferencia;
     connect(&t, &TransferenciaHttp::enviou, this, [this, &t] { emit progresso(t.Enviados(), t.TamanhoPedido()); });
     // Queued, so a stop button's handler has run before the end says the request stopped.

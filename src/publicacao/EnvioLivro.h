@@ -16,9 +16,9 @@ class TextoLivro;
 class TransferenciaHttp;
 
 struct ResultadoEnvio {
-    int status = 0;   // the server's HTTP status; 0 when none came or nothing was sent
-    QString link;     // the reader's link, once published
-    QString mensagem; // why it did not work: the server's reasons, or ours; empty when it did
+    int status = 0;            // the server's HTTP status; 0 when none came or nothing was sent
+    QString link;              // the reader's link, once published
+    QString mensagem;          // why it did not work: the server's reasons, or ours; empty when it did
     QList<Problema> problemas; // the checker's, with their lines, when the book was not sent
 
     bool Ok() const { return mensagem.isEmpty(); }
@@ -38,8 +38,7 @@ QString EnderecoPublicacao(QString& server, const QString& nome, const QString& 
 using FimEnvio = std::function<void(const ResultadoEnvio&)>;
 
 // What a publishing asked for while another runs is told.
-inline const QString EnvioJaEmCurso =
-    QStringLiteral("Já há um envio em andamento: espere ele terminar, e tente de novo.");
+inline const QString EnvioJaEmCurso = QStringLiteral("Já há um envio em andamento: espere ele terminar, e tente de novo.");
 
 // Publishing starts its request and returns; what follows runs when the answer came, through
 // `protege`. One publishing or removal at a time: another asked for meanwhile is refused.

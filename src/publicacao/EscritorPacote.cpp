@@ -21,13 +21,8 @@ class Empacotador {
 public:
     Empacotador(TextoLivro& texto, const QString& arquivoLivro, const LimitesPacote& limites,
                 const std::optional<QByteArray>& bytesDoTexto, const std::optional<DadosPublicacao>& dados)
-        : texto_(texto),
-          bytesDoTexto_(bytesDoTexto),
-          dados_(dados),
-          info_(arquivoLivro),
-          pasta_(info_.absolutePath() + u'/'),
-          pastaReal_(QFileInfo(info_.absolutePath()).canonicalFilePath() + u'/'),
-          limites_(limites)
+        : texto_(texto), bytesDoTexto_(bytesDoTexto), dados_(dados), info_(arquivoLivro), pasta_(info_.absolutePath() + u'/'),
+          pastaReal_(QFileInfo(info_.absolutePath()).canonicalFilePath() + u'/'), limites_(limites)
     {
     }
 

@@ -1,8 +1,8 @@
 // Reading a book package: the central directory is checked whole before a byte is inflated,
 // and the inflated bytes are counted against the bounds as they come.
 #include "publicacao/LeitorPacote.h"
-#include "publicacao/Zip.h"
 #include "biblioteca/Biblioteca.h"
+#include "publicacao/Zip.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,10 +120,7 @@ public:
     const QString& Livro() const { return livro_; }
     const QString& Texto() const { return texto_; }
     // The kind of the last refusal, once `Verifica` or `Desempacota` gave one.
-    TipoDeRecusa Tipo(const QString& recusa) const
-    {
-        return recusa.isEmpty() ? TipoDeRecusa::Nenhuma : tipo_;
-    }
+    TipoDeRecusa Tipo(const QString& recusa) const { return recusa.isEmpty() ? TipoDeRecusa::Nenhuma : tipo_; }
 
 private:
     QString Abre()
@@ -286,9 +283,8 @@ private:
     QString Bomba(const QString& nome = {})
     {
         const QString quem = nome.isNull() ? QStringLiteral("o pacote") : u'"' + NomeNaMensagem(nome) + u'"';
-        return Limite(QStringLiteral("%1 cresce mais de %2 vezes ao desempacotar: parece uma bomba zip")
-                          .arg(quem)
-                          .arg(limites_.razao));
+        return Limite(
+            QStringLiteral("%1 cresce mais de %2 vezes ao desempacotar: parece uma bomba zip").arg(quem).arg(limites_.razao));
     }
 
     QString Limite(const QString& motivo)
@@ -308,8 +304,8 @@ private:
     Zip zip_;
     std::vector<Entrada> entradas_;
     QString texto_, livro_;
-    qint64 comprimidos_ = 0; // every file's compressed bytes
-    qint64 total_ = 0;       // bytes inflated so far
+    qint64 comprimidos_ = 0;                     // every file's compressed bytes
+    qint64 total_ = 0;                           // bytes inflated so far
     TipoDeRecusa tipo_ = TipoDeRecusa::Conteudo; // of a refusal, unless it says otherwise
 };
 
@@ -319,8 +315,8 @@ public:
     explicit PastaTemporaria(const QDir& dir)
     {
         for (int i = 0; i < TentativasDeNome && caminho_.isEmpty(); ++i) {
-            const QString nome = QStringLiteral(".desempacotando-%1")
-                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            const QString nome =
+                QStringLiteral(".desempacotando-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
             if (dir.mkdir(nome))
                 caminho_ = dir.filePath(nome);
         }
@@ -390,13 +386,11 @@ LivroDesempacotado DesempacotaLivro(QByteArrayView pacote, const QString& dirLiv
         return Recusa(motivo, leitura.Tipo(motivo));
     const QString pasta = temporaria.PoeNoLugar(dir, leitura.Livro());
     if (pasta.isEmpty())
-        return Recusa(QStringLiteral("não consegui dar nome à pasta do livro em \"%1\"").arg(dirLivros),
-                      TipoDeRecusa::Gravacao);
+        return Recusa(QStringLiteral("não consegui dar nome à pasta do livro em \"%1\"").arg(dirLivros), TipoDeRecusa::Gravacao);
     return {{}, TipoDeRecusa::Nenhuma, pasta + u'/', pasta + u'/' + leitura.Texto()};
 }
 
-LivroDesempacotado DesempacotaArquivo(const QString& arquivoPacote, const QString& dirLivros,
-                                      const LimitesPacote& limites)
+LivroDesempacotado DesempacotaArquivo(const QString& arquivoPacote, const QString& dirLivros, const LimitesPacote& limites)
 {
     if (QFileInfo(arquivoPacote).size() > limites.bytes)
         return Recusa(limites.PassaDosBytes(), TipoDeRecusa::Limite);

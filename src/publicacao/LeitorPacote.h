@@ -24,7 +24,7 @@ enum class TipoDeRecusa {
 struct PacoteLido {
     QString recusa; // why the package was refused, in Portuguese; empty when it was read
     TipoDeRecusa tipo = TipoDeRecusa::Nenhuma;
-    QString livro;  // NOME, its text being "NOME.txt"
+    QString livro;                         // NOME, its text being "NOME.txt"
     std::vector<ArquivoDoPacote> arquivos; // every file, the text included, in the package's order
 };
 
@@ -34,16 +34,14 @@ PacoteLido LePacote(QByteArrayView pacote, const LimitesPacote& limites = {});
 struct LivroDesempacotado {
     QString recusa; // why the package was refused or could not be unpacked; empty when it was
     TipoDeRecusa tipo = TipoDeRecusa::Nenhuma;
-    QString pasta;  // the new book folder, ending in "/"
-    QString texto;  // the book text in it
+    QString pasta; // the new book folder, ending in "/"
+    QString texto; // the book text in it
 };
 
 // Unpacks a package into a new folder in `dirLivros`, named after the book: NOME, else NOME2,
 // NOME3... An existing file or folder is never touched. The files are written in a hidden
 // folder beside it that takes the book's name only once they are all there, so a refused or
 // failed package leaves nothing behind.
-LivroDesempacotado DesempacotaLivro(QByteArrayView pacote, const QString& dirLivros,
-                                    const LimitesPacote& limites = {});
+LivroDesempacotado DesempacotaLivro(QByteArrayView pacote, const QString& dirLivros, const LimitesPacote& limites = {});
 // The same from a package file, refused unread when it is larger than `limites.bytes`.
-LivroDesempacotado DesempacotaArquivo(const QString& arquivoPacote, const QString& dirLivros,
-                                      const LimitesPacote& limites = {});
+LivroDesempacotado DesempacotaArquivo(const QString& arquivoPacote, const QString& dirLivros, const LimitesPacote& limites = {});

@@ -25,8 +25,8 @@ QString FalhaAoInstalar(const QString& destino)
 
 } // namespace
 
-const QString NomeImpublicavel =
-    QStringLiteral("O nome do livro deve ter de 1 a 40 letras minúsculas (a-z), algarismos ou \"-\".");
+const QString NomeImpublicavel = QStringLiteral(
+    "O nome do livro deve ter de 1 a 40 letras minúsculas (a-z), algarismos ou \"-\".");
 
 bool NomePublicavel(const QString& nome)
 {
@@ -46,8 +46,8 @@ InformacaoDoLivro EscreveInformacao(const QString& nome, const QStringList& arqu
     for (const QString& a : lista) {
         const QByteArray linha = ParaWindows1252(a);
         if (DeWindows1252(linha) != a)
-            return {QStringLiteral("O nome de arquivo %1 tem caracteres que a lista do livro (Windows-1252) não guarda.")
-                        .arg(a), {}};
+            return {QStringLiteral("O nome de arquivo %1 tem caracteres que a lista do livro (Windows-1252) não guarda.").arg(a),
+                    {}};
         bytes += linha + "\r\n";
     }
     return {{}, bytes};

@@ -82,8 +82,7 @@ QString MotivoDaEntrada(QByteArrayView linha, const Membros& m)
     if (m.hashes.count(login.toByteArray()))
         return QStringLiteral("o login aparece mais de uma vez.");
     if (!HashBcrypt(hash))
-        return QStringLiteral("a senha está como %1; só bcrypt é aceito (crie-a com htpasswd -B).")
-            .arg(TipoRecusado(hash));
+        return QStringLiteral("a senha está como %1; só bcrypt é aceito (crie-a com htpasswd -B).").arg(TipoRecusado(hash));
     return {};
 }
 

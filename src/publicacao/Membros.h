@@ -11,9 +11,9 @@
 #include <sys/types.h>
 
 struct Membros {
-    QString recusa; // why the file was refused, in Portuguese, naming the line; empty when read
+    QString recusa;                          // why the file was refused, in Portuguese, naming the line; empty when read
     std::map<QByteArray, QByteArray> hashes; // login -> its bcrypt hash
-    QByteArray maisCaro; // the hash of the highest cost, which an unknown login is checked against
+    QByteArray maisCaro;                     // the hash of the highest cost, which an unknown login is checked against
 
     // Whether `senha` is the password of `login`.
     bool Confere(QByteArrayView login, QByteArrayView senha) const;

@@ -1,10 +1,10 @@
 #include "publicacao/Publicador.h"
+#include "arquivos/PastaJogo.h"
 #include "bancada/Verificador.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/Figuras.h"
 #include "motor/TextoLivro.h"
-#include "arquivos/PastaJogo.h"
 #include "publicacao/CatalogoPublicado.h"
 #include "publicacao/DadosPublicacao.h"
 #include "publicacao/LeitorPacote.h"
@@ -17,19 +17,19 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 struct Lugares {
-    QString livros;    // vorpek/livros/
-    QString servidor;  // .publicar/, never served
-    QString catalogo;  // vorpek/avents.txt
-    QString autores;   // who published what
-    QString grupos;    // the catalogue groups publishing made
+    QString livros;   // vorpek/livros/
+    QString servidor; // .publicar/, never served
+    QString catalogo; // vorpek/avents.txt
+    QString autores;  // who published what
+    QString grupos;   // the catalogue groups publishing made
     QString trava;
 };
 
@@ -37,8 +37,9 @@ Lugares LugaresDe(const QString& raiz)
 {
     const QString servidor = PastaDoServidor(raiz);
     const QString vorpek = QDir(raiz).filePath(QStringLiteral("vorpek/"));
-    return {vorpek + QStringLiteral("livros/"), servidor, vorpek + QStringLiteral("avents.txt"),
-            servidor + QStringLiteral("autores"), servidor + QStringLiteral("grupos"), servidor + QStringLiteral("trava")};
+    return {vorpek + QStringLiteral("livros/"),    servidor,
+            vorpek + QStringLiteral("avents.txt"), servidor + QStringLiteral("autores"),
+            servidor + QStringLiteral("grupos"),   servidor + QStringLiteral("trava")};
 }
 
 // The folder the working folders lie in, made when missing; empty when it cannot be. In the
@@ -269,8 +270,8 @@ ResultadoPublicacao DesempacotaEConfere(const QString& temporaria, const QString
     if (!d.recusa.isEmpty())
         return {StatusDaRecusa(d.tipo), PacoteRecusado + d.recusa};
     if (QDir(d.pasta).dirName() != nome)
-        return {422, QStringLiteral("O pacote traz o livro \"%1\", não \"%2\".")
-                         .arg(NomeNaMensagem(QDir(d.pasta).dirName()), nome)};
+        return {422,
+                QStringLiteral("O pacote traz o livro \"%1\", não \"%2\".").arg(NomeNaMensagem(QDir(d.pasta).dirName()), nome)};
     const LivroConferido conferido = ConfereLivro(d.pasta, nome, regras.pixelsPorFigura);
     if (!conferido.erros.isEmpty())
         return {422, conferido.erros};
@@ -309,7 +310,9 @@ ResultadoPublicacao ConfereAutor(const Lugares& l, const QByteArray& registro, c
     if (!autor.isEmpty() && autor != login)
         return {403, QStringLiteral("O livro \"%1\" foi publicado por outro membro.").arg(nome)};
     if (autor.isEmpty() && NaBiblioteca(l, nome))
-        return {403, QStringLiteral("O livro \"%1\" é da própria biblioteca, não de um membro: publique o seu com outro nome.").arg(nome)};
+        return {
+            403,
+            QStringLiteral("O livro \"%1\" é da própria biblioteca, não de um membro: publique o seu com outro nome.").arg(nome)};
     return {0, {}};
 }
 
@@ -354,24 +357,27 @@ QStringList GruposFeitos(const Lugares& l)
 
 // The catalogue rewritten by `muda`, then rid of the groups publishing made (`grupoPedido` among
 // them when the catalogue did not have it) that no book is left in; their record follows.
-QString ReescreveCatalogo(const Lugares& l, const std::function<Reescrita(const QByteArray&)>& muda, const QString& grupoPedido = {})
+QString ReescreveCatalogo(const Lugares& l, const std::function<Reescrita(const QByteArray&)>& muda,
+                          const QString& grupoPedido = {})
 {
     const QStringList feitos = GruposFeitos(l);
     QStringList ficam = feitos;
-    if (const QString erro = Reescreve(l.catalogo, [&](const QByteArray& antes) {
-            Reescrita r = muda(antes);
-            if (!r.recusa.isEmpty())
-                return r;
-            QStringList grupos = feitos;
-            if (!grupoPedido.isEmpty() && !TemGrupo(antes, grupoPedido) && !grupos.contains(grupoPedido.trimmed()))
-                grupos << grupoPedido.trimmed();
-            r.bytes = SemGruposVazios(r.bytes, grupos);
-            ficam.clear();
-            for (const QString& g : grupos)
-                if (TemGrupo(r.bytes, g))
-                    ficam << g;
-            return r;
-        });
+    if (const QString erro = Reescreve(l.catalogo,
+                                       [&](const QByteArray& antes) {
+                                           Reescrita r = muda(antes);
+                                           if (!r.recusa.isEmpty())
+                                               return r;
+                                           QStringList grupos = feitos;
+                                           if (!grupoPedido.isEmpty() && !TemGrupo(antes, grupoPedido) &&
+                                               !grupos.contains(grupoPedido.trimmed()))
+                                               grupos << grupoPedido.trimmed();
+                                           r.bytes = SemGruposVazios(r.bytes, grupos);
+                                           ficam.clear();
+                                           for (const QString& g : grupos)
+                                               if (TemGrupo(r.bytes, g))
+                                                   ficam << g;
+                                           return r;
+                                       });
         !erro.isEmpty())
         return erro;
     if (ficam == feitos)
@@ -435,7 +441,8 @@ ResultadoPublicacao ComCatalogoNoDisco(const Lugares& l, const ResultadoPublicac
     return r;
 }
 
-ResultadoPublicacao Publica(const Lugares& l, const PedidoPublicacao& pedido, QByteArrayView pacote, const RegrasPublicacao& regras)
+ResultadoPublicacao Publica(const Lugares& l, const PedidoPublicacao& pedido, QByteArrayView pacote,
+                            const RegrasPublicacao& regras)
 {
     const QString trabalho = PastaDosTrabalhos(l);
     if (trabalho.isEmpty())
@@ -481,7 +488,10 @@ ResultadoPublicacao RetiraLivro(const Lugares& l, const QString& nome, QByteArra
     if (trabalho.isEmpty())
         return {500, ErroPastas};
     // The catalogue loses the line first, so no reader is sent to a book being removed.
-    if (const QString erro = ReescreveCatalogo(l, [&](const QByteArray& antes) { return Reescrita{{}, SemLivro(antes, nome)}; });
+    if (const QString erro = ReescreveCatalogo(l,
+                                               [&](const QByteArray& antes) {
+                                                   return Reescrita{{}, SemLivro(antes, nome)};
+                                               });
         !erro.isEmpty())
         return {500, erro};
     const PastaDeTrabalho fora(trabalho, QStringLiteral("removendo"));

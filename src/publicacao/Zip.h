@@ -1,9 +1,9 @@
 // libzip's handles, each closed or freed however its scope ends.
 #pragma once
 #include <QByteArray>
+#include <memory>
 #include <sys/stat.h>
 #include <zip.h>
-#include <memory>
 
 struct FechaZip {
     void operator()(zip_t* z) const { zip_discard(z); }

@@ -45,8 +45,7 @@ QString TituloDoItem(const QString& texto)
     return texto.left(texto.indexOf(u':')).trimmed();
 }
 
-Acervo::Acervo(const QString& raiz)
-    : raiz_(raiz.endsWith(u'/') ? raiz : raiz + u'/'), livros_(raiz_ + QStringLiteral("vorpek/"))
+Acervo::Acervo(const QString& raiz) : raiz_(raiz.endsWith(u'/') ? raiz : raiz + u'/'), livros_(raiz_ + QStringLiteral("vorpek/"))
 {
 }
 
@@ -163,7 +162,8 @@ std::optional<QString> Acervo::Informacao(const QString& local)
 QString Acervo::Capa(const LivroDoAcervo& livro)
 {
     // A picture's name, one line: the file is the server's, and a name it does not list is ignored.
-    const QString nome = QString::fromUtf8(Le(livro.pasta + livro.texto.chopped(4) + QStringLiteral(".capa"), 1024).bytes).trimmed();
+    const QString nome =
+        QString::fromUtf8(Le(livro.pasta + livro.texto.chopped(4) + QStringLiteral(".capa"), 1024).bytes).trimmed();
     return livro.arquivos.contains(nome) && nome != livro.info && nome != livro.texto ? nome : QString();
 }
 

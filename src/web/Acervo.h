@@ -26,12 +26,12 @@ struct IdentidadeArquivo {
 IdentidadeArquivo IdentidadeDe(const QString& caminho);
 
 struct LivroDoAcervo {
-    QString local;   // the entry's location, "exemplos/caverna/caverna"
-    QString titulo;  // the entry's text before its ":"
-    QString pasta;   // the book's folder on disk, ending in "/"
-    QString texto;   // the book text's file name inside it
-    QString info;    // the info page's name ("caverna.htm")
-    QStringList arquivos; // every file the book lists, its info page included
+    QString local;          // the entry's location, "exemplos/caverna/caverna"
+    QString titulo;         // the entry's text before its ":"
+    QString pasta;          // the book's folder on disk, ending in "/"
+    QString texto;          // the book text's file name inside it
+    QString info;           // the info page's name ("caverna.htm")
+    QStringList arquivos;   // every file the book lists, its info page included
     QString pastaDosLivros; // the library's books folder: nothing the book names is read outside it
     QByteArray bytes;       // the text as read
     QByteArray impressao;   // a short hash of `bytes`, so a game never goes on in a changed book

@@ -36,11 +36,17 @@ const struct {
 QByteArray TipoDoArquivo(const QString& nome)
 {
     const QString ext = nome.section(u'.', -1).toLower();
-    const std::pair<const char*, const char*> tipos[] = {
-        {"wav", "audio/wav"},  {"mp3", "audio/mpeg"}, {"ogg", "audio/ogg"},  {"jpg", "image/jpeg"},
-        {"jpeg", "image/jpeg"}, {"bmp", "image/bmp"},  {"png", "image/png"},  {"gif", "image/gif"},
-        {"htm", "text/html; charset=windows-1252"},   {"html", "text/html; charset=windows-1252"},
-        {"txt", "text/plain; charset=windows-1252"}};
+    const std::pair<const char*, const char*> tipos[] = {{"wav", "audio/wav"},
+                                                         {"mp3", "audio/mpeg"},
+                                                         {"ogg", "audio/ogg"},
+                                                         {"jpg", "image/jpeg"},
+                                                         {"jpeg", "image/jpeg"},
+                                                         {"bmp", "image/bmp"},
+                                                         {"png", "image/png"},
+                                                         {"gif", "image/gif"},
+                                                         {"htm", "text/html; charset=windows-1252"},
+                                                         {"html", "text/html; charset=windows-1252"},
+                                                         {"txt", "text/plain; charset=windows-1252"}};
     for (const auto& [e, tipo] : tipos)
         if (ext == QLatin1String(e))
             return tipo;
@@ -49,8 +55,10 @@ QByteArray TipoDoArquivo(const QString& nome)
 
 QByteArray DeFonte(const Fonte& f)
 {
-    return ObjetoJson{{QStringLiteral("nome"), f.nome}, {QStringLiteral("px"), f.AlturaPixels()},
-                      {QStringLiteral("cor"), CorCss(f.cor)}, {QStringLiteral("negrito"), f.negrito},
+    return ObjetoJson{{QStringLiteral("nome"), f.nome},
+                      {QStringLiteral("px"), f.AlturaPixels()},
+                      {QStringLiteral("cor"), CorCss(f.cor)},
+                      {QStringLiteral("negrito"), f.negrito},
                       {QStringLiteral("italico"), f.italico}}
         .Texto();
 }
@@ -130,10 +138,7 @@ Resposta RespostaDeErro(int status, const QString& mensagem)
     return r;
 }
 
-Leitor::Leitor(OpcoesLeitor opcoes)
-    : opcoes_(std::move(opcoes)), acervo_(opcoes_.biblioteca), paginas_(opcoes_.memoriaPaginas)
-{
-}
+Leitor::Leitor(OpcoesLeitor opcoes) : opcoes_(std::move(opcoes)), acervo_(opcoes_.biblioteca), paginas_(opcoes_.memoriaPaginas) {}
 
 QByteArray Leitor::Png(const QImage& figura)
 {
@@ -209,7 +214,6 @@ Resposta Leitor::Atende(const Pedido& p)
     return Livro(p, *livro);
 }
 
-
 Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
 {
     return std::visit(PorTipo{[&](const PaginaPedida& q) { return PaginaDoLivro(livro, q.origem); },
@@ -218,7 +222,9 @@ Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
                               [&](const CapaPedida&) { return CapaDoLivro(livro); },
                               [&](const TelaPedida& q) { return TelaDoJogo(q, livro); },
                               [&](const Jogada& j) { return Joga(j, livro); },
-                              [](const NomePedido& q) { return RespostaJson({{QStringLiteral("nome"), q.nome}}); },
+                              [](const NomePedido& q) {
+                                  return RespostaJson({{QStringLiteral("nome"), q.nome}});
+                              },
                               [](const Recusa& r) { return RespostaDeErro(r.status, r.mensagem); }},
                       LePedidoDoLivro(p));
 }
@@ -263,8 +269,7 @@ Resposta Leitor::TelaDoJogo(const TelaPedida& tela, const LivroDoAcervo& livro)
     if (png.isEmpty()) {
         // Not drawn by this process: the game's state draws it again.
         Partida partida(livro, &memoria_);
-        if (!partida.Pronta() || !partida.Retoma(*estado, &paginas_) ||
-            NomeDaTela(livro.local, partida.ChaveDaTela()) != nome)
+        if (!partida.Pronta() || !partida.Retoma(*estado, &paginas_) || NomeDaTela(livro.local, partida.ChaveDaTela()) != nome)
             return RespostaDeErro(404, ErroNaoEncontrado);
         png = PngGuardado(chave, partida.jogo.TelaPintada());
     }
@@ -291,7 +296,8 @@ Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro, const QString& origem
     if (!partida.Pronta())
         return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
     Resposta r;
-    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64(), origem, acervo_.Informacao(livro.local).value_or(QString()));
+    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64(), origem,
+                           acervo_.Informacao(livro.local).value_or(QString()));
     // Its preview's addresses follow the asker's Host: no shared cache may keep it for another.
     r.cabecalhos.emplaceBack("Cache-Control", "private, no-cache");
     return r;
@@ -370,25 +376,27 @@ Resposta Leitor::Joga(const Jogada& jogada, const LivroDoAcervo& livro)
         return std::move(*recusa);
     Jogo& jogo = partida.jogo;
     const auto pagina = [&](bool tudo) { return RespostaDaPagina(partida, estado, livro, jogada.figuras, tudo); };
-    return std::visit(
-        PorTipo{[&](const Escolher& a) {
-                    partida.Protege([&] { jogo.Escolhe(a.escolha); });
-                    return pagina(false);
-                },
-                [&](const Mudar&) {
-                    if (jogo.painel.MudaHabilitado)
-                        partida.Protege([&] { jogo.TrocaPersonagem(); });
-                    return pagina(false);
-                },
-                [&](const Gravar&) { return ArquivoDoJogo(jogo); },
-                [&](const Recuperar& a) { return Recupera(partida, a.arquivo) ? pagina(true) : RespostaDeErro(400, ErroJogoSalvo); },
-                [&](const Salvar& a) { return Salvo(partida, a.nome, estado); },
-                [&](const Importar& a) {
-                    return Recupera(partida, a.arquivo) ? Salvo(partida, a.nome, estado) : RespostaDeErro(400, ErroJogoSalvo);
-                },
-                // Abrir, Mostrar and Continuar: the page as it stands.
-                [&](const auto&) { return pagina(true); }},
-        jogada.acao);
+    return std::visit(PorTipo{[&](const Escolher& a) {
+                                  partida.Protege([&] { jogo.Escolhe(a.escolha); });
+                                  return pagina(false);
+                              },
+                              [&](const Mudar&) {
+                                  if (jogo.painel.MudaHabilitado)
+                                      partida.Protege([&] { jogo.TrocaPersonagem(); });
+                                  return pagina(false);
+                              },
+                              [&](const Gravar&) { return ArquivoDoJogo(jogo); },
+                              [&](const Recuperar& a) {
+                                  return Recupera(partida, a.arquivo) ? pagina(true) : RespostaDeErro(400, ErroJogoSalvo);
+                              },
+                              [&](const Salvar& a) { return Salvo(partida, a.nome, estado); },
+                              [&](const Importar& a) {
+                                  return Recupera(partida, a.arquivo) ? Salvo(partida, a.nome, estado)
+                                                                      : RespostaDeErro(400, ErroJogoSalvo);
+                              },
+                              // Abrir, Mostrar and Continuar: the page as it stands.
+                              [&](const auto&) { return pagina(true); }},
+                      jogada.acao);
 }
 
 std::optional<Resposta> Leitor::PoeEmJogo(const Jogada& jogada, const LivroDoAcervo& livro, Partida& partida, EstadoWeb& estado)
@@ -408,7 +416,8 @@ std::optional<Resposta> Leitor::PoeEmJogo(const Jogada& jogada, const LivroDoAce
     return std::nullopt;
 }
 
-std::optional<Resposta> Leitor::PoeDeOutraVersao(const EstadoWeb& lido, const LivroDoAcervo& livro, Partida& partida, bool continua)
+std::optional<Resposta> Leitor::PoeDeOutraVersao(const EstadoWeb& lido, const LivroDoAcervo& livro, Partida& partida,
+                                                 bool continua)
 {
     // A game of the book as it was before it was replaced: its character, values and page carry
     // on where that page is still in the book, only when the reader says so.
@@ -446,12 +455,13 @@ QByteArray EscolhasJson(const Jogo& jogo)
 QByteArray NavegadorJson(const Jogo& jogo, const MundoWeb& mundo, const LivroDoAcervo& livro)
 {
     const QRect& area = jogo.painel.AreaWeb;
-    return ObjetoJson{{QStringLiteral("visivel"), jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},
-                      {QStringLiteral("endereco"), mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
-                      {QStringLiteral("x"), area.x()},
-                      {QStringLiteral("y"), area.y()},
-                      {QStringLiteral("largura"), area.width()},
-                      {QStringLiteral("altura"), area.height()}}
+    return ObjetoJson{
+        {QStringLiteral("visivel"), jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},
+        {QStringLiteral("endereco"), mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
+        {QStringLiteral("x"), area.x()},
+        {QStringLiteral("y"), area.y()},
+        {QStringLiteral("largura"), area.width()},
+        {QStringLiteral("altura"), area.height()}}
         .Texto();
 }
 
@@ -542,11 +552,12 @@ Resposta Leitor::Salvo(Partida& partida, const QString& nome, const EstadoWeb& e
     QBuffer saida(&jpeg);
     saida.open(QIODevice::WriteOnly);
     Miniatura(jogo.TelaPintada()).save(&saida, "JPEG", 80);
-    ObjetoJson registro{{QStringLiteral("nome"), nome},
-                        {QStringLiteral("arquivo"), QString::fromLatin1(salvo.toBase64())},
-                        {QStringLiteral("pagina"), jogo.Estado.Pers[pers].PaginaSalva},
-                        {QStringLiteral("personagem"), jogo.Estado.NomesPers[pers]},
-                        {QStringLiteral("miniatura"), QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64())}};
+    ObjetoJson registro{
+        {QStringLiteral("nome"), nome},
+        {QStringLiteral("arquivo"), QString::fromLatin1(salvo.toBase64())},
+        {QStringLiteral("pagina"), jogo.Estado.Pers[pers].PaginaSalva},
+        {QStringLiteral("personagem"), jogo.Estado.NomesPers[pers]},
+        {QStringLiteral("miniatura"), QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64())}};
     return RespostaJson({{QStringLiteral("estado"), Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave)},
                          {QStringLiteral("salvo"), Escrito{registro.Texto()}}});
 }

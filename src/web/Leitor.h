@@ -23,7 +23,7 @@ struct Resposta {
 struct OpcoesLeitor {
     QString biblioteca;               // the library folder
     QByteArray chave;                 // seals the games' state
-    std::optional<uint64_t> semente; // every new game draws from this seed (tests); else at random
+    std::optional<uint64_t> semente;  // every new game draws from this seed (tests); else at random
     qint64 memoriaPaginas = 48 << 20; // bytes of pages presented again kept; 0 keeps none
 };
 
@@ -90,7 +90,7 @@ private:
     MemoriaWeb memoria_;
     MemoriaPaginas paginas_;
     QMutex travaPng_;
-    QHash<QByteArray, QByteArray> pngs_; // by a hash of the pixels, a screen's by its book and name
+    QHash<QByteArray, QByteArray> pngs_;        // by a hash of the pixels, a screen's by its book and name
     QHash<QByteArray, QByteArray> figurasJson_; // by the three pictures' names
     QMutex travaIndice_;
     std::pair<QByteArray, QByteArray> indice_; // the catalogue's reading and its index page

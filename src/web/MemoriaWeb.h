@@ -1,8 +1,8 @@
 // Decoded pictures shared by every game and thread of the web reader, so a page's background
 // is decoded once, not at every request; a file that changed on disk is read again.
 #pragma once
-#include "motor/Pinceladas.h"
 #include "motor/Jogo.h"
+#include "motor/Pinceladas.h"
 #include "web/Acervo.h"
 #include <QHash>
 #include <QMutex>

@@ -114,11 +114,11 @@ const std::array<ChavesRotulo, 10>& Rotulos()
 {
     // The reader page names the labels as the desktop's form first did.
     static const std::array<ChavesRotulo, 10> rotulos = [] {
-        const std::pair<const char*, Rotulo Vista::*> nomes[] = {
-            {"LabTit", &Vista::Titulo},     {"LabPag", &Vista::Pagina},        {"LabPer", &Vista::Personagem},
-            {"LabDf", &Vista::Defesa},      {"LabAt", &Vista::Ataque},         {"LbnOgro", &Vista::NomeOgro},
-            {"LbfOgro", &Vista::ForcaOgro}, {"Lb2", &Vista::LegendaForca},     {"Lb3", &Vista::LegendaPoder},
-            {"Lb4", &Vista::LegendaSorte}};
+        const std::pair<const char*, Rotulo Vista::*> nomes[] = {{"LabTit", &Vista::Titulo},     {"LabPag", &Vista::Pagina},
+                                                                 {"LabPer", &Vista::Personagem}, {"LabDf", &Vista::Defesa},
+                                                                 {"LabAt", &Vista::Ataque},      {"LbnOgro", &Vista::NomeOgro},
+                                                                 {"LbfOgro", &Vista::ForcaOgro}, {"Lb2", &Vista::LegendaForca},
+                                                                 {"Lb3", &Vista::LegendaPoder},  {"Lb4", &Vista::LegendaSorte}};
         std::array<ChavesRotulo, 10> r;
         for (size_t i = 0; i < r.size(); ++i) {
             const QString chave = QLatin1String(nomes[i].first);
@@ -307,8 +307,8 @@ std::optional<QString> TagDeFigura::Linha() const
 {
     // The tags that set a picture or clear the screen to one.
     const DescricaoTag* d = DescricaoDe(nome);
-    if (!d || (d->tipo != TipoTag::Figura && d->tipo != TipoTag::Tela) || valor.contains(u'<') || valor.contains(u'>') || oper == u'<' || oper == u'>' ||
-        pers < 1 || pers > 8)
+    if (!d || (d->tipo != TipoTag::Figura && d->tipo != TipoTag::Tela) || valor.contains(u'<') || valor.contains(u'>') ||
+        oper == u'<' || oper == u'>' || pers < 1 || pers > 8)
         return std::nullopt;
     return u'<' + nome + oper + valor + u'>';
 }
@@ -318,7 +318,7 @@ namespace {
 // Whether the picture a portrait or dice-strip tag drew covers its whole cell or strip.
 bool CobreTudo(const Jogo& j, const TagDeFigura& t)
 {
-    const QSize alvo = t.nome == QLatin1String("prs") ? QSize(37, 46)
+    const QSize alvo = t.nome == QLatin1String("prs")   ? QSize(37, 46)
                        : t.nome == QLatin1String("fda") ? j.MatDadAt.size()
                                                         : j.MatDadDf.size();
     try {

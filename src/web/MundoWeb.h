@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-
 // The panel as the reader page shows it: the engine's view, and where each die's strip shows
 // with the face it rolled. Plain values, so a fight's hundreds of frames compare cheaply.
 struct DadosWeb {
@@ -85,10 +84,10 @@ public:
     QStringList tocando{QString(), QString(), QString()}; // by player; empty when closed
     QString endereco;                                     // the in-page browser's last address
     int xAtaque = 0, xDefesa = 0;                         // where each die's strip shows
-    QList<TagDeFigura> figuras;                            // in the order they ran
+    QList<TagDeFigura> figuras;                           // in the order they ran
 
     // What this request played: frames with the milliseconds to wait before each.
-    QByteArray linhaDoTempo; // JSON: the frames, separated by commas
+    QByteArray linhaDoTempo;  // JSON: the frames, separated by commas
     QByteArray antesDaPagina; // the data before the last page this request presented, if any
     bool apresentou = false;
     QString figuraRecusada; // why a picture was refused for its pixels, if one was

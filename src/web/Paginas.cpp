@@ -10,9 +10,10 @@ namespace {
 
 QString Cabeca(const QString& titulo, const QString& meta = {})
 {
-    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
-                          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><link rel=\"icon\" href=\"data:,\">"
-                          "<title>%1</title>%2<link rel=\"stylesheet\" href=\"/ler/_quelar/leitor.css\"></head>\n")
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\">"
+               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><link rel=\"icon\" href=\"data:,\">"
+               "<title>%1</title>%2<link rel=\"stylesheet\" href=\"/ler/_quelar/leitor.css\"></head>\n")
         .arg(EscapaHtml(titulo), meta);
 }
 
@@ -49,7 +50,8 @@ QString Meta(const char* atributo, const char* nome, const QString& valor)
 QString MedidorHtml(const char* atributo, const char* rotulo, const QString& nome)
 {
     return QStringLiteral("<span class=\"medidor\" role=\"meter\" aria-labelledby=\"%2\" aria-label=\"%3\" aria-valuemin=\"0\" "
-                          "aria-valuemax=\"1\" aria-valuenow=\"0\" data-atributo=\"%1\" data-valor=\"0\" data-maximo=\"0\"><span></span></span>")
+                          "aria-valuemax=\"1\" aria-valuenow=\"0\" data-atributo=\"%1\" data-valor=\"0\" "
+                          "data-maximo=\"0\"><span></span></span>")
         .arg(QLatin1String(atributo), QLatin1String(rotulo), nome);
 }
 
@@ -60,9 +62,12 @@ QString Medidores()
         const char* atributo;
         const char* rotulo;
         QString nome;
-    } medidores[] = {{"forca", "Lb2", QStringLiteral("Força")}, {"poder", "Lb3", QStringLiteral("Poder")}, {"sorte", "Lb4", QStringLiteral("Sorte")}};
+    } medidores[] = {{"forca", "Lb2", QStringLiteral("Força")},
+                     {"poder", "Lb3", QStringLiteral("Poder")},
+                     {"sorte", "Lb4", QStringLiteral("Sorte")}};
     for (const auto& m : medidores)
-        h += QStringLiteral("  <p><span id=\"%1\"></span>%2</p>\n").arg(QLatin1String(m.rotulo), MedidorHtml(m.atributo, m.rotulo, m.nome));
+        h += QStringLiteral("  <p><span id=\"%1\"></span>%2</p>\n")
+                 .arg(QLatin1String(m.rotulo), MedidorHtml(m.atributo, m.rotulo, m.nome));
     return h;
 }
 
@@ -72,8 +77,9 @@ QString EscolhaDosDados()
     QString opcoes;
     for (const QString& nome : NomesRitmoDados)
         opcoes += QStringLiteral("<option value=\"%1\">%1</option>").arg(nome);
-    return QStringLiteral("  <p><label for=\"ritmoDados\">Dados:</label> <select id=\"ritmoDados\" "
-                          "title=\"Como os dados rolam nas lutas e nos testes: o resultado é o mesmo nos três\">%1</select></p>\n")
+    return QStringLiteral(
+               "  <p><label for=\"ritmoDados\">Dados:</label> <select id=\"ritmoDados\" "
+               "title=\"Como os dados rolam nas lutas e nos testes: o resultado é o mesmo nos três\">%1</select></p>\n")
         .arg(opcoes);
 }
 
@@ -124,7 +130,8 @@ QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo,
                 abertos.pop_back();
             const int h = std::min<int>(6, 2 + int(abertos.size()));
             abertos.push_back(item.nivel);
-            livros += QStringLiteral("<section class=\"grupo\"><h%1 class=\"titulo\">%2</h%1>\n").arg(h).arg(EscapaHtml(item.texto));
+            livros +=
+                QStringLiteral("<section class=\"grupo\"><h%1 class=\"titulo\">%2</h%1>\n").arg(h).arg(EscapaHtml(item.texto));
             continue;
         }
         if (!emLista)
@@ -135,9 +142,11 @@ QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo,
         const QString url = QStringLiteral("/ler/") + CaminhoUrl(local->pasta + local->nome);
         const std::optional<QString> info = informacao(local->pasta + local->nome);
         const QString sobre = Resumo(SobreOLivro(info.value_or(QString()), titulo), LetrasNoIndice);
-        const QString link = !info ? QString()
-                                   : QStringLiteral(" <a class=\"info\" href=\"%1?arquivo=%2\">informações<span class=\"oculto\"> de %3</span></a>")
-                                         .arg(EscapaHtml(url), EscapaHtml(CaminhoUrl(local->nome + QStringLiteral(".htm"))), EscapaHtml(titulo));
+        const QString link =
+            !info
+                ? QString()
+                : QStringLiteral(" <a class=\"info\" href=\"%1?arquivo=%2\">informações<span class=\"oculto\"> de %3</span></a>")
+                      .arg(EscapaHtml(url), EscapaHtml(CaminhoUrl(local->nome + QStringLiteral(".htm"))), EscapaHtml(titulo));
         livros += QStringLiteral("<li class=\"livro\"><img class=\"capa\" src=\"%1?capa\" alt=\"\" loading=\"lazy\">"
                                  "<div><a href=\"%1\">%2</a>%3%4</div></li>\n")
                       .arg(EscapaHtml(url), EscapaHtml(titulo), link,
@@ -147,11 +156,13 @@ QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo,
         livros += QStringLiteral("</ul>\n");
     if (emSecao)
         livros += QStringLiteral("</section>\n");
-    QString h = Cabeca(NomeBiblioteca) + QStringLiteral("<body class=\"indice\"><main><h1>%1</h1>\n").arg(EscapaHtml(NomeBiblioteca));
+    QString h = Cabeca(NomeBiblioteca) +
+                QStringLiteral("<body class=\"indice\"><main><h1>%1</h1>\n").arg(EscapaHtml(NomeBiblioteca));
     if (quantos > LivrosSemFiltro)
-        h += QStringLiteral("<p class=\"filtro\"><label for=\"filtro\">Procurar um livro</label> "
-                            "<input id=\"filtro\" type=\"search\" autocomplete=\"off\" aria-controls=\"livros\" aria-describedby=\"achados\">"
-                            " <span id=\"achados\" aria-live=\"polite\"></span></p>\n");
+        h += QStringLiteral(
+            "<p class=\"filtro\"><label for=\"filtro\">Procurar um livro</label> "
+            "<input id=\"filtro\" type=\"search\" autocomplete=\"off\" aria-controls=\"livros\" aria-describedby=\"achados\">"
+            " <span id=\"achados\" aria-live=\"polite\"></span></p>\n");
     h += QStringLiteral("<div id=\"livros\">\n") + livros + QStringLiteral("</div></main>\n");
     if (quantos > LivrosSemFiltro)
         h += QStringLiteral("<script src=\"/ler/_quelar/indice.js\"></script>\n");
@@ -166,7 +177,8 @@ QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, 
     const QString endereco = QStringLiteral("/ler/") + CaminhoUrl(livro.local);
     const QString descricao = Resumo(SobreOLivro(informacao, livro.titulo), LetrasNaDescricao);
     QString meta = Meta("property", "og:type", QStringLiteral("website")) + Meta("property", "og:title", livro.titulo) +
-                   Meta("name", "twitter:card", QStringLiteral("summary_large_image")) + Meta("name", "twitter:title", livro.titulo);
+                   Meta("name", "twitter:card", QStringLiteral("summary_large_image")) +
+                   Meta("name", "twitter:title", livro.titulo);
     if (!descricao.isEmpty())
         meta += Meta("name", "description", descricao) + Meta("property", "og:description", descricao) +
                 Meta("name", "twitter:description", descricao);
@@ -179,23 +191,31 @@ QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, 
              "<body data-pagina=\"\" data-animando=\"0\" data-local=\"%1\">\n"
              "<header><a href=\"/ler/\">%2</a><h1>%3</h1></header>\n"
              "<main>\n"
-             "<div id=\"palco\"><img id=\"abertura\" src=\"data:image/png;base64,%4\" alt=\"Abertura: clique para começar\" role=\"button\" tabindex=\"0\"></div>\n"
+             "<div id=\"palco\"><img id=\"abertura\" src=\"data:image/png;base64,%4\" alt=\"Abertura: clique para começar\" "
+             "role=\"button\" tabindex=\"0\"></div>\n"
              "<div id=\"jogo\" hidden>\n"
              " <div id=\"quadro\"><img id=\"tela\" width=\"640\" height=\"425\" alt=\"Ilustração da página\">"
-             "<iframe id=\"web\" title=\"Página da web do livro\" sandbox=\"\" referrerpolicy=\"no-referrer\" hidden></iframe></div>\n"
+             "<iframe id=\"web\" title=\"Página da web do livro\" sandbox=\"\" referrerpolicy=\"no-referrer\" "
+             "hidden></iframe></div>\n"
              " <aside id=\"painel\" aria-label=\"Personagem\">\n"
              "  <p id=\"LabTit\"></p><img id=\"retrato\" width=\"37\" height=\"46\" alt=\"\"><p id=\"LabPer\"></p>\n"
              "%5"
              "  <p id=\"LbnOgro\"></p><p><span id=\"LbfOgro\"></span>%6</p>\n"
-             "  <div id=\"dados\"><figure><span class=\"dado\" data-dado=\"ataque\" data-face=\"0\"></span><figcaption id=\"LabAt\"></figcaption></figure>"
-             "<figure><span class=\"dado\" data-dado=\"defesa\" data-face=\"0\"></span><figcaption id=\"LabDf\"></figcaption></figure></div>\n"
+             "  <div id=\"dados\"><figure><span class=\"dado\" data-dado=\"ataque\" data-face=\"0\"></span><figcaption "
+             "id=\"LabAt\"></figcaption></figure>"
+             "<figure><span class=\"dado\" data-dado=\"defesa\" data-face=\"0\"></span><figcaption "
+             "id=\"LabDf\"></figcaption></figure></div>\n"
              "  <p id=\"LabPag\"></p>\n"
              "%8"
-             "  <p class=\"botoes\"><button type=\"button\" data-acao=\"voltar\" title=\"Desfaz a última jogada (Voltar do navegador)\" disabled>Voltar</button>"
-             "<button type=\"button\" data-acao=\"avancar\" title=\"Refaz a jogada desfeita (Avançar do navegador)\" disabled>Avançar</button></p>\n"
-             "  <p class=\"botoes\"><button id=\"muda\" type=\"button\">Muda</button><button id=\"grava\" type=\"button\">GRV</button>"
+             "  <p class=\"botoes\"><button type=\"button\" data-acao=\"voltar\" title=\"Desfaz a última jogada (Voltar do "
+             "navegador)\" disabled>Voltar</button>"
+             "<button type=\"button\" data-acao=\"avancar\" title=\"Refaz a jogada desfeita (Avançar do navegador)\" "
+             "disabled>Avançar</button></p>\n"
+             "  <p class=\"botoes\"><button id=\"muda\" type=\"button\">Muda</button><button id=\"grava\" "
+             "type=\"button\">GRV</button>"
              "<label class=\"botao\">REC<input id=\"recupera\" type=\"file\" accept=\".rec\"></label>"
-             "<button id=\"mostraVariaveis\" type=\"button\" aria-expanded=\"false\" aria-controls=\"variaveis\">Variáveis</button>"
+             "<button id=\"mostraVariaveis\" type=\"button\" aria-expanded=\"false\" "
+             "aria-controls=\"variaveis\">Variáveis</button>"
              "<button id=\"recomeca\" type=\"button\">Recomeçar</button></p>\n"
              " </aside>\n"
              " <ol id=\"escolhas\" aria-label=\"Escolhas\"></ol>\n"
@@ -206,7 +226,8 @@ QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, 
              "<dt>Poder máximo:</dt><dd id=\"Label6\">0</dd><dt>Poder atual:</dt><dd id=\"Label8\">0</dd>"
              "<dt>Sorte máxima:</dt><dd id=\"Label10\">0</dd><dt>Sorte atual:</dt><dd id=\"Label12\">0</dd>"
              "<dt>Valor sorteado rnd:</dt><dd id=\"Label14\">0</dd></dl></section>\n"
-             "<div id=\"livroMudou\" role=\"alert\" hidden><p></p><p><button type=\"button\" data-acao=\"continuar\">Continuar</button> "
+             "<div id=\"livroMudou\" role=\"alert\" hidden><p></p><p><button type=\"button\" "
+             "data-acao=\"continuar\">Continuar</button> "
              "<button type=\"button\" data-acao=\"recomecar\">Começar de novo</button></p></div>\n"
              "<p id=\"erro\" role=\"alert\" hidden></p>\n"
              "<section id=\"salvos\" aria-labelledby=\"tituloSalvos\"><h2 id=\"tituloSalvos\">Jogos salvos</h2>\n"
@@ -217,15 +238,16 @@ QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, 
              "<p id=\"avisoSalvos\" role=\"status\"></p><ul id=\"listaSalvos\"></ul></section>\n"
              "</main>\n<script src=\"/ler/_quelar/leitor.js\"></script>\n</body></html>\n")
              .arg(EscapaHtml(livro.local), EscapaHtml(NomeBiblioteca), EscapaHtml(livro.titulo), QString::fromLatin1(abertura),
-                  Medidores(), MedidorHtml("ogro", "LbfOgro", QStringLiteral("Força do oponente")), QString::number(MaximoNomeSalvo),
-                  EscolhaDosDados());
+                  Medidores(), MedidorHtml("ogro", "LbfOgro", QStringLiteral("Força do oponente")),
+                  QString::number(MaximoNomeSalvo), EscolhaDosDados());
     return h.toUtf8();
 }
 
 QByteArray PaginaErro(int status, const QString& mensagem)
 {
     return (Cabeca(QStringLiteral("Erro %1").arg(status)) +
-            QStringLiteral("<body class=\"erro\"><main><h1>Erro %1</h1><p>%2</p><p><a href=\"/ler/\">%3</a></p></main></body></html>\n")
+            QStringLiteral(
+                "<body class=\"erro\"><main><h1>Erro %1</h1><p>%2</p><p><a href=\"/ler/\">%3</a></p></main></body></html>\n")
                 .arg(status)
                 .arg(EscapaHtml(mensagem), EscapaHtml(NomeBiblioteca)))
         .toUtf8();

@@ -1,10 +1,10 @@
 // One game of one request.
 #include "web/Partida.h"
 #include "arquivos/PastaJogo.h"
-#include "motor/Tags.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/LeituraLivro.h"
+#include "motor/Tags.h"
 #include "web/EstadoEmBytes.h"
 #include <QDataStream>
 #include <QHash>
@@ -203,9 +203,8 @@ PaginaRefeita Partida::Fotografa()
     QList<std::pair<QImage, QByteArray>> nomeadas;
     for (const QImage* f : {&j.Telao.imagem, &j.Buf.imagem, &j.Foto, &j.MatDadAt, &j.MatDadDf})
         nomeadas.append({*f, PixelsDe(*f)});
-    return {EmBytes(j, mundo), j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel,          j.Foto,
-            j.DadoAt,          j.DadoDf,       j.MatDadAt,   j.MatDadDf,    j.Galeria,         j.Folha,
-            j.TracosDaTela(),  nomeadas};
+    return {EmBytes(j, mundo), j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel, j.Foto,           j.DadoAt,
+            j.DadoDf,          j.MatDadAt,     j.MatDadDf,   j.Galeria,     j.Folha,  j.TracosDaTela(), nomeadas};
 }
 
 QByteArray Partida::PixelsDe(const QImage& figura)

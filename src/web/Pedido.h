@@ -34,16 +34,16 @@ struct Abrir {};     // "abrir": a new game, whatever state came with it
 struct Escolher {    // "escolha:K"
     int escolha = 0; // 1 to 4
 };
-struct Mostrar {};   // "mostra": the state's page presented again
-struct Mudar {};     // "muda": the next character, when the book allows it
-struct Gravar {};    // "grava": the saved game as a file ("jogo.rec")
-struct Recuperar {   // "recupera": a saved game's file loaded
+struct Mostrar {}; // "mostra": the state's page presented again
+struct Mudar {};   // "muda": the next character, when the book allows it
+struct Gravar {};  // "grava": the saved game as a file ("jogo.rec")
+struct Recuperar { // "recupera": a saved game's file loaded
     QByteArray arquivo;
 };
-struct Salvar {      // "salva": the game as a named game
-    QString nome;    // valid, as the desktop takes it
+struct Salvar {   // "salva": the game as a named game
+    QString nome; // valid, as the desktop takes it
 };
-struct Importar {    // "importa": a saved game's file as a named game
+struct Importar { // "importa": a saved game's file as a named game
     QString nome;
     QByteArray arquivo;
 };
@@ -62,10 +62,10 @@ struct Jogada {
 };
 
 // A book's routes besides the click, by the field that names them.
-struct PaginaPedida {   // no field: the reader page
-    QString origem;     // Pedido::origem
+struct PaginaPedida { // no field: the reader page
+    QString origem;   // Pedido::origem
 };
-struct ArquivoPedido {  // "arquivo": one of the book's files
+struct ArquivoPedido { // "arquivo": one of the book's files
     QString nome;
 };
 struct AberturaPedida {}; // "abertura": the opening picture
@@ -74,7 +74,7 @@ struct TelaPedida {       // "tela", posted with the state alone: a screen's pic
     QByteArray nome;
     QByteArray estado;
 };
-struct NomePedido {       // "acao=nomeia": a named game's new name, checked
+struct NomePedido { // "acao=nomeia": a named game's new name, checked
     QString nome;
 };
 using PedidoDoLivro =

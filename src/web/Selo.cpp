@@ -9,9 +9,9 @@
 #include <QStandardPaths>
 #include <QtEndian>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <memory>
 #include <zstd.h>
 
 namespace {
@@ -104,8 +104,8 @@ ContextosZstd& Contextos()
 QByteArray Comprime(const QByteArray& dados)
 {
     QByteArray saida(qsizetype(ZSTD_compressBound(size_t(dados.size()))), Qt::Uninitialized);
-    const size_t feito =
-        ZSTD_compressCCtx(Contextos().comprime.get(), saida.data(), size_t(saida.size()), dados.constData(), size_t(dados.size()), 1);
+    const size_t feito = ZSTD_compressCCtx(Contextos().comprime.get(), saida.data(), size_t(saida.size()), dados.constData(),
+                                           size_t(dados.size()), 1);
     if (ZSTD_isError(feito))
         return qCompress(dados); // memory refused: the older format opens too
     saida.resize(qsizetype(feito));

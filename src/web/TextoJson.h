@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
-#include <initializer_list>
 #include <cstddef>
+#include <initializer_list>
 #include <utility>
 #include <variant>
 

@@ -24,7 +24,7 @@ TEST(Configuracao, LinhasLidasConformeOTamanhoDoArquivo)
         QByteArray arquivo;
         Configuracao esperada;
     } casos[] = {
-        {"srv/\r\n", Configuracao{}},                       // fewer than three lines: ignored
+        {"srv/\r\n", Configuracao{}}, // fewer than three lines: ignored
         {"srv/\r\nprx\r\n", Configuracao{}},
         {"srv/\r\nprx\r\n8080\r\n", {"srv/", "prx", "8080", "", "", ""}},
         {"srv/\nprx\n8080\nNina\n", {"srv/", "prx", "8080", "Nina", "", ""}},
@@ -102,9 +102,10 @@ TEST(Configuracao, TamanhoDaFonteDoEditorNaOitavaLinha)
         EXPECT_EQ(lida.SenhaEmClaro, g.respostas);
     }
     // Old files and bad values leave the usual size.
-    for (const QByteArray& arquivo : {QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n"), QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n+x:80\r\n"),
-                                      QByteArray("a\nb\nc\nd\ne\nf\n\n99\n"), QByteArray("a\nb\nc\nd\ne\nf\n\n5\n"),
-                                      QByteArray("a\nb\nc\nd\ne\nf\n\ngrande\n")}) {
+    for (const QByteArray& arquivo :
+         {QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n"), QByteArray("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n+x:80\r\n"),
+          QByteArray("a\nb\nc\nd\ne\nf\n\n99\n"), QByteArray("a\nb\nc\nd\ne\nf\n\n5\n"),
+          QByteArray("a\nb\nc\nd\ne\nf\n\ngrande\n")}) {
         QTemporaryDir dir;
         Configuracao c;
         CarregaConfiguracao(Grava(dir, arquivo), c);

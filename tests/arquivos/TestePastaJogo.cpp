@@ -1,9 +1,9 @@
 // Book folders: the template, loading a book with or without its pictures.
 #include "arquivos/PastaJogo.h"
+#include "arte/Padroes.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Jogo.h"
 #include "motor/MundoGravador.h"
-#include "arte/Padroes.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

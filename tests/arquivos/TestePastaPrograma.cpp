@@ -18,8 +18,8 @@ struct Instalado : ::testing::Test {
 
     void SetUp() override
     {
-        for (const char* nome : {"share/quelar/0000.htm", "share/quelar/indice.txt",
-                                 "share/quelar/exemplos/caverna/caverna.txt", "share/quelar/biblioteca/vorpek/avents.txt"})
+        for (const char* nome : {"share/quelar/0000.htm", "share/quelar/indice.txt", "share/quelar/exemplos/caverna/caverna.txt",
+                                 "share/quelar/biblioteca/vorpek/avents.txt"})
             Escreve(raiz.path() + u'/' + QLatin1String(nome), nome);
         QDir().mkpath(Bin());
         qputenv("XDG_DATA_HOME", (Casa() + QStringLiteral("dados")).toLocal8Bit());

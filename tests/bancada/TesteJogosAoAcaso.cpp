@@ -1,7 +1,7 @@
 // The random play-tester: what it counts, when it stops, and that a seed repeats a run.
 #include "bancada/JogosAoAcaso.h"
-#include "motor/FixtureLivro.h"
 #include "motor/Despejo.h"
+#include "motor/FixtureLivro.h"
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,7 +58,8 @@ TEST(JogosAoAcaso, LutaAteVencerOuMorrer)
 
 TEST(JogosAoAcaso, TesteDeDadoContaCadaSaida)
 {
-    const RelatorioJogos r = Joga(Montado({"Sorte!", "?Tentar :2,3,2"}, {"@002", "A.", "/Fica :2", "", "@003", "B.", "/Fica :3", ""}), 200);
+    const RelatorioJogos r = Joga(
+        Montado({"Sorte!", "?Tentar :2,3,2"}, {"@002", "A.", "/Fica :2", "", "@003", "B.", "/Fica :3", ""}), 200);
     const std::map<int, int>& saidas = r.testes.at(0);
     EXPECT_EQ(saidas.size(), 2u); // faces 0 and 2 both lead to page 2
     EXPECT_EQ(Soma(saidas), 200);
@@ -70,8 +71,8 @@ TEST(JogosAoAcaso, TesteDeDadoContaCadaSaida)
 TEST(JogosAoAcaso, ParaNaRepeticaoENoLimiteDeCliques)
 {
     // A choice back to page 0 would make an end of the book: these go round between 1 and 2.
-    const RelatorioJogos voltas =
-        Joga(Montado({"Ida.", "/Ir :1"}, {"@001", "Ida.", "/Ir :2", "", "@002", "Volta.", "/Voltar :1", ""}), 3);
+    const RelatorioJogos voltas = Joga(
+        Montado({"Ida.", "/Ir :1"}, {"@001", "Ida.", "/Ir :2", "", "@002", "Volta.", "/Voltar :1", ""}), 3);
     EXPECT_EQ(voltas.paradosPorRepeticao, 3);
     EXPECT_TRUE(voltas.finais.empty());
 

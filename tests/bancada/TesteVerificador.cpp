@@ -1,8 +1,8 @@
 // The book checker: one small book per problem, and the sample adventure's pages and ways.
 #include "bancada/Verificador.h"
 #include "motor/FixtureLivro.h"
-#include "motor/Tags.h"
 #include "motor/LeituraLivro.h"
+#include "motor/Tags.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -15,13 +15,11 @@ namespace {
 
 // A clean book around page 0's body: header, page 0, the death page 999, the end marker.
 // Line 1 is the header, line 2 the marker of page 0, and page 0's body starts at line 3.
-QStringList Montado(const QStringList& pagina0, const QStringList& outras = {},
-                    const QString& marcador = QStringLiteral("@000"))
+QStringList Montado(const QStringList& pagina0, const QStringList& outras = {}, const QString& marcador = QStringLiteral("@000"))
 {
     QStringList l{QStringLiteral("/*<aln=e><ndf=arial><sze=14>"), marcador};
     l << pagina0 << QString() << outras;
-    l << QStringLiteral("@999") << QStringLiteral("Fim.") << QStringLiteral("/Voltar :0") << QString()
-      << QStringLiteral("@FIM");
+    l << QStringLiteral("@999") << QStringLiteral("Fim.") << QStringLiteral("/Voltar :0") << QString() << QStringLiteral("@FIM");
     return l;
 }
 
@@ -79,10 +77,10 @@ TEST(Verificador, ListaOsArquivosQueOLivroNomeiaLinhaALinha)
     QFile pagina(pasta.Caminho() + QStringLiteral("w/000.htm"));
     ASSERT_TRUE(pagina.open(QIODevice::WriteOnly));
     pagina.close();
-    const Verificacao v =
-        Verifica(Montado(Com({QStringLiteral("/*<fnd=quebrada.jpg><som=falta.wav><dfs1ok.wav><prs=p.bmp><web=w/><web.htm>")}),
-                         {}, QStringLiteral("@000 @+ #ok")),
-                 pasta.Caminho());
+    const Verificacao v = Verifica(
+        Montado(Com({QStringLiteral("/*<fnd=quebrada.jpg><som=falta.wav><dfs1ok.wav><prs=p.bmp><web=w/><web.htm>")}), {},
+                QStringLiteral("@000 @+ #ok")),
+        pasta.Caminho());
     QStringList arquivos;
     for (const ArquivoNomeado& a : v.arquivos)
         arquivos << QStringLiteral("%1 %2 %3 %4")
@@ -108,17 +106,20 @@ TEST(Verificador, CadaProblemaNaSuaLinha)
                                        "números separados por vírgulas");
     const Caso casos[] = {
         // Errors
-        {"nao padrao", {"@000", "Texto.", "/Fim :0"}, 3, true,
+        {"nao padrao",
+         {"@000", "Texto.", "/Fim :0"},
+         3,
+         true,
          "o livro não é um texto padrão: nenhuma das três últimas linhas é \"@FIM\""},
         {"escolha sem pagina", Montado(Com({}, {"/Ir :5"})), 5, true, "a escolha leva à página 5, que não existe"},
-        {"luta vencida sem pagina", Montado(Com({}, {"%Lutar :6"})), 5, true,
-         "a luta vencida leva à página 6, que não existe"},
-        {"morte sem pagina", {"/*<aln=e>", "@000", "Texto.", "%Lutar :1", "", "@001", "Venceu.", "/De novo :0", "", "@FIM"},
-         4, true, "a luta perdida leva à página de morte 999, que não existe"},
-        {"teste sem pagina", Montado(Com({}, {"?Sorte :999,0,7"})), 5, true,
-         "o teste de dado leva à página 7, que não existe"},
-        {"salto sem pagina", Montado(Limpa, {}, "@000 rnd=2,0,8"), 2, true,
-         "o salto aleatório leva à página 8, que não existe"},
+        {"luta vencida sem pagina", Montado(Com({}, {"%Lutar :6"})), 5, true, "a luta vencida leva à página 6, que não existe"},
+        {"morte sem pagina",
+         {"/*<aln=e>", "@000", "Texto.", "%Lutar :1", "", "@001", "Venceu.", "/De novo :0", "", "@FIM"},
+         4,
+         true,
+         "a luta perdida leva à página de morte 999, que não existe"},
+        {"teste sem pagina", Montado(Com({}, {"?Sorte :999,0,7"})), 5, true, "o teste de dado leva à página 7, que não existe"},
+        {"salto sem pagina", Montado(Limpa, {}, "@000 rnd=2,0,8"), 2, true, "o salto aleatório leva à página 8, que não existe"},
         {"pagina duplicada", Montado(Limpa, {"@000", "De novo.", "/Fim :999", ""}), 6, true,
          "a página 0 já começa na linha 2: esta nunca é mostrada"},
         {"tamanho que para o jogo", Montado({"Texto <sze=abc>grande.", "/Fim :999"}), 3, true,
@@ -140,8 +141,7 @@ TEST(Verificador, CadaProblemaNaSuaLinha)
          "a página 5 não é alcançada a partir da página 0"},
         {"sem saida", Montado(Com({}, {"/Beco :5"}), {"@005", "Beco.", ""}), 7, false,
          "a página 5 não tem saída: nenhuma escolha, e não é uma página de morte"},
-        {"figura que falta", Montado(Com({"/*<fnd=falta.jpg>"})), 3, false,
-         "a figura \"falta.jpg\" não está na pasta do livro"},
+        {"figura que falta", Montado(Com({"/*<fnd=falta.jpg>"})), 3, false, "a figura \"falta.jpg\" não está na pasta do livro"},
         {"figura que nao se le", Montado(Com({"/*<fnd=quebrada.jpg>"})), 3, false,
          "a figura \"quebrada.jpg\" não pode ser lida: ", true},
         {"som que falta", Montado(Com({"/*<som=falta.wav>"})), 3, false, "o som \"falta.wav\" não está na pasta do livro"},
@@ -163,9 +163,15 @@ TEST(Verificador, CadaProblemaNaSuaLinha)
          "esta linha vem depois das escolhas da página e nunca é lida"},
         {"marcador estranho", Montado(Limpa, {"@12", ""}), 6, false,
          "\"@12\" não é um marcador de página (\"@\" e três algarismos)"},
-        {"antes da primeira pagina", {"/*<aln=e>", "Solta", "@000", "x", "/v :0", "", "@FIM"}, 2, false,
+        {"antes da primeira pagina",
+         {"/*<aln=e>", "Solta", "@000", "x", "/v :0", "", "@FIM"},
+         2,
+         false,
          "esta linha vem antes da primeira página e nunca é lida"},
-        {"depois do fim", {"@000", "x", "/v :0", "", "@FIM", "@001", "y", "/v :0", "@FIM"}, 6, false,
+        {"depois do fim",
+         {"@000", "x", "/v :0", "", "@FIM", "@001", "y", "/v :0", "@FIM"},
+         6,
+         false,
          "o livro termina na linha 5 (\"@FIM\"): daqui em diante nada é lido"},
         {"forca do adversario", Montado(Com({}, {"%Lutar :999,3,300"})), 5, false,
          "a força do adversário deve ir de 1 a 254, não 300"},
@@ -317,8 +323,9 @@ TEST(Verificador, ContrasteDasLegendasComOFundo)
         QStringList avisos;
         for (const Problema& p : v.problemas)
             avisos << QStringLiteral("%1: %2").arg(p.linha + 1).arg(p.mensagem);
-        const QStringList esperados =
-            c.mensagem.isEmpty() ? QStringList() : QStringList{QStringLiteral("%1: %2").arg(4 + c.antes.size()).arg(c.mensagem)};
+        const QStringList esperados = c.mensagem.isEmpty()
+                                          ? QStringList()
+                                          : QStringList{QStringLiteral("%1: %2").arg(4 + c.antes.size()).arg(c.mensagem)};
         EXPECT_EQ(avisos, esperados) << c.nome;
     }
 }

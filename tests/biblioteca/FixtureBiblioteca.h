@@ -1,11 +1,11 @@
 // The library on a small game, with a loopback server standing in for the library server.
 #pragma once
 #include "arquivos/Configuracao.h"
-#include "motor/FixtureLivro.h"
 #include "biblioteca/Biblioteca.h"
 #include "biblioteca/EsperaRede.h"
 #include "biblioteca/ServidorTeste.h"
 #include "motor/Erro.h"
+#include "motor/FixtureLivro.h"
 #include "motor/Jogo.h"
 #include "motor/MundoGravador.h"
 #include "motor/TextoLivro.h"

@@ -37,8 +37,8 @@ inline std::optional<PedidoInteiro> TiraPedido(QByteArray& recebido)
 class ServidorTeste : public QObject {
 public:
     struct Resposta {
-        QByteArray bytes;      // sent at once: status line, headers, body
-        bool segura = false;   // keep the connection open afterwards (a slow body)
+        QByteArray bytes;    // sent at once: status line, headers, body
+        bool segura = false; // keep the connection open afterwards (a slow body)
     };
 
     ServidorTeste()

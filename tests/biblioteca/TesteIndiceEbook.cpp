@@ -29,8 +29,9 @@ TEST(IndiceEbook, TipoAlvoEEndereco)
     EXPECT_EQ(TipoDoItem(QStringLiteral("Capitulo")), TipoItemEbook::Titulo);
     EXPECT_EQ(AlvoDoItem(QStringLiteral("x:") + QString(150, u'a')).size(), 100);
     // What the index shows: the words before the page.
-    for (const auto& [texto, titulo] : {std::pair{"Novidades|news.htm", "Novidades"}, std::pair{"Ambos:a.htm|b.htm", "Ambos"},
-                                        std::pair{"Referência rápida:0013.htm", "Referência rápida"}, std::pair{"Capitulo", "Capitulo"}})
+    for (const auto& [texto, titulo] :
+         {std::pair{"Novidades|news.htm", "Novidades"}, std::pair{"Ambos:a.htm|b.htm", "Ambos"},
+          std::pair{"Referência rápida:0013.htm", "Referência rápida"}, std::pair{"Capitulo", "Capitulo"}})
         EXPECT_EQ(TituloDoItemEbook(QString::fromUtf8(texto)), QString::fromUtf8(titulo));
 
     EXPECT_EQ(EnderecoLocal(QStringLiteral("D:\\quelar\\"), QStringLiteral("0001.htm")),

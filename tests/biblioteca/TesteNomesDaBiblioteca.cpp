@@ -13,11 +13,10 @@ TEST(NomeLocal, SoNomesDentroDaPasta)
         const char* nome;
         bool seguro;
     } casos[] = {
-        {"fundo.jpg", true},  {"fig/fundo.jpg", true}, {"a/b/c.wav", true},  {"..dots..bmp", true},
-        {"", false},          {"/etc/passwd", false},  {"..", false},        {".", false},
-        {"../x.txt", false},  {"a/../../x", false},    {"a/./x", false},     {"a\\x.txt", false},
-        {"C:x.txt", false},   {"c:/x", false},         {"a//b", false},      {"pasta/", false},
-        {"a\tb", false},      {"a\nb", false},         {"a\x7f", false},
+        {"fundo.jpg", true},    {"fig/fundo.jpg", true}, {"a/b/c.wav", true}, {"..dots..bmp", true}, {"", false},
+        {"/etc/passwd", false}, {"..", false},           {".", false},        {"../x.txt", false},   {"a/../../x", false},
+        {"a/./x", false},       {"a\\x.txt", false},     {"C:x.txt", false},  {"c:/x", false},       {"a//b", false},
+        {"pasta/", false},      {"a\tb", false},         {"a\nb", false},     {"a\x7f", false},
     };
     for (const auto& c : casos)
         EXPECT_EQ(NomeLocalSeguro(QString::fromLatin1(c.nome)), c.seguro) << c.nome;
@@ -30,18 +29,40 @@ TEST(NomeLocal, NomesDoProgramaEFolhas)
         bool doPrograma;
         bool folha;
     } casos[] = {
-        {"vorpek.ini", true, false},  {"VORPEK.INI", true, false}, {"avents.txt", true, false},
-        {"fotos.txt", true, false},   {"indice.txt", true, false}, {"0000.htm", true, false},
-        {"0123.HTM", true, false},    {"quelar.css", true, false}, {"exemplos", true, false},
-        {"recebidos", true, false},   {"quelar", true, false},     {"quelar-roteiro", true, false},
-        {"quelar-verifica", true, false}, {"quelar-chat-servidor", true, false}, {"quelar-arte", true, false},
-        {"quelar-web", true, false},  {"quelar_motorweb.so", true, false},
-        {"quelar_motorsom.so", true, false}, {"quelar_bancada.so", true, false},
-        {"pers.bmp", true, false},    {"dadoa.bmp", true, false},  {"dadod.bmp", true, false},
-        {"jogo.rec", true, false},    {"guerreiros.bmp", false, true}, {"Magos.JPG", false, true},
-        {"foto.jpeg", false, true},   {"00000.htm", false, false}, {"a000.htm", false, false},
-        {"caverna", false, false},    {"fig.png", false, false},   {".bmp", false, false},
-        {"sub/x.bmp", false, false},  {"../x.bmp", false, false},  {"x.bmp.txt", false, false},
+        {"vorpek.ini", true, false},
+        {"VORPEK.INI", true, false},
+        {"avents.txt", true, false},
+        {"fotos.txt", true, false},
+        {"indice.txt", true, false},
+        {"0000.htm", true, false},
+        {"0123.HTM", true, false},
+        {"quelar.css", true, false},
+        {"exemplos", true, false},
+        {"recebidos", true, false},
+        {"quelar", true, false},
+        {"quelar-roteiro", true, false},
+        {"quelar-verifica", true, false},
+        {"quelar-chat-servidor", true, false},
+        {"quelar-arte", true, false},
+        {"quelar-web", true, false},
+        {"quelar_motorweb.so", true, false},
+        {"quelar_motorsom.so", true, false},
+        {"quelar_bancada.so", true, false},
+        {"pers.bmp", true, false},
+        {"dadoa.bmp", true, false},
+        {"dadod.bmp", true, false},
+        {"jogo.rec", true, false},
+        {"guerreiros.bmp", false, true},
+        {"Magos.JPG", false, true},
+        {"foto.jpeg", false, true},
+        {"00000.htm", false, false},
+        {"a000.htm", false, false},
+        {"caverna", false, false},
+        {"fig.png", false, false},
+        {".bmp", false, false},
+        {"sub/x.bmp", false, false},
+        {"../x.bmp", false, false},
+        {"x.bmp.txt", false, false},
     };
     for (const auto& c : casos) {
         const QString nome = QString::fromLatin1(c.nome);

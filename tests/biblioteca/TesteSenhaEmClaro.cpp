@@ -26,8 +26,8 @@ TEST(SenhaEmClaro, PerguntaUmaVezPorServidorENuncaParaTlsOuEstaMaquina)
         {"127.5.6.7/x", true},
         {"livros.exemplo/club/a.bmp", true},      // asked: yes
         {"http://livros.exemplo:80/outro", true}, // the same server: not asked again
-        {"livros.exemplo:8080/x", false},          // another port, another server: asked, no
-        {"livros.exemplo:8080/y", false},          // kept
+        {"livros.exemplo:8080/x", false},         // another port, another server: asked, no
+        {"livros.exemplo:8080/y", false},         // kept
     };
     for (const auto& c : casos) {
         if (QByteArray(c.url).contains("8080/x"))
@@ -56,4 +56,3 @@ TEST(SenhaEmClaro, RespostasVoltamDoArquivoDeConfiguracao)
     CarregaConfiguracao(caminho, lida);
     EXPECT_EQ(lida.SenhaEmClaro, c.SenhaEmClaro);
 }
-

@@ -5,8 +5,8 @@
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
 #include "motor/TextoLivro.h"
-#include <QTextDocument>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <algorithm>
 #include <gtest/gtest.h>
 

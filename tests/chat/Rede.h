@@ -1,8 +1,8 @@
 // Loopback servers for the chat's tests, and a wait that runs the event loop.
 #pragma once
-#include "chat/Protocolo.h"
 #include "Espera.h"
 #include "biblioteca/ServidorTeste.h"
+#include "chat/Protocolo.h"
 #include <QTcpServer>
 #include <QTcpSocket>
 

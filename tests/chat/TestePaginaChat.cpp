@@ -1,13 +1,13 @@
 // The Workshop page where its look is the behaviour: the pane's styles, the list's styles, the
 // toggles' pictures, scroll lock, Enter, the list click, saving; and the page in the window.
 #include "arquivos/Configuracao.h"
+#include "arte/Pele.h"
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
+#include "controles/Controles.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
-#include "controles/Controles.h"
-#include "arte/Pele.h"
 #include "principal/JanelaPrincipal.h"
 #include <QFile>
 #include <QLineEdit>
@@ -207,14 +207,16 @@ TEST_F(Pagina, GravarChatPeloDialogo)
 TEST_F(Pagina, CadaControleNoSeuLugar)
 {
     const std::pair<QWidget*, QRect> lugares[] = {
-        {pagina.Chat, {230, 5, 550, 341}},  {pagina.Stk, {230, 356, 451, 15}},   {pagina.Digita, {230, 373, 550, 45}},
-        {pagina.LstPar, {33, 70, 133, 181}}, {pagina.Nick, {60, 372, 101, 14}},   {pagina.Tic3, {205, 321, 10, 10}},
+        {pagina.Chat, {230, 5, 550, 341}},   {pagina.Stk, {230, 356, 451, 15}}, {pagina.Digita, {230, 373, 550, 45}},
+        {pagina.LstPar, {33, 70, 133, 181}}, {pagina.Nick, {60, 372, 101, 14}}, {pagina.Tic3, {205, 321, 10, 10}},
         {pagina.Tic1, {191, 335, 10, 10}},   {pagina.Tic2, {205, 335, 10, 10}},
     };
     for (const auto& [controle, lugar] : lugares)
         EXPECT_EQ(controle->geometry(), lugar) << controle->metaObject()->className();
-    const std::pair<QWidget*, QPoint> botoes[] = {{pagina.btAsk, {690, 358}},   {pagina.btMandar, {15, 281}},
-                                                  {pagina.btGravar, {15, 316}}, {pagina.btLimpar, {15, 331}},
+    const std::pair<QWidget*, QPoint> botoes[] = {{pagina.btAsk, {690, 358}},
+                                                  {pagina.btMandar, {15, 281}},
+                                                  {pagina.btGravar, {15, 316}},
+                                                  {pagina.btLimpar, {15, 331}},
                                                   {pagina.btConec, {60, 391}}};
     for (const auto& [botao, pos] : botoes)
         EXPECT_EQ(botao->pos(), pos);

@@ -47,9 +47,8 @@ TEST(Protocolo, QuadroByteAByteEmWindows1252)
 TEST(Protocolo, CodigoDaEstacaoMascaraEDesloca)
 {
     const std::pair<uint32_t, const char*> casos[] = {
-        {0x00000000u, "AAAAAAAA"}, {0xFFFFFFFFu, "AWTWWJWC"}, {0x12345678u, "ACAEFAHA"},
-        {0xABCDEF01u, "ASTUVJAA"}, {0x0FCFF9F2u, "AWTWWJWC"}, {0xF0300608u, "AAAAAAAA"},
-        {0x01020304u, "ABACABAA"}, {0x00000002u, "AAAAAAAC"},
+        {0x00000000u, "AAAAAAAA"}, {0xFFFFFFFFu, "AWTWWJWC"}, {0x12345678u, "ACAEFAHA"}, {0xABCDEF01u, "ASTUVJAA"},
+        {0x0FCFF9F2u, "AWTWWJWC"}, {0xF0300608u, "AAAAAAAA"}, {0x01020304u, "ABACABAA"}, {0x00000002u, "AAAAAAAC"},
     };
     for (const auto& [serial, codigo] : casos)
         EXPECT_EQ(CodigoDaEstacao(serial), QLatin1String(codigo)) << std::hex << serial;
@@ -273,7 +272,8 @@ TEST(Protocolo, EnvelopesNaoSeCortamNemSeJuntamEmPausaNenhuma)
     for (qsizetype corte = 1; corte < 120; ++corte)
         EXPECT_EQ(LeComPausas(EmDois(fluxo, corte), true), esperado) << corte;
     // A program that did not answer the offer never reads the confirmation as a switch.
-    EXPECT_EQ(LeComPausas({MontaMensagem(ConfirmaEnvelopes, {}) + MontaMensagem("stk", "a")}, false), (V{{"ev+", ""}, {"stk", "a"}}));
+    EXPECT_EQ(LeComPausas({MontaMensagem(ConfirmaEnvelopes, {}) + MontaMensagem("stk", "a")}, false),
+              (V{{"ev+", ""}, {"stk", "a"}}));
 }
 
 TEST(Protocolo, QuadrosEmEnvelopesChegamInteirosAoServidor)

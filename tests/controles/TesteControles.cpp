@@ -5,12 +5,12 @@
 #include "motor/EstadoJogo.h"
 #include "motor/Numeros.h"
 #include <QApplication>
-#include <QImage>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTreeView>
+#include <QImage>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +32,10 @@ TEST(BarraMedidor, ValoresEnormesPintamNaProporcao)
     const struct {
         int maximo, valor, colunas;
     } casos[] = {
-        {10, 5, 50}, {INT32_MAX, INT32_MAX - 1, 99}, {INT32_MAX, INT32_MAX / 2, 49}, {INT32_MAX, INT32_MAX, 100},
+        {10, 5, 50},
+        {INT32_MAX, INT32_MAX - 1, 99},
+        {INT32_MAX, INT32_MAX / 2, 49},
+        {INT32_MAX, INT32_MAX, 100},
     };
     for (const auto& c : casos) {
         QWidget pai;
@@ -79,7 +82,7 @@ TEST(LigaLegenda, TabChegaAoRotuloEATeclaAperta)
             QTest::keyClick(antes, Qt::Key_Tab);
             ASSERT_TRUE(legenda->hasFocus());
             EXPECT_NE(legenda->grab().toImage(), semFoco); // the focus shows
-            EXPECT_EQ(legenda->font(), fonte); // the words stay as the design has them
+            EXPECT_EQ(legenda->font(), fonte);             // the words stay as the design has them
             QTest::keyClick(legenda, tecla);
             EXPECT_EQ(apertos, 1);
             antes->setFocus();

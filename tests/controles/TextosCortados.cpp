@@ -53,7 +53,9 @@ void Botao(const QAbstractButton* b, QStringList& cortes)
     if (b->text().isEmpty())
         return;
     QString texto = b->text();
-    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QLatin1Char('\x01'), QLatin1Char('&'));
     // A check box or radio button needs its mark beside the words: its size hint is exactly that.
     if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
         if (b->sizeHint().width() > b->width())

@@ -115,9 +115,9 @@ inline QList<QList<Palavra>> PalavrasDoPdf(const QString& pdf)
 }
 
 struct LinkPdfLido {
-    int pagina = 0;         // from 0
-    double x1, y1, x2, y2;  // points, from the page's bottom-left
-    int destino = 0;        // page from 0
+    int pagina = 0;        // from 0
+    double x1, y1, x2, y2; // points, from the page's bottom-left
+    int destino = 0;       // page from 0
     double yDestino = 0;
 };
 

@@ -84,7 +84,8 @@ TEST_F(MontaEdicao, EscolhaViraFraseComLink)
 TEST_F(MontaEdicao, LutaDizOAdversarioEOndeIr)
 {
     const Secao& s = DaPagina(0);
-    const auto ogro = std::find_if(s.blocos.begin(), s.blocos.end(), [](const Bloco& b) { return b.tipo == Bloco::Tipo::Adversario; });
+    const auto ogro = std::find_if(s.blocos.begin(), s.blocos.end(),
+                                   [](const Bloco& b) { return b.tipo == Bloco::Tipo::Adversario; });
     ASSERT_NE(ogro, s.blocos.end());
     EXPECT_EQ(TextoDe(ogro->trechos), QStringLiteral("Lobo Cinzento\nFORÇA 7 (adversário nº 3: anote na ficha o que ele perder)\n"
                                                      "Cada golpe tira 2 de FORÇA"));
@@ -106,7 +107,8 @@ TEST_F(MontaEdicao, TesteESaltoViramTabelasDeDado)
     };
     EXPECT_EQ(tabela(DaPagina(0)), (QStringList{QStringLiteral("1–2 vá para ") + Sec(5), QStringLiteral("3–4 vá para ") + Sec(6),
                                                 QStringLiteral("5–6 vá para ") + Sec(999)}));
-    EXPECT_EQ(tabela(DaPagina(5)), (QStringList{QStringLiteral("1–2 vá para ") + Sec(6), QStringLiteral("3–6 continue a ler aqui")}));
+    EXPECT_EQ(tabela(DaPagina(5)),
+              (QStringList{QStringLiteral("1–2 vá para ") + Sec(6), QStringLiteral("3–6 continue a ler aqui")}));
 }
 
 TEST_F(MontaEdicao, MarcasETagsViramInstrucoes)

@@ -55,15 +55,16 @@ TEST_P(NumeracaoArquivo, LeOuRecusaCadaLinha)
 
 INSTANTIATE_TEST_SUITE_P(
     Numeracao, NumeracaoArquivo,
-    testing::Values(CasoArquivo{"linhas", "0=1\n12=40\r\n 7 = 3 \n", {{0, 1}, {12, 40}, {7, 3}}, {}},
-                    CasoArquivo{"comentarios", "# fixas\n\n5=9\n", {{5, 9}}, {}},
-                    CasoArquivo{"forma", "5=9\nabc\n", {{5, 9}}, QStringLiteral("linha 2: \"abc\" não é PAGINA=SECAO")},
-                    CasoArquivo{"pagina_grande", "1000=5\n", {}, QStringLiteral("linha 1: \"1000=5\" não é PAGINA=SECAO")},
-                    CasoArquivo{"secao_zero", "4=0\n", {}, QStringLiteral("linha 1: a seção 0 não existe")},
-                    CasoArquivo{"pagina_zero", "0=7\n", {}, QStringLiteral("linha 1: a página 0 é sempre a seção 1")},
-                    CasoArquivo{"secao_um", "3=1\n", {}, QStringLiteral("linha 1: a seção 1 é sempre a página 0")},
-                    CasoArquivo{"pagina_duas_vezes", "3=5\n3=6\n", {{3, 5}}, QStringLiteral("linha 2: a página 3 já tem a seção 5")},
-                    CasoArquivo{"secao_duas_vezes", "3=5\n4=5\n", {{3, 5}}, QStringLiteral("linha 2: a seção 5 já é da página 3")}),
+    testing::Values(
+        CasoArquivo{"linhas", "0=1\n12=40\r\n 7 = 3 \n", {{0, 1}, {12, 40}, {7, 3}}, {}},
+        CasoArquivo{"comentarios", "# fixas\n\n5=9\n", {{5, 9}}, {}},
+        CasoArquivo{"forma", "5=9\nabc\n", {{5, 9}}, QStringLiteral("linha 2: \"abc\" não é PAGINA=SECAO")},
+        CasoArquivo{"pagina_grande", "1000=5\n", {}, QStringLiteral("linha 1: \"1000=5\" não é PAGINA=SECAO")},
+        CasoArquivo{"secao_zero", "4=0\n", {}, QStringLiteral("linha 1: a seção 0 não existe")},
+        CasoArquivo{"pagina_zero", "0=7\n", {}, QStringLiteral("linha 1: a página 0 é sempre a seção 1")},
+        CasoArquivo{"secao_um", "3=1\n", {}, QStringLiteral("linha 1: a seção 1 é sempre a página 0")},
+        CasoArquivo{"pagina_duas_vezes", "3=5\n3=6\n", {{3, 5}}, QStringLiteral("linha 2: a página 3 já tem a seção 5")},
+        CasoArquivo{"secao_duas_vezes", "3=5\n4=5\n", {{3, 5}}, QStringLiteral("linha 2: a seção 5 já é da página 3")}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Numeracao, ArquivoEscritoLidoDeVolta)
@@ -166,12 +167,13 @@ constexpr int DeNovo = TabelaDado::RolaDeNovo;
 
 INSTANTIATE_TEST_SUITE_P(
     Dados, TabelaDeDados,
-    testing::Values(CasoDado{"tres_faces", 3, {30, 31, 32}, {"1–2", "3–4", "5–6"}, {30, 31, 32}, false, false},
-                    CasoDado{"um_em_tres", 3, {5, -1, -1}, {"1–2", "3–6"}, {5, -1}, false, false},
-                    CasoDado{"quatro", 4, {-1, 9, -1, -1}, {"1", "2", "3–4", "5–6"}, {-1, 9, -1, DeNovo}, false, false},
-                    CasoDado{"nunca", 2, {-1, -1}, {}, {}, false, false},
-                    CasoDado{"dez", 10, {7, 7, 7, -1, -1, -1, -1, -1, -1, -1}, {"1–9", "10–30", "31–36"}, {7, -1, DeNovo}, true, false},
-                    CasoDado{"quarenta", 40, QList<int>(40, 3), {"1–36"}, {3}, true, true}),
+    testing::Values(
+        CasoDado{"tres_faces", 3, {30, 31, 32}, {"1–2", "3–4", "5–6"}, {30, 31, 32}, false, false},
+        CasoDado{"um_em_tres", 3, {5, -1, -1}, {"1–2", "3–6"}, {5, -1}, false, false},
+        CasoDado{"quatro", 4, {-1, 9, -1, -1}, {"1", "2", "3–4", "5–6"}, {-1, 9, -1, DeNovo}, false, false},
+        CasoDado{"nunca", 2, {-1, -1}, {}, {}, false, false},
+        CasoDado{"dez", 10, {7, 7, 7, -1, -1, -1, -1, -1, -1, -1}, {"1–9", "10–30", "31–36"}, {7, -1, DeNovo}, true, false},
+        CasoDado{"quarenta", 40, QList<int>(40, 3), {"1–36"}, {3}, true, true}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 } // namespace

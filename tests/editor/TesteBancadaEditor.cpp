@@ -1,11 +1,11 @@
 // The workbench on the editor page: the checker's list, the map and the play-tester's report,
 // driven by clicks.
+#include "PaginaEditorSolta.h"
+#include "arte/Pele.h"
 #include "bancada/janelas/JanelaMapa.h"
 #include "bancada/janelas/JanelaRelatorio.h"
-#include "PaginaEditorSolta.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/RevisaoAoVivo.h"
-#include "arte/Pele.h"
 #include <QBarSet>
 #include <QChartView>
 #include <QDir>
@@ -76,10 +76,15 @@ TEST_F(BancadaEditor, VerificarMostraAListaEUmCliqueLevaALinha)
     // The list follows the text: a line typed above moves the problem down one line.
     QTextCursor inicio(ed.Texto->document());
     inicio.insertText(QStringLiteral("\n"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.Problemas->item(0)->text() == QStringLiteral("10: erro: a escolha leva à página 7, que não existe"); }, 20000)) << ed.Problemas->item(0)->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ed.Problemas->item(0)->text() == QStringLiteral("10: erro: a escolha leva à página 7, que não existe"); },
+        20000))
+        << ed.Problemas->item(0)->text().toStdString();
 
     ed.Texto->setPlainText(QString(Livro).replace(QStringLiteral(":7"), QStringLiteral(":3")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.ResumoProblemas->text() == QStringLiteral("Nenhum problema encontrado."); }, 20000)) << ed.ResumoProblemas->text().toStdString();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ed.ResumoProblemas->text() == QStringLiteral("Nenhum problema encontrado."); }, 20000))
+        << ed.ResumoProblemas->text().toStdString();
     QTest::mouseClick(ed.PainelProblemas->findChild<QPushButton*>(), Qt::LeftButton);
     EXPECT_FALSE(ed.PainelProblemas->isVisible());
     EXPECT_EQ(ed.Texto->width(), 640);

@@ -25,13 +25,14 @@ TEST(Busca, CadaOpcaoECadaLugar)
         QStringList esperado;
     } casos[] = {
         {"lobo.", {}, {"0:19:5", "4:7:5"}},
-        {"lobo", {.maiusculas = true},
-         {"0:19:4", "4:7:4", "5:2:4", "6:4:4", "8:10:4", "9:13:4", "12:11:4"}},
-        {"lobo", {.palavraInteira = true},
+        {"lobo", {.maiusculas = true}, {"0:19:4", "4:7:4", "5:2:4", "6:4:4", "8:10:4", "9:13:4", "12:11:4"}},
+        {"lobo",
+         {.palavraInteira = true},
          {"0:19:4", "2:2:4", "4:7:4", "5:2:4", "5:20:4", "6:4:4", "8:10:4", "9:13:4", "12:11:4"}},
         {"lobo", {.onde = OndeBuscar::Texto}, {"5:2:4", "5:20:4", "7:0:4", "8:10:4", "9:13:4", "12:0:4", "12:11:4"}},
         {"lobo", {.onde = OndeBuscar::Tags}, {"0:19:4", "4:7:4"}},
-        {"<[a-z]{3}.", {.regex = true, .onde = OndeBuscar::Tags},
+        {"<[a-z]{3}.",
+         {.regex = true, .onde = OndeBuscar::Tags},
          {"0:2:5", "0:14:5", "1:2:5", "1:13:5", "4:2:5", "5:14:5", "5:24:5"}},
         {"lobo[_-]\\w+", {.regex = true, .onde = OndeBuscar::Texto}, {"12:0:8", "12:11:10"}},
         {":1", {.onde = OndeBuscar::Texto}, {}}, // a choice's numbers are no prose
@@ -128,12 +129,12 @@ TEST(Busca, SubstituiComGruposNumaListaSo)
 
 TEST(Busca, PapeisDasLinhasComoOJogoLe)
 {
-    const QStringList livro{"/@<x=1>", "", "/*<y=2>", "texto antes", "* nota", "@000", "* c", "/*<a=1>", "Texto",
-                            "/Ir :1", "Continua :0", "", "depois", "@abc", "solta", "@001", "@FIM", "/Nada :0"};
+    const QStringList livro{"/@<x=1>",     "", "/*<y=2>", "texto antes", "* nota", "@000", "* c",  "/*<a=1>", "Texto", "/Ir :1",
+                            "Continua :0", "", "depois",  "@abc",        "solta",  "@001", "@FIM", "/Nada :0"};
     using P = PapelLinha;
     // Before the first page, after a page's choices and from "@FIM" on, nothing is read.
-    const QList<P> esperado{P::Abertura, P::Cabecalho, P::Cabecalho, P::NaoLida,  P::NaoLida, P::Marcador,
-                            P::Comentario, P::Tags, P::Texto, P::Escolha, P::Escolha, P::NaoLida,
-                            P::NaoLida, P::NaoLida, P::NaoLida, P::Marcador, P::NaoLida, P::NaoLida};
+    const QList<P> esperado{P::Abertura,   P::Cabecalho, P::Cabecalho, P::NaoLida,  P::NaoLida, P::Marcador,
+                            P::Comentario, P::Tags,      P::Texto,     P::Escolha,  P::Escolha, P::NaoLida,
+                            P::NaoLida,    P::NaoLida,   P::NaoLida,   P::Marcador, P::NaoLida, P::NaoLida};
     EXPECT_EQ(PapeisDasLinhas(livro), esperado);
 }

@@ -1,15 +1,14 @@
 // The editor's text box: the gutter, the colouring's reading of each line, page links, the
 // list of pages, Ctrl+G, the text's own window and windows kept inside the screen.
+#include "PaginaEditorSolta.h"
 #include "bancada/janelas/JanelaMapa.h"
 #include "bancada/janelas/JanelaRelatorio.h"
-#include <QSpinBox>
 #include "controles/Controles.h"
 #include "controles/Tela.h"
 #include "editor/Realce.h"
 #include "editor/janelas/CaixaTexto.h"
-#include "editor/janelas/JanelaVersoes.h"
 #include "editor/janelas/JanelaTexto.h"
-#include "PaginaEditorSolta.h"
+#include "editor/janelas/JanelaVersoes.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "motor/TextoLivro.h"
 #include <QApplication>
@@ -18,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -135,7 +135,7 @@ TEST_F(CaixaEditor, ColoracaoSublinhaTagDesconhecidaENumeroDePagina)
                 return f.format;
         return QTextCharFormat();
     };
-    EXPECT_EQ(formatoEm(1, 4).underlineStyle(), QTextCharFormat::WaveUnderline); // <qqq=1>
+    EXPECT_EQ(formatoEm(1, 4).underlineStyle(), QTextCharFormat::WaveUnderline);  // <qqq=1>
     EXPECT_NE(formatoEm(1, 14).underlineStyle(), QTextCharFormat::WaveUnderline); // <bld+>
     EXPECT_TRUE(formatoEm(1, 14).foreground().color().isValid());
     EXPECT_TRUE(formatoEm(2, 5).fontUnderline()); // the page 1 of the choice

@@ -1,8 +1,8 @@
 // The editor's "Edição…": the book as an EPUB or a PDF from the text the editor holds, a file
 // already there replaced only on a second click, a book with an error left without an edition,
 // and a book never saved asked to be saved first.
-#include "edicao/Edicao.h"
 #include "controles/Controles.h"
+#include "edicao/Edicao.h"
 #include "editor/PaginaEditorSolta.h"
 #include "editor/janelas/DialogoEdicao.h"
 #include "motor/ArquivoLivro.h"
@@ -19,9 +19,9 @@
 
 namespace {
 
-const QStringList Livro{QStringLiteral("@000"), QStringLiteral("Uma porta."), QStringLiteral("/Abrir a porta :1"),
-                        QString(), QStringLiteral("@001"), QStringLiteral("Uma sala."), QStringLiteral("/Voltar :0"),
-                        QString(), QStringLiteral("@FIM")};
+const QStringList Livro{QStringLiteral("@000"), QStringLiteral("Uma porta."), QStringLiteral("/Abrir a porta :1"), QString(),
+                        QStringLiteral("@001"), QStringLiteral("Uma sala."),  QStringLiteral("/Voltar :0"),        QString(),
+                        QStringLiteral("@FIM")};
 
 class DialogoEdicaoNoEditor : public testing::Test, protected PaginaEditorSolta {
 protected:
@@ -65,7 +65,8 @@ TEST_F(DialogoEdicaoNoEditor, EpubDoTextoDoEditorESubstituiSoNoSegundoClique)
         EXPECT_EQ(aberto, d.Saida->text());
 
         QTest::mouseClick(d.Fazer, Qt::LeftButton);
-        EXPECT_TRUE(d.Situacao->text().startsWith(QStringLiteral("\"porta.epub\" já existe: clique de novo"))) << d.Situacao->text().toStdString();
+        EXPECT_TRUE(d.Situacao->text().startsWith(QStringLiteral("\"porta.epub\" já existe: clique de novo")))
+            << d.Situacao->text().toStdString();
         EXPECT_FALSE(d.Abrir->isEnabled());
         QTest::mouseClick(d.Fazer, Qt::LeftButton);
         EXPECT_TRUE(d.Situacao->text().startsWith(QStringLiteral("Edição gravada"))) << d.Situacao->text().toStdString();
@@ -77,7 +78,8 @@ TEST_F(DialogoEdicaoNoEditor, LivroComErroMostraOsErrosENaoGrava)
     PoeLinhas(*documento, QStringList(Livro).replaceInStrings(QStringLiteral(":1"), QStringLiteral(":7")));
     Abre([&](DialogoEdicao& d) {
         QTest::mouseClick(d.Fazer, Qt::LeftButton);
-        EXPECT_TRUE(d.Situacao->text().startsWith(QStringLiteral("O livro tem erros e ficou sem edição"))) << d.Situacao->text().toStdString();
+        EXPECT_TRUE(d.Situacao->text().startsWith(QStringLiteral("O livro tem erros e ficou sem edição")))
+            << d.Situacao->text().toStdString();
         ASSERT_GE(d.Avisos->count(), 1);
         EXPECT_EQ(d.Avisos->item(0)->text(), QStringLiteral("3: erro: a escolha leva à página 7, que não existe"));
         EXPECT_FALSE(QFile::exists(d.Saida->text()));
@@ -95,7 +97,8 @@ TEST_F(DialogoEdicaoNoEditor, LivroNuncaGravadoPedeParaGravar)
         texto = caixa->text();
     };
     QTest::mouseClick(ed.btEdicao, Qt::LeftButton);
-    EXPECT_EQ(texto, QStringLiteral("Grave o livro antes de fazer a edição: a numeração das seções fica num arquivo ao lado dele."));
+    EXPECT_EQ(texto,
+              QStringLiteral("Grave o livro antes de fazer a edição: a numeração das seções fica num arquivo ao lado dele."));
 }
 
 } // namespace

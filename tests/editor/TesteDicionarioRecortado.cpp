@@ -77,13 +77,13 @@ const QByteArray DicPequeno = "10\ncasa/S\nmão/S\nfazer/DR\nandar/VDR\nlenta/M\
 TEST(DicionarioRecortado, RespondeComoOInteiroNumDicionarioPequeno)
 {
     const QStringList palavras{
-        QStringLiteral("casa"),     QStringLiteral("casas"),     QStringLiteral("Casas"),     QStringLiteral("CASAS"),
-        QStringLiteral("mãos"),     QStringLiteral("mões"),      QStringLiteral("desfazer"),  QStringLiteral("refazer"),
-        QStringLiteral("desandou"), QStringLiteral("Desandando"), QStringLiteral("reandei"),   QStringLiteral("andei"),
+        QStringLiteral("casa"),     QStringLiteral("casas"),      QStringLiteral("Casas"),      QStringLiteral("CASAS"),
+        QStringLiteral("mãos"),     QStringLiteral("mões"),       QStringLiteral("desfazer"),   QStringLiteral("refazer"),
+        QStringLiteral("desandou"), QStringLiteral("Desandando"), QStringLiteral("reandei"),    QStringLiteral("andei"),
         QStringLiteral("andou"),    QStringLiteral("lentamente"), QStringLiteral("LENTAMENTE"), QStringLiteral("brasil"),
-        QStringLiteral("Brasil"),   QStringLiteral("BRASIL"),    QStringLiteral("onu"),       QStringLiteral("ONU"),
-        QStringLiteral("casa-mão"), QStringLiteral("casa-xyz"),  QStringLiteral("'casa"),     QStringLiteral("casa."),
-        QStringLiteral("guarda"),   QStringLiteral("meia/noite"), QStringLiteral("xyz"),      QStringLiteral("desdesfazer")};
+        QStringLiteral("Brasil"),   QStringLiteral("BRASIL"),     QStringLiteral("onu"),        QStringLiteral("ONU"),
+        QStringLiteral("casa-mão"), QStringLiteral("casa-xyz"),   QStringLiteral("'casa"),      QStringLiteral("casa."),
+        QStringLiteral("guarda"),   QStringLiteral("meia/noite"), QStringLiteral("xyz"),        QStringLiteral("desdesfazer")};
     EXPECT_EQ(Divergentes(AffPequeno, DicPequeno, palavras), QStringList());
 }
 
@@ -133,8 +133,8 @@ QStringList PalavrasDeToda(const QByteArray& dic)
     QStringList palavras;
     for (const QString& r : raizes) {
         palavras << r << r + QStringLiteral("s") << r + QStringLiteral("mente") << r + QStringLiteral("ram")
-                 << QStringLiteral("des") + r << QStringLiteral("re") + r.left(r.size() - 1) + QStringLiteral("ou")
-                 << r.toUpper() << r.left(1).toUpper() + r.mid(1) << r + QStringLiteral("-se") << r + QStringLiteral("-xq");
+                 << QStringLiteral("des") + r << QStringLiteral("re") + r.left(r.size() - 1) + QStringLiteral("ou") << r.toUpper()
+                 << r.left(1).toUpper() + r.mid(1) << r + QStringLiteral("-se") << r + QStringLiteral("-xq");
         QString errada = r;
         if (errada.size() > 2)
             errada[gerador.bounded(int(errada.size()))] = QLatin1Char('q');

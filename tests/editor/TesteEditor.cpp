@@ -37,8 +37,11 @@ TEST(Editor, CorParaTagEscreveAzulVerdeVermelho)
     const struct {
         QColor cor;
         const char* tag;
-    } casos[] = {{Qt::red, "0000FF"}, {QColor(192, 192, 192), "C0C0C0"}, {Qt::white, "FFFFFF"},
-                 {Qt::black, "000000"}, {QColor(0x12, 0x34, 0x56), "563412"}};
+    } casos[] = {{Qt::red, "0000FF"},
+                 {QColor(192, 192, 192), "C0C0C0"},
+                 {Qt::white, "FFFFFF"},
+                 {Qt::black, "000000"},
+                 {QColor(0x12, 0x34, 0x56), "563412"}};
     for (const auto& c : casos)
         EXPECT_EQ(CorParaTag(c.cor), QLatin1String(c.tag));
 }

@@ -2,9 +2,9 @@
 // text with the lines that differ coloured, a version that cannot be read said, and restoring.
 #include "controles/Controles.h"
 #include "editor/Edicoes.h"
+#include "editor/PaginaEditorSolta.h"
 #include "editor/Versoes.h"
 #include "editor/janelas/JanelaVersoes.h"
-#include "editor/PaginaEditorSolta.h"
 #include "motor/ArquivoLivro.h"
 #include <QFile>
 #include <QLabel>
@@ -28,7 +28,8 @@ QList<Linha> Cores(const QPlainTextEdit* painel)
     for (QTextBlock b = painel->document()->begin(); b.isValid(); b = b.next()) {
         Linha como = Linha::Igual;
         for (Linha l : {Linha::Mudada, Linha::Removida, Linha::Acrescentada, Linha::Vazia})
-            if (b.blockFormat().background().color() == JanelaVersoes::CorDa(l) && b.blockFormat().background().style() != Qt::NoBrush)
+            if (b.blockFormat().background().color() == JanelaVersoes::CorDa(l) &&
+                b.blockFormat().background().style() != Qt::NoBrush)
                 como = l;
         cores << como;
     }
@@ -84,7 +85,8 @@ TEST_F(JanelaDeVersoes, ListaAsVersoesComSuasPalavras)
     // The newest first: "lobo uivou alto. A lua subiu." then "lobo uivou.", each against the next.
     EXPECT_EQ(linha(0), (QStringList{"8", "+1", "−4"}));
     EXPECT_EQ(linha(1), (QStringList{"4", "+4", "−0"}));
-    EXPECT_TRUE(j->Lista->topLevelItem(0)->text(0).startsWith(QStringLiteral("10/03/2026"))) << j->Lista->topLevelItem(0)->text(0).toStdString();
+    EXPECT_TRUE(j->Lista->topLevelItem(0)->text(0).startsWith(QStringLiteral("10/03/2026")))
+        << j->Lista->topLevelItem(0)->text(0).toStdString();
     EXPECT_TRUE(j->Livro->text().contains(arquivo));
     EXPECT_FALSE(j->Aviso->isVisible());
 }
@@ -134,7 +136,8 @@ TEST_F(JanelaDeVersoes, RestauraComoUmPassoEDizQuandoNaoLe)
 
     ASSERT_TRUE(QFile::remove(versoes.Lista(arquivo).versoes.at(0).arquivo));
     j->Lista->setCurrentItem(j->Lista->topLevelItem(0));
-    EXPECT_TRUE(j->TituloVersao->text().startsWith(QStringLiteral("Não consegui ler esta versão"))) << j->TituloVersao->text().toStdString();
+    EXPECT_TRUE(j->TituloVersao->text().startsWith(QStringLiteral("Não consegui ler esta versão")))
+        << j->TituloVersao->text().toStdString();
     EXPECT_FALSE(j->btRestaurar->isEnabled());
 }
 
@@ -146,6 +149,7 @@ TEST(JanelaVersoesSemArquivo, DizComoAsVersoesVem)
     pagina.ed.AbreVersoes();
     JanelaVersoes* j = pagina.ed.JanelaDeVersoes;
     EXPECT_EQ(j->Lista->topLevelItemCount(), 0);
-    EXPECT_TRUE(j->Aviso->text().startsWith(QStringLiteral("Este livro ainda não tem arquivo"))) << j->Aviso->text().toStdString();
+    EXPECT_TRUE(j->Aviso->text().startsWith(QStringLiteral("Este livro ainda não tem arquivo")))
+        << j->Aviso->text().toStdString();
     EXPECT_FALSE(j->btRestaurar->isEnabled());
 }

@@ -1,11 +1,11 @@
 // The editor's find panel and renumbering, driven by keys and clicks as an author would.
+#include "PaginaEditorSolta.h"
+#include "controles/Controles.h"
 #include "editor/Busca.h"
 #include "editor/LivroBusca.h"
 #include "editor/janelas/DialogoRenumera.h"
-#include "PaginaEditorSolta.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/PainelBusca.h"
-#include "controles/Controles.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,8 +78,7 @@ struct PainelDeBusca : ::testing::Test, PaginaEditorSolta {
         for (int i = 0; i < modelo->rowCount(); ++i) {
             const QModelIndex indice = modelo->index(i, 0);
             painel->Lista->scrollTo(indice);
-            QTest::mouseClick(painel->Lista->viewport(), Qt::LeftButton, {},
-                              painel->Lista->visualRect(indice).center());
+            QTest::mouseClick(painel->Lista->viewport(), Qt::LeftButton, {}, painel->Lista->visualRect(indice).center());
             selecoes << Selecao();
         }
         return selecoes;
@@ -148,11 +147,26 @@ TEST_F(PainelDeBusca, CadaOpcaoEOndeListaOsAchadosEUmCliqueSeleciona)
         QStringList selecoes;
     } casos[] = {
         {"lobo.", false, false, false, OndeBuscar::Tudo, "2 ocorrências", {"0:19:5", "4:7:5"}},
-        {"lobo", true, false, false, OndeBuscar::Tudo, "7 ocorrências",
+        {"lobo",
+         true,
+         false,
+         false,
+         OndeBuscar::Tudo,
+         "7 ocorrências",
          {"0:19:4", "4:7:4", "5:2:4", "6:4:4", "8:10:4", "9:13:4", "12:11:4"}},
-        {"lobo", false, true, false, OndeBuscar::Tudo, "9 ocorrências",
+        {"lobo",
+         false,
+         true,
+         false,
+         OndeBuscar::Tudo,
+         "9 ocorrências",
          {"0:19:4", "2:2:4", "4:7:4", "5:2:4", "5:20:4", "6:4:4", "8:10:4", "9:13:4", "12:11:4"}},
-        {"lobo", false, false, false, OndeBuscar::Texto, "7 ocorrências",
+        {"lobo",
+         false,
+         false,
+         false,
+         OndeBuscar::Texto,
+         "7 ocorrências",
          {"5:2:4", "5:20:4", "7:0:4", "8:10:4", "9:13:4", "12:0:4", "12:11:4"}},
         {"lobo", false, false, false, OndeBuscar::Tags, "2 ocorrências", {"0:19:4", "4:7:4"}},
         {"lobo[_-]\\w+", false, false, true, OndeBuscar::Texto, "2 ocorrências", {"12:0:8", "12:11:10"}},
@@ -178,8 +192,7 @@ TEST_F(PainelDeBusca, CadaOpcaoEOndeListaOsAchadosEUmCliqueSeleciona)
     Digita(QStringLiteral("mau"));
     painel->Onde->setCurrentIndex(int(OndeBuscar::Tudo));
     EXPECT_EQ(ContagemSeguida(), QStringLiteral("2 ocorrências"));
-    EXPECT_EQ(painel->Lista->model()->index(0, 0).data().toString(),
-              QStringLiteral("6: O lobo uivou. <bld+>LOBO<bld-> mau!"));
+    EXPECT_EQ(painel->Lista->model()->index(0, 0).data().toString(), QStringLiteral("6: O lobo uivou. <bld+>LOBO<bld-> mau!"));
     // Enter on an entry selects its hit too.
     painel->Lista->setFocus();
     painel->Lista->setCurrentIndex(painel->Lista->model()->index(1, 0));

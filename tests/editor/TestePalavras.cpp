@@ -78,34 +78,34 @@ TEST(Prosa, TrechosDeTextoEDeEscolha)
 TEST(Prosa, PapelEPaginaDeCadaLinha)
 {
     const QStringList linhas{
-        "/@<bkg=000000>",                 // 0
-        "/*<ndf=arial>",                  // 1
-        "",                               // 2
-        "/*<sze=14>",                     // 3
-        "Antes da página",                // 4
-        "@000",                           // 5
-        "* comentário",                   // 6
-        "/*<fnd=cela.jpg>",               // 7
-        "Você <bld+>acorda",              // 8
-        "/Forçar :1",                     // 9
-        "%Lutar :2,3,5",                  // 10
-        "?Testar :1,2,3",                 // 11
-        "/Quarta :1",                     // 12
-        "/Quinta :1",                     // 13
-        "@001",                           // 14
-        "Texto",                          // 15
-        "/Ir :0",                         // 16
-        "",                               // 17
-        "Depois das escolhas",            // 18
-        "@xyz",                           // 19
-        "@002",                           // 20
-        "Antes do @",                     // 21
-        "@abc",                           // 22
-        "Nunca lido",                     // 23
-        "@000",                           // 24
-        "Repetida",                       // 25
-        "@FIM",                           // 26
-        "Depois do fim",                  // 27
+        "/@<bkg=000000>",      // 0
+        "/*<ndf=arial>",       // 1
+        "",                    // 2
+        "/*<sze=14>",          // 3
+        "Antes da página",     // 4
+        "@000",                // 5
+        "* comentário",        // 6
+        "/*<fnd=cela.jpg>",    // 7
+        "Você <bld+>acorda",   // 8
+        "/Forçar :1",          // 9
+        "%Lutar :2,3,5",       // 10
+        "?Testar :1,2,3",      // 11
+        "/Quarta :1",          // 12
+        "/Quinta :1",          // 13
+        "@001",                // 14
+        "Texto",               // 15
+        "/Ir :0",              // 16
+        "",                    // 17
+        "Depois das escolhas", // 18
+        "@xyz",                // 19
+        "@002",                // 20
+        "Antes do @",          // 21
+        "@abc",                // 22
+        "Nunca lido",          // 23
+        "@000",                // 24
+        "Repetida",            // 25
+        "@FIM",                // 26
+        "Depois do fim",       // 27
     };
     using P = PapelLinha;
     struct Esperado {
@@ -114,14 +114,34 @@ TEST(Prosa, PapelEPaginaDeCadaLinha)
         QStringList prosa;
     };
     const Esperado esperado[] = {
-        {P::Abertura, -1, {}},   {P::Cabecalho, -1, {}}, {P::Cabecalho, -1, {}},     {P::Cabecalho, -1, {}},
-        {P::NaoLida, -1, {}},    {P::Marcador, 0, {}},   {P::Comentario, 0, {}},     {P::Tags, 0, {}},
-        {P::Texto, 0, {"Você ", "acorda"}},              {P::Escolha, 0, {"Forçar "}}, {P::Escolha, 0, {"Lutar "}},
-        {P::Escolha, 0, {"Testar "}},                    {P::Escolha, 0, {"Quarta "}}, {P::NaoLida, 0, {}},
-        {P::Marcador, 1, {}},    {P::Texto, 1, {"Texto"}}, {P::Escolha, 1, {"Ir "}}, {P::NaoLida, 1, {}},
-        {P::NaoLida, 1, {}},     {P::NaoLida, 1, {}},    {P::Marcador, 2, {}},       {P::Texto, 2, {"Antes do @"}},
-        {P::NaoLida, 2, {}},     {P::NaoLida, 2, {}},    {P::Marcador, 0, {}},       {P::NaoLida, 0, {}},
-        {P::NaoLida, -1, {}},    {P::NaoLida, -1, {}},
+        {P::Abertura, -1, {}},
+        {P::Cabecalho, -1, {}},
+        {P::Cabecalho, -1, {}},
+        {P::Cabecalho, -1, {}},
+        {P::NaoLida, -1, {}},
+        {P::Marcador, 0, {}},
+        {P::Comentario, 0, {}},
+        {P::Tags, 0, {}},
+        {P::Texto, 0, {"Você ", "acorda"}},
+        {P::Escolha, 0, {"Forçar "}},
+        {P::Escolha, 0, {"Lutar "}},
+        {P::Escolha, 0, {"Testar "}},
+        {P::Escolha, 0, {"Quarta "}},
+        {P::NaoLida, 0, {}},
+        {P::Marcador, 1, {}},
+        {P::Texto, 1, {"Texto"}},
+        {P::Escolha, 1, {"Ir "}},
+        {P::NaoLida, 1, {}},
+        {P::NaoLida, 1, {}},
+        {P::NaoLida, 1, {}},
+        {P::Marcador, 2, {}},
+        {P::Texto, 2, {"Antes do @"}},
+        {P::NaoLida, 2, {}},
+        {P::NaoLida, 2, {}},
+        {P::Marcador, 0, {}},
+        {P::NaoLida, 0, {}},
+        {P::NaoLida, -1, {}},
+        {P::NaoLida, -1, {}},
     };
     const ProsaLivro prosa = ProsaDasLinhas(linhas);
     ASSERT_EQ(prosa.linhas.size(), linhas.size());
@@ -167,19 +187,19 @@ TEST(Contagem, PaginasPalavrasEscolhasFinais)
     LivroEmTexto livro({
         "/*<sze=14>",
         "@000",
-        "Você acorda numa cela.",       // 4 words
-        "<fnd=cela.jpg>Escura<bld+>.",  // 1 word, a picture
-        "/*<pan=p.bmp><prs=3><prs+1>",  // two pictures: "prs" reads one only with "="
+        "Você acorda numa cela.",      // 4 words
+        "<fnd=cela.jpg>Escura<bld+>.", // 1 word, a picture
+        "/*<pan=p.bmp><prs=3><prs+1>", // two pictures: "prs" reads one only with "="
         "* comentário não conta",
-        "/Abrir a porta :1",            // 3
-        "%Lutar :2,0,0",                // 1
-        "?Testar a sorte :3,4,999",     // 3
+        "/Abrir a porta :1",        // 3
+        "%Lutar :2,0,0",            // 1
+        "?Testar a sorte :3,4,999", // 3
         "",
         "Nunca lido",
         "@001",
-        "Fim da história.",             // 3
-        "/Recomeçar :1",                // 1
-        "/De novo :0",                  // 2
+        "Fim da história.", // 3
+        "/Recomeçar :1",    // 1
+        "/De novo :0",      // 2
         "@002",
         "Ganhou",
         "@999",
@@ -219,12 +239,14 @@ TEST(Contagem, PaginasPalavrasEscolhasFinais)
     EXPECT_EQ(c.finais, 2);
 
     const QJsonObject json = ContagemEmJson(c);
-    EXPECT_EQ(json["total"].toObject(),
-              (QJsonObject{{"paginas", 4}, {"palavras", 20}, {"escolhas", 5}, {"lutas", 1}, {"testes", 1}, {"figuras", 3},
-                           {"finais", 2}}));
-    EXPECT_EQ(json["paginas"].toObject()["1"].toObject(),
-              (QJsonObject{{"linha", 12}, {"palavras", 6}, {"escolhas", 2}, {"lutas", 0}, {"testes", 0}, {"figuras", 0},
-                           {"final", true}}));
+    EXPECT_EQ(
+        json["total"].toObject(),
+        (QJsonObject{
+            {"paginas", 4}, {"palavras", 20}, {"escolhas", 5}, {"lutas", 1}, {"testes", 1}, {"figuras", 3}, {"finais", 2}}));
+    EXPECT_EQ(
+        json["paginas"].toObject()["1"].toObject(),
+        (QJsonObject{
+            {"linha", 12}, {"palavras", 6}, {"escolhas", 2}, {"lutas", 0}, {"testes", 0}, {"figuras", 0}, {"final", true}}));
 }
 
 TEST(Ortografia, DicionarioDoSistema)
@@ -264,7 +286,8 @@ TEST(Ortografia, SoAProsaEComLinhaEColuna)
     const QList<PalavraErrada> erradas = Dicionario().Erradas(livro.texto, ProsaDoLivro(livro.texto));
     EXPECT_EQ(erradas, (QList<PalavraErrada>{{2, 5, "xqzwv"}, {5, 7, "zyxqk"}}));
     EXPECT_EQ(FormataErrada("l.txt", erradas[0], {}), QStringLiteral("l.txt:3:6: ortografia: \"xqzwv\" (sem sugestões)"));
-    EXPECT_EQ(FormataErrada("l.txt", erradas[1], {"a", "b"}), QStringLiteral("l.txt:6:8: ortografia: \"zyxqk\" (sugestões: a, b)"));
+    EXPECT_EQ(FormataErrada("l.txt", erradas[1], {"a", "b"}),
+              QStringLiteral("l.txt:6:8: ortografia: \"zyxqk\" (sugestões: a, b)"));
     EXPECT_EQ(ErradaEmJson(erradas[1], {"a"}),
               (QJsonObject{{"linha", 6}, {"coluna", 8}, {"palavra", "zyxqk"}, {"sugestoes", QJsonArray{"a"}}}));
 }
@@ -345,7 +368,7 @@ TEST(Ortografia, PalavrasDoAutorEmMaiusculas)
     Ortografia o;
     ASSERT_EQ(o.CarregaPalavras(lista), QString());
     const std::pair<const char*, bool> casos[] = {{"brakkor", true}, {"Brakkor", true}, {"BRAKKOR", true}, {"bRAKKOR", false},
-                                                  {"Zéqzwv", true},  {"ZÉQZWV", true},   {"zéqzwv", false}, {"ZéQzwv", false}};
+                                                  {"Zéqzwv", true},  {"ZÉQZWV", true},  {"zéqzwv", false}, {"ZéQzwv", false}};
     for (const auto& [palavra, certa] : casos)
         EXPECT_EQ(o.Correta(QString::fromUtf8(palavra)), certa) << palavra;
 }

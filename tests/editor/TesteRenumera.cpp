@@ -10,28 +10,28 @@
 namespace {
 
 const QStringList Livro{
-    "/@<bkg=000000>",                      // 0
-    "/*<prs*5><sze=5>",                    // 1: tags take no page
-    "* a página 5 é a do lobo",            // 2
-    "@000 rnd=3,0,5",                      // 3: a random jump
-    "Página 5.",                           // 4: prose
-    "/Ir :5",                              // 5: a choice
-    "%Lutar :5",                           // 6: a fight won
-    "%Lutar com o 5 :5,5,5",               // 7: a numbered opponent 5 of strength 5
-    "?Testar :5,7,005",                    // 8: a dice test, a number written with zeros
-    "",                                    // 9
-    "@005 @+ rnd#2,1,7",                   // 10: the page itself, with a jump elsewhere
-    "/Volta : 5",                          // 11: a space before the number
-    "/Sai :7",                             // 12
-    "/Sai :0",                             // 13
-    "/Sai :5",                             // 14
-    "/Quinta :5",                          // 15: a fifth choice, never read
-    "",                                    // 16
-    "@007 rnd>1,0,5",                      // 17
-    "/De novo :1,2,5",                     // 18: a go choice reads its first number only
-    "",                                    // 19
-    "@FIM",                                // 20
-    "/Depois do fim :5",                   // 21: never read
+    "/@<bkg=000000>",           // 0
+    "/*<prs*5><sze=5>",         // 1: tags take no page
+    "* a página 5 é a do lobo", // 2
+    "@000 rnd=3,0,5",           // 3: a random jump
+    "Página 5.",                // 4: prose
+    "/Ir :5",                   // 5: a choice
+    "%Lutar :5",                // 6: a fight won
+    "%Lutar com o 5 :5,5,5",    // 7: a numbered opponent 5 of strength 5
+    "?Testar :5,7,005",         // 8: a dice test, a number written with zeros
+    "",                         // 9
+    "@005 @+ rnd#2,1,7",        // 10: the page itself, with a jump elsewhere
+    "/Volta : 5",               // 11: a space before the number
+    "/Sai :7",                  // 12
+    "/Sai :0",                  // 13
+    "/Sai :5",                  // 14
+    "/Quinta :5",               // 15: a fifth choice, never read
+    "",                         // 16
+    "@007 rnd>1,0,5",           // 17
+    "/De novo :1,2,5",          // 18: a go choice reads its first number only
+    "",                         // 19
+    "@FIM",                     // 20
+    "/Depois do fim :5",        // 21: never read
 };
 
 } // namespace
@@ -44,9 +44,9 @@ TEST(Renumera, CadaReferenciaMuda)
         int linha;
         const char* depois;
     } esperado[] = {
-        {3, "@000 rnd=3,0,12"},    {5, "/Ir :12"},     {6, "%Lutar :12"},        {7, "%Lutar com o 5 :12,5,5"},
-        {8, "?Testar :12,7,012"}, {10, "@012 @+ rnd#2,1,7"}, {11, "/Volta : 12"}, {14, "/Sai :12"},
-        {17, "@007 rnd>1,0,12"},
+        {3, "@000 rnd=3,0,12"},        {5, "/Ir :12"},           {6, "%Lutar :12"},
+        {7, "%Lutar com o 5 :12,5,5"}, {8, "?Testar :12,7,012"}, {10, "@012 @+ rnd#2,1,7"},
+        {11, "/Volta : 12"},           {14, "/Sai :12"},         {17, "@007 rnd>1,0,12"},
     };
     ASSERT_EQ(r.linhas.size(), std::size(esperado));
     for (qsizetype k = 0; k < r.linhas.size(); ++k) {
@@ -77,10 +77,12 @@ TEST(Renumera, RecusasComOMotivo)
         {5, 7, "a página 7 já existe, na linha 18"},
         {0, 12, "a página 0 não pode mudar de número: a página 0 é onde o jogo começa"},
         {5, 0, "nenhuma página pode receber o número 0: a página 0 é onde o jogo começa"},
-        {5, 999, "nenhuma página pode receber o número 999: a página 999 é a página de morte, aonde levam as lutas "
-                 "perdidas"},
-        {5, 930, "nenhuma página pode receber o número 930: a página 930 é a página de morte do personagem 3 "
-                 "(marca \"?+\")"},
+        {5, 999,
+         "nenhuma página pode receber o número 999: a página 999 é a página de morte, aonde levam as lutas "
+         "perdidas"},
+        {5, 930,
+         "nenhuma página pode receber o número 930: a página 930 é a página de morte do personagem 3 "
+         "(marca \"?+\")"},
     };
     for (const auto& c : casos) {
         const Renumeracao r = PlanejaRenumeracao(Livro, c.de, c.para);

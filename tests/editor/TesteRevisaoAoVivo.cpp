@@ -1,9 +1,9 @@
 // The editor page as the author types: problems and unknown words marked in the text with their
 // messages, the spelling's menu, the counts below the text and the table of the pages.
+#include "PaginaEditorSolta.h"
 #include "controles/Controles.h"
 #include "editor/janelas/CaixaTexto.h"
 #include "editor/janelas/JanelaTexto.h"
-#include "PaginaEditorSolta.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/RevisaoAoVivo.h"
 #include <QDialog>
@@ -69,7 +69,8 @@ TEST_F(RevisaoAoVivoNoEditor, ProblemasEPalavrasDesconhecidasMarcadosNoTexto)
     EXPECT_EQ(ed.Revisao->DicaEm(Posicao(2, 1)), QString());
     // And in the gutter, beside the line.
     const QRect linha = ed.Texto->cursorRect(QTextCursor(documento->findBlockByNumber(3)));
-    EXPECT_EQ(ed.Texto->DicaDaMargem(QPoint(2, linha.center().y())), QStringLiteral("erro: a escolha leva à página 7, que não existe"));
+    EXPECT_EQ(ed.Texto->DicaDaMargem(QPoint(2, linha.center().y())),
+              QStringLiteral("erro: a escolha leva à página 7, que não existe"));
     const QRect outra = ed.Texto->cursorRect(QTextCursor(documento->findBlockByNumber(2)));
     EXPECT_EQ(ed.Texto->DicaDaMargem(QPoint(2, outra.center().y())), QString());
     const QList<QTextEdit::ExtraSelection> marcas = ed.Revisao->Marcas();
@@ -167,7 +168,8 @@ TEST_F(RevisaoAoVivoNoEditor, JanelaPropriaTemAsMesmasMarcas)
     CaixaTexto* outra = ed.JanelaPropria->Texto;
     EXPECT_EQ(outra->extraSelections().size(), 2);
     const QRect linha = outra->cursorRect(QTextCursor(documento->findBlockByNumber(3)));
-    EXPECT_EQ(outra->DicaDaMargem(QPoint(2, linha.center().y())), QStringLiteral("erro: a escolha leva à página 7, que não existe"));
+    EXPECT_EQ(outra->DicaDaMargem(QPoint(2, linha.center().y())),
+              QStringLiteral("erro: a escolha leva à página 7, que não existe"));
     QMenu menu;
     EXPECT_TRUE(ed.Revisao->PoeSugestoes(&menu, Posicao(2, 10)));
 

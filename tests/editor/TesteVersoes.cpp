@@ -28,7 +28,8 @@ struct LivroSalvo {
     QString arquivo = dir.filePath(QStringLiteral("livro.txt"));
     Versoes versoes;
     explicit LivroSalvo(LimitesDeVersoes limites = {})
-        : versoes(dir.filePath(QStringLiteral("dados/versoes")), [this] { return agora; }, limites)
+        : versoes(
+              dir.filePath(QStringLiteral("dados/versoes")), [this] { return agora; }, limites)
     {
         Escreve(arquivo, "v0");
     }
@@ -61,12 +62,17 @@ TEST(Versoes, DesbasteComRelogioInjetado)
         LimitesDeVersoes limites;
         QList<qint64> ficam; // the newest first
     } casos[] = {
-        {"a última hora inteira", {0, 10 * Min, 20 * Min, 30 * Min, 40 * Min, 50 * Min}, {},
+        {"a última hora inteira",
+         {0, 10 * Min, 20 * Min, 30 * Min, 40 * Min, 50 * Min},
+         {},
          {50 * Min, 40 * Min, 30 * Min, 20 * Min, 10 * Min, 0}},
         {"uma por hora no dia",
-         {0, 20 * Min, 40 * Min, 60 * Min, 80 * Min, 100 * Min, 120 * Min, 140 * Min, 160 * Min, 180 * Min}, {},
+         {0, 20 * Min, 40 * Min, 60 * Min, 80 * Min, 100 * Min, 120 * Min, 140 * Min, 160 * Min, 180 * Min},
+         {},
          {180 * Min, 160 * Min, 140 * Min, 120 * Min, 100 * Min, 40 * Min}},
-        {"uma por dia depois", {10 * Hora, 14 * Hora, Dia + 9 * Hora, Dia + 20 * Hora, 3 * Dia + 8 * Hora}, {},
+        {"uma por dia depois",
+         {10 * Hora, 14 * Hora, Dia + 9 * Hora, Dia + 20 * Hora, 3 * Dia + 8 * Hora},
+         {},
          {3 * Dia + 8 * Hora, Dia + 20 * Hora, 14 * Hora}},
         {"no máximo N versões", {0, 1, 2, 3, 4, 5, 6, 7}, {.versoes = 5}, {7, 6, 5, 4, 3}},
         {"no máximo N bytes", {0, 1, 2, 3, 4, 5, 6, 7}, {.bytes = 10}, {7, 6, 5, 4, 3}},

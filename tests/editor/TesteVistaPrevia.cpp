@@ -1,9 +1,9 @@
 // The page under the caret drawn beside the text on an engine of its own: the right page, its
 // picture and its choices, following the caret and the typing; a click on a choice takes the
 // caret to that page.
+#include "PaginaEditorSolta.h"
 #include "controles/Controles.h"
 #include "editor/VistaPrevia.h"
-#include "PaginaEditorSolta.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
@@ -20,9 +20,23 @@ namespace {
 
 // Page 0 is painted blue (the colour value's low byte is red), page 1 red; page 1's size tag
 // stops the game before its choices.
-const QStringList Livro{"/*<aln=e>", "@000", "/*<bkg=FF0000><cls=>", "Azul.", "/Ir :1", "%Lutar :3,2,5", "",
-                        "@001", "/*<bkg=0000FF><cls=>", "Vermelho <sze=abc>.", "/Voltar :0", "", "@003", "Fim.",
-                        "/De novo :0", "", "@FIM"};
+const QStringList Livro{"/*<aln=e>",
+                        "@000",
+                        "/*<bkg=FF0000><cls=>",
+                        "Azul.",
+                        "/Ir :1",
+                        "%Lutar :3,2,5",
+                        "",
+                        "@001",
+                        "/*<bkg=0000FF><cls=>",
+                        "Vermelho <sze=abc>.",
+                        "/Voltar :0",
+                        "",
+                        "@003",
+                        "Fim.",
+                        "/De novo :0",
+                        "",
+                        "@FIM"};
 
 } // namespace
 
@@ -77,17 +91,20 @@ TEST(VistaPrevia, PainelSegueOCursorEUmCliqueNumaEscolhaLevaAPagina)
     EXPECT_EQ(ed.EscolhasPagina->item(0)->text(), QStringLiteral("Ir → 001"));
 
     ed.Texto->setTextCursor(QTextCursor(documento->findBlockByNumber(9)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.TituloPagina->text().startsWith(QStringLiteral("Página 001: o jogo para com o erro")); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ed.TituloPagina->text().startsWith(QStringLiteral("Página 001: o jogo para com o erro")); }, 20000));
     EXPECT_EQ(ed.EscolhasPagina->count(), 0);
     ed.Texto->setTextCursor(QTextCursor(documento->findBlockByNumber(13)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.TituloPagina->text() == QStringLiteral("Página 003"); }, 20000)) << ed.TituloPagina->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.TituloPagina->text() == QStringLiteral("Página 003"); }, 20000))
+        << ed.TituloPagina->text().toStdString();
     ASSERT_EQ(ed.EscolhasPagina->count(), 1);
     EXPECT_EQ(ed.EscolhasPagina->item(0)->text(), QStringLiteral("De novo → 000"));
 
     const QRect item = ed.EscolhasPagina->visualItemRect(ed.EscolhasPagina->item(0));
     QTest::mouseClick(ed.EscolhasPagina->viewport(), Qt::LeftButton, {}, item.center());
     EXPECT_EQ(ed.Texto->textCursor().blockNumber(), 1); // page 0's marker
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.TituloPagina->text() == QStringLiteral("Página 000"); }, 20000)) << ed.TituloPagina->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.TituloPagina->text() == QStringLiteral("Página 000"); }, 20000))
+        << ed.TituloPagina->text().toStdString();
 
     QTest::mouseClick(ed.btPagina, Qt::LeftButton);
     EXPECT_FALSE(ed.PainelPagina->isVisible());

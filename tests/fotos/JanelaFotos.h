@@ -1,10 +1,10 @@
 // The main window open on its picture page, with the picture dialog and the error report
 // replaced, for the album and dice-face editor tests.
 #pragma once
+#include "controles/Controles.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "fotos/janelas/PaginaFotos.h"
 #include "motor/Jogo.h"
-#include "controles/Controles.h"
 #include "principal/JanelaPrincipal.h"
 #include <QApplication>
 #include <QFile>
@@ -20,7 +20,7 @@ struct JanelaFotos : ::testing::Test {
     PaginaFotos* f = nullptr;
     Jogo* jogo = nullptr;
     QStringList erros;
-    QStringList caixas; // the network failures' message boxes
+    QStringList caixas;  // the network failures' message boxes
     QStringList titulos; // the titles the picture dialog was shown with
     QString escolhido;   // what the picture dialog answers
 

@@ -1,8 +1,8 @@
 // The photo album: slots, portraits copied from the sheet, saving "pers.bmp", reset and
 // sheets loaded through the picture dialog.
+#include "arte/Padroes.h"
 #include "fotos/Fotos.h"
 #include "fotos/JanelaFotos.h"
-#include "arte/Padroes.h"
 #include <QLabel>
 #include <QSet>
 #include <QToolButton>
@@ -67,8 +67,7 @@ TEST_F(JanelaFotos, CopiaCelulaDaFolhaAteAlemDaBorda)
     EXPECT_TRUE(f->GravaAlbum->isEnabled());
     for (int y = 0; y < 46; ++y)
         for (int x = 0; x < 37; ++x)
-            ASSERT_EQ(jogo->Galeria.pixel(74 + x, y), y < 14 ? folha.pixel(37 + x, 46 + y) : qRgb(0, 0, 0))
-                << x << "," << y;
+            ASSERT_EQ(jogo->Galeria.pixel(74 + x, y), y < 14 ? folha.pixel(37 + x, 46 + y) : qRgb(0, 0, 0)) << x << "," << y;
     EXPECT_EQ(jogo->Galeria.copy(0, 0, 74, 46), AlbumPadrao().copy(0, 0, 74, 46));
 
     // The game shows the new portrait at once.
@@ -117,10 +116,8 @@ TEST_F(JanelaFotos, CarregaFolhaPelosTestesDoNome)
         const char* formato;
         bool carrega;
     } casos[] = {
-        {"a.bmp", bmp, "BMP", true},
-        {"b.dib", bmp, "BMP", true},
-        {"c.jpg", jpeg, "JPG", true},
-        {"d.JPG", jpeg, "JPG", false}, // the tests are case-sensitive
+        {"a.bmp", bmp, "BMP", true},    {"b.dib", bmp, "BMP", true},
+        {"c.jpg", jpeg, "JPG", true},   {"d.JPG", jpeg, "JPG", false}, // the tests are case-sensitive
         {"e.jpeg", jpeg, "JPG", false},
     };
     for (const auto& c : casos) {

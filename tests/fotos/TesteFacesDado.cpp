@@ -1,11 +1,11 @@
 // The dice-face editor: selecting a face, painting and picking in the zoom, the whole-face
 // operations, the grid, the pointer, "Default", "Load dado" and saving a strip.
-#include "editor/janelas/PaginaEditor.h"
 #include "arte/ArteFotos.h"
-#include "fotos/Faces.h"
-#include "fotos/JanelaFotos.h"
 #include "arte/Padroes.h"
 #include "arte/Pele.h"
+#include "editor/janelas/PaginaEditor.h"
+#include "fotos/Faces.h"
+#include "fotos/JanelaFotos.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -136,9 +136,9 @@ TEST_F(JanelaFotos, OperacoesDeFaceNaFace0ENaFace1)
                     const QRgb nova = caso.regra(antes, c, r, tinta);
                     ASSERT_EQ(jogo->MatDadAt.pixel(48 * face + c, r), nova) << c << "," << r;
                     // Cell 3 follows face 0; the negative inverts cell 3's own pixels.
-                    const QRgb esperada3 = face == 1                           ? celula3.pixel(c, r)
-                                         : caso.botao == &PaginaFotos::BotaoNegativo ? caso.regra(celula3, c, r, tinta)
-                                                                               : nova;
+                    const QRgb esperada3 = face == 1                                   ? celula3.pixel(c, r)
+                                           : caso.botao == &PaginaFotos::BotaoNegativo ? caso.regra(celula3, c, r, tinta)
+                                                                                       : nova;
                     ASSERT_EQ(jogo->MatDadAt.pixel(144 + c, r), esperada3) << c << "," << r;
                 }
             EXPECT_EQ(jogo->MatDadAt.copy(96, 0, 48, 35), original.copy(96, 0, 48, 35)); // face 2 is never the target

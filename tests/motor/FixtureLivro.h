@@ -13,8 +13,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 
 namespace fixture_livro {
 

@@ -117,7 +117,7 @@ TEST_P(ApresentacaoDasPaginas, LinhaDeEscolha)
 TEST_P(ApresentacaoDasPaginas, BlocoDeEscolhas)
 {
     const struct {
-        QStringList bloco; // after "@000" and one text line, followed by "", "@001", "um", "@FIM"
+        QStringList bloco;    // after "@000" and one text line, followed by "", "@001", "um", "@FIM"
         QStringList legendas; // of the visible choices 1, 2, ...
         std::array<int, 4> destinos;
     } casos[] = {
@@ -191,24 +191,20 @@ TEST_P(ApresentacaoDasPaginas, SaltoAleatorio)
         std::vector<int> sorteios;
         int pagina, sorteados;
     } casos[] = {
-        {"@010 rnd=1,0,25", {0}, 25, 1},
-        {"@010 rnd#1,0,25", {0}, 10, 1},
-        {"@010 rnd<3,1,25", {0}, 25, 1},
-        {"@010 rnd<3,1,25", {1}, 10, 1},
-        {"@010 rnd>3,1,25", {2}, 25, 1},
-        {"@010 rnd>3,1,25", {1}, 10, 1},
-        {"@010 rnd#3,1,25", {2}, 25, 1},
-        {"@010 rnd=0,0,25", {}, 25, 0},        // N = 0: the draw is 0, none is made
-        {"@010 rnd=6,3", {3}, 0, 1},           // a missing number counts as 0
-        {"@010 *+ rnd=2,1,25", {1}, 25, 1},    // found wherever it stands
-        {"@010 rnd=1,0,30", {0, 1}, 40, 2},    // page 30 jumps again
-        {"@010 rnd=1,0,30", {0, 0}, 30, 2},    //
-        {"@010 rnd=1,0,2,5", {0}, 165, 1},     // the third number runs to the end: "," counts as 44 - 48
-        {"@010 rnd=1,0,999", {0}, 999, 1},     // a page that does not exist: nothing is presented
+        {"@010 rnd=1,0,25", {0}, 25, 1},    {"@010 rnd#1,0,25", {0}, 10, 1}, {"@010 rnd<3,1,25", {0}, 25, 1},
+        {"@010 rnd<3,1,25", {1}, 10, 1},    {"@010 rnd>3,1,25", {2}, 25, 1}, {"@010 rnd>3,1,25", {1}, 10, 1},
+        {"@010 rnd#3,1,25", {2}, 25, 1},    {"@010 rnd=0,0,25", {}, 25, 0}, // N = 0: the draw is 0, none is made
+        {"@010 rnd=6,3", {3}, 0, 1},                                        // a missing number counts as 0
+        {"@010 *+ rnd=2,1,25", {1}, 25, 1},                                 // found wherever it stands
+        {"@010 rnd=1,0,30", {0, 1}, 40, 2},                                 // page 30 jumps again
+        {"@010 rnd=1,0,30", {0, 0}, 30, 2},                                 //
+        {"@010 rnd=1,0,2,5", {0}, 165, 1}, // the third number runs to the end: "," counts as 44 - 48
+        {"@010 rnd=1,0,999", {0}, 999, 1}, // a page that does not exist: nothing is presented
     };
     for (const auto& c : casos) {
-        Livro l({QString::fromUtf8(c.marcador), "dez", "@025", "vinte e cinco", "@030 rnd=2,1,40", "trinta", "@040",
-                 "quarenta", "@000", "zero", "@165", "@FIM"}, GetParam());
+        Livro l({QString::fromUtf8(c.marcador), "dez", "@025", "vinte e cinco", "@030 rnd=2,1,40", "trinta", "@040", "quarenta",
+                 "@000", "zero", "@165", "@FIM"},
+                GetParam());
         l.mundo.DefineSorteios(c.sorteios);
         ASSERT_FALSE(Apresenta(l, 10));
         SCOPED_TRACE(c.marcador);
@@ -284,7 +280,7 @@ TEST_P(ApresentacaoDasPaginas, LinhasDoCorpoPorTipo)
     } casos[] = {
         {{"* comentário", "a", "", "b"}, 3, 10, false, 5},
         {{"a", "/*<mgl=50>", "b"}, 2, 50, false, 4},
-        {{"a", "/*", "b"}, 1, 10, true, 2},        // exactly "/*" is a choice line, and a bad one
+        {{"a", "/*", "b"}, 1, 10, true, 2},         // exactly "/*" is a choice line, and a bad one
         {{"a", "/@<mgl=50>", "b"}, 1, 10, true, 2}, // so is "/@"
         {{"a", "@002", "b"}, 1, 10, false, 2},      // a page without choices
     };
@@ -323,7 +319,7 @@ TEST_P(ApresentacaoDasPaginas, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
 TEST_P(ApresentacaoDasPaginas, PreviaDaPaginaSobOCursor)
 {
     const QStringList livro{"/@<bkg=000000>", "/*<sze=14>", "@015", "quinze", "/A :0", "",
-                            "@000", "zero", "@1x5", "ruim", "@FIM", "depois"};
+                            "@000",           "zero",       "@1x5", "ruim",   "@FIM",  "depois"};
     const struct {
         QStringList linhas;
         int cursor;

@@ -79,7 +79,8 @@ TEST(ArquivosDoLivro, DesktopRecusaDispositivoFilaESoquete)
     Livro l;
     l.jogo.DirJogo = p.livro;
     const QString zero = QStringLiteral("../../../../../../../../../../../dev/zero");
-    const QString semJpeg = QStringLiteral("Cannot open file \"%1%2\""), semBitmap = QStringLiteral("Bitmap image is not valid: \"%1%2\"");
+    const QString semJpeg = QStringLiteral("Cannot open file \"%1%2\""),
+                  semBitmap = QStringLiteral("Bitmap image is not valid: \"%1%2\"");
     const struct {
         QString nome;
         QString relato; // as for a missing file

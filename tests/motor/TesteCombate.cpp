@@ -1,7 +1,7 @@
 // Dice and fights: exchanges, opponents, death pages, helps, dice tests and the animation's pauses.
+#include "motor/Erro.h"
 #include "motor/FixtureLivro.h"
 #include "motor/LivroDeLuta.h"
-#include "motor/Erro.h"
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -32,8 +32,7 @@ const Troca Trocas[] = {
     {"OgroDefende", {0}, 0, 0, 6, {"defende.wav"}, "Defendeu", false, 2, 0},
     {"OgroRevidaJogadorDefende", {1, 2}, 0, 255, 6, {"defende.wav", "defendo.wav"}, "Defendi", true, 5, 1},
     // Hit once (face 1), then the opponent attacks again and the player parries.
-    {"OgroAcertaEAtacaDeNovo", {1, 1, 1}, 0, 255, 5, {"defende.wav", "morro.wav", "defendo.wav"}, "Defendi", true, 7,
-     1},
+    {"OgroAcertaEAtacaDeNovo", {1, 1, 1}, 0, 255, 5, {"defende.wav", "morro.wav", "defendo.wav"}, "Defendi", true, 7, 1},
     {"JogadorRevidaEAcerta", {1, 0, 2}, 10, 0, 6, {"defende.wav", "defendo.wav", "morre.wav"}, "Bati", false, 8, 2},
 };
 
@@ -320,8 +319,8 @@ TEST_P(RitmoDosDados, MesmaLutaNosTresRitmos)
                 l.Escolhe(2); // the numbered opponent, until it falls or the player does
             l.Escolhe(3);     // and a dice test
             const EstadoJogo& e = l.jogo.Estado;
-            return Partida{l.jogo.painel, l.SonsTocados(), l.mundo.sorteios, e.Pagina, e.FaceAt, e.FaceDf,
-                           e.ForcaOgro[1], e.Pausa, l.jogo.DadoAt, l.jogo.DadoDf, l.mundo.pausas, l.mundo.pausasMs};
+            return Partida{l.jogo.painel,  l.SonsTocados(), l.mundo.sorteios, e.Pagina,      e.FaceAt,       e.FaceDf,
+                           e.ForcaOgro[1], e.Pausa,         l.jogo.DadoAt,    l.jogo.DadoDf, l.mundo.pausas, l.mundo.pausasMs};
         };
         const Partida animados = joga(RitmoDados::Animados);
         ASSERT_GT(animados.sorteios, 2);

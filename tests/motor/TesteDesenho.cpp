@@ -77,7 +77,7 @@ TEST(Desenho, JustificadaEsticaCadaEspaco)
         int espacos;
     } casos[] = {
         {"um dois tres quatro", 3},
-        {"palavra", 0},                                                                 // drawn left-aligned
+        {"palavra", 0}, // drawn left-aligned
         {"uma linha larga demais para caber inteira na tela de seiscentos e quarenta pixels de largura", 15},
     };
     for (const auto& c : casos) {
@@ -113,7 +113,7 @@ TEST(Desenho, TagsNoMeioDaLinha)
     } casos[] = {
         {"Fim<bld->.", true, 0, {{"Fim", true}, {".", false}}, false},
         {"palavra<bld+>", false, 0, {{"palavra", false}, {" ", true}}, true}, // past the end a blank is drawn
-        {"<bld+><itl+>texto", false, 0, {{"<itl+>texto", true}}, true},      // the second tag is text
+        {"<bld+><itl+>texto", false, 0, {{"<itl+>texto", true}}, true},       // the second tag is text
         {"a<xyz=1>b", false, 0, {{"ab", false}}, false},
         {"a < b", false, 0, {{"a  ", false}}, false}, // "<" swallows up to ">" or the end of the line
         {"a <", false, 0, {{"a <", false}}, false},   // a last "<" is drawn
@@ -155,8 +155,7 @@ TEST(Desenho, AvancoDeLinha)
         const char* linha;
         int pontos, entrelinha, avanco;
     } casos[] = {
-        {"", 14, 0, 19}, {"texto", 14, 0, 19}, {"texto", 14, -5, 14}, {"", 8, 3, 14}, {"x<sze=20>", 14, 0, 27},
-        {"x", -14, 0, 19},
+        {"", 14, 0, 19}, {"texto", 14, 0, 19}, {"texto", 14, -5, 14}, {"", 8, 3, 14}, {"x<sze=20>", 14, 0, 27}, {"x", -14, 0, 19},
     };
     for (const auto& c : casos) {
         Tela t;
@@ -212,8 +211,8 @@ TEST(Desenho, TamanhoRuimParaAPaginaNaquelePonto)
     EXPECT_EQ(l.jogo.Estado.CanetaY, 10 + 19); // "dois" was drawn, its line never finished
     EXPECT_FALSE(l.jogo.painel.Escolhas[1].visivel);
     EXPECT_NEAR(ColunasComTinta(l.jogo.Telao.imagem, 0xFFFFFF, 29, 48).first,
-                InicioDaTinta(Fonte{QStringLiteral("Arial"), 14}, u'd', 10), 1); // "dois"
-    EXPECT_EQ(ColunasComTinta(l.jogo.Telao.imagem, 0xFFFFFF, 48, 425).first, -1);    // no "quatro"
+                InicioDaTinta(Fonte{QStringLiteral("Arial"), 14}, u'd', 10), 1);  // "dois"
+    EXPECT_EQ(ColunasComTinta(l.jogo.Telao.imagem, 0xFFFFFF, 48, 425).first, -1); // no "quatro"
 }
 
 TEST(Desenho, MargensEEntrelinhaEnormesNaoDaoAVolta)

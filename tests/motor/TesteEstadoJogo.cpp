@@ -5,9 +5,9 @@
 TEST(EstadoJogo, ValoresIniciais)
 {
     const EstadoJogo e;
-    const int fichas[8][8] = {{6, 7, 2, 3, 9, 10, 0, 0}, {4, 5, 7, 8, 3, 4, 0, 0}, {5, 6, 7, 10, 6, 8, 0, 0},
+    const int fichas[8][8] = {{6, 7, 2, 3, 9, 10, 0, 0},  {4, 5, 7, 8, 3, 4, 0, 0}, {5, 6, 7, 10, 6, 8, 0, 0},
                               {9, 10, 4, 5, 8, 10, 0, 0}, {6, 7, 3, 4, 7, 8, 0, 0}, {5, 8, 5, 7, 2, 2, 0, 0},
-                              {8, 10, 4, 5, 3, 4, 0, 0}, {5, 9, 1, 1, 9, 10, 0, 0}};
+                              {8, 10, 4, 5, 3, 4, 0, 0},  {5, 9, 1, 1, 9, 10, 0, 0}};
     for (int c = 1; c <= 8; ++c)
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(e.Pers[c].Campo(i), fichas[c - 1][i]) << c << " " << i;
@@ -31,13 +31,12 @@ TEST(EstadoJogo, ValoresIniciais)
 TEST(EstadoJogo, MedidorFicaEntreZeroEOMaximo)
 {
     const struct {
-        int maximo, valor;          // set in this order
+        int maximo, valor; // set in this order
         int valorFinal;
         std::optional<int> novoMax; // then the maximum changes
         int valorDepois;
     } casos[] = {
-        {10, 12, 10, std::nullopt, 10}, {10, -3, 0, std::nullopt, 0}, {10, 7, 7, 5, 5},
-        {10, 7, 7, 9, 7},               {10, 7, 7, 0, 0},
+        {10, 12, 10, std::nullopt, 10}, {10, -3, 0, std::nullopt, 0}, {10, 7, 7, 5, 5}, {10, 7, 7, 9, 7}, {10, 7, 7, 0, 0},
     };
     for (const auto& c : casos) {
         Medidor m;

@@ -1,7 +1,7 @@
 // Book pictures: JPEG through libjpeg-turbo into 24-bit pictures, bitmaps, and files that are not pictures.
+#include "arte/Padroes.h"
 #include "motor/Figuras.h"
 #include "motor/FixtureLivro.h"
-#include "arte/Padroes.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>

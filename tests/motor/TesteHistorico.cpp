@@ -1,7 +1,7 @@
 // Taking steps back and taking them again: every kind of step, the dice drawn again alike,
 // pictures, the in-page browser and sounds, the limit, and what forgets the steps.
-#include "motor/FixtureLivro.h"
 #include "motor/Despejo.h"
+#include "motor/FixtureLivro.h"
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -107,8 +107,8 @@ Foto Fotografa(const Livro& l)
 {
     const Jogo& j = l.jogo;
     return {DespejaJogo(j),
-            {j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel, j.Foto, j.DadoAt, j.DadoDf, j.MatDadAt,
-             j.MatDadDf, j.Galeria, j.Folha},
+            {j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel, j.Foto, j.DadoAt, j.DadoDf, j.MatDadAt, j.MatDadDf, j.Galeria,
+             j.Folha},
             l.mundo.LugarDosSorteios()};
 }
 
@@ -229,8 +229,7 @@ TEST(Historico, VoltaAteOInicioEUmPassoNovoApagaOQueFoiDesfeito)
     l.jogo.Escolhe(1);
     l.jogo.TrocaPersonagem();
     EXPECT_EQ(l.jogo.Voltas(), 3);
-    while (l.jogo.Volta()) {
-    }
+    while (l.jogo.Volta()) {}
     EXPECT_EQ(Fotografa(l), inicio);
     EXPECT_EQ(l.jogo.Avancos(), 3);
     EXPECT_TRUE(l.jogo.Avanca());
@@ -289,11 +288,13 @@ TEST(Historico, ComecarVerOuCarregarEsquecemOsPassos)
         {"Abrir", [](Livro& l) { l.jogo.ComecaJogo(); }},
         {"Rodar", [](Livro& l) { l.jogo.RodaLivro(); }},
         {"Ver", [](Livro& l) { l.jogo.MostraPaginaDaLinha(9); }},
-        {"Recuperar", [](Livro& l) {
+        {"Recuperar",
+         [](Livro& l) {
              l.jogo.GravaJogo();
              l.jogo.CarregaJogoGravado();
          }},
-        {"AbrirSalvo", [](Livro& l) {
+        {"AbrirSalvo",
+         [](Livro& l) {
              l.jogo.SalvaComNome(QStringLiteral("um"));
              l.jogo.AbreSalvo(QStringLiteral("um"));
          }},

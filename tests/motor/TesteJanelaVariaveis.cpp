@@ -18,8 +18,8 @@ TEST(JanelaVariaveis, CadaValorAoLadoDaSuaLegenda)
     EXPECT_EQ(janela.windowModality(), Qt::NonModal);
 
     // Each caption with its value beside it, read top to bottom, the last one apart at the right.
-    const char* legendas[] = {"Força máxima:", "Força atual:",  "Poder máximo:", "Poder atual:",
-                              "Sorte máxima:", "Sorte atual:", "Valor sorteado rnd:"};
+    const char* legendas[] = {
+        "Força máxima:", "Força atual:", "Poder máximo:", "Poder atual:", "Sorte máxima:", "Sorte atual:", "Valor sorteado rnd:"};
     janela.show();
     int linhaAnterior = -1;
     for (int i = 0; i < 7; ++i) {
@@ -44,7 +44,7 @@ TEST(JanelaVariaveis, CadaValorAoLadoDaSuaLegenda)
         EXPECT_LE(legenda->x() + legenda->fontMetrics().horizontalAdvance(legenda->text()), valor->x());
         if (i < 6) {
             EXPECT_EQ(valor->x(), janela.Rotulos[2]->x()); // the gauges' values in one column
-            EXPECT_GT(legenda->y(), linhaAnterior);      // in the order above
+            EXPECT_GT(legenda->y(), linhaAnterior);        // in the order above
             linhaAnterior = legenda->y();
         } else {
             EXPECT_GT(legenda->x(), janela.Rotulos[2]->x()); // the draw stands apart, right of them

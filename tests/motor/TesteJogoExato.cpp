@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <vector>
@@ -140,7 +140,8 @@ struct Visto {
     Variaveis vars;
     QImage tela;
     int pagina;
-    explicit Visto(const Jogo& j) : estado(j.Estado), painel(j.painel), vars(j.Vars), tela(j.Telao.imagem), pagina(j.PaginaMostrada)
+    explicit Visto(const Jogo& j)
+        : estado(j.Estado), painel(j.painel), vars(j.Vars), tela(j.Telao.imagem), pagina(j.PaginaMostrada)
     {
         painel.Titulo = {};
     }

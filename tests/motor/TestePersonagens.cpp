@@ -1,6 +1,6 @@
 // The eight characters: the panel, the switch and the saved game "jogo.rec".
-#include "motor/FixtureLivro.h"
 #include "motor/Erro.h"
+#include "motor/FixtureLivro.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -136,8 +136,7 @@ int ValorDeTeste(int i)
     return i % FichaPers::NumCampos == 7 ? i / FichaPers::NumCampos : 10 + i;
 }
 
-QByteArray ArquivoDeTeste(const QByteArray& primeira, int valores, const QByteArray& quebra,
-                          const QByteArray& recuo = {})
+QByteArray ArquivoDeTeste(const QByteArray& primeira, int valores, const QByteArray& quebra, const QByteArray& recuo = {})
 {
     QByteArray dados = primeira + quebra;
     for (int i = 0; i < valores; ++i)
@@ -184,8 +183,7 @@ TEST(Recupera, ArquivosBonsEDanificados)
         EXPECT_EQ(e.PersAtual, c.pers);
         for (int i = 0; i < 64; ++i) {
             const int pers = 1 + i / FichaPers::NumCampos, campo = i % FichaPers::NumCampos;
-            EXPECT_EQ(e.Pers[pers].Campo(campo), i < c.atribuidos ? ValorDeTeste(i) : inicial.Pers[pers].Campo(campo))
-                << i;
+            EXPECT_EQ(e.Pers[pers].Campo(campo), i < c.atribuidos ? ValorDeTeste(i) : inicial.Pers[pers].Campo(campo)) << i;
         }
         if (c.mostra) {
             ConfereNoPainel(l.jogo, 3);

@@ -11,8 +11,14 @@ QString Chamada(int jogador, bool toca, const QString& arquivo)
 {
     return QStringLiteral("%1 %2 %3").arg(toca ? "toca" : "fecha").arg(jogador).arg(arquivo);
 }
-QString Toca(int jogador, const char* nome) { return Chamada(jogador, true, QString::fromUtf8(nome)); }
-QString Fecha(int jogador, const char* nome = "") { return Chamada(jogador, false, QString::fromUtf8(nome)); }
+QString Toca(int jogador, const char* nome)
+{
+    return Chamada(jogador, true, QString::fromUtf8(nome));
+}
+QString Fecha(int jogador, const char* nome = "")
+{
+    return Chamada(jogador, false, QString::fromUtf8(nome));
+}
 
 QStringList Chamadas(const MundoGravador& mundo)
 {
@@ -157,7 +163,7 @@ TEST(SomWeb, CodigosDoMarcador)
         {"@001*+", 6, 5, 5, '=', {}}, // the fifth character, right after the number, counts
         {"@001 &-&-&-&-&-&-&-", 5, 0, 5, '=', {}},
         {"@001 #som$+ *+", 6, 5, 6, '=', {"som$+ *+.wav"}}, // codes inside the sound name count too
-        {"@001#x", 5, 5, 5, '=', {}},                        // "#" needs a blank before it
+        {"@001#x", 5, 5, 5, '=', {}},                       // "#" needs a blank before it
         {"@001 # ", 5, 5, 5, '=', {" .wav"}},
     };
     for (const auto& c : casos) {

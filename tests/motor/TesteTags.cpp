@@ -43,9 +43,28 @@ TEST(Tags, LeUmaTagDaPosicao)
 
 TEST(Tags, ModelosDoEditorSaoTagsDoMesmoNome)
 {
-    const char* modelos[] = {"<abr=arq.jpg ou bmp>", "<fnd=arq.jpg ou bmp>", "<cls=>", "<ndf=>", "<sze=>", "<bkg=>",
-                             "<ink=>", "<aln=e>", "<aln=d>", "<aln=c>", "<aln=j>", "<itl+>", "<itl->", "<bld+>",
-                             "<bld->", "<som=>", "<frc+1>", "<frc-1>", "<pdr+1>", "<pdr-1>", "<srt+1>", "<srt-1>"};
+    const char* modelos[] = {"<abr=arq.jpg ou bmp>",
+                             "<fnd=arq.jpg ou bmp>",
+                             "<cls=>",
+                             "<ndf=>",
+                             "<sze=>",
+                             "<bkg=>",
+                             "<ink=>",
+                             "<aln=e>",
+                             "<aln=d>",
+                             "<aln=c>",
+                             "<aln=j>",
+                             "<itl+>",
+                             "<itl->",
+                             "<bld+>",
+                             "<bld->",
+                             "<som=>",
+                             "<frc+1>",
+                             "<frc-1>",
+                             "<pdr+1>",
+                             "<pdr-1>",
+                             "<srt+1>",
+                             "<srt-1>"};
     for (const char* m : modelos) {
         Livro l;
         l.jogo.Estado.LinhaAtual = QString::fromUtf8(m);
@@ -155,9 +174,8 @@ TEST(Tags, CoresLidasAzulVerdeVermelho)
         const char* valor;
         QColor cor;
     } casos[] = {
-        {"000000", Qt::black}, {"FFFFFF", Qt::white},          {"C0C0C0", QColor(192, 192, 192)},
-        {"0000FF", Qt::red},   {"FF0000", Qt::blue},           {"00ff00", Qt::green},
-        {"800000", QColor(0, 0, 128)}, {"123456", QColor(0x56, 0x34, 0x12)},
+        {"000000", Qt::black}, {"FFFFFF", Qt::white}, {"C0C0C0", QColor(192, 192, 192)}, {"0000FF", Qt::red},
+        {"FF0000", Qt::blue},  {"00ff00", Qt::green}, {"800000", QColor(0, 0, 128)},     {"123456", QColor(0x56, 0x34, 0x12)},
     };
     for (const auto& c : casos) {
         Livro l;

@@ -20,12 +20,12 @@ TEST(TagMedidor, OperadoresGuardamNoRegistroDoPersonagem)
     };
     // Each starts with the named gauge at 5 of 7 and character 1's record untouched.
     const Caso casos[] = {
-        {"<frc+3>", 0, 7, 7, true},         {"<frc-9>", 0, 0, 7, true},   {"<frc*4>", 0, 4, 4, true},
-        {"<frc*-1>", 0, 5, 7, false},       {"<frc=2>", 0, 2, 7, true},   {"<frc=99>", 0, 7, 7, true},
-        {"<frc=abc>", 0, 5, 7, false},      {"<frc+2147483647>", 0, 7, 7, true},
-        {"<frc--2147483648>", 0, 7, 7, true}, {"<frc#Vida:>", 0, 5, 7, true}, {"<frc~>", 0, 5, 7, true},
-        {"<frc?1>", 0, 5, 7, true},         {"<pdr+1>", 1, 6, 7, true},   {"<pdr*x>", 1, 5, 7, false},
-        {"<srt-1>", 2, 4, 7, true},         {"<srt=0>", 2, 0, 7, true},
+        {"<frc+3>", 0, 7, 7, true},     {"<frc-9>", 0, 0, 7, true},          {"<frc*4>", 0, 4, 4, true},
+        {"<frc*-1>", 0, 5, 7, false},   {"<frc=2>", 0, 2, 7, true},          {"<frc=99>", 0, 7, 7, true},
+        {"<frc=abc>", 0, 5, 7, false},  {"<frc+2147483647>", 0, 7, 7, true}, {"<frc--2147483648>", 0, 7, 7, true},
+        {"<frc#Vida:>", 0, 5, 7, true}, {"<frc~>", 0, 5, 7, true},           {"<frc?1>", 0, 5, 7, true},
+        {"<pdr+1>", 1, 6, 7, true},     {"<pdr*x>", 1, 5, 7, false},         {"<srt-1>", 2, 4, 7, true},
+        {"<srt=0>", 2, 0, 7, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linha);
@@ -88,16 +88,13 @@ TEST(TagPrs, OperadoresDePersonagem)
     };
     // Character 1 stands on page 3 with força 2 of 7 (stored: page 0, força 6).
     const Caso casos[] = {
-        {"<prs*3>", 3, 3, 2, 5, true},  // stores character 1, shows character 3 (força 5 of 6)
-        {"<prs*9>", 1, 3, 2, 2, true},  // stores and stays
-        {"<prs*x>", 1, 3, 2, 2, false}, // stores, then the bad number ends the tag
-        {"<prs%4>", 4, 0, 6, 9, true},  // selects without storing
-        {"<prs%9>", 1, 0, 6, 6, true},  // no such character: stays, shown again from its record
-        {"<prs%0>", 1, 0, 6, 6, true},
-        {"<prs%260>", 4, 0, 6, 9, true}, // taken as a byte
-        {"<prs%x>", 1, 0, 6, 2, false},
-        {"<prs#Ana>", 1, 0, 6, 6, true},
-        {"<prs?>", 1, 0, 6, 6, true},
+        {"<prs*3>", 3, 3, 2, 5, true},                                   // stores character 1, shows character 3 (força 5 of 6)
+        {"<prs*9>", 1, 3, 2, 2, true},                                   // stores and stays
+        {"<prs*x>", 1, 3, 2, 2, false},                                  // stores, then the bad number ends the tag
+        {"<prs%4>", 4, 0, 6, 9, true},                                   // selects without storing
+        {"<prs%9>", 1, 0, 6, 6, true},                                   // no such character: stays, shown again from its record
+        {"<prs%0>", 1, 0, 6, 6, true},  {"<prs%260>", 4, 0, 6, 9, true}, // taken as a byte
+        {"<prs%x>", 1, 0, 6, 2, false}, {"<prs#Ana>", 1, 0, 6, 6, true}, {"<prs?>", 1, 0, 6, 6, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linha);
@@ -159,8 +156,8 @@ TEST(TagsDeLuta, DanoModoEVisibilidadeDosDados)
         bool at, df; // attack and defence dice (and their labels) shown
     };
     const Passo passos[] = {
-        {"<std2>", 2, true, true},  {"<vdd->", 2, false, false}, {"<vdd+>", 2, true, true},
-        {"<std1>", 1, false, true}, {"<vdd->", 1, false, false}, {"<vdd+>", 1, false, true},
+        {"<std2>", 2, true, true},   {"<vdd->", 2, false, false}, {"<vdd+>", 2, true, true},
+        {"<std1>", 1, false, true},  {"<vdd->", 1, false, false}, {"<vdd+>", 1, false, true},
         {"<vdd->", 1, false, false}, {"<std9>", 1, false, true},  {"<vdd?>", 1, false, true},
     };
     j.Estado.VezOgro = 255;

@@ -26,8 +26,7 @@ bool Perto(const QImage& img, const QRect& r, QColor cor)
     for (int y = r.top(); y <= r.bottom(); y += 7)
         for (int x = r.left(); x <= r.right(); x += 7) {
             const QColor c = img.pixelColor(x, y);
-            if (std::abs(c.red() - cor.red()) > 6 || std::abs(c.green() - cor.green()) > 6 ||
-                std::abs(c.blue() - cor.blue()) > 6)
+            if (std::abs(c.red() - cor.red()) > 6 || std::abs(c.green() - cor.green()) > 6 || std::abs(c.blue() - cor.blue()) > 6)
                 return false;
         }
     return true;
@@ -66,9 +65,8 @@ TEST(TagsTela, Alinhamento)
         const char* tag;
         int alinha; // starting from 7, which no value sets
     } casos[] = {
-        {"<aln=esquerda>", 0}, {"<aln=e>", 0},         {"<aln=central>", 1}, {"<aln=c>", 1},
-        {"<aln=direita>", 2},  {"<aln=d>", 2},         {"<aln=justifica>", 3}, {"<aln*j>", 3},
-        {"<aln=x>", 7},        {"<aln=Central>", 7},   {"<aln=>", 7},        {"<aln=c >", 7},
+        {"<aln=esquerda>", 0},  {"<aln=e>", 0}, {"<aln=central>", 1}, {"<aln=c>", 1},       {"<aln=direita>", 2}, {"<aln=d>", 2},
+        {"<aln=justifica>", 3}, {"<aln*j>", 3}, {"<aln=x>", 7},       {"<aln=Central>", 7}, {"<aln=>", 7},        {"<aln=c >", 7},
     };
     for (const auto& c : casos) {
         Livro l;
@@ -84,8 +82,8 @@ TEST(TagsTela, PosicaoDoDistintivo)
         const char* valor;
         int x, y;
     } casos[] = {
-        {"0,0", 0, 0},   {"694,388", 694, 388}, {"695,0", 2, 386}, {"0,389", 2, 386}, {"10, 20", 2, 386},
-        {"10", 10, 0},   {"-1,0", 2, 386},      {",5", 0, 5},      {"4294967306,1", 10, 1}, // 32 bits wrap
+        {"0,0", 0, 0}, {"694,388", 694, 388}, {"695,0", 2, 386}, {"0,389", 2, 386},       {"10, 20", 2, 386},
+        {"10", 10, 0}, {"-1,0", 2, 386},      {",5", 0, 5},      {"4294967306,1", 10, 1}, // 32 bits wrap
     };
     for (const auto& c : casos) {
         Livro l;
@@ -106,8 +104,7 @@ TEST(TagsTela, LimpaComBordaEPreenchimento)
         l.jogo.RodaTags(QStringLiteral("<cls=>"));
         for (const QImage* img : {&l.jogo.Telao.imagem, &l.jogo.Buf.imagem}) {
             EXPECT_EQ(Diferentes(*img, tudo.adjusted(1, 1, -1, -1), 0xFFFFFF), 0);
-            for (const QRect& borda : {QRect(0, 0, 640, 1), QRect(0, 424, 640, 1), QRect(0, 0, 1, 425),
-                                       QRect(639, 0, 1, 425)})
+            for (const QRect& borda : {QRect(0, 0, 640, 1), QRect(0, 424, 640, 1), QRect(0, 0, 1, 425), QRect(639, 0, 1, 425)})
                 EXPECT_EQ(Diferentes(*img, borda, 0x000000), 0);
         }
     }
@@ -115,11 +112,8 @@ TEST(TagsTela, LimpaComBordaEPreenchimento)
         const char* tags;
         QRect limpa; // silver; everything else stays blue
     } casos[] = {
-        {"<bkg=C0C0C0><cls=>", tudo},
-        {"<bkg=C0C0C0><cls_>", escolhas},
-        {"<bkg=C0C0C0><cls->", texto},
-        {"<bkg=C0C0C0><cls*>", QRect()},
-        {"<bkg=C0C0C0><cls>", QRect()},
+        {"<bkg=C0C0C0><cls=>", tudo},    {"<bkg=C0C0C0><cls_>", escolhas}, {"<bkg=C0C0C0><cls->", texto},
+        {"<bkg=C0C0C0><cls*>", QRect()}, {"<bkg=C0C0C0><cls>", QRect()},
     };
     for (const auto& c : casos) {
         Livro l;

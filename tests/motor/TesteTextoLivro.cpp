@@ -1,8 +1,8 @@
 // The book text: line access, line count, the standard-text test, the page search and book files.
 #include "motor/FixtureLivro.h"
 #include <QFile>
-#include <QTemporaryDir>
 #include <QPlainTextDocumentLayout>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <functional>
 #include <gtest/gtest.h>
@@ -119,33 +119,42 @@ TEST(TextoLivro, BuscaSegueCadaEdicaoComOuSemLayout)
         QTextCursor c(&doc);
         const std::pair<const char*, std::function<void()>> edicoes[] = {
             {"nothing", [] {}},
-            {"@005 becomes @006", [&] {
+            {"@005 becomes @006",
+             [&] {
                  c.setPosition(linhaDe(3, 3));
                  c.deleteChar();
                  c.insertText(QStringLiteral("6"));
              }},
-            {"a line break before @007", [&] {
+            {"a line break before @007",
+             [&] {
                  c.setPosition(linhaDe(5, 5));
                  c.insertText(QStringLiteral("\n"));
              }},
-            {"@008 joins the line above", [&] {
+            {"@008 joins the line above",
+             [&] {
                  c.setPosition(linhaDe(9, 0));
                  c.deletePreviousChar();
              }},
-            {"an end marker typed early", [&] {
+            {"an end marker typed early",
+             [&] {
                  c.setPosition(linhaDe(2, 0));
                  c.insertText(QStringLiteral("@FIM\n"));
              }},
-            {"undo twice", [&] {
+            {"undo twice",
+             [&] {
                  doc.undo();
                  doc.undo();
              }},
-            {"lines replaced across markers", [&] {
+            {"lines replaced across markers",
+             [&] {
                  c.setPosition(linhaDe(1, 2));
                  c.setPosition(linhaDe(4, 1), QTextCursor::KeepAnchor);
                  c.insertText(QStringLiteral("0\n@012\n@999"));
              }},
-            {"a new text", [&] { PoeLinhas(doc, {"@009", "x", "@012", "@FIM"}); }},
+            {"a new text",
+             [&] {
+                 PoeLinhas(doc, {"@009", "x", "@012", "@FIM"});
+             }},
         };
         for (const auto& [passo, edita] : edicoes) {
             edita();

@@ -1,49 +1,49 @@
 // The main window: outline, dragging, navigation, settings, book folders, the editor page
 // and the e-book index, driven with simulated presses, moves, releases and keys.
+#include "arte/Cores.h"
+#include "arte/Padroes.h"
+#include "arte/Pele.h"
+#include "biblioteca/janelas/PaginaEbook.h"
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
 #include "chat/janelas/PaginaChat.h"
-#include "editor/janelas/PaginaEditor.h"
-#include "editor/janelas/JanelaVersoes.h"
-#include "editor/janelas/PainelBusca.h"
-#include "biblioteca/janelas/PaginaEbook.h"
-#include "fotos/janelas/PaginaFotos.h"
-#include "motor/Erro.h"
-#include "arte/Cores.h"
-#include "arte/Padroes.h"
-#include "motor/janelas/PaginaJogo.h"
-#include "motor/janelas/JanelaSalvos.h"
-#include "motor/janelas/JanelaVariaveis.h"
 #include "controles/Controles.h"
 #include "controles/Navegador.h"
 #include "controles/TextosCortados.h"
 #include "editor/janelas/DialogoRenumera.h"
 #include "editor/janelas/JanelaTexto.h"
-#include "arte/Pele.h"
-#include "principal/PaginaPrincipal.h"
+#include "editor/janelas/JanelaVersoes.h"
+#include "editor/janelas/PaginaEditor.h"
+#include "editor/janelas/PainelBusca.h"
+#include "fotos/janelas/PaginaFotos.h"
+#include "motor/Erro.h"
+#include "motor/janelas/JanelaSalvos.h"
+#include "motor/janelas/JanelaVariaveis.h"
+#include "motor/janelas/PaginaJogo.h"
 #include "principal/JanelaPrincipal.h"
+#include "principal/PaginaPrincipal.h"
 #include "publicacao/ZipDeTeste.h"
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QBitmap>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <algorithm>
-#include <typeinfo>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <typeinfo>
 
 namespace {
 
@@ -127,8 +127,8 @@ TEST_F(Janela, RegiaoDaPeleCortaOMagentaEMantemOResto)
 {
     Abre();
     const QRegion contorno = form->mask();
-    EXPECT_FALSE(contorno.contains(QPoint(789, 0)));   // the corner beside the tab
-    EXPECT_FALSE(contorno.contains(QPoint(0, 240)));   // the one-pixel frame
+    EXPECT_FALSE(contorno.contains(QPoint(789, 0))); // the corner beside the tab
+    EXPECT_FALSE(contorno.contains(QPoint(0, 240))); // the one-pixel frame
     EXPECT_TRUE(contorno.contains(QPoint(400, 300)));
     // Every pixel but the magenta ones, no more and no less (the bitmap's set pixels are those of
     // the colour given).
@@ -183,8 +183,8 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
     EXPECT_EQ(Pagina(), 3);
     // Each page made on its first use takes its own place.
     const std::pair<Aba, QWidget*> paginas[] = {{Aba::Abertura, form->Abertura()}, {Aba::Jogo, form->PagJogo()},
-                                                {Aba::Ebook, form->Ebook()},   {Aba::Edicao, form->Editor()},
-                                                {Aba::Fotos, form->Fotos()},   {Aba::Workshop, form->Workshop()}};
+                                                {Aba::Ebook, form->Ebook()},       {Aba::Edicao, form->Editor()},
+                                                {Aba::Fotos, form->Fotos()},       {Aba::Workshop, form->Workshop()}};
     for (const auto& [aba, pagina] : paginas)
         EXPECT_EQ(form->Caderno->indexOf(pagina), int(aba));
     EXPECT_EQ(form->Caderno->count(), 8);
@@ -247,7 +247,7 @@ TEST_F(Janela, ConfiguracaoLidaNaCriacaoEGravadaAoFechar)
     EXPECT_EQ(form->Principal->Login->text(), QString());
     QTest::keyClicks(form->Principal->Senha, QStringLiteral("segredo"));
     EXPECT_EQ(form->Campos.Senha, QStringLiteral("segredo")); // what is typed is the value
-    form->Campos.Proxy = QStringLiteral("outro");                // and what operations set is shown
+    form->Campos.Proxy = QStringLiteral("outro");             // and what operations set is shown
     form->Redesenha();
     EXPECT_EQ(form->Principal->Proxy->text(), QStringLiteral("outro"));
     form->Campos.Proxy = QStringLiteral("proxy");
@@ -501,7 +501,8 @@ TEST_F(Janela, TextoNaoGravadoVoltaDepoisDeUmaQueda)
 // "Versões…" lists the version and restores it into the editor, not saved, one Ctrl+Z away.
 TEST_F(Janela, GravarGuardaAVersaoSubstituidaEVersoesARestaura)
 {
-    const QByteArray original = QByteArrayLiteral("@000\nOl\xe1, \x93" "amigo\x94\n@FIM");
+    const QByteArray original = QByteArrayLiteral("@000\nOl\xe1, \x93"
+                                                  "amigo\x94\n@FIM");
     AbreComDragao(original);
     Pressiona(form->Principal->btLoad);
     Pressiona(form->btEdic);
@@ -528,7 +529,8 @@ TEST_F(Janela, GravarGuardaAVersaoSubstituidaEVersoesARestaura)
     EXPECT_EQ(form->livro->LeLinha(2), QStringLiteral("@FIM!"));
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArrayLiteral("@000\r\nOl\xe1, \x93" "amigo\x94\r\n@FIM!\r\n"));
+    EXPECT_EQ(f.readAll(), QByteArrayLiteral("@000\r\nOl\xe1, \x93"
+                                             "amigo\x94\r\n@FIM!\r\n"));
 }
 
 TEST_F(Janela, MenuInserirCoresEProcurar)
@@ -711,7 +713,8 @@ TEST_F(Janela, VoltarEAvancarPeloTecladoEPelosBotoes)
         SCOPED_TRACE(passo.nome);
         passo.faz();
         EXPECT_EQ(j.Estado.Pagina, passo.pagina);
-        EXPECT_EQ(p->LegendasEscolha[1]->text(), passo.pagina == 0 ? QStringLiteral("Fim ") : QStringLiteral("Voltar ao início "));
+        EXPECT_EQ(p->LegendasEscolha[1]->text(),
+                  passo.pagina == 0 ? QStringLiteral("Fim ") : QStringLiteral("Voltar ao início "));
         EXPECT_EQ(p->btVolta->isEnabled(), passo.pagina == 999);
         EXPECT_EQ(p->btAvanca->isEnabled(), passo.pagina == 0);
     }
@@ -842,7 +845,8 @@ std::string Cortes(QWidget* janela)
 TEST_F(Janela, NenhumTextoCortadoEmPaginaOuJanela)
 {
     // The e-book's own index, for its titles in the outline.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUELAR_FIXTURES "/../assets/ebook/indice.txt"), dir.filePath(QStringLiteral("indice.txt"))));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(QUELAR_FIXTURES "/../assets/ebook/indice.txt"), dir.filePath(QStringLiteral("indice.txt"))));
     Abre();
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->Ebook()->Indice->topLevelItemCount() > 0; }));
     form->Ebook()->Indice->expandAll();
@@ -917,7 +921,6 @@ TEST_F(Janela, InstrucoesCobertasAteACargaDaPrimeiraPagina)
     EXPECT_GE(carregou.count(), 1);
 }
 
-
 // On every page, the words beside an image button (on its row, just right of it, or just left
 // of it and right-aligned to it) click as it does, and Tab reaches them.
 TEST_F(Janela, CadaLegendaAoLadoDeUmBotaoClica)
@@ -925,9 +928,9 @@ TEST_F(Janela, CadaLegendaAoLadoDeUmBotaoClica)
     Abre();
     Pressiona(form->Principal->btNovo);
     int legendas = 0;
-    for (const auto& vai : std::initializer_list<std::function<void()>>{
-             [this] { form->VaiAoPrincipal(); }, [this] { form->VaiAoEditor(); }, [this] { form->VaiAsFotos(); },
-             [this] { form->VaiAoWorkshop(); }}) {
+    for (const auto& vai :
+         std::initializer_list<std::function<void()>>{[this] { form->VaiAoPrincipal(); }, [this] { form->VaiAoEditor(); },
+                                                      [this] { form->VaiAsFotos(); }, [this] { form->VaiAoWorkshop(); }}) {
         vai();
         for (const BotaoImagem* botao : form->findChildren<BotaoImagem*>()) {
             if (!botao->isVisible())
@@ -935,15 +938,16 @@ TEST_F(Janela, CadaLegendaAoLadoDeUmBotaoClica)
             const QRect b = botao->geometry();
             for (const QLabel* rotulo : botao->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
                 const QRect r = rotulo->geometry();
-                const bool aoLado = std::abs(r.top() - b.top()) <= 3 && !rotulo->text().isEmpty()
-                                    && ((r.left() >= b.right() && r.left() <= b.right() + 12)
-                                        || (r.right() <= b.left() && r.right() >= b.left() - 12
-                                            && rotulo->alignment() & Qt::AlignRight));
+                const bool aoLado = std::abs(r.top() - b.top()) <= 3 && !rotulo->text().isEmpty() &&
+                                    ((r.left() >= b.right() && r.left() <= b.right() + 12) ||
+                                     (r.right() <= b.left() && r.right() >= b.left() - 12 &&
+                                      rotulo->alignment() & Qt::AlignRight));
                 if (!aoLado || qobject_cast<const BotaoFigura*>(rotulo))
                     continue;
                 ++legendas;
                 EXPECT_EQ(rotulo->cursor().shape(), Qt::PointingHandCursor)
-                    << rotulo->text().toStdString() << " beside " << typeid(*rotulo->parentWidget()).name() << " " << b.x() << "," << b.y();
+                    << rotulo->text().toStdString() << " beside " << typeid(*rotulo->parentWidget()).name() << " " << b.x() << ","
+                    << b.y();
                 EXPECT_TRUE(rotulo->focusPolicy() & Qt::TabFocus) << rotulo->text().toStdString();
             }
         }
@@ -956,8 +960,8 @@ namespace {
 // A fight whose every end (won, lost) comes back to a page with the same fight, so any number of
 // rounds can be played; the seam's waits go to a clock the test drives, and the rounds counted.
 struct LutaNaJanela : Janela {
-    int rodadas = 0;   // exchanges begun: each hides the pointer once
-    int pausas = 0;    // waits asked for through the seam
+    int rodadas = 0; // exchanges begun: each hides the pointer once
+    int pausas = 0;  // waits asked for through the seam
     std::function<void(int pausa)> aCadaPausa = [](int) {};
 
     void Comeca()

@@ -63,8 +63,10 @@ public:
 
     static Resposta Com(const QByteArray& status, const QByteArray& corpo, const QByteArray& campos = {})
     {
-        return {Modo::Responde, "HTTP/1.1 " + status + "\r\n" + campos + "Content-Type: text/plain; charset=utf-8\r\n"
-                                    "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo};
+        return {Modo::Responde, "HTTP/1.1 " + status + "\r\n" + campos +
+                                    "Content-Type: text/plain; charset=utf-8\r\n"
+                                    "Content-Length: " +
+                                    QByteArray::number(corpo.size()) + "\r\n\r\n" + corpo};
     }
 
     // A library's publishing routes over the folder `raiz`, as the library's server publishes

@@ -13,15 +13,15 @@ namespace {
 
 // The sample library's catalogue, in Windows-1252 with CR LF.
 const QByteArray Exemplo = "Biblioteca de exemplo do Quelar\r\n"
-                           " Aventuras para come\xe7" "ar\r\n"
+                           " Aventuras para come\xe7"
+                           "ar\r\n"
                            "  A Gruta do Eco:exemplos/caverna/caverna\r\n"
                            " Contos curtos\r\n"
                            "  O Farol da Ilha Rasa:livros/farol/farol\r\n";
 
 // A rewrite as publishing makes it: under the lock, which each call takes anew as another
 // process would.
-QString ReescreveTravado(const QString& arquivo, const QString& trava,
-                         const std::function<Reescrita(const QByteArray&)>& muda)
+QString ReescreveTravado(const QString& arquivo, const QString& trava, const std::function<Reescrita(const QByteArray&)>& muda)
 {
     const Trava t(trava);
     return t.Travada() ? Reescreve(arquivo, muda) : QStringLiteral("sem trava");
@@ -50,11 +50,11 @@ std::vector<CasoCatalogo> CasosCatalogo()
     return {
         {"grupoExistente", Exemplo, "Contos curtos", "A Ilha", Exemplo + "  A Ilha:livros/ilha/ilha\r\n"},
         {"grupoNoMeio", Exemplo, "Aventuras para começar", "Ação na Ilha",
-         "Biblioteca de exemplo do Quelar\r\n Aventuras para come\xe7" "ar\r\n"
+         "Biblioteca de exemplo do Quelar\r\n Aventuras para come\xe7"
+         "ar\r\n"
          "  A Gruta do Eco:exemplos/caverna/caverna\r\n  A\xe7\xe3o na Ilha:livros/ilha/ilha\r\n"
          " Contos curtos\r\n  O Farol da Ilha Rasa:livros/farol/farol\r\n"},
-        {"grupoNovo", Exemplo, "Novos livros", "A Ilha",
-         Exemplo + " Novos livros\r\n  A Ilha:livros/ilha/ilha\r\n"},
+        {"grupoNovo", Exemplo, "Novos livros", "A Ilha", Exemplo + " Novos livros\r\n  A Ilha:livros/ilha/ilha\r\n"},
         {"substituiNoLugar", Exemplo + "  A Ilha:livros/ilha/ilha\r\n", "Contos curtos", "A Ilha Nova",
          Exemplo + "  A Ilha Nova:livros/ilha/ilha\r\n"},
         {"substituiMantendoORecuo", "T\n\tG\n\t\tvelho:livros/ilha/ilha\n\t\tB:livros/b/b\n", "G", "novo",
@@ -62,8 +62,7 @@ std::vector<CasoCatalogo> CasosCatalogo()
         {"mudaDeGrupo", "T\n A\n  Ilha:livros/ilha/ilha\n  B:livros/b/b\n C\n  D:livros/d/d\n", "C", "Ilha",
          "T\n A\n  B:livros/b/b\n C\n  D:livros/d/d\n  Ilha:livros/ilha/ilha\n"},
         {"lfMantido", "T\n G\n  B:livros/b/b\n", "G", "Ilha", "T\n G\n  B:livros/b/b\n  Ilha:livros/ilha/ilha\n"},
-        {"semFimNaUltima", "T\r\n G\r\n  B:livros/b/b", "G", "Ilha",
-         "T\r\n G\r\n  B:livros/b/b\r\n  Ilha:livros/ilha/ilha"},
+        {"semFimNaUltima", "T\r\n G\r\n  B:livros/b/b", "G", "Ilha", "T\r\n G\r\n  B:livros/b/b\r\n  Ilha:livros/ilha/ilha"},
         {"grupoVazio", "T\n G\n H\n  B:livros/b/b\n", "G", "Ilha", "T\n G\n  Ilha:livros/ilha/ilha\n H\n  B:livros/b/b\n"},
         {"soOTitulo", "T", "Novos livros", "Ilha", "T\r\n Novos livros\r\n  Ilha:livros/ilha/ilha"},
         {"outroLivroComONomeNoTitulo", "T\n G\n  livros/ilha/ilha:livros/b/b\n", "G", "Ilha",
@@ -87,12 +86,14 @@ TEST_P(CatalogoSemLivro, TiraSoALinhaDoLivro)
     EXPECT_EQ(SemLivro(GetParam().antes, QStringLiteral("ilha")), GetParam().depois);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogo, CatalogoSemLivro, ::testing::Values(
-    CasoRemocao{"noMeio", Exemplo + "  Ilha:livros/ilha/ilha\r\n  Z:livros/z/z\r\n", Exemplo + "  Z:livros/z/z\r\n"},
-    CasoRemocao{"ultimaSemFim", Exemplo + "  Ilha:livros/ilha/ilha", Exemplo.chopped(2)},
-    CasoRemocao{"ausente", Exemplo, Exemplo},
-    CasoRemocao{"outroPrefixo", "T\n G\n  X:livros/ilha/ilha2\n", "T\n G\n  X:livros/ilha/ilha2\n"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Catalogo, CatalogoSemLivro,
+                         ::testing::Values(CasoRemocao{"noMeio", Exemplo + "  Ilha:livros/ilha/ilha\r\n  Z:livros/z/z\r\n",
+                                                       Exemplo + "  Z:livros/z/z\r\n"},
+                                           CasoRemocao{"ultimaSemFim", Exemplo + "  Ilha:livros/ilha/ilha", Exemplo.chopped(2)},
+                                           CasoRemocao{"ausente", Exemplo, Exemplo},
+                                           CasoRemocao{"outroPrefixo", "T\n G\n  X:livros/ilha/ilha2\n",
+                                                       "T\n G\n  X:livros/ilha/ilha2\n"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
 
 struct CasoRecusa {
     const char* nome;
@@ -110,14 +111,14 @@ TEST_P(CatalogoRecusa, TituloQueNaoCabeNumaLinha)
     EXPECT_TRUE(r.bytes.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogo, CatalogoRecusa, ::testing::Values(
-    CasoRecusa{"grupoVazio", " ", "Ilha"},
-    CasoRecusa{"tituloVazio", "G", ""},
-    CasoRecusa{"doisPontosNoGrupo", "G:livros/x/x", "Ilha"},
-    CasoRecusa{"barraNoTitulo", "G", "a|http://x"},
-    CasoRecusa{"quebraDeLinha", "G", "Ilha\r\n  X:livros/x/x"},
-    CasoRecusa{"foraDoWindows1252", "G", "Ilha ☃"},
-    CasoRecusa{"longoDemais", "G", "IlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlha!"}),
+INSTANTIATE_TEST_SUITE_P(
+    Catalogo, CatalogoRecusa,
+    ::testing::Values(
+        CasoRecusa{"grupoVazio", " ", "Ilha"}, CasoRecusa{"tituloVazio", "G", ""},
+        CasoRecusa{"doisPontosNoGrupo", "G:livros/x/x", "Ilha"}, CasoRecusa{"barraNoTitulo", "G", "a|http://x"},
+        CasoRecusa{"quebraDeLinha", "G", "Ilha\r\n  X:livros/x/x"}, CasoRecusa{"foraDoWindows1252", "G", "Ilha ☃"},
+        CasoRecusa{"longoDemais", "G",
+                   "IlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlhaIlha!"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(Catalogo, VazioERecusado)
@@ -179,7 +180,10 @@ TEST(Catalogo, RecusaDaMudancaDeixaOArquivo)
     const QString arquivo = dir.filePath(QStringLiteral("avents.txt"));
     const QString trava = dir.filePath(QStringLiteral("trava"));
     ASSERT_EQ(ReescreveTravado(arquivo, trava, [](const QByteArray&) { return Reescrita{{}, "velho"}; }), QString());
-    EXPECT_EQ(ReescreveTravado(arquivo, trava, [](const QByteArray&) { return Reescrita{QStringLiteral("não"), "novo"}; }),
+    EXPECT_EQ(ReescreveTravado(arquivo, trava,
+                               [](const QByteArray&) {
+                                   return Reescrita{QStringLiteral("não"), "novo"};
+                               }),
               QStringLiteral("não"));
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -1,9 +1,9 @@
 // The package writer: the sample book there and back byte for byte, the same bytes every time,
 // and the books it refuses, each with the line that names the file.
-#include "publicacao/EscritorPacote.h"
-#include "publicacao/LeitorPacote.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
+#include "publicacao/EscritorPacote.h"
+#include "publicacao/LeitorPacote.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>

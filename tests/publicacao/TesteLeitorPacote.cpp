@@ -89,7 +89,9 @@ TEST(LeitorPacote, RecusaCadaZipHostilComSeuMotivo)
         {"nenhum texto", {arquivo("a.jpg")}, "o pacote não tem o texto de um livro"},
         {"texto numa pasta", {Texto("sub/livro.txt")}, "o pacote não tem o texto de um livro"},
         {"só \".txt\"", {Texto(".txt")}, "o texto do livro não tem nome antes de \".txt\""},
-        {"arquivo e pasta", {texto, arquivo("a.jpg"), arquivo("a.jpg/b.jpg")}, "\"a.jpg\" é um arquivo e uma pasta ao mesmo tempo"},
+        {"arquivo e pasta",
+         {texto, arquivo("a.jpg"), arquivo("a.jpg/b.jpg")},
+         "\"a.jpg\" é um arquivo e uma pasta ao mesmo tempo"},
         {"arquivo e pasta de mesmo nome", {texto, arquivo("fig"), arquivo("fig/")}, "o nome \"fig\" aparece duas vezes"},
         {"muitos arquivos", muitos, "o pacote tem mais de 500 arquivos"},
         {"bzip2", {texto, Entrada{"a.jpg", "x", {}, ZIP_CM_BZIP2}}, "\"a.jpg\" usa uma compressão que o Quelar não lê"},
@@ -182,7 +184,10 @@ TEST(LeitorPacote, CadaLimiteVale)
         LimitesPacote limites;
         QString motivo;
     } casos[] = {
-        {"razão do todo", Monta(zeros), {}, QStringLiteral("o pacote cresce mais de 100 vezes ao desempacotar: parece uma bomba zip")},
+        {"razão do todo",
+         Monta(zeros),
+         {},
+         QStringLiteral("o pacote cresce mais de 100 vezes ao desempacotar: parece uma bomba zip")},
         {"desempacotado", ruido, pequenos, QStringLiteral("o pacote desempacotado passa de 2 MiB")},
         {"pacote", ruido, curtos, QStringLiteral("o pacote passa de 1000 bytes")},
         {"dentro", ruido, {}, QString()},

@@ -37,16 +37,12 @@ TEST_P(MembrosSenha, ConfereSoOLoginESenhaCertos)
     EXPECT_EQ(m.Confere(GetParam().login, GetParam().senha), GetParam().confere);
 }
 
-INSTANTIATE_TEST_SUITE_P(Membros, MembrosSenha, ::testing::Values(
-    CasoSenha{"leitor", "quelar", true},
-    CasoSenha{"maria.josé", "senha com espaço", true},
-    CasoSenha{"leitor", "Quelar", false},
-    CasoSenha{"leitor", "quelar ", false},
-    CasoSenha{"leitor", "", false},
-    CasoSenha{"maria.josé", "quelar", false},
-    CasoSenha{"Leitor", "quelar", false},
-    CasoSenha{"ninguem", "quelar", false},
-    CasoSenha{"", "quelar", false}));
+INSTANTIATE_TEST_SUITE_P(Membros, MembrosSenha,
+                         ::testing::Values(CasoSenha{"leitor", "quelar", true}, CasoSenha{"maria.josé", "senha com espaço", true},
+                                           CasoSenha{"leitor", "Quelar", false}, CasoSenha{"leitor", "quelar ", false},
+                                           CasoSenha{"leitor", "", false}, CasoSenha{"maria.josé", "quelar", false},
+                                           CasoSenha{"Leitor", "quelar", false}, CasoSenha{"ninguem", "quelar", false},
+                                           CasoSenha{"", "quelar", false}));
 
 TEST(Membros, SenhaComNulNaoConfereComOPrefixo)
 {
@@ -57,7 +53,7 @@ TEST(Membros, SenhaComNulNaoConfereComOPrefixo)
 struct CasoArquivo {
     const char* nome;
     QByteArray texto;
-    int linhaRecusada; // 0: accepted
+    int linhaRecusada;  // 0: accepted
     const char* trecho; // what the refusal says
 };
 

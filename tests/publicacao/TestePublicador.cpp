@@ -95,7 +95,8 @@ TEST_F(Publicador, PublicaSubstituiERemove)
     EXPECT_EQ(outro.status, 403);
     EXPECT_EQ(Le(livros + QStringLiteral("ilha/ilha.txt")), Le(Farol + QStringLiteral("farol.txt")));
 
-    const ResultadoPublicacao substituido = Publica(PacoteBom("ilha.txt", "\r\nmais\r\n"), "ana", QStringLiteral("Contos curtos"));
+    const ResultadoPublicacao substituido = Publica(PacoteBom("ilha.txt", "\r\nmais\r\n"), "ana",
+                                                    QStringLiteral("Contos curtos"));
     ASSERT_EQ(substituido.status, 200) << substituido.mensagem.toStdString();
     EXPECT_TRUE(Le(livros + QStringLiteral("ilha/ilha.txt")).endsWith("mais\r\n"));
     // The group publishing made went with its last book; the library's own stays.
@@ -141,18 +142,23 @@ std::vector<CasoRecusa> CasosRecusa()
         {"absoluto", Monta({Arquivo("ilha.txt", "x"), Arquivo("/etc/fora", "x")}), 422, "fora"},
         {"link", Monta({Arquivo("ilha.txt", "x"), {"fig/a.bmp", "/etc/passwd", S_IFLNK | 0777}}), 422, "link"},
         {"outroLivro", PacoteBom("mar.txt"), 422, "mar"},
-        {"erroDoVerificador", Monta({Arquivo("ilha.txt", "/@<abr=fig/nao-ha.bmp>\r\n@000\r\nFim.\r\n")}), 422, "ilha.txt:3: erro"},
-        {"figuraDanificada", Monta({Arquivo("ilha.txt", Le(Farol + QStringLiteral("farol.txt"))),
-                                    Arquivo("fig/abertura.bmp", "BM isto não é um bitmap")}), 422, "ilha.txt:1: erro"},
+        {"erroDoVerificador", Monta({Arquivo("ilha.txt", "/@<abr=fig/nao-ha.bmp>\r\n@000\r\nFim.\r\n")}), 422,
+         "ilha.txt:3: erro"},
+        {"figuraDanificada",
+         Monta({Arquivo("ilha.txt", Le(Farol + QStringLiteral("farol.txt"))),
+                Arquivo("fig/abertura.bmp", "BM isto não é um bitmap")}),
+         422, "ilha.txt:1: erro"},
         {"grupoComDoisPontos", PacoteBom(), 422, "grupo", QStringLiteral("Grupo:livros/x/x")},
         // A file the text names and the package lacks: its readers would meet a broken page.
         {"figuraQueFalta", Monta({Arquivo("ilha.txt", ComAbertura("fig/nao-ha.bmp"))}), 422,
          "ilha.txt:1: erro: a figura \"fig/nao-ha.bmp\" não está na pasta do livro"},
         // The author's fields, from a hostile client: each refused in words, nothing written.
-        {"tituloLongo", ComDados("{\"titulo\":\"" + QByteArray(101, 'a') + "\"}"), 422, "O título do livro passa de 100 caracteres"},
+        {"tituloLongo", ComDados("{\"titulo\":\"" + QByteArray(101, 'a') + "\"}"), 422,
+         "O título do livro passa de 100 caracteres"},
         {"tituloComControle", ComDados(R"({"titulo":"A\u001b[31mTorre"})"), 422, "caracteres de controle"},
         {"tituloComDoisPontos", ComDados(R"({"titulo":"A:livros/farol/farol"})"), 422, "não pode ter \":\""},
-        {"descricaoLonga", ComDados("{\"descricao\":\"" + QByteArray(2001, 'a') + "\"}"), 422, "A descrição passa de 2000 caracteres"},
+        {"descricaoLonga", ComDados("{\"descricao\":\"" + QByteArray(2001, 'a') + "\"}"), 422,
+         "A descrição passa de 2000 caracteres"},
         {"descricaoComControle", ComDados(R"({"descricao":"sino \u0007"})"), 422, "A descrição tem caracteres de controle"},
         {"grupoLongo", ComDados("{\"grupo\":\"" + QByteArray(101, 'g') + "\"}"), 422, "O grupo passa de 100 caracteres"},
         {"capaQueNaoEFigura", ComDados(R"({"capa":"ilha.txt"})"), 422, "a capa \"ilha.txt\" não é uma figura do livro"},
@@ -172,14 +178,16 @@ INSTANTIATE_TEST_SUITE_P(Publicador, PublicadorRecusa, ::testing::ValuesIn(Casos
 // group the request names wins over the package's.
 TEST_F(Publicador, TituloDescricaoGrupoECapaDoPacote)
 {
-    const DadosPublicacao dados{QStringLiteral("A Ilha & o Mar"), QStringLiteral("<script>alert(1)</script>\nUma ilha, um farol e um caçador."),
+    const DadosPublicacao dados{QStringLiteral("A Ilha & o Mar"),
+                                QStringLiteral("<script>alert(1)</script>\nUma ilha, um farol e um caçador."),
                                 QStringLiteral("Aventuras"), QStringLiteral("fig/abertura.bmp")};
     const ResultadoPublicacao r = Publica(ComDados(DadosEmJson(dados)));
     ASSERT_EQ(r.status, 201) << r.mensagem.toStdString();
     EXPECT_EQ(CatalogoAtual(), Catalogo + " Aventuras\r\n  A Ilha & o Mar:livros/ilha/ilha\r\n");
     const QByteArray htm = Le(livros + QStringLiteral("ilha/ilha.htm"));
     EXPECT_TRUE(htm.contains("<h1>A Ilha &amp; o Mar</h1>")) << htm.toStdString();
-    EXPECT_TRUE(htm.contains("&lt;script&gt;alert(1)&lt;/script&gt;<br>\nUma ilha, um farol e um ca&#231;ador.")) << htm.toStdString();
+    EXPECT_TRUE(htm.contains("&lt;script&gt;alert(1)&lt;/script&gt;<br>\nUma ilha, um farol e um ca&#231;ador."))
+        << htm.toStdString();
     EXPECT_FALSE(htm.contains("<script"));
     EXPECT_EQ(Le(livros + QStringLiteral("ilha/ilha.capa")), "fig/abertura.bmp");
     EXPECT_EQ(Conteudo(livros), QStringList({"ilha", "ilha/fig", "ilha/fig/abertura.bmp", "ilha/ilha.capa", "ilha/ilha.htm",
@@ -226,8 +234,8 @@ TEST_F(Publicador, PublicacoesAoMesmoTempoChegamInteiras)
     EXPECT_EQ(catalogo.count("ilha:livros/ilha/ilha\r\n"), 1) << catalogo.toStdString();
     EXPECT_EQ(catalogo.count("mar:livros/mar/mar\r\n"), 1) << catalogo.toStdString();
     const QByteArray texto = Le(livros + QStringLiteral("ilha/ilha.txt"));
-    EXPECT_TRUE(texto == Le(Farol + QStringLiteral("farol.txt")) + "\r\nA\r\n"
-                || texto == Le(Farol + QStringLiteral("farol.txt")) + "\r\nB\r\n");
+    EXPECT_TRUE(texto == Le(Farol + QStringLiteral("farol.txt")) + "\r\nA\r\n" ||
+                texto == Le(Farol + QStringLiteral("farol.txt")) + "\r\nB\r\n");
     EXPECT_EQ(Conteudo(livros).filter(QStringLiteral(".publicando")), QStringList());
 }
 
@@ -284,7 +292,8 @@ TEST_F(Publicador, LivroDaBibliotecaNaoEDeNenhumMembro)
     EXPECT_EQ(RemoveLivro(raiz.path(), QStringLiteral("sol"), "ana").status, 404);
     ASSERT_TRUE(QDir().mkpath(livros + QStringLiteral("mar/fig")));
     for (const char* nome : {"farol", "mar"}) {
-        const ResultadoPublicacao r = PublicaLivro(raiz.path(), {QString::fromUtf8(nome), {}, "ana"}, PacoteBom(std::string(nome) + ".txt"));
+        const ResultadoPublicacao r = PublicaLivro(raiz.path(), {QString::fromUtf8(nome), {}, "ana"},
+                                                   PacoteBom(std::string(nome) + ".txt"));
         EXPECT_EQ(r.status, 403) << nome;
         EXPECT_TRUE(r.mensagem.contains(QStringLiteral("própria biblioteca"))) << r.mensagem.toStdString();
         EXPECT_EQ(RemoveLivro(raiz.path(), QString::fromUtf8(nome), "ana").status, 403) << nome;
@@ -300,10 +309,10 @@ TEST_F(Publicador, LivroDaBibliotecaNaoEDeNenhumMembro)
 TEST_F(Publicador, SoFicamOsArquivosQueOLivroNomeia)
 {
     const QByteArray bmp = Le(Farol + QStringLiteral("fig/abertura.bmp"));
-    const ResultadoPublicacao r = Publica(Monta({Arquivo("ilha.txt", Le(Farol + QStringLiteral("farol.txt"))),
-                                                 Arquivo("fig/abertura.bmp", bmp), Arquivo("fig/sobra.bmp", bmp),
-                                                 Arquivo("r.bin", QByteArray(1000, 'r')), Arquivo("lixo/fundo/x.txt", "x"),
-                                                 Arquivo("ilha.htm", "<p>sobre</p>"), Arquivo("pers.bmp", bmp)}));
+    const ResultadoPublicacao r = Publica(
+        Monta({Arquivo("ilha.txt", Le(Farol + QStringLiteral("farol.txt"))), Arquivo("fig/abertura.bmp", bmp),
+               Arquivo("fig/sobra.bmp", bmp), Arquivo("r.bin", QByteArray(1000, 'r')), Arquivo("lixo/fundo/x.txt", "x"),
+               Arquivo("ilha.htm", "<p>sobre</p>"), Arquivo("pers.bmp", bmp)}));
     ASSERT_EQ(r.status, 201) << r.mensagem.toStdString();
     EXPECT_EQ(Conteudo(livros), QStringList({"ilha", "ilha/fig", "ilha/fig/abertura.bmp", "ilha/ilha.htm", "ilha/ilha.inf",
                                              "ilha/ilha.txt", "ilha/pers.bmp"}));
@@ -351,14 +360,16 @@ TEST_F(Publicador, CotaDoMembro)
     EXPECT_EQ(publica("mar", mar, doisLivros).status, 201);
     const ResultadoPublicacao terceiro = publica("sol", sol, doisLivros);
     EXPECT_EQ(terceiro.status, 413);
-    EXPECT_TRUE(terceiro.mensagem.contains(QStringLiteral("cada membro publica até 2 livros"))) << terceiro.mensagem.toStdString();
+    EXPECT_TRUE(terceiro.mensagem.contains(QStringLiteral("cada membro publica até 2 livros")))
+        << terceiro.mensagem.toStdString();
     EXPECT_EQ(publica("ilha", ilha, doisLivros).status, 200);
     EXPECT_EQ(publica("sol", sol, doisLivros, "rui").status, 201);
 
     const qint64 umLivro = 70'000; // the lighthouse's text, picture and list take about 67 kB
     const ResultadoPublicacao pesado = publica("ilha", ilha, {10, umLivro});
     EXPECT_EQ(pesado.status, 413);
-    EXPECT_TRUE(pesado.mensagem.contains(QStringLiteral("os livros de cada membro somam até 0.1 MiB"))) << pesado.mensagem.toStdString();
+    EXPECT_TRUE(pesado.mensagem.contains(QStringLiteral("os livros de cada membro somam até 0.1 MiB")))
+        << pesado.mensagem.toStdString();
     ASSERT_EQ(RemoveLivro(raiz.path(), QStringLiteral("mar"), "ana").status, 204);
     EXPECT_EQ(publica("ilha", ilha, {10, umLivro}).status, 200);
 }

@@ -64,11 +64,11 @@ inline QByteArray Monta(const std::vector<Entrada>& entradas, std::optional<std:
     zip_source_keep(destino.get());
     for (const Entrada& e : entradas) {
         const bool pasta = !e.nome.empty() && e.nome.back() == '/';
-        const zip_int64_t i =
-            pasta ? zip_dir_add(zip.get(), e.nome.c_str(), ZIP_FL_ENC_RAW)
-                  : zip_file_add(zip.get(), e.nome.c_str(),
-                                 zip_source_buffer(zip.get(), e.bytes.constData(), zip_uint64_t(e.bytes.size()), 0),
-                                 ZIP_FL_ENC_RAW);
+        const zip_int64_t i = pasta ? zip_dir_add(zip.get(), e.nome.c_str(), ZIP_FL_ENC_RAW)
+                                    : zip_file_add(
+                                          zip.get(), e.nome.c_str(),
+                                          zip_source_buffer(zip.get(), e.bytes.constData(), zip_uint64_t(e.bytes.size()), 0),
+                                          ZIP_FL_ENC_RAW);
         if (i < 0)
             return {};
         zip_set_file_compression(zip.get(), zip_uint64_t(i), e.compressao, 0);

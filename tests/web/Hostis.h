@@ -27,7 +27,10 @@ struct Soquete {
         EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     }
     ~Soquete() { ::close(fd); }
-    void Envia(const std::string& bytes) { EXPECT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
+    void Envia(const std::string& bytes)
+    {
+        EXPECT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+    }
     // Everything the server sends until it closes the connection; empty when it kept it open.
     std::string LeAteFechar()
     {
@@ -96,10 +99,13 @@ inline void LivroDeLegendasLongas(const QString& raiz)
     QStringList linhas{"/@<abr=abertura.bmp>", "", "@000", "Inicio"};
     for (int k = 0; k < 4; ++k)
         linhas << QStringLiteral("/%1 :1").arg(legenda(k));
-    linhas << "" << "@001" << "Um";
+    linhas << ""
+           << "@001"
+           << "Um";
     for (int k = 4; k < 8; ++k)
         linhas << QStringLiteral("/%1 :0").arg(legenda(k));
-    linhas << "" << "@FIM";
+    linhas << ""
+           << "@FIM";
     QFile catalogo(raiz + QStringLiteral("/vorpek/avents.txt"));
     const bool novo = !catalogo.exists();
     ASSERT_TRUE(catalogo.open(QIODevice::Append));

@@ -75,7 +75,7 @@ inline httplib::Headers Autorizacao(const std::string& login, const std::string&
 }
 
 inline httplib::Result Publica(httplib::Client& c, const std::string& caminho, const QByteArray& pacote,
-                        const std::string& login = "ana", const std::string& senha = "senha-ana")
+                               const std::string& login = "ana", const std::string& senha = "senha-ana")
 {
     return c.Put(caminho, Autorizacao(login, senha), pacote.constData(), size_t(pacote.size()), "application/zip");
 }

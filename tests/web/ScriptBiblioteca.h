@@ -21,8 +21,8 @@ inline void CopiaPasta(const QString& origem, const QString& destino)
 
 // Starts the script on `porta` with `argumentos` after it, in `env`, and waits until it says nginx
 // and the processes answer; `processos` gets the processes' own ports.
-inline void IniciaScriptBiblioteca(QProcess& script, quint16 porta, const QStringList& argumentos,
-                                   const QProcessEnvironment& env, std::vector<int>& processos)
+inline void IniciaScriptBiblioteca(QProcess& script, quint16 porta, const QStringList& argumentos, const QProcessEnvironment& env,
+                                   std::vector<int>& processos)
 {
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -18,16 +18,16 @@ std::string Texto(const std::optional<QByteArray>& b)
 
 std::string DescreveAcao(const Acao& acao)
 {
-    return std::visit(PorTipo{[](const Abrir&) { return std::string("abrir"); },
-                              [](const Escolher& a) { return "escolha " + std::to_string(a.escolha); },
-                              [](const Mostrar&) { return std::string("mostra"); },
-                              [](const Mudar&) { return std::string("muda"); },
-                              [](const Gravar&) { return std::string("grava"); },
-                              [](const Recuperar& a) { return "recupera arquivo=" + a.arquivo.toStdString(); },
-                              [](const Salvar& a) { return "salva [" + Texto(a.nome) + "]"; },
-                              [](const Importar& a) { return "importa [" + Texto(a.nome) + "] arquivo=" + a.arquivo.toStdString(); },
-                              [](const Continuar&) { return std::string("continua"); }},
-                      acao);
+    return std::visit(
+        PorTipo{[](const Abrir&) { return std::string("abrir"); },
+                [](const Escolher& a) { return "escolha " + std::to_string(a.escolha); },
+                [](const Mostrar&) { return std::string("mostra"); }, [](const Mudar&) { return std::string("muda"); },
+                [](const Gravar&) { return std::string("grava"); },
+                [](const Recuperar& a) { return "recupera arquivo=" + a.arquivo.toStdString(); },
+                [](const Salvar& a) { return "salva [" + Texto(a.nome) + "]"; },
+                [](const Importar& a) { return "importa [" + Texto(a.nome) + "] arquivo=" + a.arquivo.toStdString(); },
+                [](const Continuar&) { return std::string("continua"); }},
+        acao);
 }
 
 // What a request was read as, in words a table holds.
@@ -117,7 +117,9 @@ TEST(PedidoDoLivro, CadaRotaEAcaoLidaUmaVez)
         {"POST", {{"acao", "salva"}, {"nome", QByteArray(61, 'a')}}, NomeInvalido},
         {"POST", {{"acao", "salva"}, {"nome", " Jogo "}}, "400 O nome \"Jogo\" é do jogo gravado com GRV: escolha outro."},
         {"POST", {{"acao", "importa"}, {"nome", "ação"}, {"arquivo", "R"}}, "importa [ação] arquivo=R estado=- figuras= novo"},
-        {"POST", {{"acao", "importa"}, {"nome", "x"}, {"arquivo", "R"}, {"estado", "E"}}, "importa [x] arquivo=R estado=E figuras="},
+        {"POST",
+         {{"acao", "importa"}, {"nome", "x"}, {"arquivo", "R"}, {"estado", "E"}},
+         "importa [x] arquivo=R estado=E figuras="},
         {"POST", {{"acao", "importa"}, {"nome", "a:b"}, {"arquivo", "R"}}, NomeInvalido},
         {"POST", {{"acao", "nomeia"}, {"nome", " Novo "}}, "nome [Novo]"},
         {"POST", {{"acao", "nomeia"}, {"nome", QByteArray(60, 'a')}}, "nome [" + std::string(60, 'a') + "]"},
@@ -125,7 +127,8 @@ TEST(PedidoDoLivro, CadaRotaEAcaoLidaUmaVez)
         {"POST", {{"acao", "nomeia"}}, NomeInvalido},
     };
     for (const Caso& c : casos) {
-        const Pedido pedido{c.metodo, QStringLiteral("exemplos/caverna/caverna"), c.campos, QStringLiteral("http://livros.exemplo")};
+        const Pedido pedido{c.metodo, QStringLiteral("exemplos/caverna/caverna"), c.campos,
+                            QStringLiteral("http://livros.exemplo")};
         EXPECT_EQ(Descreve(LePedidoDoLivro(pedido)), c.lido)
             << c.metodo.toStdString() << " " << QStringList(c.campos.keys()).join(u',').toStdString() << " "
             << c.campos.value(QStringLiteral("acao")).toStdString();

@@ -64,8 +64,9 @@ TEST(SeloWeb, DoisFormatosEUmLimite)
     }
     QByteArray mentiroso = Zstd(dados); // says one size, holds another
     mentiroso.chop(4);
-    const QByteArray recusados[] = {Zstd(grande), qCompress(grande), semTamanho, mentiroso, Zstd(QByteArray()),
-                                    QByteArray("\x28\xb5\x2f\xfd", 4), QByteArray(3, '\0')};
+    const QByteArray recusados[] = {Zstd(grande),       qCompress(grande),  semTamanho,
+                                    mentiroso,          Zstd(QByteArray()), QByteArray("\x28\xb5\x2f\xfd", 4),
+                                    QByteArray(3, '\0')};
     for (const QByteArray& comprimido : recusados) {
         SCOPED_TRACE(comprimido.toHex().left(40).toStdString());
         EXPECT_FALSE(aberto(SelaComprimido(comprimido, chave)));

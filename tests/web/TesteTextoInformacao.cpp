@@ -36,7 +36,8 @@ TEST(TextoInformacao, TabelaDeCasos)
         // Character references: the markup's, Latin-1's and Windows-1252's names, numbers.
         {"&amp; &lt; &gt; &quot; &#39; &apos;", "& < > \" ' '"},
         {"a&nbsp;&nbsp;b", "a b"},
-        {"&aacute;&ccedil;&atilde;&Eacute;&ocirc;&uuml;&Ntilde;&szlig;&yuml;", "\u00E1\u00E7\u00E3\u00C9\u00F4\u00FC\u00D1\u00DF\u00FF"},
+        {"&aacute;&ccedil;&atilde;&Eacute;&ocirc;&uuml;&Ntilde;&szlig;&yuml;",
+         "\u00E1\u00E7\u00E3\u00C9\u00F4\u00FC\u00D1\u00DF\u00FF"},
         {"&euro; &ndash; &mdash; &hellip; &ldquo;x&rdquo;", "\u20AC \u2013 \u2014 \u2026 \u201Cx\u201D"},
         {"&#233;&#xE9;&#XE9;&#233 &#x1F600;", "\u00E9\u00E9\u00E9\u00E9 \U0001F600"},
         {"&#150;&#128;", "\u2013\u20AC"},
@@ -44,9 +45,15 @@ TEST(TextoInformacao, TabelaDeCasos)
         {"&foo; &amp &AMP; & &#; &#x; &#xg;", "&foo; &amp &AMP; & &#; &#x; &#xg;"},
         {"&aacutex; &verylongname;", "&aacutex; &verylongname;"},
         // Control characters and the Windows-1252 bytes.
-        {QByteArray("a\0b\x01" "c\x7F" "d", 7), "a b c d"},
+        {QByteArray("a\0b\x01"
+                    "c\x7F"
+                    "d",
+                    7),
+         "a b c d"},
         {"&#1;x&#9;y", "x y"},
-        {"\xE7\xE3o \x80 \x93" "aspas\x94", "\u00E7\u00E3o \u20AC \u201Caspas\u201D"},
+        {"\xE7\xE3o \x80 \x93"
+         "aspas\x94",
+         "\u00E7\u00E3o \u20AC \u201Caspas\u201D"},
         {"", ""},
         {"<", "<"},
         {"&", "&"},

@@ -17,8 +17,11 @@ TEST(TextoJson, EscreveComoOQJsonDocument)
                               QString(reinterpret_cast<const QChar*>(parDeSubstitutos), 2),
                               QString(reinterpret_cast<const QChar*>(sozinho), 3)};
     for (const QString& t : textos) {
-        ObjetoJson escrito{{QStringLiteral("texto"), t}, {QStringLiteral("numero"), -42}, {QStringLiteral("sim"), true},
-                           {QStringLiteral("nada"), nullptr}, {QStringLiteral("Maiuscula"), false},
+        ObjetoJson escrito{{QStringLiteral("texto"), t},
+                           {QStringLiteral("numero"), -42},
+                           {QStringLiteral("sim"), true},
+                           {QStringLiteral("nada"), nullptr},
+                           {QStringLiteral("Maiuscula"), false},
                            {QStringLiteral("lista"), ObjetoJson::Escrito{ListaJson(QStringList{t, QStringLiteral("x")})}},
                            {QStringLiteral("numeros"), ObjetoJson::Escrito{ListaJson({0, 7, -1, 2147483647})}}};
         const QJsonObject esperado{{"texto", t},

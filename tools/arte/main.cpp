@@ -1,8 +1,8 @@
 // quelar-arte: draws the sample library's pictures from the program's own artwork: the club's
 // photo sheets (the default sheet in two colourings) and the lighthouse book's opening picture.
+#include "arte/Padroes.h"
 #include "fotos/Fotos.h"
 #include "motor/Erro.h"
-#include "arte/Padroes.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -19,8 +19,9 @@ QImage Colore(const QImage& cinza, QColor escuro, QColor claro)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const int g = qGray(img.pixel(x, y));
-            img.setPixel(x, y, qRgb(mistura(escuro.red(), claro.red(), g), mistura(escuro.green(), claro.green(), g),
-                                    mistura(escuro.blue(), claro.blue(), g)));
+            img.setPixel(x, y,
+                         qRgb(mistura(escuro.red(), claro.red(), g), mistura(escuro.green(), claro.green(), g),
+                              mistura(escuro.blue(), claro.blue(), g)));
         }
     return img;
 }

@@ -1,6 +1,6 @@
 // quelar-chat-servidor: the chat room's server, one command to run it.
-#include "chat/servidor/ServidorChat.h"
 #include "chat/Protocolo.h"
+#include "chat/servidor/ServidorChat.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
@@ -12,14 +12,13 @@
 
 namespace {
 
-constexpr const char* Uso =
-    "uso: quelar-chat-servidor [--porta N] [--endereco IP] [--senhas ARQUIVO]\n"
-    "                          [--prazo-entrada MS] [--max-por-endereco N]\n"
-    "  --porta N             porta TCP (1050 se omitida; 0 escolhe uma livre)\n"
-    "  --endereco IP         endereco em que ouvir (todos se omitido)\n"
-    "  --senhas ARQUIVO      logins do clube, uma linha login:senha cada\n"
-    "  --prazo-entrada MS    conexao que nao entra na sala nesse prazo cai (15000)\n"
-    "  --max-por-endereco N  conexoes abertas de um mesmo endereco (20)\n";
+constexpr const char* Uso = "uso: quelar-chat-servidor [--porta N] [--endereco IP] [--senhas ARQUIVO]\n"
+                            "                          [--prazo-entrada MS] [--max-por-endereco N]\n"
+                            "  --porta N             porta TCP (1050 se omitida; 0 escolhe uma livre)\n"
+                            "  --endereco IP         endereco em que ouvir (todos se omitido)\n"
+                            "  --senhas ARQUIVO      logins do clube, uma linha login:senha cada\n"
+                            "  --prazo-entrada MS    conexao que nao entra na sala nesse prazo cai (15000)\n"
+                            "  --max-por-endereco N  conexoes abertas de um mesmo endereco (20)\n";
 
 int sinais[2];
 

@@ -1,10 +1,10 @@
 // quelar-roteiro: plays a book from a script of actions and prints the game state as JSON.
 #include "arquivos/Configuracao.h"
 #include "arquivos/PastaPrograma.h"
+#include "biblioteca/Biblioteca.h"
 #include "chat/DespejoChat.h"
 #include "chat/EnderecoChat.h"
 #include "chat/SalaChat.h"
-#include "biblioteca/Biblioteca.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Despejo.h"
 #include "motor/Erro.h"
@@ -25,17 +25,17 @@
 
 namespace {
 
-constexpr const char* Uso =
-    "uso: quelar-roteiro LIVRO|- [--dirprog DIR] [--chat HOST:PORTA] [--sorteios N,N,...] [--semente N] [--tela SAIDA.png] ACAO...\n"
-    "acoes: rodar, abrir, escolha:K (1 a 4), ver:L (linha a partir de 0), muda, grava, recupera,\n"
-    "       volta, avanca, salva:NOME, carrega:NOME, renomeia:NOME=NOVO, apaga:NOME, salvos,\n"
-    "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS,\n"
-    "       aguarda:CHAVE=VALOR (ate a chave da saida valer VALOR; uma lista, ter VALOR itens),\n"
-    "       catalogo, item:K, baixa:K (K a partir de 0), info, parar, club, foto:K,\n"
-    "       publica, publica:GRUPO, publica:GRUPO|TITULO|CAPA|DESCRICAO, retira (o LIVRO no Server,\n"
-    "       com Login e Senha)\n"
-    "chat (--chat HOST:PORTA): oficina, conec, digita:TEXTO, enter, perguntar, participante:K (de 0),\n"
-    "       tic1, tic2, tic3, limpar, gravachat:ARQUIVO, mandar, ativa, desativa\n";
+constexpr const char* Uso = "uso: quelar-roteiro LIVRO|- [--dirprog DIR] [--chat HOST:PORTA] [--sorteios N,N,...] [--semente N] "
+                            "[--tela SAIDA.png] ACAO...\n"
+                            "acoes: rodar, abrir, escolha:K (1 a 4), ver:L (linha a partir de 0), muda, grava, recupera,\n"
+                            "       volta, avanca, salva:NOME, carrega:NOME, renomeia:NOME=NOVO, apaga:NOME, salvos,\n"
+                            "       campo:NOME=VALOR (Server, Proxy, PrPort, Login, Senha, Nick), espera:MS,\n"
+                            "       aguarda:CHAVE=VALOR (ate a chave da saida valer VALOR; uma lista, ter VALOR itens),\n"
+                            "       catalogo, item:K, baixa:K (K a partir de 0), info, parar, club, foto:K,\n"
+                            "       publica, publica:GRUPO, publica:GRUPO|TITULO|CAPA|DESCRICAO, retira (o LIVRO no Server,\n"
+                            "       com Login e Senha)\n"
+                            "chat (--chat HOST:PORTA): oficina, conec, digita:TEXTO, enter, perguntar, participante:K (de 0),\n"
+                            "       tic1, tic2, tic3, limpar, gravachat:ARQUIVO, mandar, ativa, desativa\n";
 
 // Everything one run plays with, as the window holds it: the program's folder, the settings
 // boxes, the editor's text, the recording seam and the game.
@@ -55,7 +55,7 @@ struct Sessao {
     {
         return jogo.NomeLivro().isEmpty() ? arquivoLivro : jogo.DirJogo + jogo.NomeLivro() + QStringLiteral(".txt");
     }
-    QStringList quadros;            // every frame the chat handed to its socket
+    QStringList quadros; // every frame the chat handed to its socket
     // Keys the output has only when the script asks for them, so an older script's output stays
     // as it was: the steps, with `volta` or `avanca`; the named games, once `salvos` listed them.
     bool mostraPassos = false;
@@ -216,9 +216,10 @@ std::function<void(Sessao&)> AcaoCampo(const QString& atribuicao)
 // their place (from 0; a place past the end selects nothing) and clicked.
 std::function<void(Sessao&)> AcaoBiblioteca(const QString& acao)
 {
-    const std::pair<const char*, void (Biblioteca::*)()> botoes[] = {
-        {"catalogo", &Biblioteca::BaixaCatalogo}, {"info", &Biblioteca::AlternaInfo},
-        {"parar", &Biblioteca::InterrompeDownload},  {"club", &Biblioteca::BaixaListaClube}};
+    const std::pair<const char*, void (Biblioteca::*)()> botoes[] = {{"catalogo", &Biblioteca::BaixaCatalogo},
+                                                                     {"info", &Biblioteca::AlternaInfo},
+                                                                     {"parar", &Biblioteca::InterrompeDownload},
+                                                                     {"club", &Biblioteca::BaixaListaClube}};
     for (const auto& [nome, botao] : botoes)
         if (acao == QLatin1String(nome))
             return [botao](Sessao& s) { (s.biblioteca.*botao)(); };
@@ -294,11 +295,9 @@ std::function<void(Sessao&)> AcaoPublicacao(const QString& acao)
 std::function<void(Sessao&)> AcaoChat(const QString& acao)
 {
     const std::pair<const char*, void (SalaChat::*)()> cliques[] = {
-        {"conec", &SalaChat::AlternaConexao}, {"perguntar", &SalaChat::Pergunta},
-        {"tic1", &SalaChat::AlternaTravaRolagem},         {"tic2", &SalaChat::AlternaSemEspaco},
-        {"tic3", &SalaChat::AlternaFiltro},         {"limpar", &SalaChat::LimpaChat},
-        {"mandar", &SalaChat::MandaLivro}, {"ativa", &SalaChat::AppAtivada},
-        {"desativa", &SalaChat::AppDesativada}};
+        {"conec", &SalaChat::AlternaConexao},  {"perguntar", &SalaChat::Pergunta}, {"tic1", &SalaChat::AlternaTravaRolagem},
+        {"tic2", &SalaChat::AlternaSemEspaco}, {"tic3", &SalaChat::AlternaFiltro}, {"limpar", &SalaChat::LimpaChat},
+        {"mandar", &SalaChat::MandaLivro},     {"ativa", &SalaChat::AppAtivada},   {"desativa", &SalaChat::AppDesativada}};
     for (const auto& [nome, clique] : cliques)
         if (acao == QLatin1String(nome))
             return [clique = clique](Sessao& s) { ((*s.chat).*clique)(); };
@@ -404,9 +403,7 @@ std::function<void(Sessao&)> Acao(const QString& acao)
         const qsizetype igual = acao.indexOf(u'=');
         if (igual < 9)
             Falha(QStringLiteral("aguarda pede CHAVE=VALOR: %1").arg(acao), 2);
-        return [chave = acao.mid(8, igual - 8), valor = acao.mid(igual + 1), acao](Sessao& s) {
-            Aguarda(s, chave, valor, acao);
-        };
+        return [chave = acao.mid(8, igual - 8), valor = acao.mid(igual + 1), acao](Sessao& s) { Aguarda(s, chave, valor, acao); };
     }
     if (acao == QLatin1String("salvos"))
         return [](Sessao& s) { s.salvos = DespejaSalvos(s.jogo.Salvos()); };
@@ -434,14 +431,14 @@ QJsonObject DespejaSessao(const Sessao& s)
 {
     const Configuracao& c = s.campos;
     QJsonObject o{{"DirProg", s.dirProg},
-            {"DirJogo", s.jogo.DirJogo},
-            {"Server", c.Server},
-            {"Proxy", c.Proxy},
-            {"PrPort", c.PrPort},
-            {"Login", c.Login},
-            {"Senha", c.Senha},
-            {"Texto", QJsonObject{{"linhas", s.texto.NumLinhas()},
-                                  {"primeira", s.texto.NumLinhas() > 0 ? QJsonValue(s.texto.LeLinha(0)) : QJsonValue()}}}};
+                  {"DirJogo", s.jogo.DirJogo},
+                  {"Server", c.Server},
+                  {"Proxy", c.Proxy},
+                  {"PrPort", c.PrPort},
+                  {"Login", c.Login},
+                  {"Senha", c.Senha},
+                  {"Texto", QJsonObject{{"linhas", s.texto.NumLinhas()},
+                                        {"primeira", s.texto.NumLinhas() > 0 ? QJsonValue(s.texto.LeLinha(0)) : QJsonValue()}}}};
     if (s.mostraPassos)
         o["historico"] = QJsonObject{{"voltas", s.jogo.Voltas()}, {"avancos", s.jogo.Avancos()}};
     if (s.salvos)

@@ -5,20 +5,20 @@
 #include "bancada/grafo/DesenhoMapa.h"
 #include "edicao/Edicao.h"
 #include "editor/Busca.h"
-#include "editor/Renumera.h"
 #include "editor/Contagem.h"
 #include "editor/Ortografia.h"
+#include "editor/Renumera.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/ArquivosDoLivro.h"
 #include "motor/Erro.h"
 #include "motor/TextoLivro.h"
 #include "publicacao/EscritorPacote.h"
 #include <QDir>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <cstdio>
 #include <optional>
@@ -26,29 +26,30 @@
 
 namespace {
 
-constexpr const char* Uso = "uso: quelar-verifica [--joga N [--semente S] [--json]] [--mapa SAIDA.svg] LIVRO\n"
-                            "       quelar-verifica LIVRO --pacote SAIDA.zip\n"
-                            "       quelar-verifica --substitui DE PARA [--regex] [--palavra-inteira] [--maiusculas]\n"
-                            "                       [--onde tudo|texto|tags] --saida NOVO LIVRO\n"
-                            "       quelar-verifica --renumera N:M --saida NOVO LIVRO\n"
-                            "       quelar-verifica --contagem LIVRO\n"
-                            "       quelar-verifica --ortografia [--palavras ARQUIVO] [--dicionario BASE] [--json] LIVRO\n"
-                            "       quelar-verifica --edicao SAIDA.pdf|SAIDA.epub [--semente N] [--papel A5|A4|carta]\n"
-                            "                       [--numeracao ARQUIVO] [--json] LIVRO\n"
-                            "sem opcoes: um problema por linha, LIVRO:LINHA: erro|aviso: mensagem\n"
-                            "--joga N: N jogos ao acaso e o relatorio deles\n"
-                            "--mapa SAIDA.svg: o mapa das paginas\n"
-                            "--pacote SAIDA.zip: o livro e os arquivos que ele usa num pacote, se nao houver erro\n"
-                            "--substitui DE PARA: troca DE por PARA no livro todo e grava o resultado em NOVO\n"
-                            "--renumera N:M: a pagina N passa a ser M, com tudo o que leva a ela, gravado em NOVO\n"
-                            "--saida NOVO: nunca o proprio LIVRO, que fica como estava\n"
-                            "--contagem: as palavras do texto, as paginas e os numeros de cada pagina, em JSON\n"
-                            "--ortografia: uma palavra errada por linha, LIVRO:LINHA:COLUNA: ortografia: \"palavra\" (sugestoes)\n"
-                            "--palavras ARQUIVO: as palavras do autor (sem a opcao, LIVRO.palavras ao lado do livro)\n"
-                            "--dicionario BASE: BASE.aff e BASE.dic do Hunspell (sem a opcao, /usr/share/hunspell/pt_BR)\n"
-                            "--edicao SAIDA: o livro impresso (PDF) ou para leitores (EPUB), com as paginas numeradas como secoes\n"
-                            "--papel: o tamanho das folhas do PDF (sem a opcao, A5)\n"
-                            "--numeracao ARQUIVO: as secoes ja dadas e as fixadas (sem a opcao, LIVRO.numeracao ao lado do livro)\n";
+constexpr const char* Uso =
+    "uso: quelar-verifica [--joga N [--semente S] [--json]] [--mapa SAIDA.svg] LIVRO\n"
+    "       quelar-verifica LIVRO --pacote SAIDA.zip\n"
+    "       quelar-verifica --substitui DE PARA [--regex] [--palavra-inteira] [--maiusculas]\n"
+    "                       [--onde tudo|texto|tags] --saida NOVO LIVRO\n"
+    "       quelar-verifica --renumera N:M --saida NOVO LIVRO\n"
+    "       quelar-verifica --contagem LIVRO\n"
+    "       quelar-verifica --ortografia [--palavras ARQUIVO] [--dicionario BASE] [--json] LIVRO\n"
+    "       quelar-verifica --edicao SAIDA.pdf|SAIDA.epub [--semente N] [--papel A5|A4|carta]\n"
+    "                       [--numeracao ARQUIVO] [--json] LIVRO\n"
+    "sem opcoes: um problema por linha, LIVRO:LINHA: erro|aviso: mensagem\n"
+    "--joga N: N jogos ao acaso e o relatorio deles\n"
+    "--mapa SAIDA.svg: o mapa das paginas\n"
+    "--pacote SAIDA.zip: o livro e os arquivos que ele usa num pacote, se nao houver erro\n"
+    "--substitui DE PARA: troca DE por PARA no livro todo e grava o resultado em NOVO\n"
+    "--renumera N:M: a pagina N passa a ser M, com tudo o que leva a ela, gravado em NOVO\n"
+    "--saida NOVO: nunca o proprio LIVRO, que fica como estava\n"
+    "--contagem: as palavras do texto, as paginas e os numeros de cada pagina, em JSON\n"
+    "--ortografia: uma palavra errada por linha, LIVRO:LINHA:COLUNA: ortografia: \"palavra\" (sugestoes)\n"
+    "--palavras ARQUIVO: as palavras do autor (sem a opcao, LIVRO.palavras ao lado do livro)\n"
+    "--dicionario BASE: BASE.aff e BASE.dic do Hunspell (sem a opcao, /usr/share/hunspell/pt_BR)\n"
+    "--edicao SAIDA: o livro impresso (PDF) ou para leitores (EPUB), com as paginas numeradas como secoes\n"
+    "--papel: o tamanho das folhas do PDF (sem a opcao, A5)\n"
+    "--numeracao ARQUIVO: as secoes ja dadas e as fixadas (sem a opcao, LIVRO.numeracao ao lado do livro)\n";
 
 // What --substitui and --renumera ask for.
 struct PedidoEdicao {
@@ -73,7 +74,7 @@ struct Pedido {
     bool ortografia = false;
     QString palavras;
     QString dicionario; // the system's without the option
-    QString impressa; // --edicao SAIDA
+    QString impressa;   // --edicao SAIDA
     std::optional<PapelEdicao> papel;
     QString numeracao;
 };

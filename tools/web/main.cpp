@@ -1,6 +1,6 @@
 // quelar-web: plays every book of a library in any web browser, drawn by the same engine.
-#include "web/http/ServidorWeb.h"
 #include "web/Selo.h"
+#include "web/http/ServidorWeb.h"
 #include <QGuiApplication>
 #include <QUrl>
 #include <csignal>

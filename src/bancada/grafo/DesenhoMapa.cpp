@@ -91,8 +91,7 @@ std::optional<int> PaginaDoId(const QString& id)
 
 QByteArray MapaEmSvg(const MapaLivro& mapa)
 {
-    const std::unique_ptr<Agraph_t, int (*)(Agraph_t*)> grafo(agopen(const_cast<char*>("mapa"), Agdirected, nullptr),
-                                                               agclose);
+    const std::unique_ptr<Agraph_t, int (*)(Agraph_t*)> grafo(agopen(const_cast<char*>("mapa"), Agdirected, nullptr), agclose);
     Agraph_t* g = grafo.get();
     Poe(g, "rankdir", "TB");
     Poe(g, "nodesep", "0.25");

@@ -3,8 +3,8 @@
 #pragma once
 #include "bancada/MapaLivro.h"
 #include <QByteArray>
-#include <optional>
 #include <QString>
+#include <optional>
 
 // The map as an SVG document; each page's node is the group whose id `IdDoNo` gives.
 QByteArray MapaEmSvg(const MapaLivro& mapa);

@@ -21,17 +21,16 @@ JanelaMapa::JanelaMapa(QWidget* pai) : QWidget(pai, Qt::Window)
     Vista->setRenderHint(QPainter::Antialiasing);
     Vista->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     Vista->viewport()->installEventFilter(this);
-    Legenda = new QLabel(QStringLiteral(
-                             "Clique numa página para ir ao seu marcador; a roda aproxima e afasta. "
-                             "<span style='background:#c8f0c8'>&nbsp;fim&nbsp;</span> "
-                             "<span style='background:#ff9c9c'>&nbsp;com erro&nbsp;</span> "
-                             "<span style='background:#ffd080'>&nbsp;sem saída&nbsp;</span> "
-                             "<span style='background:#dcdcdc'>&nbsp;não alcançada&nbsp;</span> "
-                             "<span style='background:#ffe4e4'>&nbsp;não existe&nbsp;</span> "
-                             "<span style='color:#b00000'>luta</span> "
-                             "<span style='color:#600000'>morte</span> "
-                             "<span style='color:#0050c0'>dado</span> "
-                             "<span style='color:#8000a0'>sorte</span>"),
+    Legenda = new QLabel(QStringLiteral("Clique numa página para ir ao seu marcador; a roda aproxima e afasta. "
+                                        "<span style='background:#c8f0c8'>&nbsp;fim&nbsp;</span> "
+                                        "<span style='background:#ff9c9c'>&nbsp;com erro&nbsp;</span> "
+                                        "<span style='background:#ffd080'>&nbsp;sem saída&nbsp;</span> "
+                                        "<span style='background:#dcdcdc'>&nbsp;não alcançada&nbsp;</span> "
+                                        "<span style='background:#ffe4e4'>&nbsp;não existe&nbsp;</span> "
+                                        "<span style='color:#b00000'>luta</span> "
+                                        "<span style='color:#600000'>morte</span> "
+                                        "<span style='color:#0050c0'>dado</span> "
+                                        "<span style='color:#8000a0'>sorte</span>"),
                          this);
     Legenda->setWordWrap(true);
     auto* coluna = new QVBoxLayout(this);

@@ -1,11 +1,11 @@
 // The instruction e-book page 'Ebook': the index outline and the browser `NavegadorEbook`.
 #include "biblioteca/janelas/PaginaEbook.h"
 #include "controles/Controles.h"
+#include "controles/Navegador.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include "controles/Navegador.h"
 
 PaginaEbook::PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina)
     : QWidget(pai), server_(server), dirProg_(dirProg)

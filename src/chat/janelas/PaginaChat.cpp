@@ -1,10 +1,10 @@
 // The 'Workshop' page: the chat room. It shows a `SalaChat` and forwards clicks and keys to it.
 #include "chat/janelas/PaginaChat.h"
-#include "chat/SalaChat.h"
-#include "motor/Numeros.h"
-#include "controles/Controles.h"
 #include "arte/Pele.h"
+#include "chat/SalaChat.h"
+#include "controles/Controles.h"
 #include "controles/DialogoArquivo.h"
+#include "motor/Numeros.h"
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,7 +119,8 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
     : QWidget(pai), sala_(sala), protege_(std::move(protege))
 {
     Gravar = [this] {
-        return EscolheArquivo(this, QStringLiteral("Gravar mensagens"), {}, QStringLiteral("Texto (*.txt)"), QFileDialog::AcceptSave);
+        return EscolheArquivo(this, QStringLiteral("Gravar mensagens"), {}, QStringLiteral("Texto (*.txt)"),
+                              QFileDialog::AcceptSave);
     };
     Cabecalho = NovoCabecalho(this, QStringLiteral("Workshop"), QRect(15, 10, 191, 24));
 
@@ -152,8 +153,8 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
     Stk = NovoRotulo(this, sala.Stk, QRect(230, 356, 451, 15), QStringLiteral("Arial"), 11, true, Marrom);
     Digita = new QPlainTextEdit(this);
     Digita->setGeometry(230, 373, 550, 45);
-    Digita->setStyleSheet(QStringLiteral("QPlainTextEdit { font: bold 12px Arial; background: %1; border: none; }")
-                              .arg(CinzaAzulado.name()));
+    Digita->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { font: bold 12px Arial; background: %1; border: none; }").arg(CinzaAzulado.name()));
     Digita->installEventFilter(this);
     btAsk = new BotaoImagem(this, QPoint(690, 358), BtUp(), BtDw());
     LigaLegenda(Legenda(this, QStringLiteral("Perguntar"), QPoint(720, 357)), btAsk);

@@ -46,7 +46,8 @@ QString NickRecusado(const QByteArray& nick)
             return invalido;
     }
     if (nick.contains(':') || Branco(nick.front()) || Branco(nick.back()))
-        return QStringLiteral("O nick \"%1\" não pode ter \":\" nem começar ou terminar com espaço; escolha outro.").arg(Nick(nick));
+        return QStringLiteral("O nick \"%1\" não pode ter \":\" nem começar ou terminar com espaço; escolha outro.")
+            .arg(Nick(nick));
     return {};
 }
 
@@ -112,8 +113,8 @@ struct ServidorChat::Cliente {
     std::unique_ptr<Alarme> quieto;
     std::unique_ptr<Alarme> entrada; // the deadline to enter the room
     std::unique_ptr<Alarme> fichas;  // a sender past its rate waits for this
-    QByteArray nick;     // set when the client enters the room
-    char versao = '2';   // the digit of its frames' "w?#"
+    QByteArray nick;                 // set when the client enters the room
+    char versao = '2';               // the digit of its frames' "w?#"
     bool naSala = false;
     bool entrou = false;  // it was in the room once
     bool fechado = false; // it closed its side: it may not enter any more
@@ -496,7 +497,8 @@ void ServidorChat::Repassa(Cliente& c, const QByteArray& carga)
         c.livros.erase(chave);
         return;
     }
-    const QString grande = QStringLiteral("O livro para %1 é grande demais para o chat (até %2 linhas e %3 MiB); não foi entregue.")
+    const QString grande = QStringLiteral(
+                               "O livro para %1 é grande demais para o chat (até %2 linhas e %3 MiB); não foi entregue.")
                                .arg(Nick(alvo))
                                .arg(lim_.livroLinhas)
                                .arg(lim_.livroBytes >> 20);

@@ -6,8 +6,8 @@
 #include "chat/RecepcaoLivros.h"
 #include "chat/servidor/Relogio.h"
 #include <QByteArray>
-#include <QHostAddress>
 #include <QHash>
+#include <QHostAddress>
 #include <QObject>
 #include <QSet>
 #include <memory>
@@ -19,24 +19,24 @@ class ServidorChat : public QObject {
     Q_OBJECT
 public:
     struct Limites {
-        int pingMs = 30000;           // "png" to every client this often
-        int silencioSalaMs = 90000;   // a client in the room that sends nothing this long is dropped
-        int silencioForaMs = 600000;  // the same for one that left the room
-        int prazoEntradaMs = 15000;   // a connection that has not entered the room by then is dropped
-        int quietoMs = 20;            // without envelopes, a client's last frame is complete after this quiet
-        int listaMs = 250;            // participant list changes go out at most this often
-        qsizetype maxSaida = 4 << 20;         // bytes waiting to be written to one client
-        qint64 maxSaidaTotal = 256ll << 20;   // the same, summed over every client
-        qsizetype altoRepasse = 1 << 20;      // a book's receiver holding this much stops its sender
-        qsizetype leitura = 64 * 1024;        // bytes taken from one client at a time
-        double bytesPorSegundo = 1 << 20;     // past the burst, a sender is read no faster than this
+        int pingMs = 30000;                 // "png" to every client this often
+        int silencioSalaMs = 90000;         // a client in the room that sends nothing this long is dropped
+        int silencioForaMs = 600000;        // the same for one that left the room
+        int prazoEntradaMs = 15000;         // a connection that has not entered the room by then is dropped
+        int quietoMs = 20;                  // without envelopes, a client's last frame is complete after this quiet
+        int listaMs = 250;                  // participant list changes go out at most this often
+        qsizetype maxSaida = 4 << 20;       // bytes waiting to be written to one client
+        qint64 maxSaidaTotal = 256ll << 20; // the same, summed over every client
+        qsizetype altoRepasse = 1 << 20;    // a book's receiver holding this much stops its sender
+        qsizetype leitura = 64 * 1024;      // bytes taken from one client at a time
+        double bytesPorSegundo = 1 << 20;   // past the burst, a sender is read no faster than this
         double rajadaBytes = 16 << 20;
         double falasPorSegundo = 5; // "msg" and "pgt" frames
         double rajadaFalas = 20;
         int maxClientes = 20000;
         int maxPorEndereco = 20; // connections from one address at once
-        int fechaMs = 5000; // a closing client that does not take what is pending is aborted
-        int retomaMs = 200; // with no descriptor free, accepting is tried again this often
+        int fechaMs = 5000;      // a closing client that does not take what is pending is aborted
+        int retomaMs = 200;      // with no descriptor free, accepting is tried again this often
         // A book larger than a receiving program takes is refused at the server: its lines as the
         // program counts them, and the bytes relayed.
         int livroLinhas = RecepcaoLivros::Limites{}.linhas;

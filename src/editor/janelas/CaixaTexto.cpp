@@ -39,8 +39,8 @@ CaixaTexto::CaixaTexto(QWidget* pai) : QPlainTextEdit(pai), margem_(new Margem(t
 {
     perguntaPagina = [this]() -> std::optional<int> {
         bool ok = false;
-        const int pagina = QInputDialog::getInt(this, QStringLiteral("Ir para a página"), QStringLiteral("Página (0 a 999):"),
-                                                0, 0, 999, 1, &ok);
+        const int pagina = QInputDialog::getInt(this, QStringLiteral("Ir para a página"), QStringLiteral("Página (0 a 999):"), 0,
+                                                0, 999, 1, &ok);
         return ok ? std::optional<int>(pagina) : std::nullopt;
     };
     avisa = [this](const QString& texto) { QMessageBox::information(this, QStringLiteral("Quelar"), texto); };

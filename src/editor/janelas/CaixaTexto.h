@@ -3,8 +3,8 @@
 // goes to the page's marker line, Alt+Left comes back, Ctrl+G asks for a page).
 #pragma once
 #include "arquivos/Configuracao.h"
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QPlainTextEdit>
 #include <functional>
 #include <optional>

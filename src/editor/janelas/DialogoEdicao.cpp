@@ -15,8 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-DialogoEdicao::DialogoEdicao(TextoLivro& texto, const QString& livro, QWidget* pai)
-    : QDialog(pai), texto_(texto), livro_(livro)
+DialogoEdicao::DialogoEdicao(TextoLivro& texto, const QString& livro, QWidget* pai) : QDialog(pai), texto_(texto), livro_(livro)
 {
     setWindowTitle(QStringLiteral("Edição do livro"));
     Formato = new QComboBox(this);
@@ -58,7 +57,7 @@ DialogoEdicao::DialogoEdicao(TextoLivro& texto, const QString& livro, QWidget* p
     connect(Escolher, &QPushButton::clicked, this, [this] {
         const QString nome = QFileDialog::getSaveFileName(this, QStringLiteral("Gravar a edição"), Saida->text(),
                                                           Formato->currentIndex() == 0 ? QStringLiteral("PDF (*.pdf)")
-                                                                                      : QStringLiteral("EPUB (*.epub)"),
+                                                                                       : QStringLiteral("EPUB (*.epub)"),
                                                           nullptr, QFileDialog::DontConfirmOverwrite);
         if (!nome.isEmpty())
             Saida->setText(nome);
@@ -81,8 +80,9 @@ void DialogoEdicao::FazEdicao()
     const QString saida = Saida->text();
     if (QFileInfo::exists(saida) && confirmada_ != saida) {
         confirmada_ = saida;
-        Situacao->setText(QStringLiteral("\"%1\" já existe: clique de novo em \"Fazer a edição\" para substituí-lo, ou escolha outro arquivo.")
-                              .arg(QFileInfo(saida).fileName()));
+        Situacao->setText(
+            QStringLiteral("\"%1\" já existe: clique de novo em \"Fazer a edição\" para substituí-lo, ou escolha outro arquivo.")
+                .arg(QFileInfo(saida).fileName()));
         return;
     }
     PedidoDeEdicao pedido{livro_, saida, std::nullopt, PapelDe(Papel->currentText()).value_or(PapelEdicao::A5), {}};
@@ -92,7 +92,8 @@ void DialogoEdicao::FazEdicao()
     for (const QString& a : r.avisos)
         Avisos->addItem(a);
     if (!r.erros.isEmpty())
-        Situacao->setText(QStringLiteral("O livro tem erros e ficou sem edição: corrija-os (abaixo, com a linha de cada um) e tente de novo."));
+        Situacao->setText(
+            QStringLiteral("O livro tem erros e ficou sem edição: corrija-os (abaixo, com a linha de cada um) e tente de novo."));
     else if (!r.recusa.isEmpty())
         Situacao->setText(r.recusa);
     else

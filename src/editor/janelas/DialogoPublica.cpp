@@ -15,7 +15,8 @@ DialogoPublica::DialogoPublica(const DadosPublicacao& lembrados, const QStringLi
     Titulo = new QLineEdit(lembrados.titulo, this);
     Titulo->setPlaceholderText(QStringLiteral("o nome do arquivo do livro"));
     Descricao = new QPlainTextEdit(lembrados.descricao, this);
-    Descricao->setPlaceholderText(QStringLiteral("A página de informações do livro na biblioteca (sem ela, o livro não tem uma)"));
+    Descricao->setPlaceholderText(
+        QStringLiteral("A página de informações do livro na biblioteca (sem ela, o livro não tem uma)"));
     Descricao->setTabChangesFocus(true);
     Grupo = new QLineEdit(lembrados.grupo, this);
     Grupo->setPlaceholderText(QStringLiteral("Novos livros"));
@@ -49,7 +50,8 @@ DialogoPublica::DialogoPublica(const DadosPublicacao& lembrados, const QStringLi
 
 DadosPublicacao DialogoPublica::Dados() const
 {
-    return {Titulo->text().trimmed(), Descricao->toPlainText().trimmed(), Grupo->text().trimmed(), Capa->currentData().toString()};
+    return {Titulo->text().trimmed(), Descricao->toPlainText().trimmed(), Grupo->text().trimmed(),
+            Capa->currentData().toString()};
 }
 
 void DialogoPublica::Confere()

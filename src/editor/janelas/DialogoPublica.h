@@ -20,7 +20,7 @@ public:
 
     QLineEdit *Titulo, *Grupo;
     QPlainTextEdit* Descricao;
-    QComboBox* Capa; // the opening picture first, then `figuras`
+    QComboBox* Capa;  // the opening picture first, then `figuras`
     QLabel* Situacao; // why "Publicar" is off; empty when it is on
     QPushButton* Publicar;
 

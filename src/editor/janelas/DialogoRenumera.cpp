@@ -9,8 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-DialogoRenumera::DialogoRenumera(const QStringList& linhas, int pagina, QWidget* pai)
-    : QDialog(pai), linhas_(linhas)
+DialogoRenumera::DialogoRenumera(const QStringList& linhas, int pagina, QWidget* pai) : QDialog(pai), linhas_(linhas)
 {
     setWindowTitle(QStringLiteral("Renumerar página"));
     De = new QSpinBox(this);

@@ -89,7 +89,8 @@ JanelaVersoes::JanelaVersoes(const QTextDocument* hoje, QWidget* pai) : QWidget(
     Lista = new QTreeWidget(this);
     Lista->setRootIsDecorated(false);
     // Short headings keep the counts in sight beside the panes; their tooltips say the rest.
-    Lista->setHeaderLabels({QStringLiteral("Substituída em"), QStringLiteral("Palavras"), QStringLiteral("+"), QStringLiteral("−")});
+    Lista->setHeaderLabels(
+        {QStringLiteral("Substituída em"), QStringLiteral("Palavras"), QStringLiteral("+"), QStringLiteral("−")});
     Lista->headerItem()->setToolTip(2, QStringLiteral("Palavras que a versão seguinte acrescentou"));
     Lista->headerItem()->setToolTip(3, QStringLiteral("Palavras que a versão seguinte removeu"));
     Lista->setToolTip(QStringLiteral("Cada gravação guarda a versão que ela substitui; as palavras acrescentadas e "
@@ -107,8 +108,9 @@ JanelaVersoes::JanelaVersoes(const QTextDocument* hoje, QWidget* pai) : QWidget(
     RolamJuntos(Versao->horizontalScrollBar(), Hoje->horizontalScrollBar());
     btProxima = new QPushButton(QStringLiteral("Próxima mudança"), this);
     btRestaurar = new QPushButton(QStringLiteral("Restaurar"), this);
-    btRestaurar->setToolTip(QStringLiteral("Restaura esta versão: põe-na no editor no lugar do texto de hoje; Ctrl+Z desfaz, e nada "
-                                           "é gravado até você gravar"));
+    btRestaurar->setToolTip(
+        QStringLiteral("Restaura esta versão: põe-na no editor no lugar do texto de hoje; Ctrl+Z desfaz, e nada "
+                       "é gravado até você gravar"));
     btFechar = new QPushButton(QStringLiteral("Fechar"), this);
 
     auto* esquerda = new QVBoxLayout;
@@ -151,13 +153,15 @@ JanelaVersoes::JanelaVersoes(const QTextDocument* hoje, QWidget* pai) : QWidget(
 
 void JanelaVersoes::Mostra(const QString& arquivoDoLivro, const ListaDeVersoes& lista)
 {
-    Livro->setText(arquivoDoLivro.isEmpty() ? QStringLiteral("Livro novo, sem arquivo")
-                                            : QStringLiteral("Versões de %1").arg(lista.livro.isEmpty() ? arquivoDoLivro : lista.livro));
+    Livro->setText(arquivoDoLivro.isEmpty()
+                       ? QStringLiteral("Livro novo, sem arquivo")
+                       : QStringLiteral("Versões de %1").arg(lista.livro.isEmpty() ? arquivoDoLivro : lista.livro));
     versoes_ = lista.versoes;
     Lista->clear();
     for (const VersaoGuardada& v : versoes_) {
-        auto* item = new QTreeWidgetItem(Lista, {Data(v.quando), QString::number(v.palavras),
-                                                 QStringLiteral("+%1").arg(v.acrescentadas), QStringLiteral("−%1").arg(v.removidas)});
+        auto* item = new QTreeWidgetItem(Lista,
+                                         {Data(v.quando), QString::number(v.palavras), QStringLiteral("+%1").arg(v.acrescentadas),
+                                          QStringLiteral("−%1").arg(v.removidas)});
         for (int coluna = 1; coluna < 4; ++coluna)
             item->setTextAlignment(coluna, Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -48,6 +48,6 @@ private:
 
     const QTextDocument* hoje_;
     std::vector<VersaoGuardada> versoes_;
-    QByteArray bytes_;        // of the version shown
-    QList<int> inicios_;      // the first row of each change
+    QByteArray bytes_;   // of the version shown
+    QList<int> inicios_; // the first row of each change
 };

@@ -1,49 +1,49 @@
 // The editor page 'Edicao': the book text, tag menu, colour palettes, find, and the
 // buttons that save, test and preview the book.
 #include "editor/janelas/PaginaEditor.h"
-#include "editor/janelas/PainelBusca.h"
-#include "editor/Editor.h"
-#include "editor/janelas/Coloracao.h"
-#include "editor/janelas/JanelaTexto.h"
-#include "editor/janelas/JanelaVersoes.h"
-#include "editor/Versoes.h"
-#include "controles/Tela.h"
-#include "motor/LeituraLivro.h"
+#include "arte/Pele.h"
 #include "bancada/JogosAoAcaso.h"
 #include "bancada/MapaLivro.h"
 #include "bancada/janelas/JanelaMapa.h"
 #include "bancada/janelas/JanelaRelatorio.h"
 #include "controles/Controles.h"
-#include "arte/Pele.h"
 #include "controles/Plugin.h"
-#include "publicacao/EnvioLivro.h"
-#include "editor/janelas/RevisaoAoVivo.h"
-#include "editor/janelas/DialogoEdicao.h"
+#include "controles/Tela.h"
+#include "editor/Editor.h"
+#include "editor/Versoes.h"
 #include "editor/VistaPrevia.h"
+#include "editor/janelas/Coloracao.h"
+#include "editor/janelas/DialogoEdicao.h"
+#include "editor/janelas/JanelaTexto.h"
+#include "editor/janelas/JanelaVersoes.h"
+#include "editor/janelas/PainelBusca.h"
+#include "editor/janelas/RevisaoAoVivo.h"
+#include "motor/LeituraLivro.h"
+#include "publicacao/EnvioLivro.h"
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QApplication>
-#include <QDir>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
-#include <QSignalBlocker>
-#include <QHeaderView>
-#include <QTableWidget>
-#include <QFileInfo>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTextBlock>
 #include <QStyle>
+#include <QTableWidget>
+#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <map>
@@ -94,8 +94,8 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
     Texto->setLineWrapMode(QPlainTextEdit::NoWrap);
     Texto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    RotuloPasta = NovoRotulo(this, QStringLiteral("Diretório do jogo"), QRect(275, 8, 500, 14), QStringLiteral("Arial"), 11,
-                        true, QColor(0, 0, 128));
+    RotuloPasta = NovoRotulo(this, QStringLiteral("Diretório do jogo"), QRect(275, 8, 500, 14), QStringLiteral("Arial"), 11, true,
+                             QColor(0, 0, 128));
     Espectro = new QLabel(this);
     Espectro->setGeometry(5, 5, 49, 39);
     Espectro->setPixmap(QPixmap::fromImage(PaletaEspectro()));
@@ -137,11 +137,12 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
         MenuModelos->addItem(e.entrada);
 
     TesJog = new BotaoImagem(this, QPoint(145, 9), btUp, btDw, QStringLiteral("Testar o jogo"));
-    LigaLegenda(NovoRotulo(this, QStringLiteral("Testar o jogo"), QRect(174, 8, 95, 14), QStringLiteral("Arial"), 11,
-                           true, QColor(0, 0, 128)),
+    LigaLegenda(NovoRotulo(this, QStringLiteral("Testar o jogo"), QRect(174, 8, 95, 14), QStringLiteral("Arial"), 11, true,
+                           QColor(0, 0, 128)),
                 TesJog);
 
-    connect(MenuModelos, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { EscolheModelo(MenuModelos->row(item)); });
+    connect(MenuModelos, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { EscolheModelo(MenuModelos->row(item)); });
     connect(btIns, &BotaoQuadros::pressionado, this, &PaginaEditor::Insere);
     connect(btSave, &BotaoQuadros::pressionado, this, &PaginaEditor::salvar);
     connect(btVer, &BotaoQuadros::pressionado, this, &PaginaEditor::verPressionado);
@@ -161,8 +162,8 @@ void PaginaEditor::MontaPaginas()
     // Room below the tag menu for the list of pages and the own window's button. The menu is as
     // wide as its longest entry and its scroll bar need, reaching left towards the page's edge so
     // that it ends before the text does.
-    const int largura = std::max(121, MenuModelos->sizeHintForColumn(0) + 2 * MenuModelos->frameWidth()
-                                          + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MenuModelos));
+    const int largura = std::max(121, MenuModelos->sizeHintForColumn(0) + 2 * MenuModelos->frameWidth() +
+                                          style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, MenuModelos));
     MenuModelos->setGeometry(std::max(2, std::min(10, LugarDoTexto.left() - 1 - largura)), 105, largura, 190);
     Paginas = new QComboBox(this);
     Paginas->setGeometry(8, 299, 126, 20);
@@ -327,8 +328,7 @@ void PaginaEditor::MontaPublicacao()
 
     connect(btPublicar, &QPushButton::clicked, this, [this] { RodaProtegido(protege, [this] { Publica(); }); });
     connect(btRetirar, &QPushButton::clicked, this, [this] { RodaProtegido(protege, [this] { Retira(); }); });
-    connect(btCopiarLink, &QPushButton::clicked, this,
-            [this] { QGuiApplication::clipboard()->setText(LinkPublicado->text()); });
+    connect(btCopiarLink, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(LinkPublicado->text()); });
 }
 
 void PaginaEditor::Publica()
@@ -527,10 +527,9 @@ void PaginaEditor::MostraProblemas(const Verificacao& v)
         item->setForeground(p.erro ? QColor(0xb0, 0, 0) : QColor(0x90, 0x58, 0));
     }
     const int avisos = int(v.problemas.size()) - erros;
-    ResumoProblemas->setText(v.problemas.isEmpty() ? QStringLiteral("Nenhum problema encontrado.")
-                                                   : QStringLiteral("%1 erro(s), %2 aviso(s): clique para ir à linha")
-                                                         .arg(erros)
-                                                         .arg(avisos));
+    ResumoProblemas->setText(v.problemas.isEmpty()
+                                 ? QStringLiteral("Nenhum problema encontrado.")
+                                 : QStringLiteral("%1 erro(s), %2 aviso(s): clique para ir à linha").arg(erros).arg(avisos));
 }
 
 void PaginaEditor::JogaVezes()
@@ -592,7 +591,8 @@ void PaginaEditor::MontaRevisao()
     btEdicao->setToolTip(QStringLiteral("O livro em PDF, para imprimir, ou em EPUB, com as páginas numeradas como seções"));
     connect(btEdicao, &QPushButton::clicked, this, &PaginaEditor::AbreEdicao);
     btEstatisticas->setToolTip(QStringLiteral("As palavras, escolhas, finais, lutas, testes e figuras de cada página"));
-    Revisao = new RevisaoAoVivo(Texto, [this] { return PastaDoLivro(); }, [this] { return arquivoDoLivro ? arquivoDoLivro() : QString(); });
+    Revisao = new RevisaoAoVivo(
+        Texto, [this] { return PastaDoLivro(); }, [this] { return arquivoDoLivro ? arquivoDoLivro() : QString(); });
     // Typing restarts the wait; the marks, the list, the map and the counts follow once the
     // author pauses.
     connect(Revisao, &RevisaoAoVivo::revisado, this, [this] {
@@ -668,13 +668,14 @@ void PaginaEditor::DesenhaPaginaAoLado()
         TelaPagina->clear();
         return;
     }
-    TituloPagina->setText(d.erro.isEmpty() ? QStringLiteral("Página %1").arg(d.pagina, 3, 10, QLatin1Char('0'))
-                                           : QStringLiteral("Página %1: o jogo para com o erro \"%2\"")
-                                                 .arg(d.pagina, 3, 10, QLatin1Char('0'))
-                                                 .arg(d.erro));
+    TituloPagina->setText(
+        d.erro.isEmpty()
+            ? QStringLiteral("Página %1").arg(d.pagina, 3, 10, QLatin1Char('0'))
+            : QStringLiteral("Página %1: o jogo para com o erro \"%2\"").arg(d.pagina, 3, 10, QLatin1Char('0')).arg(d.erro));
     TelaPagina->setPixmap(QPixmap::fromImage(d.tela));
     for (const PaginaDesenhada::Saida& s : d.escolhas) {
-        auto* item = new QListWidgetItem(QStringLiteral("%1 → %2").arg(s.legenda).arg(s.destino, 3, 10, QLatin1Char('0')), EscolhasPagina);
+        auto* item = new QListWidgetItem(QStringLiteral("%1 → %2").arg(s.legenda).arg(s.destino, 3, 10, QLatin1Char('0')),
+                                         EscolhasPagina);
         item->setData(Qt::UserRole, s.destino);
     }
 }
@@ -712,11 +713,17 @@ void PaginaEditor::MostraEstatisticas()
     tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const auto linha = [tabela](int i, const QString& pagina, int palavras, int escolhas, const QString& final, int lutas,
                                 int testes, int figuras) {
-        const QStringList celulas{pagina, QString::number(palavras), QString::number(escolhas), final,
-                                  QString::number(lutas), QString::number(testes), QString::number(figuras)};
+        const QStringList celulas{pagina,
+                                  QString::number(palavras),
+                                  QString::number(escolhas),
+                                  final,
+                                  QString::number(lutas),
+                                  QString::number(testes),
+                                  QString::number(figuras)};
         for (int coluna = 0; coluna < celulas.size(); ++coluna) {
             auto* celula = new QTableWidgetItem(celulas[coluna]);
-            celula->setTextAlignment(coluna == 0 || coluna == 3 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            celula->setTextAlignment(coluna == 0 || coluna == 3 ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                : Qt::AlignRight | Qt::AlignVCenter);
             tabela->setItem(i, coluna, celula);
         }
     };
@@ -736,9 +743,10 @@ void PaginaEditor::AbreEdicao()
 {
     const QString livro = arquivoDoLivro ? arquivoDoLivro() : QString();
     if (livro.isEmpty()) {
-        QMessageBox aviso(QMessageBox::Information, QStringLiteral("Edição"),
-                          QStringLiteral("Grave o livro antes de fazer a edição: a numeração das seções fica num arquivo ao lado dele."),
-                          QMessageBox::Ok, this);
+        QMessageBox aviso(
+            QMessageBox::Information, QStringLiteral("Edição"),
+            QStringLiteral("Grave o livro antes de fazer a edição: a numeração das seções fica num arquivo ao lado dele."),
+            QMessageBox::Ok, this);
         abreDialogo(aviso);
         return;
     }

@@ -35,8 +35,7 @@ class PaginaEditor : public QWidget {
     Q_OBJECT
 public:
     // `documento` holds the book's text and outlives the page; make it with `NovoDocumento`.
-    PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw,
-                 const QColor& corPagina);
+    PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw, const QColor& corPagina);
     // An empty document the page can show.
     static std::unique_ptr<QTextDocument> NovoDocumento();
 
@@ -201,4 +200,3 @@ private:
     QTimer* paginaAoLado_;
     QTimer* paginas_;
 };
-

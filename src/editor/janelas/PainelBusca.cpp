@@ -54,8 +54,7 @@ private:
     static QString Contexto(const Achado& a)
     {
         constexpr int longe = 60, antes = 30;
-        const QString trecho =
-            a.coluna > longe ? QStringLiteral("…") + a.textoLinha.mid(a.coluna - antes) : a.textoLinha;
+        const QString trecho = a.coluna > longe ? QStringLiteral("…") + a.textoLinha.mid(a.coluna - antes) : a.textoLinha;
         return QStringLiteral("%1: %2").arg(QString::number(a.linha + 1), trecho);
     }
 
@@ -340,8 +339,8 @@ void PainelBusca::AchaAnterior()
     const QList<Achado> achados = busca.AchaTodos(Linhas());
     if (achados.isEmpty())
         return Diz(QStringLiteral("Nada encontrado."));
-    const auto seguinte = std::lower_bound(achados.begin(), achados.end(),
-                                           LinhaColuna(texto_->textCursor().selectionStart()), Antes);
+    const auto seguinte = std::lower_bound(achados.begin(), achados.end(), LinhaColuna(texto_->textCursor().selectionStart()),
+                                           Antes);
     const bool volta = seguinte == achados.begin();
     Seleciona(volta ? achados.back() : *(seguinte - 1));
     Diz(volta ? QStringLiteral("Voltou ao fim do livro.") : QString());
@@ -354,8 +353,7 @@ void PainelBusca::SubstituiAtual()
         return;
     const QTextCursor cursor = texto_->textCursor();
     const auto [linha, coluna] = LinhaColuna(cursor.selectionStart());
-    const std::optional<Achado> achado =
-        cursor.hasSelection() ? busca.AchaProximo(Linhas(), linha, coluna) : std::nullopt;
+    const std::optional<Achado> achado = cursor.hasSelection() ? busca.AchaProximo(Linhas(), linha, coluna) : std::nullopt;
     if (achado && achado->linha == linha && achado->coluna == coluna &&
         achado->tamanho == cursor.selectionEnd() - cursor.selectionStart()) {
         const Substituicoes s = busca.Substitui(*achado, Novo->text());
@@ -380,9 +378,9 @@ void PainelBusca::SubstituiTodas()
         return Diz(Frase(s.erro), true);
     AplicaAoDocumento(*texto_->document(), s.edicoes);
     const qsizetype n = s.edicoes.size();
-    Diz(n == 0 ? QStringLiteral("Nada encontrado.")
-               : n == 1 ? QStringLiteral("1 ocorrência substituída.")
-                        : QStringLiteral("%1 ocorrências substituídas.").arg(n));
+    Diz(n == 0   ? QStringLiteral("Nada encontrado.")
+        : n == 1 ? QStringLiteral("1 ocorrência substituída.")
+                 : QStringLiteral("%1 ocorrências substituídas.").arg(n));
 }
 
 void PainelBusca::Renumera()

@@ -28,7 +28,7 @@ public:
 
     QLineEdit *Procurado, *Novo;
     QCheckBox *Maiusculas, *PalavraInteira, *Regex;
-    QComboBox* Onde; // in `OndeBuscar`'s order
+    QComboBox* Onde;  // in `OndeBuscar`'s order
     QLabel* Contagem; // "12 ocorrências"
     QLabel* Situacao; // what the last action did, or why it could not
     QListView* Lista; // every hit: "linha: texto"

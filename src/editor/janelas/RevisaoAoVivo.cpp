@@ -111,7 +111,8 @@ void RevisaoAoVivo::Comeca()
             r->erradas = ortografia_->Erradas(livro, prosa);
         }
         QMetaObject::invokeMethod(
-            qApp, [eu, r] {
+            qApp,
+            [eu, r] {
                 if (eu)
                     eu->Aplica(r);
             },
@@ -192,7 +193,9 @@ QString RevisaoAoVivo::Resumo(int linha) const
                          .arg(pt.toString(contagem_.palavras), pt.toString(qulonglong(contagem_.paginas.size())));
     const int pagina = linha >= 0 && size_t(linha) < paginaDaLinha_.size() ? paginaDaLinha_[size_t(linha)] : -1;
     if (const auto it = contagem_.paginas.find(pagina); it != contagem_.paginas.end())
-        resumo += QStringLiteral(" · página %1: %2 palavras").arg(pagina, 3, 10, QLatin1Char('0')).arg(pt.toString(it->second.palavras));
+        resumo += QStringLiteral(" · página %1: %2 palavras")
+                      .arg(pagina, 3, 10, QLatin1Char('0'))
+                      .arg(pt.toString(it->second.palavras));
     return resumo;
 }
 

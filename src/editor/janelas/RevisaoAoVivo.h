@@ -10,8 +10,8 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 

@@ -1,15 +1,15 @@
 // The picture page 'Fotos': the album of eight portraits filled from a photo sheet, and the
 // dice-face editor with its six-times zoom. Both edit the game's own pictures.
 #include "fotos/janelas/PaginaFotos.h"
-#include "motor/Figuras.h"
-#include "biblioteca/Biblioteca.h"
 #include "arte/ArteFotos.h"
-#include "fotos/Fotos.h"
-#include "motor/Jogo.h"
 #include "arte/Padroes.h"
-#include "controles/Controles.h"
 #include "arte/Pele.h"
+#include "biblioteca/Biblioteca.h"
+#include "controles/Controles.h"
 #include "controles/DialogoArquivo.h"
+#include "fotos/Fotos.h"
+#include "motor/Figuras.h"
+#include "motor/Jogo.h"
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,7 +100,7 @@ PaginaFotos::PaginaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const
 void PaginaFotos::MontaAlbum()
 {
     NumerosAlbum = NovoRotulo(this, QStringLiteral("   1        2       3       4        5       6       7       8"),
-                         QRect(19, 30, 300, 14), QStringLiteral("MS Sans Serif"), 11, true, Castanho);
+                              QRect(19, 30, 300, 14), QStringLiteral("MS Sans Serif"), 11, true, Castanho);
     // The numbers are spaced with blanks; widen them a little so each stands over its cell.
     QFont numeros = NumerosAlbum->font();
     numeros.setWordSpacing(2);
@@ -114,12 +114,12 @@ void PaginaFotos::MontaAlbum()
     RolagemFolha = new QScrollArea(this);
     RolagemFolha->setGeometry(20, 130, 306, 291);
     RolagemFolha->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    RolagemFolha->setStyleSheet(QStringLiteral(
-        "QScrollArea { border: 1px solid rgb(27, 42, 74); background: rgb(124, 138, 160); }"
-        "QScrollBar:vertical { width: 8px; background: rgb(255, 214, 150); margin: 0; }"
-        "QScrollBar::handle:vertical { background: rgb(255, 140, 0); min-height: 20px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    RolagemFolha->setStyleSheet(
+        QStringLiteral("QScrollArea { border: 1px solid rgb(27, 42, 74); background: rgb(124, 138, 160); }"
+                       "QScrollBar:vertical { width: 8px; background: rgb(255, 214, 150); margin: 0; }"
+                       "QScrollBar::handle:vertical { background: rgb(255, 140, 0); min-height: 20px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     FolhaFotos = new ImagemFotos(nullptr, QPoint(0, 0));
     RolagemFolha->setWidget(FolhaFotos);
 }
@@ -176,7 +176,7 @@ void PaginaFotos::MontaClub()
 {
     BotaoClube = new BotaoImagem(this, QPoint(335, 146), BtUp(), BtDw());
     RotuloClube = NovoRotulo(this, QStringLiteral("club NORV"), QRect(365, 144, 80, 14), QStringLiteral("Arial"), 11, true,
-                      Marinho);
+                             Marinho);
     QFont sublinhada = RotuloClube->font();
     sublinhada.setUnderline(true);
     RotuloClube->setFont(sublinhada);
@@ -184,7 +184,7 @@ void PaginaFotos::MontaClub()
     LuzClube = new Lampada(this, QPoint(422, 150), LuzParada);
     MedidorClube = BarraMedidor::Progresso(this, QPoint(440, 150), 40);
     StatusClube = NovoRotulo(this, QStringLiteral("Status..."), QRect(365, 160, 300, 15), QStringLiteral("Arial"), 12, true,
-                      Castanho);
+                             Castanho);
 
     ListaFotos = new QListWidget(Default);
     ListaFotos->setGeometry(0, 0, 291, 221);
@@ -195,7 +195,8 @@ void PaginaFotos::MontaClub()
     pal.setColor(QPalette::Base, AbasDado->palette().color(QPalette::Window));
     pal.setColor(QPalette::Text, Qt::black);
     ListaFotos->setPalette(pal);
-    connect(&biblioteca_.CanalClube, &CanalHttp::mudou, this, [this] { MostraCanal(biblioteca_.CanalClube, LuzClube, MedidorClube, StatusClube); });
+    connect(&biblioteca_.CanalClube, &CanalHttp::mudou, this,
+            [this] { MostraCanal(biblioteca_.CanalClube, LuzClube, MedidorClube, StatusClube); });
 }
 
 void PaginaFotos::MostraClub()

@@ -79,7 +79,8 @@ public:
     ImagemFotos* ZoomFace;
     ImagemFotos* PaletaZoom;
     QLabel* AmostraTinta;
-    BotaoImagem *BotaoGrade, *BotaoLimpaFace, *BotaoDesfazFace, *BotaoDesloca, *BotaoDeslocaVertical, *BotaoEspelha, *BotaoPonteiro, *BotaoNegativo;
+    BotaoImagem *BotaoGrade, *BotaoLimpaFace, *BotaoDesfazFace, *BotaoDesloca, *BotaoDeslocaVertical, *BotaoEspelha,
+        *BotaoPonteiro, *BotaoNegativo;
     QLabel *FiguraDeslocamentos, *FiguraPonteiro; // legends of BotaoDesloca to BotaoEspelha and of BotaoPonteiro
 
     int CelulaAlbum = 0;

@@ -1,7 +1,7 @@
 // The variables window: the player's gauge values and the last random draw.
 #include "motor/janelas/JanelaVariaveis.h"
-#include "motor/Jogo.h"
 #include "controles/Tela.h"
+#include "motor/Jogo.h"
 #include <QLabel>
 
 namespace {
@@ -13,9 +13,8 @@ struct Linha {
 
 // Caption label 2n - 1 and value label 2n, in the order of `Variaveis`' values.
 const Linha Linhas[] = {
-    {"Força máxima:", {5, 5}, {80, 5}},      {"Força atual:", {18, 20}, {80, 20}},
-    {"Poder máximo:", {5, 35}, {80, 35}},    {"Poder atual:", {18, 50}, {80, 50}},
-    {"Sorte máxima:", {7, 65}, {80, 65}},    {"Sorte atual:", {20, 80}, {80, 80}},
+    {"Força máxima:", {5, 5}, {80, 5}},          {"Força atual:", {18, 20}, {80, 20}}, {"Poder máximo:", {5, 35}, {80, 35}},
+    {"Poder atual:", {18, 50}, {80, 50}},        {"Sorte máxima:", {7, 65}, {80, 65}}, {"Sorte atual:", {20, 80}, {80, 80}},
     {"Valor sorteado rnd:", {121, 5}, {220, 5}},
 };
 

@@ -1,14 +1,14 @@
 // The game page 'Jogo' and the opening page 'Inicio': widgets that show the game's data
 // and pass clicks on; they hold no game state of their own.
 #include "motor/janelas/PaginaJogo.h"
-#include "motor/Jogo.h"
-#include "motor/Numeros.h"
 #include "arte/Pele.h"
 #include "controles/Controles.h"
 #include "controles/Navegador.h"
+#include "motor/Jogo.h"
+#include "motor/Numeros.h"
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -141,8 +141,8 @@ PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
         BotoesEscolha[k]->setStyleSheet(EstiloEscolha);
         BotoesEscolha[k]->setCursor(Qt::PointingHandCursor);
         BotoesEscolha[k]->hide();
-        LegendasEscolha[k] = NovoRotulo(this, {}, QRect(botoes[k] + QPoint(30, 0), QSize(260, 24)), QStringLiteral("Times New Roman"),
-                             17, true, Marinho);
+        LegendasEscolha[k] = NovoRotulo(this, {}, QRect(botoes[k] + QPoint(30, 0), QSize(260, 24)),
+                                        QStringLiteral("Times New Roman"), 17, true, Marinho);
         connect(BotoesEscolha[k], &QPushButton::clicked, this, [this, k] { emit escolha(k); });
         // The choice's words click as its button does.
         LigaLegenda(LegendasEscolha[k], BotoesEscolha[k]);

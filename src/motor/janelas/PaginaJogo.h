@@ -1,8 +1,8 @@
 // The game page 'Jogo' and the opening page 'Inicio': widgets that show the game's data
 // and pass clicks on; they hold no game state of their own.
 #pragma once
-#include <QLabel>
 #include "motor/RitmoDados.h"
+#include <QLabel>
 #include <QWidget>
 #include <array>
 
@@ -23,7 +23,7 @@ public:
     Navegador* AreaWeb();
     bool TemNavegador() const { return navegador_ != nullptr; }
 
-    QLabel* Painel;   // a drag surface
+    QLabel* Painel; // a drag surface
     QLabel* Telao;
     std::array<QPushButton*, 5> BotoesEscolha{};
     std::array<QLabel*, 5> LegendasEscolha{};
@@ -47,7 +47,8 @@ signals:
     void ritmoDados(RitmoDados ritmo);
 
 private:
-    QLabel *Foto, *RotuloPersonagem, *RotuloPagina, *LegendaForca, *LegendaPoder, *LegendaSorte, *RotuloNomeOgro, *RotuloForcaOgro, *RotuloAtaque, *RotuloDefesa, *DadoAt, *DadoDf;
+    QLabel *Foto, *RotuloPersonagem, *RotuloPagina, *LegendaForca, *LegendaPoder, *LegendaSorte, *RotuloNomeOgro,
+        *RotuloForcaOgro, *RotuloAtaque, *RotuloDefesa, *DadoAt, *DadoDf;
     BarraMedidor *Forca, *Poder, *Sorte, *Ogro;
     Navegador* navegador_ = nullptr;
 };

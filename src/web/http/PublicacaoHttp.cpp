@@ -23,8 +23,8 @@ Resposta Texto(int status, const QString& mensagem)
 
 const QString ErroSemMembros = QStringLiteral(
     "Esta biblioteca não recebe livros: o servidor não tem uma lista de membros (quelar-web --membros).");
-const QString ErroClubSemMembros =
-    QStringLiteral("O club desta biblioteca está fechado: o servidor não tem uma lista de membros (quelar-web --membros).");
+const QString ErroClubSemMembros = QStringLiteral(
+    "O club desta biblioteca está fechado: o servidor não tem uma lista de membros (quelar-web --membros).");
 const QString ErroLogin = QStringLiteral("Login ou senha do club errados.");
 const QString ErroHost = QStringLiteral("O pedido não diz um endereço (Host) válido.");
 const QString ErroGrupo = QStringLiteral("O grupo do catálogo foi dado mais de uma vez.");
@@ -105,8 +105,8 @@ std::optional<Resposta> Publicacao::Recusa(const PedidoRecebido& req) const
     if (req.ContaCampo("grupo") > 1)
         return Texto(400, ErroGrupo);
     if (const std::optional<int> s = RecusaDoCorpo(req, MaximoPacote, poe))
-        return Texto(*s, *s == 413 ? QStringLiteral("Pacote recusado: ") + LimitesPacote{}.PassaDosBytes()
-                                   : MensagemDoStatus(*s));
+        return Texto(*s,
+                     *s == 413 ? QStringLiteral("Pacote recusado: ") + LimitesPacote{}.PassaDosBytes() : MensagemDoStatus(*s));
     return std::nullopt;
 }
 
@@ -119,8 +119,8 @@ Resposta Publicacao::Atende(const PedidoRecebido& req) const
         return r.status == 204 ? Texto(204, {}) : Texto(r.status, r.mensagem);
     }
     const PedidoPublicacao pedido{nome, QString::fromStdString(req.Campo("grupo")), login, o_.aoPassar};
-    const ResultadoPublicacao r =
-        PublicaLivro(o_.biblioteca, pedido, QByteArrayView(req.corpo.data(), qsizetype(req.corpo.size())), Regras());
+    const ResultadoPublicacao r = PublicaLivro(o_.biblioteca, pedido,
+                                               QByteArrayView(req.corpo.data(), qsizetype(req.corpo.size())), Regras());
     if (r.status != 200 && r.status != 201)
         return Texto(r.status, r.mensagem);
     const QString link = *Origem(req) + QStringLiteral("/ler/") + LocalPublicado(nome);

@@ -48,7 +48,6 @@ int64_t AgoraMs()
 const std::pair<const char*, const char*> CabecalhosFixos[] = {{"X-Content-Type-Options", "nosniff"},
                                                                {"Referrer-Policy", "no-referrer"}};
 
-
 // The reader's requests: a body only in a POST (PUT, PATCH and DELETE are refused unread by the
 // reader anyway, but must still say their length), at most `MaximoCorpo`.
 std::optional<int> RecusaDoCorpoDoLeitor(const PedidoRecebido& req)
@@ -240,8 +239,9 @@ Resposta ComFaixa(Resposta r, const std::string& faixa, bool temSeVersao)
     if (r.status != 200 || Comprimivel(r.tipo))
         return r;
     r.cabecalhos.emplaceBack("Accept-Ranges", "bytes");
-    const std::optional<std::pair<qint64, qint64>> pedida =
-        temSeVersao ? std::nullopt : FaixaPedida(QByteArray::fromStdString(faixa).trimmed(), r.corpo.size());
+    const std::optional<std::pair<qint64, qint64>> pedida = temSeVersao ? std::nullopt
+                                                                        : FaixaPedida(QByteArray::fromStdString(faixa).trimmed(),
+                                                                                      r.corpo.size());
     if (!pedida)
         return r;
     const auto [inicio, fim] = *pedida;
@@ -254,7 +254,8 @@ Resposta ComFaixa(Resposta r, const std::string& faixa, bool temSeVersao)
     }
     r.status = 206;
     r.corpo = r.corpo.mid(inicio, fim - inicio + 1);
-    r.cabecalhos.emplaceBack("Content-Range", "bytes " + QByteArray::number(inicio) + '-' + QByteArray::number(fim) + '/' + total);
+    r.cabecalhos.emplaceBack("Content-Range",
+                             "bytes " + QByteArray::number(inicio) + '-' + QByteArray::number(fim) + '/' + total);
     return r;
 }
 
@@ -520,7 +521,7 @@ struct ServidorWeb::Interno {
     Publicacao publicacao;
     Movimento movimento;
     PorCliente clientes;
-    int soquete = -1;          // the listening socket, once bound
+    int soquete = -1;            // the listening socket, once bound
     std::atomic<int> escuta{-1}; // the same, -1 once the server stops
 };
 
@@ -580,11 +581,11 @@ Desfecho ServidorWeb::Interno::UmPedido(ConexaoHttp& conexao, boost::beast::flat
     }
     PedidoRecebido req = PedidoDaCabeca(leitura.get());
     const auto envia = [&](const Resposta& r, bool fecha) {
-        return Envia(conexao, r, {req.Cabecalho("Accept-Encoding").find("gzip") != std::string::npos, fecha, req.metodo == "HEAD"});
+        return Envia(conexao, r,
+                     {req.Cabecalho("Accept-Encoding").find("gzip") != std::string::npos, fecha, req.metodo == "HEAD"});
     };
-    std::optional<Resposta> recusa = TamanhoDaLinha(leitura.get()) > MaximoLinhaDoPedido
-                                         ? RespostaDeErro(414, ErroPedido)
-                                         : Recusa(req);
+    std::optional<Resposta> recusa = TamanhoDaLinha(leitura.get()) > MaximoLinhaDoPedido ? RespostaDeErro(414, ErroPedido)
+                                                                                         : Recusa(req);
     if (recusa) {
         envia(*recusa, true);
         return Desfecho::Recusado;
@@ -602,9 +603,10 @@ Desfecho ServidorWeb::Interno::UmPedido(ConexaoHttp& conexao, boost::beast::flat
     }
     const bool fecha = ultimo || !leitura.get().keep_alive();
     const std::optional<int> corpoIlegivel = LeCamposDoCorpo(req);
-    const Resposta resposta = corpoIlegivel ? RespostaDeErro(*corpoIlegivel, MensagemDoStatus(*corpoIlegivel))
-                                            : ComFaixa(Responde(req), req.metodo == "GET" ? req.Cabecalho("Range") : std::string(),
-                                                       req.TemCabecalho("If-Range"));
+    const Resposta resposta = corpoIlegivel
+                                  ? RespostaDeErro(*corpoIlegivel, MensagemDoStatus(*corpoIlegivel))
+                                  : ComFaixa(Responde(req), req.metodo == "GET" ? req.Cabecalho("Range") : std::string(),
+                                             req.TemCabecalho("If-Range"));
     return envia(resposta, fecha) && !fecha ? Desfecho::Segue : Desfecho::Fecha;
 }
 

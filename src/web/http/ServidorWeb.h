@@ -17,8 +17,8 @@ struct LimitesHttp {
     std::chrono::milliseconds resposta{30000}; // an answer must leave whole within this
     std::chrono::milliseconds ociosa{5000};    // a connection waits this long for its next request
     std::chrono::milliseconds parada{1000};    // every thread busy and none done for this long: refused
-    qsizetype cabeca = 32 * 1024;               // bytes of a request's line and headers
-    int linhasCabeca = 100;                     // lines of a request's line and headers
+    qsizetype cabeca = 32 * 1024;              // bytes of a request's line and headers
+    int linhasCabeca = 100;                    // lines of a request's line and headers
     // Clients not held to half the threads: the nginx in front, which brings every reader.
     QStringList proxies{QStringLiteral("127.0.0.1")};
 };
@@ -30,13 +30,13 @@ inline const qint64 MaximoPacote = LimitesPacote{}.bytes;
 // members, with Basic authentication; and GET /ler/_club, which tells nginx whether a login is a
 // member's, to guard the club's folder.
 struct OpcoesPublicacao {
-    QString biblioteca;              // the library folder books are published into
+    QString biblioteca; // the library folder books are published into
     // The members file, read again when it changes; none: publishing and the club are refused (403)
     std::shared_ptr<ArquivoDeMembros> membros;
     // Where the reader's link begins ("https://livros.exemplo.org"); empty: from the request's
     // Host and X-Forwarded-Proto, as nginx passes them.
     QString origem;
-    CotaMembro cota;                                // how much each member may publish
+    CotaMembro cota;                               // how much each member may publish
     std::function<void(EtapaPublicacao)> aoPassar; // told at each step of a publishing (tests)
 };
 

@@ -38,12 +38,16 @@ TEST(ComandoPalavras, ContagemEmJson)
     const Execucao e = Roda({"--contagem", Cela});
     ASSERT_EQ(e.status, 0) << e.erros.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(e.saida.toUtf8()).object();
-    EXPECT_EQ(json["total"].toObject(), (QJsonObject{{"paginas", 4}, {"palavras", 38}, {"escolhas", 6}, {"lutas", 1},
-                                                     {"testes", 1}, {"figuras", 1}, {"finais", 3}}));
+    EXPECT_EQ(
+        json["total"].toObject(),
+        (QJsonObject{
+            {"paginas", 4}, {"palavras", 38}, {"escolhas", 6}, {"lutas", 1}, {"testes", 1}, {"figuras", 1}, {"finais", 3}}));
     const QJsonObject paginas = json["paginas"].toObject();
     EXPECT_EQ(paginas.keys(), (QStringList{"0", "1", "2", "999"}));
-    EXPECT_EQ(paginas["0"].toObject(), (QJsonObject{{"linha", 3}, {"palavras", 25}, {"escolhas", 3}, {"lutas", 1},
-                                                    {"testes", 1}, {"figuras", 1}, {"final", false}}));
+    EXPECT_EQ(
+        paginas["0"].toObject(),
+        (QJsonObject{
+            {"linha", 3}, {"palavras", 25}, {"escolhas", 3}, {"lutas", 1}, {"testes", 1}, {"figuras", 1}, {"final", false}}));
     EXPECT_EQ(paginas["999"].toObject()["palavras"].toInt(), 3);
     EXPECT_TRUE(paginas["999"].toObject()["final"].toBool());
 }
@@ -53,8 +57,8 @@ TEST(ComandoPalavras, OrtografiaUmaPalavraPorLinha)
     // The list beside the book holds "Brakkor".
     const Execucao e = Roda({"--ortografia", Cela});
     EXPECT_EQ(e.status, 1) << e.erros.toStdString();
-    EXPECT_EQ(e.saida, Cela + ":4:47: ortografia: \"xqzwv\" (sem sugestões)\n" + Cela +
-                           ":5:40: ortografia: \"zyxqk\" (sem sugestões)\n");
+    EXPECT_EQ(e.saida,
+              Cela + ":4:47: ortografia: \"xqzwv\" (sem sugestões)\n" + Cela + ":5:40: ortografia: \"zyxqk\" (sem sugestões)\n");
 
     // Another list: the name is wrong too, with the dictionary's suggestions.
     QTemporaryDir dir;

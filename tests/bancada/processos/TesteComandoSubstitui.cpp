@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -42,10 +42,12 @@ TEST(ComandoSubstitui, GravaONovoLivroComCadaOpcao)
         {{"--substitui", "lobo", "cão"}, "4 substituições\n", QByteArray(LivroMisto).replace("lobo", "c\xe3o")},
         {{"--substitui", "lobo", "cão", "--onde", "tags"}, "0 substituições\n", LivroMisto},
         {{"--substitui", "LOBO", "cão", "--maiusculas"}, "0 substituições\n", LivroMisto},
-        {{"--substitui", "(\\w+) do lobo", "\\1 da raposa", "--regex", "--onde", "texto"}, "1 substituição\n",
+        {{"--substitui", "(\\w+) do lobo", "\\1 da raposa", "--regex", "--onde", "texto"},
+         "1 substituição\n",
          QByteArray(LivroMisto).replace("Fim do lobo", "Fim da raposa")},
         {{"--substitui", "lob", "X", "--palavra-inteira"}, "0 substituições\n", LivroMisto},
-        {{"--substitui", "000000", "FFFFFF", "--onde", "tags"}, "1 substituição\n",
+        {{"--substitui", "000000", "FFFFFF", "--onde", "tags"},
+         "1 substituição\n",
          QByteArray(LivroMisto).replace("000000", "FFFFFF")},
     };
     for (const auto& c : casos) {
@@ -70,13 +72,16 @@ TEST(ComandoSubstitui, ErrosNaoGravamNadaENuncaRegravamOLivro)
         int status;
         const char* erro;
     } casos[] = {
-        {{"--substitui", "(lobo", "x", "--regex", "--saida", novo, livro}, 1,
+        {{"--substitui", "(lobo", "x", "--regex", "--saida", novo, livro},
+         1,
          "a expressão regular \"(lobo\" não é válida: o erro está no caractere 6"},
-        {{"--substitui", "lobo", "Ω", "--saida", novo, livro}, 1,
+        {{"--substitui", "lobo", "Ω", "--saida", novo, livro},
+         1,
          "o texto novo tem \"Ω\", que um livro (Windows-1252) não guarda"},
         {{"--substitui", "lobo", "x", "--saida", livro, livro}, 2, "--saida NOVO não pode ser o próprio LIVRO"},
         {{"--substitui", "lobo", "x", "--saida", mesmo, livro}, 2, "--saida NOVO não pode ser o próprio LIVRO"},
-        {{"--renumera", "5:12", "--saida", dir.filePath(QStringLiteral("atalho.txt")), livro}, 2,
+        {{"--renumera", "5:12", "--saida", dir.filePath(QStringLiteral("atalho.txt")), livro},
+         2,
          "--saida NOVO não pode ser o próprio LIVRO"},
         {{"--substitui", "lobo", "x", livro}, 2, "falta --saida NOVO"},
         {{"--regex", "--renumera", "5:12", "--saida", novo, livro}, 2, "valem com --substitui"},
@@ -86,7 +91,8 @@ TEST(ComandoSubstitui, ErrosNaoGravamNadaENuncaRegravamOLivro)
         {{"--renumera", "5:1000", "--saida", novo, livro}, 2, "--renumera pede um numero de 0 a 999"},
         {{"--renumera", "5:12", "--joga", "3", "--saida", novo, livro}, 2, "não valem com --joga"},
         {{"--saida", novo, livro}, 2, "--saida vale com --substitui ou --renumera"},
-        {{"--renumera", "5:0", "--saida", novo, livro}, 1,
+        {{"--renumera", "5:0", "--saida", novo, livro},
+         1,
          "não renumerei: nenhuma página pode receber o número 0: a página 0 é onde o jogo começa"},
         {{"--renumera", "7:12", "--saida", novo, livro}, 1, "não renumerei: a página 7 não existe"},
         {{"--renumera", "5:1", "--saida", novo, livro}, 1, "não renumerei: a página 1 já existe, na linha 8"},

@@ -29,8 +29,8 @@ const QString Aventura = QStringLiteral(QUELAR_FIXTURES "/../assets/exemplos/cav
 TEST(ComandoVerifica, UmaLinhaPorProblemaEStatus1ComErro)
 {
     QTemporaryDir dir;
-    const QString livro =
-        Grava(dir, {"@000", "Página <xyz=1> inicial", "/Ir :7", "", "@005", "Ninguém chega", "/Volta :0", "", "@FIM"});
+    const QString livro = Grava(
+        dir, {"@000", "Página <xyz=1> inicial", "/Ir :7", "", "@005", "Ninguém chega", "/Volta :0", "", "@FIM"});
     const Execucao e = Roda({livro});
     EXPECT_EQ(e.status, 1) << e.erros.toStdString();
     EXPECT_EQ(e.saida, livro + ":2: aviso: a tag <xyz=1> não existe e não faz nada\n" + livro +
@@ -90,8 +90,9 @@ TEST(ComandoVerifica, PacoteSoDeLivroSemErro)
     EXPECT_EQ(falta.saida, livro + ":2: erro: a figura \"falta.jpg\" não está na pasta do livro\n");
     EXPECT_FALSE(QFileInfo::exists(pacote));
 
-    for (const QStringList& ruins : {QStringList{Aventura, "--pacote"}, QStringList{"--mapa", "m.svg", Aventura, "--pacote", pacote},
-                                     QStringList{"--joga", "5", Aventura, "--pacote", pacote}})
+    for (const QStringList& ruins :
+         {QStringList{Aventura, "--pacote"}, QStringList{"--mapa", "m.svg", Aventura, "--pacote", pacote},
+          QStringList{"--joga", "5", Aventura, "--pacote", pacote}})
         EXPECT_EQ(Roda(ruins).status, 2) << ruins.join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(pacote));
 }

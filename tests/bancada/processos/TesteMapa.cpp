@@ -14,10 +14,33 @@ namespace {
 
 // Page 0 leads by choice to 1, by a fight to 2 and by a test to 3 or 7; 1 is a dead end, 2
 // holds an error, 3 is an end of the book, 4 is never reached and 7 does not exist.
-const QStringList Livro7{"/*<aln=e>",     "@000",   "Início da aventura", "/Ir :1", "%Lutar :2", "?Sorte :3,3,7", "",
-                         "@001",          "Beco.",  "",                   "@002",   "Texto <sze=x>", "/Fim :3", "",
-                         "@003 rnd=2,0,0", "Fim.",   "/Recomeçar :0",      "",       "@004",   "Sozinha.", "/Fim :3",
-                         "",              "@999",   "Morreu.",            "/Recomeçar :0", "", "@FIM"};
+const QStringList Livro7{"/*<aln=e>",
+                         "@000",
+                         "Início da aventura",
+                         "/Ir :1",
+                         "%Lutar :2",
+                         "?Sorte :3,3,7",
+                         "",
+                         "@001",
+                         "Beco.",
+                         "",
+                         "@002",
+                         "Texto <sze=x>",
+                         "/Fim :3",
+                         "",
+                         "@003 rnd=2,0,0",
+                         "Fim.",
+                         "/Recomeçar :0",
+                         "",
+                         "@004",
+                         "Sozinha.",
+                         "/Fim :3",
+                         "",
+                         "@999",
+                         "Morreu.",
+                         "/Recomeçar :0",
+                         "",
+                         "@FIM"};
 
 MapaLivro Mapa(const QStringList& linhas)
 {
@@ -66,8 +89,8 @@ TEST(Mapa, NosESetasComAsMarcasDoVerificador)
     auto seta = [](int de, int para, T t) { return QStringLiteral("%1>%2:%3").arg(de).arg(para).arg(int(t)); };
     // One arrow per way: the test's two faces to page 3 make one arrow.
     EXPECT_EQ(setas, QStringList({seta(0, 1, T::Escolha), seta(0, 2, T::Luta), seta(0, 3, T::Teste), seta(0, 7, T::Teste),
-                                  seta(0, 999, T::Morte), seta(2, 3, T::Escolha), seta(3, 0, T::Salto),
-                                  seta(3, 0, T::Escolha), seta(4, 3, T::Escolha), seta(999, 0, T::Escolha)}));
+                                  seta(0, 999, T::Morte), seta(2, 3, T::Escolha), seta(3, 0, T::Salto), seta(3, 0, T::Escolha),
+                                  seta(4, 3, T::Escolha), seta(999, 0, T::Escolha)}));
 }
 
 TEST(Mapa, SvgDoGraphvizComUmGrupoPorPaginaNaSuaCor)
@@ -95,8 +118,8 @@ TEST(Mapa, ComandoGravaOMesmoMapa)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(NosDoSvg(f.readAll()).size(), 27);
 
-    p.start(QStringLiteral(QUELAR_VERIFICA), {"--mapa", dir.filePath("nada/mapa.svg"),
-                                              QStringLiteral(QUELAR_FIXTURES "/../assets/exemplos/caverna/caverna.txt")});
+    p.start(QStringLiteral(QUELAR_VERIFICA),
+            {"--mapa", dir.filePath("nada/mapa.svg"), QStringLiteral(QUELAR_FIXTURES "/../assets/exemplos/caverna/caverna.txt")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
 }

@@ -120,4 +120,3 @@ TEST_F(Https, CertificadoDesconhecidoERecusadoSemEnviarNada)
     EXPECT_EQ(Publica().mensagem, QStringLiteral("Conexão segura recusada: o certificado do servidor é de outro nome"));
     EXPECT_TRUE(servidor->pedidos.isEmpty());
 }
-

@@ -30,8 +30,8 @@ quint16 PortaLivre()
 QByteArray Status(quint16 porta, const QString& caminho)
 {
     QProcess curl;
-    curl.start(QStringLiteral("curl"), {"-s", "-o", "/dev/null", "-w", "%{http_code}",
-                                         QStringLiteral("http://127.0.0.1:%1%2").arg(porta).arg(caminho)});
+    curl.start(QStringLiteral("curl"),
+               {"-s", "-o", "/dev/null", "-w", "%{http_code}", QStringLiteral("http://127.0.0.1:%1%2").arg(porta).arg(caminho)});
     curl.waitForFinished(20000);
     return curl.readAllStandardOutput();
 }
@@ -56,9 +56,9 @@ TEST(NginxPublicar, PastaDoServidorNaoEServida)
     }
     EXPECT_EQ(Status(porta, QStringLiteral("/vorpek/avents.txt")), "200");
     EXPECT_EQ(Status(porta, QStringLiteral("/vorpek/livros/ilha/ilha.txt")), "200");
-    for (const char* caminho : {"/.publicar/autores", "/.publicar/", "/.publicar", "/%2Epublicar/autores",
-                                "/vorpek/../.publicar/autores",
-                                "/vorpek/livros/.publicando-x/ilha/ilha.txt", "/vorpek/livros/%2epublicando-x/ilha/ilha.txt"})
+    for (const char* caminho :
+         {"/.publicar/autores", "/.publicar/", "/.publicar", "/%2Epublicar/autores", "/vorpek/../.publicar/autores",
+          "/vorpek/livros/.publicando-x/ilha/ilha.txt", "/vorpek/livros/%2epublicando-x/ilha/ilha.txt"})
         EXPECT_EQ(Status(porta, QString::fromLatin1(caminho)), "404") << caminho;
     script.terminate();
     script.waitForFinished(20000);

@@ -29,11 +29,11 @@ TEST(RoteiroBiblioteca, CatalogoLivroInformacoesEClub)
 
     const QString dirProg = dir.path() + u'/';
     const QJsonObject j = RodaRoteiro({"-", "--dirprog", dir.path(), "campo:Server=" + s.endereco().chopped(1), "catalogo",
-                                "item:0", "baixa:1", "info", "parar", "club", "campo:Login=ana", "campo:Senha=x",
-                                "foto:1"});
+                                       "item:0", "baixa:1", "info", "parar", "club", "campo:Login=ana", "campo:Senha=x",
+                                       "foto:1"});
     EXPECT_EQ(j["Server"].toString(), s.endereco());
-    EXPECT_EQ(j["Indice2"].toArray(), (QJsonArray{QJsonObject{{"texto", "Livros"}, {"nivel", 0}},
-                                                  QJsonObject{{"texto", "Um:a/um"}, {"nivel", 1}}}));
+    EXPECT_EQ(j["Indice2"].toArray(),
+              (QJsonArray{QJsonObject{{"texto", "Livros"}, {"nivel", 0}}, QJsonObject{{"texto", "Um:a/um"}, {"nivel", 1}}}));
     EXPECT_EQ(j["btInfo"].toObject(), (QJsonObject{{"visivel", true}}));
     EXPECT_EQ(j["Web3"].toObject(), (QJsonObject{{"top", 134}, {"endereco", s.endereco() + "vorpek/a/um.htm"}}));
     EXPECT_EQ(j["DirJogo"].toString(), dirProg + "um/");
@@ -49,10 +49,10 @@ TEST(RoteiroBiblioteca, CatalogoLivroInformacoesEClub)
     EXPECT_EQ(j["Image8"].toObject(), (QJsonObject{{"largura", 37}, {"altura", 46}}));
     const QJsonArray baixas = j["baixas"].toArray();
     ASSERT_EQ(baixas.size(), 6);
-    EXPECT_EQ(baixas[0].toObject(), (QJsonObject{{"canal", 2},
-                                                 {"url", s.endereco() + "vorpek/avents.txt"},
-                                                 {"arquivo", dirProg + "avents.txt"},
-                                                 {"estado", "Ok!"}}));
+    EXPECT_EQ(
+        baixas[0].toObject(),
+        (QJsonObject{
+            {"canal", 2}, {"url", s.endereco() + "vorpek/avents.txt"}, {"arquivo", dirProg + "avents.txt"}, {"estado", "Ok!"}}));
     EXPECT_EQ(baixas[3]["arquivo"].toString(), dirProg + "um/fig/x.bmp");
     EXPECT_EQ(baixas[5]["canal"].toInt(), 3);
     EXPECT_EQ(baixas[5]["url"].toString(), s.endereco() + "club/editor/a.bmp");

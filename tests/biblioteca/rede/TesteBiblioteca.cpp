@@ -78,16 +78,15 @@ TEST_F(FixtureBiblioteca, CatalogoComSaltoDeNivelOuAusente)
 TEST_F(FixtureBiblioteca, LivroInteiroComSubpastas)
 {
     Serve("vorpek/avents.txt", Catalogo);
-    Serve("vorpek/exemplos/caverna/caverna.inf",
-          "caverna.txt\r\nfig/gruta.bmp\r\n../fora.txt\r\n\r\nsom.wav\r\nC:\\win.ini\r\n");
+    Serve("vorpek/exemplos/caverna/caverna.inf", "caverna.txt\r\nfig/gruta.bmp\r\n../fora.txt\r\n\r\nsom.wav\r\nC:\\win.ini\r\n");
     Serve("vorpek/exemplos/caverna/caverna.txt", "@000\r\nOi\r\n@FIM\r\n");
     Serve("vorpek/exemplos/caverna/fig/gruta.bmp", "BM fig");
     Serve("vorpek/exemplos/caverna/som.wav", "RIFF");
     Faz([&] { b.BaixaCatalogo(); });
     BaixaItem(2);
-    EXPECT_EQ(Pedidos(), (QStringList{"vorpek/avents.txt", "vorpek/exemplos/caverna/caverna.inf",
-                                      "vorpek/exemplos/caverna/caverna.txt", "vorpek/exemplos/caverna/fig/gruta.bmp",
-                                      "vorpek/exemplos/caverna/som.wav"}));
+    EXPECT_EQ(Pedidos(),
+              (QStringList{"vorpek/avents.txt", "vorpek/exemplos/caverna/caverna.inf", "vorpek/exemplos/caverna/caverna.txt",
+                           "vorpek/exemplos/caverna/fig/gruta.bmp", "vorpek/exemplos/caverna/som.wav"}));
     EXPECT_EQ(jogo.DirJogo, dirProg + QStringLiteral("caverna/"));
     EXPECT_EQ(texto.NumLinhas(), 3);
     EXPECT_EQ(texto.LeLinha(1), QStringLiteral("Oi"));
@@ -105,9 +104,11 @@ TEST_F(FixtureBiblioteca, LivroInteiroComSubpastas)
 
 TEST_F(FixtureBiblioteca, TextoQueFaltaPoeOModelo)
 {
-    b.ItensCatalogo = {{QStringLiteral("Sem inf:a/b/livro"), 0}, {QStringLiteral("Vazio:a/vazio"), 0},
-                 {QStringLiteral("Nome ruim:a/.."), 0}, {QStringLiteral("Sem nome:a/"), 0},
-                 {QStringLiteral("Texto ruim:a/ruim"), 0}};
+    b.ItensCatalogo = {{QStringLiteral("Sem inf:a/b/livro"), 0},
+                       {QStringLiteral("Vazio:a/vazio"), 0},
+                       {QStringLiteral("Nome ruim:a/.."), 0},
+                       {QStringLiteral("Sem nome:a/"), 0},
+                       {QStringLiteral("Texto ruim:a/ruim"), 0}};
     Serve("vorpek/a/vazio.inf", "vazio.txt\r\n");
     servidor.Responde("/vorpek/a/vazio.txt", {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"});
     Serve("vorpek/a/ruim.inf", "../ruim.txt\r\n");
@@ -120,12 +121,16 @@ TEST_F(FixtureBiblioteca, TextoQueFaltaPoeOModelo)
         bool modelo;
         QString titulo;
     } casos[] = {
-        {0, {"vorpek/a/b/livro.inf"}, true,
+        {0,
+         {"vorpek/a/b/livro.inf"},
+         true,
          QStringLiteral("Livro não baixado: o arquivo não está no servidor (404): confira o endereço em Servidor. ")},
         {1, {"vorpek/a/vazio.inf", "vorpek/a/vazio.txt"}, false, {}}, // an empty text is no failure
         {2, {}, true, nomeRuim},
         {3, {}, true, nomeRuim},
-        {4, {"vorpek/a/ruim.inf"}, true,
+        {4,
+         {"vorpek/a/ruim.inf"},
+         true,
          QStringLiteral("Livro não baixado: a lista de arquivos do livro (ruim.inf) veio vazia ou com um nome que não "
                         "serve: avise quem cuida da biblioteca. ")},
     };
@@ -211,8 +216,8 @@ TEST_F(FixtureBiblioteca, CatalogoDuranteOLivroVemInteiroEOLivroSegue)
     });
     BaixaItem(0);
     ASSERT_TRUE(pedido);
-    EXPECT_EQ(Pedidos(), (QStringList{"vorpek/a/livro.inf", "vorpek/a/livro.txt", "vorpek/a/lento.wav",
-                                      "vorpek/avents.txt", "vorpek/a/fim.bmp"}));
+    EXPECT_EQ(Pedidos(), (QStringList{"vorpek/a/livro.inf", "vorpek/a/livro.txt", "vorpek/a/lento.wav", "vorpek/avents.txt",
+                                      "vorpek/a/fim.bmp"}));
     EXPECT_EQ(b.Baixas[3].estado, StatusOk); // the catalogue, not stopped by the book's next file
     EXPECT_EQ(b.ItensCatalogo.size(), 2u);
     EXPECT_EQ(b.Baixas[4].estado, StatusOk); // the list went on
@@ -299,8 +304,10 @@ TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
         {"ana", "", 1, "Falta senha do club NORV!", 0},
         {"ana", "s", 0, "inalterada", 0},
         {"ana", "s", 2, "Arquivo não foi encontrado no club NORV!", 0},
-        {"ana", "s", 3, "Arquivo não foi encontrado no club NORV! o arquivo não está no servidor (404): confira o endereço em "
-                        "Servidor.", 1},
+        {"ana", "s", 3,
+         "Arquivo não foi encontrado no club NORV! o arquivo não está no servidor (404): confira o endereço em "
+         "Servidor.",
+         1},
         {"ana", "s", 1, "", 1},
     };
     for (const auto& c : casos) {
@@ -350,7 +357,7 @@ TEST_F(FixtureBiblioteca, FimDoProgramaNaoBuscaOutrosArquivos)
 TEST_F(FixtureBiblioteca, FolhaComNomeDoProgramaNaoEPedida)
 {
     const QByteArray ini = "srv/\r\n\r\n80\r\nana\r\n\r\n\r\n";
-    const QStringList nomes = {"vorpek.ini", "quelar", "0000.htm", "indice.txt", "exemplos/caverna/caverna.txt",
+    const QStringList nomes = {"vorpek.ini", "quelar",   "0000.htm", "indice.txt", "exemplos/caverna/caverna.txt",
                                "avents.txt", "pers.bmp", "exemplos", "figura.png", "sub/folha.bmp"};
     QByteArray lista = "Folhas\r\n";
     for (const QString& nome : nomes) {
@@ -484,4 +491,3 @@ TEST_F(FixtureBiblioteca, InformacaoDeUmaLinhaDeixaOMaximoEmZero)
     EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado"));
     EXPECT_EQ(b.CanalLivros.Medidor, (Progresso{0, 0, 0}));
 }
-

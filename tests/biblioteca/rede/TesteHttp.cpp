@@ -31,17 +31,29 @@ TEST(Http, PedidoByteAByte)
         int porta;
         QByteArray bytes;
     } casos[] = {
-        {{"srv.exemplo/vorpek/avents.txt", "", "80", "", ""}, "srv.exemplo", 80,
+        {{"srv.exemplo/vorpek/avents.txt", "", "80", "", ""},
+         "srv.exemplo",
+         80,
          "GET /vorpek/avents.txt HTTP/1.0\r\n" + Cabecalhos + "Host: srv.exemplo\r\n\r\n"},
-        {{"http://srv.exemplo:8080/a b/é.txt", "", "80", "", ""}, "srv.exemplo", 8080,
+        {{"http://srv.exemplo:8080/a b/é.txt", "", "80", "", ""},
+         "srv.exemplo",
+         8080,
          "GET /a%20b/%E9.txt HTTP/1.0\r\n" + Cabecalhos + "Host: srv.exemplo\r\n\r\n"},
-        {{"srv.exemplo", "", "80", "Aladdin", "open sesame"}, "srv.exemplo", 80,
+        {{"srv.exemplo", "", "80", "Aladdin", "open sesame"},
+         "srv.exemplo",
+         80,
          "GET / HTTP/1.0\r\n" + Cabecalhos + "Host: srv.exemplo\r\nAuthorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n\r\n"},
-        {{"srv.exemplo/x", "", "80", "ana", ""}, "srv.exemplo", 80, // the colon goes even with no password
+        {{"srv.exemplo/x", "", "80", "ana", ""},
+         "srv.exemplo",
+         80, // the colon goes even with no password
          "GET /x HTTP/1.0\r\n" + Cabecalhos + "Host: srv.exemplo\r\nAuthorization: Basic YW5hOg==\r\n\r\n"},
-        {{"srv.exemplo:81/x", "proxy.lan", "3128", "", ""}, "proxy.lan", 3128,
+        {{"srv.exemplo:81/x", "proxy.lan", "3128", "", ""},
+         "proxy.lan",
+         3128,
          "GET http://srv.exemplo:81/x HTTP/1.0\r\n" + Cabecalhos + "Host: srv.exemplo\r\n\r\n"},
-        {{"http://srv.exemplo/x", "proxy.lan:8000", "3128", "", ""}, "proxy.lan", 8000,
+        {{"http://srv.exemplo/x", "proxy.lan:8000", "3128", "", ""},
+         "proxy.lan",
+         8000,
          "GET http://srv.exemplo/x HTTP/1.0\r\n" + Cabecalhos + "Host: srv.exemplo\r\n\r\n"},
     };
     for (const auto& c : casos) {
@@ -103,8 +115,8 @@ TEST(Http, CabecalhoDeMaisDe64KiBERecusado)
         ASSERT_EQ(cabecalho.size(), total);
         LeitorResposta l;
         l.Alimenta(cabecalho.constData(), cabecalho.size());
-        EXPECT_EQ(l.estado(), total == LeitorResposta::LimiteCabecalho ? LeitorResposta::Estado::Corpo
-                                                                      : LeitorResposta::Estado::Recusada);
+        EXPECT_EQ(l.estado(),
+                  total == LeitorResposta::LimiteCabecalho ? LeitorResposta::Estado::Corpo : LeitorResposta::Estado::Recusada);
     }
 }
 
@@ -151,11 +163,19 @@ TEST_F(Canal, PalavrasDeEstadoPelasRespostas)
         {"sem-tamanho.txt", "HTTP/1.0 200 OK\r\n\r\nabc", "Ok!", "abc", {LuzInicio, LuzDados, LuzParada}, "Ok!"},
         {"falta.txt", {}, "Não encontrei arquivo!", "", {}, "Status download"},
         {"vazio.txt", ServidorTeste::Ok("").bytes, "Não encontrei arquivo!", "", {}, "Status download"},
-        {"quebrado.txt", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + corpo.left(40), "Erro no download!",
-         corpo.left(40), {LuzInicio, LuzDados, LuzParada}, "Ok!"},
+        {"quebrado.txt",
+         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + corpo.left(40),
+         "Erro no download!",
+         corpo.left(40),
+         {LuzInicio, LuzDados, LuzParada},
+         "Ok!"},
         {"torto.txt", "HTTP/1.1 20 OK\r\n\r\nabc", "Não encontrei arquivo!", "", {}, "Status download"},
-        {"proibido.txt", "HTTP/1.1 401 Unauthorized\r\nContent-Length: 5\r\n\r\nnegado", "Não encontrei arquivo!", "",
-         {}, "Status download"},
+        {"proibido.txt",
+         "HTTP/1.1 401 Unauthorized\r\nContent-Length: 5\r\n\r\nnegado",
+         "Não encontrei arquivo!",
+         "",
+         {},
+         "Status download"},
     };
     for (const auto& c : casos) {
         canal.Legenda = QStringLiteral("Status download");
@@ -263,8 +283,8 @@ TEST_F(Canal, PeloProxyComAPortaDoCampoOuDaCaixaPorta)
 {
     servidor.Responde("http://srv.exemplo:81/x.txt", ServidorTeste::Ok("pelo proxy"));
     const QString porta = QString::number(servidor.porta());
-    for (const auto& [proxy, prPort] : {std::pair{QStringLiteral("127.0.0.1:") + porta, QStringLiteral("1")},
-                                        std::pair{QStringLiteral("127.0.0.1"), porta}}) {
+    for (const auto& [proxy, prPort] :
+         {std::pair{QStringLiteral("127.0.0.1:") + porta, QStringLiteral("1")}, std::pair{QStringLiteral("127.0.0.1"), porta}}) {
         campos.Proxy = proxy;
         campos.PrPort = prPort;
         EXPECT_EQ(BaixaAteOFim(canal, pasta, QStringLiteral("srv.exemplo:81/"), QStringLiteral("x.txt")), StatusOk);
@@ -305,11 +325,11 @@ TEST_F(Canal, CorpoDeclaradoInteiroTerminaSemEsperarOFechamento)
     servidor.Responde("/inteiro.txt", {ServidorTeste::Ok("abc").bytes + "lixo depois", true});
     servidor.Responde("/nada.txt", {ServidorTeste::Ok("").bytes, true});
     servidor.aoSegurar = [](QTcpSocket*) {}; // the server keeps every connection open
-    QTimer socorro; // only if the download waits for a close that never comes
+    QTimer socorro;                          // only if the download waits for a close that never comes
     socorro.setSingleShot(true);
     QObject::connect(&socorro, &QTimer::timeout, [this] { canal.Aborta(); });
-    for (const auto& [nome, estado, arquivo] : {std::tuple{"inteiro.txt", StatusOk, QByteArray("abc")},
-                                                std::tuple{"nada.txt", StatusNaoEncontrado, QByteArray()}}) {
+    for (const auto& [nome, estado, arquivo] :
+         {std::tuple{"inteiro.txt", StatusOk, QByteArray("abc")}, std::tuple{"nada.txt", StatusNaoEncontrado, QByteArray()}}) {
         socorro.start(5000);
         EXPECT_EQ(Baixa(QLatin1String(nome)), estado) << nome;
         EXPECT_TRUE(socorro.isActive()) << nome;
@@ -365,12 +385,9 @@ TEST_F(Canal, CorpoAlemDoLimiteEApagado)
         QString estado;
         qint64 tamanho; // -1: no file
     } casos[] = {
-        {"declarado.bin", TipoBaixa::Arquivo, StatusErro, -1},
-        {"sem-tamanho.bin", TipoBaixa::Arquivo, StatusErro, -1},
-        {"justo.bin", TipoBaixa::Arquivo, StatusOk, 1000},
-        {"lista.txt", TipoBaixa::Lista, StatusErro, -1},
-        {"lista-justa.txt", TipoBaixa::Lista, StatusOk, 100},
-        {"lista.txt", TipoBaixa::Arquivo, StatusOk, 101},
+        {"declarado.bin", TipoBaixa::Arquivo, StatusErro, -1}, {"sem-tamanho.bin", TipoBaixa::Arquivo, StatusErro, -1},
+        {"justo.bin", TipoBaixa::Arquivo, StatusOk, 1000},     {"lista.txt", TipoBaixa::Lista, StatusErro, -1},
+        {"lista-justa.txt", TipoBaixa::Lista, StatusOk, 100},  {"lista.txt", TipoBaixa::Arquivo, StatusOk, 101},
     };
     for (const auto& c : casos) {
         canal.Legenda = QStringLiteral("Status download");
@@ -426,7 +443,8 @@ TEST_F(Canal, MotivoDeCadaFalha)
     };
     for (const auto& c : casos) {
         BaixaAteOFim(canal, pasta, c.base, QLatin1String(c.nome));
-        EXPECT_TRUE(QString::fromUtf8(c.trecho).isEmpty() ? canal.Motivo.isEmpty() : canal.Motivo.contains(QString::fromUtf8(c.trecho)))
+        EXPECT_TRUE(QString::fromUtf8(c.trecho).isEmpty() ? canal.Motivo.isEmpty()
+                                                          : canal.Motivo.contains(QString::fromUtf8(c.trecho)))
             << c.nome << ": " << canal.Motivo.toStdString();
     }
     // Through a proxy at a closed port, the proxy is named and its Porta said to be the proxy's.

@@ -1,16 +1,17 @@
 // The library in the window: the Config panel and the club controls at their places, lights
 // and gauges by their pixels, the catalogue outline, the info browser, and clicks that work
 // while a download waits.
-#include "chat/janelas/PaginaChat.h"
-#include "editor/janelas/PaginaEditor.h"
 #include "biblioteca/ServidorTeste.h"
+#include "chat/janelas/PaginaChat.h"
+#include "controles/Controles.h"
+#include "controles/Navegador.h"
+#include "editor/janelas/PaginaEditor.h"
 #include "fotos/janelas/PaginaFotos.h"
 #include "motor/Erro.h"
 #include "motor/janelas/PaginaJogo.h"
-#include "controles/Controles.h"
-#include "principal/PaginaPrincipal.h"
 #include "principal/JanelaDeTeste.h"
 #include "principal/JanelaPrincipal.h"
+#include "principal/PaginaPrincipal.h"
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -23,7 +24,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include "controles/Navegador.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,10 +49,7 @@ struct JanelaBiblioteca : ::testing::Test {
         p = form->Principal;
         p->Server->setText(servidor.endereco());
     }
-    void Serve(const QByteArray& caminho, const QByteArray& corpo)
-    {
-        servidor.Responde("/" + caminho, ServidorTeste::Ok(corpo));
-    }
+    void Serve(const QByteArray& caminho, const QByteArray& corpo) { servidor.Responde("/" + caminho, ServidorTeste::Ok(corpo)); }
     static void Clica(QWidget* w, QPoint ponto = QPoint(2, 2))
     {
         QTest::mousePress(w, Qt::LeftButton, {}, ponto);
@@ -121,8 +118,7 @@ TEST_F(JanelaBiblioteca, ControlesNosSeusLugares)
 
 TEST_F(JanelaBiblioteca, LuzEMedidorDuranteUmCorpoLento)
 {
-    servidor.Responde("/vorpek/avents.txt",
-                      {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + QByteArray(25, 'x'), true});
+    servidor.Responde("/vorpek/avents.txt", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + QByteArray(25, 'x'), true});
     QColor luz, luzDepoisDeParar;
     int laranjas = -1;
     QString legenda;
@@ -271,7 +267,8 @@ TEST_F(JanelaBiblioteca, BotaoDeInformacoesMostraEEscondeWeb3)
     EXPECT_EQ(p->NavegadorInfo->geometry(), QRect(312, 134, 344, 246));
     QSignalSpy carregou(p->NavegadorInfo, &Navegador::terminou);
     ASSERT_TRUE(carregou.wait(20000)); // a safety net: the page comes from the loopback server
-    EXPECT_EQ(p->NavegadorInfo->Endereco(), QUrl(QStringLiteral("http://") + servidor.endereco() + QStringLiteral("vorpek/a/um.htm")));
+    EXPECT_EQ(p->NavegadorInfo->Endereco(),
+              QUrl(QStringLiteral("http://") + servidor.endereco() + QStringLiteral("vorpek/a/um.htm")));
     EXPECT_TRUE(servidor.pedidos.last().startsWith("GET /vorpek/a/um.htm"));
     Pressiona(p->btInfo);
     EXPECT_EQ(p->NavegadorInfo->y(), 1000);

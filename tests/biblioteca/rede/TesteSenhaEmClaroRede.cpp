@@ -27,7 +27,8 @@ TEST(SenhaEmClaroRede, RecusaBaixaSemLoginENaoPublica)
     };
     QTemporaryDir dir;
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(BaixaAteOFim(canal, dir.path() + u'/', QStringLiteral("livros.exemplo/club/editor/"), QStringLiteral("a.bmp")), StatusOk);
+        EXPECT_EQ(BaixaAteOFim(canal, dir.path() + u'/', QStringLiteral("livros.exemplo/club/editor/"), QStringLiteral("a.bmp")),
+                  StatusOk);
     EXPECT_EQ(perguntas, 1);
     ASSERT_EQ(s.pedidos.size(), 2);
     EXPECT_FALSE(s.pedidos[0].contains("Authorization"));

@@ -1,7 +1,7 @@
 // The play tool drives the chat headless: two runs meet in a room of the test's own server,
 // talk, and one sends the book in its editor to the other.
-#include "chat/servidor/ServidorChat.h"
 #include "chat/Rede.h"
+#include "chat/servidor/ServidorChat.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -50,8 +50,8 @@ TEST(RoteiroChat, DuasExecucoesConversamEUmaMandaOLivro)
                   "digita:até logo", "enter", "aguarda:aEnviar=0"});
     ASSERT_TRUE(Espera([&] { return servidor.NaSala() == QList<QByteArray>{"ana"}; }));
     const QString conversa = dirBia.filePath(QStringLiteral("conversa.txt"));
-    Execucao bia({livro.fileName(), "--dirprog", dirBia.path(), "--chat", chat, "campo:Nick=bia", "oficina", "tic2",
-                  "conec", "aguarda:LstPar=2", "participante:0", "digita:pronto", "perguntar", "mandar", "aguarda:aEnviar=0",
+    Execucao bia({livro.fileName(), "--dirprog", dirBia.path(), "--chat", chat, "campo:Nick=bia", "oficina", "tic2", "conec",
+                  "aguarda:LstPar=2", "participante:0", "digita:pronto", "perguntar", "mandar", "aguarda:aEnviar=0",
                   "gravachat:" + conversa});
 
     const QJsonObject b = bia.Json();
@@ -66,10 +66,10 @@ TEST(RoteiroChat, DuasExecucoesConversamEUmaMandaOLivro)
     QStringList quadros;
     for (const QJsonValue& q : b["quadros"].toArray())
         quadros << q.toString();
-    EXPECT_EQ(quadros, (QStringList{cabeca + "slc:", cabeca + "tvd:", cabeca + "tc-:", cabeca + "pgt:pronto",
-                                    cabeca + "clx:ana|tmj:4",
-                                    cabeca + "clx:ana|lnj:0|@000", cabeca + "clx:ana|lnj:1|Primeira página",
-                                    cabeca + "clx:ana|lnj:2|", cabeca + "clx:ana|lnj:3|@FIM", cabeca + "clx:ana|fdj:"}));
+    EXPECT_EQ(quadros,
+              (QStringList{cabeca + "slc:", cabeca + "tvd:", cabeca + "tc-:", cabeca + "pgt:pronto", cabeca + "clx:ana|tmj:4",
+                           cabeca + "clx:ana|lnj:0|@000", cabeca + "clx:ana|lnj:1|Primeira página", cabeca + "clx:ana|lnj:2|",
+                           cabeca + "clx:ana|lnj:3|@FIM", cabeca + "clx:ana|fdj:"}));
     const QJsonArray lista = b["LstPar"].toArray();
     ASSERT_EQ(lista.size(), 2);
     EXPECT_EQ(lista[0].toObject(), (QJsonObject{{"texto", "ana"}, {"negrito", false}, {"italico", false}, {"cor", "000000"}}));
@@ -92,21 +92,26 @@ TEST(RoteiroChat, DuasExecucoesConversamEUmaMandaOLivro)
     const QJsonArray linhas = a["Chat"].toArray();
     const auto pergunta = std::find_if(linhas.begin(), linhas.end(), [](const QJsonValue& l) { return l["texto"] == "pronto"; });
     ASSERT_NE(pergunta, linhas.end());
-    EXPECT_EQ(pergunta->toObject(), (QJsonObject{{"texto", "pronto"}, {"negrito", false}, {"italico", false},
-                                                 {"sublinhado", true}, {"cor", "800000"}, {"recuo", 15}, {"deslocamento", 0}}));
+    EXPECT_EQ(pergunta->toObject(), (QJsonObject{{"texto", "pronto"},
+                                                 {"negrito", false},
+                                                 {"italico", false},
+                                                 {"sublinhado", true},
+                                                 {"cor", "800000"},
+                                                 {"recuo", 15},
+                                                 {"deslocamento", 0}}));
 }
 
 TEST(RoteiroChat, ChatSemServidorEOpcaoErrada)
 {
     QTemporaryDir dir;
-    Execucao so({"-", "--dirprog", dir.path(), "--chat", QStringLiteral("127.0.0.1:%1").arg(PortaFechada()), "oficina",
-                 "conec", "desativa", "mandar"});
+    Execucao so({"-", "--dirprog", dir.path(), "--chat", QStringLiteral("127.0.0.1:%1").arg(PortaFechada()), "oficina", "conec",
+                 "desativa", "mandar"});
     const QJsonObject j = so.Json();
     EXPECT_EQ(j["Stk"].toString(), QStringLiteral(">>> Não tem ninguém conectado."));
     EXPECT_EQ(Textos(j["Chat"].toArray()), (QStringList{"", ">>> Defina antes seu nick!", ""}));
     EXPECT_TRUE(j["quadros"].toArray().isEmpty());
-    for (const QStringList& args : {QStringList{"-", "--chat", "semporta"}, QStringList{"-", "--chat", "h:0"},
-                                    QStringList{"-", "participante:-1"}}) {
+    for (const QStringList& args :
+         {QStringList{"-", "--chat", "semporta"}, QStringList{"-", "--chat", "h:0"}, QStringList{"-", "participante:-1"}}) {
         Execucao errada(args);
         EXPECT_TRUE(Espera([&] { return errada.processo.state() == QProcess::NotRunning; }));
         EXPECT_EQ(errada.processo.exitCode(), 2) << args.join(u' ').toStdString();

@@ -84,9 +84,8 @@ TEST(ServidorReal, SemDescritoresRecusaComAvisoNaoGiraEVoltaAAtender)
     // Until the first connection that never entered goes at its deadline, 3 s after it came, the
     // server waits: a spinning one would use nearly all of those 300 ticks.
     const qint64 antes = servidor.Ticks();
-    ASSERT_TRUE(Espera([&] {
-        return std::any_of(parados.begin(), parados.end(), [](const auto& b) { return b->lido.contains("a tempo."); });
-    }));
+    ASSERT_TRUE(Espera(
+        [&] { return std::any_of(parados.begin(), parados.end(), [](const auto& b) { return b->lido.contains("a tempo."); }); }));
     EXPECT_LT(servidor.Ticks() - antes, 30);
     // The others go at their deadline too, and a newcomer is served.
     ASSERT_TRUE(Espera([&] { return std::all_of(parados.begin(), parados.end(), [](const auto& b) { return b->Caiu(); }); }));
@@ -98,7 +97,9 @@ TEST(ServidorReal, SemDescritoresRecusaComAvisoNaoGiraEVoltaAAtender)
 TEST(ServidorReal, SobeOLimiteDeDescritoresENaoEncheORegistro)
 {
     ServidorDeVerdade servidor({"--max-por-endereco", "1000"}, QStringLiteral("64:2048"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("Max open files\\s+2048\\s+2048")).match(QString::fromLatin1(servidor.Limites())).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Max open files\\s+2048\\s+2048"))
+                    .match(QString::fromLatin1(servidor.Limites()))
+                    .hasMatch())
         << servidor.Limites().toStdString();
     // A hostile stream of clients that enter and close at once.
     for (int i = 0; i < 60; ++i) {

@@ -44,7 +44,8 @@ TEST_F(Envelopes, OProgramaLeInteiroOQueOServidorMandaAosPedacosComPausas)
     EXPECT_EQ(servidor.recebido, resposta + quadros);
 
     const QString longa = QStringLiteral("é") + QString(60000, u'x');
-    const QByteArray fluxo = MontaMensagem(ConfirmaEnvelopes, {}) + Envelope(MontaMensagem("msg", ParaWindows1252(QStringLiteral("bia: ") + longa))) +
+    const QByteArray fluxo = MontaMensagem(ConfirmaEnvelopes, {}) +
+                             Envelope(MontaMensagem("msg", ParaWindows1252(QStringLiteral("bia: ") + longa))) +
                              Envelope(MontaMensagem("msg", "bia: olha w2#sys:falso")) + Envelope(MontaMensagem("stk", "fim"));
     // Pieces of 1,400 bytes; after each the quiet time runs out, as after any pause longer than
     // it, however long.

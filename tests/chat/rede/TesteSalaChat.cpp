@@ -24,8 +24,8 @@ using Cargas = std::vector<QByteArray>;
 QString Descreve(const LinhaChat& l)
 {
     return QStringLiteral("%1%2%3 %4 %5/%6 %7")
-        .arg(QLatin1String(l.negrito ? "N" : "-"), QLatin1String(l.italico ? "I" : "-"),
-             QLatin1String(l.sublinhado ? "S" : "-"), QStringLiteral("%1").arg(l.cor, 6, 16, QLatin1Char('0')))
+        .arg(QLatin1String(l.negrito ? "N" : "-"), QLatin1String(l.italico ? "I" : "-"), QLatin1String(l.sublinhado ? "S" : "-"),
+             QStringLiteral("%1").arg(l.cor, 6, 16, QLatin1Char('0')))
         .arg(l.recuo)
         .arg(l.deslocamento)
         .arg(l.texto);
@@ -221,11 +221,21 @@ TEST_F(Sala, EstilosDeCadaMensagem)
     Trata("avs", QStringLiteral("aviso"));
     Trata("msg", QStringLiteral("sem dois pontos"));
     EXPECT_EQ(Painel(), (QStringList{
-                            "N-- 000000 3/17 ",        "N-- 000000 3/17 bia:",     "--- 000000 15/0 olá: tudo?",
-                            "N-S 800000 3/17 ",        "N-S 800000 3/17 cid:",     "--S 800000 15/0 pergunta",
-                            "N-- 800000 3/17 ",        "N-- 800000 3/17 dani:",    "--- 800000 15/0 resposta",
-                            "N-- 000080 3/0 ",         "N-- 000080 3/0 sistema",   "N-S 008000 3/0 ",
-                            "N-S 008000 3/0 aviso",    "N-- 000000 3/17 ",         "--- 000000 15/0 sem dois pontos",
+                            "N-- 000000 3/17 ",
+                            "N-- 000000 3/17 bia:",
+                            "--- 000000 15/0 olá: tudo?",
+                            "N-S 800000 3/17 ",
+                            "N-S 800000 3/17 cid:",
+                            "--S 800000 15/0 pergunta",
+                            "N-- 800000 3/17 ",
+                            "N-- 800000 3/17 dani:",
+                            "--- 800000 15/0 resposta",
+                            "N-- 000080 3/0 ",
+                            "N-- 000080 3/0 sistema",
+                            "N-S 008000 3/0 ",
+                            "N-S 008000 3/0 aviso",
+                            "N-- 000000 3/17 ",
+                            "--- 000000 15/0 sem dois pontos",
                         }));
     sala->LimpaChat();
     sala->AlternaSemEspaco(); // SemEspaco: no empty line, except before answers
@@ -234,10 +244,9 @@ TEST_F(Sala, EstilosDeCadaMensagem)
     Trata("rp2", QStringLiteral("dani: d"));
     Trata("sys", QStringLiteral("e"));
     Trata("avs", QStringLiteral("f"));
-    EXPECT_EQ(Painel(), (QStringList{"N-- 000000 3/17 bia:", "--- 000000 15/0 a", "--- 000000 15/0 b",
-                                     "N-S 800000 3/17 ", "N-S 800000 3/17 cid:", "--S 800000 15/0 c",
-                                     "N-- 800000 3/17 ", "N-- 800000 3/17 dani:", "--- 800000 15/0 d",
-                                     "N-- 000080 3/0 e", "N-S 008000 3/0 f"}));
+    EXPECT_EQ(Painel(), (QStringList{"N-- 000000 3/17 bia:", "--- 000000 15/0 a", "--- 000000 15/0 b", "N-S 800000 3/17 ",
+                                     "N-S 800000 3/17 cid:", "--S 800000 15/0 c", "N-- 800000 3/17 ",
+                                     "N-- 800000 3/17 dani:", "--- 800000 15/0 d", "N-- 000080 3/0 e", "N-S 008000 3/0 f"}));
 }
 
 TEST_F(Sala, StatusListaEDesconhecidos)
@@ -379,8 +388,8 @@ TEST_F(Sala, MandarJogoDeTresLinhasSaoCincoQuadros)
     EXPECT_EQ(sala->Stk, QStringLiteral("Jogo enviado."));
     ASSERT_TRUE(Espera([&] { return servidor.recebido.endsWith("fdj:"); }));
     const QByteArray cabeca = "w2#ana|" + sala->CodigoEstacao.toLatin1() + "|";
-    EXPECT_EQ(servidor.recebido, cabeca + "clx:bia|tmj:3" + cabeca + "clx:bia|lnj:0|@000" + cabeca + "clx:bia|lnj:1|" +
-                                     cabeca + "clx:bia|lnj:2|a|b w2#ana|AAAA|msg:" + cabeca + "clx:bia|fdj:");
+    EXPECT_EQ(servidor.recebido, cabeca + "clx:bia|tmj:3" + cabeca + "clx:bia|lnj:0|@000" + cabeca + "clx:bia|lnj:1|" + cabeca +
+                                     "clx:bia|lnj:2|a|b w2#ana|AAAA|msg:" + cabeca + "clx:bia|fdj:");
     EXPECT_EQ(servidor.Cargas().size(), 5u);
 }
 
@@ -393,8 +402,8 @@ TEST_F(Sala, LinhaQueOServidorCortariaRecusaOJogo)
     const std::pair<QStringList, QString> casos[] = {
         {{"@000", "a w2#ana|AAAAAAAA|msg:b"}, recusa.arg(2)},
         {{"@000", "x", "w9#|WWWWWWWW|tc+:"}, recusa.arg(3)},
-        {{"termina em w2#", "@FIM"}, recusa.arg(1)},  // a head with the next frame's
-        {{"termina em w2#ana"}, recusa.arg(1)},       // the last line: with the end frame's
+        {{"termina em w2#", "@FIM"}, recusa.arg(1)},                       // a head with the next frame's
+        {{"termina em w2#ana"}, recusa.arg(1)},                            // the last line: with the end frame's
         {{"w2#ana|AAAA|msg:", "w/#msg:", "w2#ana|AAAA"}, "Jogo enviado."}, // none whole
     };
     for (const auto& [linhas, status] : casos) {
@@ -443,8 +452,9 @@ TEST_F(Sala, TransferenciasParadasOuSemRemetenteSaoDescartadas)
     QStringList textos;
     for (const LinhaChat& l : sala->Chat)
         textos << l.texto;
-    EXPECT_EQ(textos, (QStringList{"", ">>> O jogo enviado por cid chegou incompleto; nada foi gravado.", "",
-                                   "dani saiu do chat.", "", ">>> O jogo enviado por dani chegou incompleto; nada foi gravado."}));
+    EXPECT_EQ(textos,
+              (QStringList{"", ">>> O jogo enviado por cid chegou incompleto; nada foi gravado.", "", "dani saiu do chat.", "",
+                           ">>> O jogo enviado por dani chegou incompleto; nada foi gravado."}));
     EXPECT_EQ(sala->recepcao.EmCurso(), 0u);
 }
 

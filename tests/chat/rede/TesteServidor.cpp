@@ -69,7 +69,7 @@ TEST_F(Servidor, ConversaPerguntaEAvisos)
         return *std::find_if(a.sala.Chat.begin(), a.sala.Chat.end(), [&](const LinhaChat& l) { return l.texto == texto; });
     };
     EXPECT_FALSE(estilo(bia, QStringLiteral("olá, w/ #sys:falso")).sublinhado); // "msg"
-    EXPECT_TRUE(estilo(ana, QStringLiteral("como faço?")).sublinhado);        // "rp1"
+    EXPECT_TRUE(estilo(ana, QStringLiteral("como faço?")).sublinhado);          // "rp1"
     EXPECT_TRUE(ana.Mostrou(QStringLiteral("bia:")));
     bia.sala.AlternaConexao(); // leaves
     ASSERT_TRUE(Espera([&] { return ana.Nicks() == QStringList{"ana"} && ana.Mostrou(QStringLiteral("bia saiu do chat.")); }));
@@ -103,10 +103,10 @@ TEST_F(Servidor, MarcasDaListaClubeInativoEPrograma)
     velho.Manda("w1#velho|AAAAAAAA|slc:");
     ASSERT_TRUE(Espera([&] { return bia.Nicks().size() == 3 && bia.sala.LstPar[1].italico; }));
     const std::vector<Participante>& lista = bia.sala.LstPar;
-    EXPECT_TRUE(lista[0].negrito);  // the club member
+    EXPECT_TRUE(lista[0].negrito); // the club member
     EXPECT_FALSE(lista[0].italico);
     EXPECT_FALSE(lista[1].negrito);
-    EXPECT_EQ(lista[0].cor, 0u);    // this program
+    EXPECT_EQ(lista[0].cor, 0u); // this program
     EXPECT_EQ(lista[2].cor, 0x000080u);
     EXPECT_EQ(lista[2].texto, QStringLiteral("velho"));
     // A club member's message is shown as the second answer style.
@@ -279,7 +279,8 @@ TEST_F(Servidor, QuadrosAosPedacosComPausasChegamInteiros)
         ASSERT_TRUE(Espera([&] { return servidor->Recebidos() == antes + std::min(i + 1400, fluxo.size()); }));
         relogio->Avanca(k == 1 ? 2000 : 30);
     }
-    ASSERT_TRUE(Espera([&] { return !bia.sala.recepcao.recebidos.empty() && bia.Mostrou(QStringLiteral("olha w2#sys:falso aqui")); }));
+    ASSERT_TRUE(
+        Espera([&] { return !bia.sala.recepcao.recebidos.empty() && bia.Mostrou(QStringLiteral("olha w2#sys:falso aqui")); }));
     QTextDocument lido;
     ASSERT_TRUE(CarregaLivro(bia.sala.recepcao.recebidos[0].pasta + QStringLiteral("ana1.txt"), lido));
     EXPECT_EQ(lido.toPlainText(), QString::fromLatin1(linha));
@@ -306,8 +307,15 @@ TEST_F(Servidor, ComEnvelopesUmaFalaChegaSemEsperarSilencio)
 TEST_F(Servidor, NicksQueEnganamSaoRecusados)
 {
     const std::pair<QByteArray, bool> casos[] = {
-        {"Ana: Aten", false}, {"ana:", false}, {" ana", false}, {"ana ", false}, {"\xA0" "ana", false},
-        {"Ana Maria", true},  {"zé", true},
+        {"Ana: Aten", false},
+        {"ana:", false},
+        {" ana", false},
+        {"ana ", false},
+        {"\xA0"
+         "ana",
+         false},
+        {"Ana Maria", true},
+        {"zé", true},
     };
     for (const auto& [nick, aceito] : casos) {
         Bruto b(porta);
@@ -315,7 +323,9 @@ TEST_F(Servidor, NicksQueEnganamSaoRecusados)
         ASSERT_TRUE(Espera([&] { return b.lido.contains("w/#stk:"); })) << nick.toStdString();
         EXPECT_EQ(servidor->NaSala().contains(nick), aceito) << nick.toStdString();
         if (!aceito) {
-            EXPECT_TRUE(b.lido.contains("w/#stk:O nick \"" + nick + "\" n\xE3o pode ter \":\" nem come\xE7" "ar ou terminar com espa\xE7o; escolha outro."))
+            EXPECT_TRUE(b.lido.contains("w/#stk:O nick \"" + nick +
+                                        "\" n\xE3o pode ter \":\" nem come\xE7"
+                                        "ar ou terminar com espa\xE7o; escolha outro."))
                 << b.lido.toStdString();
         }
         b.Manda("w2#" + nick + "|AAAAAAAA|off:");
@@ -355,7 +365,8 @@ TEST_F(Servidor, ConexoesDemaisDeUmEnderecoSaoRecusadas)
     ASSERT_TRUE(Espera([&] { return servidor->Clientes() == 3; }));
     Bruto quarto(porta);
     ASSERT_TRUE(Espera([&] { return quarto.Caiu(); }));
-    EXPECT_EQ(quarto.lido, QByteArray("w/#stk:Conex\xF5" "es demais do seu endere\xE7o; tente mais tarde."));
+    EXPECT_EQ(quarto.lido, QByteArray("w/#stk:Conex\xF5"
+                                      "es demais do seu endere\xE7o; tente mais tarde."));
     tres.pop_back();
     ASSERT_TRUE(Espera([&] { return servidor->Clientes() == 2; }));
     Bruto outro(porta);
@@ -426,7 +437,8 @@ TEST_F(Servidor, LivroGrandeEsperaQuemLeDevagarEmVezDeCortarQuemManda)
     lento.socket.setReadBufferSize(0);
     QObject::connect(&lento.socket, &QIODevice::readyRead, &lento.socket, [&] { lento.lido += lento.socket.readAll(); });
     lento.lido += lento.socket.readAll();
-    ASSERT_TRUE(Espera([&] { return lento.lido.endsWith("w/#clx:ana|fdj:") || lento.lido.contains("w/#clx:ana|fdj:w/#"); }, 60000));
+    ASSERT_TRUE(
+        Espera([&] { return lento.lido.endsWith("w/#clx:ana|fdj:") || lento.lido.contains("w/#clx:ana|fdj:w/#"); }, 60000));
     EXPECT_EQ(lento.lido.count("w/#clx:ana|lnj:"), 80000);
     EXPECT_TRUE(lento.lido.contains("w/#clx:ana|lnj:79999|linha 79999 "));
 }
@@ -440,13 +452,15 @@ TEST_F(Servidor, LivroDemaisERecusadoEQuemSaiNoMeioEncerraOLivro)
     ASSERT_TRUE(Espera([&] { return bia.Nicks().size() == 2; }));
     ana.Manda("w2#ana|AAAAAAAA|clx:bia|tmj:200001");
     ASSERT_TRUE(Espera([&] { return ana.lido.contains("grande demais"); }));
-    EXPECT_TRUE(ana.lido.contains("w/#stk:O livro para bia \xE9 grande demais para o chat (at\xE9 200000 linhas e 32 MiB); n\xE3o foi entregue."));
+    EXPECT_TRUE(ana.lido.contains(
+        "w/#stk:O livro para bia \xE9 grande demais para o chat (at\xE9 200000 linhas e 32 MiB); n\xE3o foi entregue."));
     // A sender that leaves in the middle: the receiver learns the book ended, incomplete.
     const QByteArray comeco = "w2#ana|AAAAAAAA|clx:bia|tmj:3w2#ana|AAAAAAAA|clx:bia|lnj:0|a";
     const qint64 antes = servidor->Recebidos();
     ana.Manda(comeco);
     ASSERT_TRUE(Espera([&] { return servidor->Recebidos() == antes + comeco.size(); }));
     ana.socket.disconnectFromHost();
-    ASSERT_TRUE(Espera([&] { return bia.Mostrou(QStringLiteral(">>> O jogo enviado por ana chegou incompleto; nada foi gravado.")); }));
+    ASSERT_TRUE(
+        Espera([&] { return bia.Mostrou(QStringLiteral(">>> O jogo enviado por ana chegou incompleto; nada foi gravado.")); }));
     EXPECT_TRUE(bia.sala.recepcao.recebidos.empty());
 }

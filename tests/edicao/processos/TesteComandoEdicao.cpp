@@ -115,7 +115,8 @@ protected:
     // The edition made with --json: its numbering, page -> section.
     std::map<int, int> Edicao(const QString& livro, const QString& saida, const QStringList& mais = {})
     {
-        const Execucao e = Roda(QStringList{QStringLiteral("--edicao"), saida, QStringLiteral("--json")} + mais + QStringList{livro});
+        const Execucao e = Roda(QStringList{QStringLiteral("--edicao"), saida, QStringLiteral("--json")} + mais +
+                                QStringList{livro});
         EXPECT_EQ(e.status, 0) << e.saida.toStdString() << e.erros.toStdString();
         std::map<int, int> secoes;
         const QJsonObject o = QJsonDocument::fromJson(e.saida.toUtf8()).object();
@@ -146,7 +147,8 @@ void ConfereEpub(const QString& caminho, const std::map<int, int>& numeracao)
     std::set<int> alcancadas{1};
     for (const LinkEpub& l : e.links) {
         ASSERT_TRUE(e.ids.contains(l.alvo)) << l.arquivo.toStdString() << " leva a " << l.alvo.toStdString();
-        EXPECT_TRUE(l.ancora.isEmpty() || e.ids[l.alvo].contains(l.ancora)) << l.alvo.toStdString() << '#' << l.ancora.toStdString();
+        EXPECT_TRUE(l.ancora.isEmpty() || e.ids[l.alvo].contains(l.ancora))
+            << l.alvo.toStdString() << '#' << l.ancora.toStdString();
         if (l.arquivo.startsWith(QLatin1String("secoes"))) {
             EXPECT_EQ(QStringLiteral("s") + l.texto, l.ancora);
             alcancadas.insert(l.texto.toInt());
@@ -174,8 +176,8 @@ void ConferePdf(const QString& caminho, const std::map<int, int>& numeracao)
     for (const LinkPdfLido& l : pdf.links) {
         int numero = 0;
         for (const Palavra& p : palavras.value(l.pagina))
-            if (const double y = pdf.altura - p.y; y <= l.y2 + 2 && y >= l.y1 && p.x >= l.x1 && p.x <= l.x2 &&
-                                                   (numero = NumeroDaPalavra(p.texto)) > 0)
+            if (const double y = pdf.altura - p.y;
+                y <= l.y2 + 2 && y >= l.y1 && p.x >= l.x1 && p.x <= l.x2 && (numero = NumeroDaPalavra(p.texto)) > 0)
                 break;
         ASSERT_GT(numero, 0) << "o link da página " << l.pagina + 1 << " não está sobre um número";
         EXPECT_TRUE(CabecalhoEm(palavras, l.destino, l.yDestino, pdf.altura, numero))
@@ -221,7 +223,8 @@ TEST_F(ComandoEdicao, PdfDaAventuraComLinksIndiceEFontes)
     const QString info = QString::fromUtf8(leitura_edicao::Saida(QStringLiteral("pdfinfo"), {Saida("caverna.pdf")}));
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+A Gruta do Eco")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("(A5)"))) << info.toStdString();
-    const QString texto = QString::fromUtf8(leitura_edicao::Saida(QStringLiteral("pdftotext"), {Saida("caverna.pdf"), QStringLiteral("-")}));
+    const QString texto = QString::fromUtf8(
+        leitura_edicao::Saida(QStringLiteral("pdftotext"), {Saida("caverna.pdf"), QStringLiteral("-")}));
     for (const char* parte : {"Como jogar", "Ficha de aventura", "Tomé", "Lutas"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(parte))) << parte;
 }
@@ -241,7 +244,8 @@ TEST_F(ComandoEdicao, LivroDeTodasAsTagsNosDoisFormatosEPapeis)
         const QString pdf = Saida("tags.pdf");
         EXPECT_EQ(Edicao(Tags(), pdf, {QStringLiteral("--papel"), QLatin1String(c.papel)}), numeracao) << c.papel;
         ConferePdf(pdf, numeracao);
-        EXPECT_TRUE(QString::fromUtf8(leitura_edicao::Saida(QStringLiteral("pdfinfo"), {pdf})).contains(QLatin1String(c.tamanho))) << c.papel;
+        EXPECT_TRUE(QString::fromUtf8(leitura_edicao::Saida(QStringLiteral("pdfinfo"), {pdf})).contains(QLatin1String(c.tamanho)))
+            << c.papel;
     }
 }
 
@@ -314,13 +318,17 @@ TEST_F(ComandoEdicao, RecusasDizemOQueFazer)
         QString erro;
     };
     const QList<Caso> casos{
-        {{QStringLiteral("--edicao"), Saida("x.pdf"), Caverna()}, 1,
+        {{QStringLiteral("--edicao"), Saida("x.pdf"), Caverna()},
+         1,
          QStringLiteral("quelar-verifica: a numeração \"%1/caverna.numeracao\" tem problemas, corrija-os e tente de novo:\n"
                         "linha 2: a seção 9 já é da página 3: escolha outra seção\n")
              .arg(Pasta("caverna"))},
-        {{QStringLiteral("--edicao"), Saida("x.doc"), Tags()}, 1,
-         QStringLiteral("quelar-verifica: a edição \"%1\" precisa terminar em .pdf ou .epub: escolha um desses formatos\n").arg(Saida("x.doc"))},
-        {{QStringLiteral("--edicao"), Saida("x.pdf"), QStringLiteral("--papel"), QStringLiteral("A3"), Tags()}, 2,
+        {{QStringLiteral("--edicao"), Saida("x.doc"), Tags()},
+         1,
+         QStringLiteral("quelar-verifica: a edição \"%1\" precisa terminar em .pdf ou .epub: escolha um desses formatos\n")
+             .arg(Saida("x.doc"))},
+        {{QStringLiteral("--edicao"), Saida("x.pdf"), QStringLiteral("--papel"), QStringLiteral("A3"), Tags()},
+         2,
          QStringLiteral("quelar-verifica: --papel pede A5, A4 ou carta: 'A3'\n")},
     };
     for (const Caso& c : casos) {
@@ -344,13 +352,15 @@ TEST_F(EdicaoEpubcheck, AventuraELivroDeTodasAsTags)
     for (const QString& epub : epubs) {
         checagens.push_back(std::make_unique<QProcess>());
         checagens.back()->setProcessChannelMode(QProcess::MergedChannels);
-        checagens.back()->start(QStringLiteral("java"), {QStringLiteral("-jar"), QStringLiteral("/usr/share/java/epubcheck.jar"), epub});
+        checagens.back()->start(QStringLiteral("java"),
+                                {QStringLiteral("-jar"), QStringLiteral("/usr/share/java/epubcheck.jar"), epub});
     }
     for (size_t i = 0; i < checagens.size(); ++i) {
         ASSERT_TRUE(checagens[i]->waitForFinished(300000));
         const QString saida = QString::fromUtf8(checagens[i]->readAll());
         EXPECT_EQ(checagens[i]->exitCode(), 0) << saida.toStdString();
-        EXPECT_TRUE(saida.contains(QStringLiteral("No errors or warnings detected."))) << epubs[i].toStdString() << "\n" << saida.toStdString();
+        EXPECT_TRUE(saida.contains(QStringLiteral("No errors or warnings detected."))) << epubs[i].toStdString() << "\n"
+                                                                                       << saida.toStdString();
     }
 }
 

@@ -1,10 +1,10 @@
 // "Publicar" and "Retirar" on the editor page against a loopback server: the link with its copy
 // button, the gauge full once the server has the whole book, the server's reasons in the list
 // with the lines they name, and a book with errors kept home.
+#include "PaginaEditorSolta.h"
 #include "arquivos/Configuracao.h"
 #include "biblioteca/EsperaRede.h"
 #include "controles/Controles.h"
-#include "PaginaEditorSolta.h"
 #include "editor/janelas/DialogoPublica.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "motor/ArquivoLivro.h"
@@ -13,7 +13,6 @@
 #include "publicacao/ServidorPublicar.h"
 #include <QClipboard>
 #include <QComboBox>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -21,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,7 +43,8 @@ struct EditorPublica : ::testing::Test, PaginaEditorSolta {
         QDir().mkpath(dir.filePath(QStringLiteral("ilha/fig")));
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("/*<aln=e>\r\n@000\r\n/*<fnd=fig/mar.bmp>\r\nTexto.\r\n/Fim :999\r\n\r\n@999\r\nFim.\r\n/Voltar :0\r\n\r\n@FIM\r\n");
+        f.write(
+            "/*<aln=e>\r\n@000\r\n/*<fnd=fig/mar.bmp>\r\nTexto.\r\n/Fim :999\r\n\r\n@999\r\nFim.\r\n/Voltar :0\r\n\r\n@FIM\r\n");
         f.close();
         // A large picture that hardly compresses, so the request takes many pieces.
         QImage mar(1024, 1024, QImage::Format_RGB888);
@@ -128,7 +129,8 @@ TEST_F(EditorPublica, RecusaDoServidorNaListaComAsLinhas)
     servidor.responde = [](const ServidorPublicar::Pedido&) { return ServidorPublicar::Com("401 X", ""); };
     QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
     ASSERT_TRUE(AteOFim(envio));
-    EXPECT_EQ(ed.ResumoProblemas->text(), QStringLiteral("O servidor recusou o login e a senha: confira o login e a senha do club."));
+    EXPECT_EQ(ed.ResumoProblemas->text(),
+              QStringLiteral("O servidor recusou o login e a senha: confira o login e a senha do club."));
     EXPECT_EQ(ed.Problemas->count(), 0);
 }
 
@@ -141,8 +143,7 @@ TEST_F(EditorPublica, LivroComErroFicaEmCasaComOErroNaLinha)
     EXPECT_TRUE(servidor.pedidos.isEmpty());
     EXPECT_EQ(ed.ResumoProblemas->text(), QStringLiteral("O livro tem erros: nada foi enviado."));
     ASSERT_EQ(ed.Problemas->count(), 1);
-    EXPECT_EQ(ed.Problemas->item(0)->text(),
-              QStringLiteral("3: erro: a figura \"fig/mar.bmp\" não está na pasta do livro"));
+    EXPECT_EQ(ed.Problemas->item(0)->text(), QStringLiteral("3: erro: a figura \"fig/mar.bmp\" não está na pasta do livro"));
     EXPECT_EQ(mudou.count(), 0);
 }
 
@@ -184,8 +185,8 @@ TEST_F(EditorPublica, PublicarPerguntaOsDadosELembraDeles)
     EXPECT_EQ(ed.ResumoProblemas->text(), QStringLiteral("Publicado: o link do leitor"));
     ASSERT_EQ(servidor.pedidos.size(), 1);
     EXPECT_EQ(servidor.pedidos[0].Linha(), "PUT /ler/_publicar/ilha?grupo=Contos HTTP/1.0");
-    const DadosPublicacao esperados{QStringLiteral("A Ilha"), QStringLiteral("Uma ilha <b>pequena</b>."), QStringLiteral("Contos"),
-                                    QStringLiteral("fig/mar.bmp")};
+    const DadosPublicacao esperados{QStringLiteral("A Ilha"), QStringLiteral("Uma ilha <b>pequena</b>."),
+                                    QStringLiteral("Contos"), QStringLiteral("fig/mar.bmp")};
     const PacoteLido pacote = LePacote(servidor.pedidos[0].corpo);
     const auto pub = std::find_if(pacote.arquivos.begin(), pacote.arquivos.end(),
                                   [](const ArquivoDoPacote& a) { return a.nome == QStringLiteral("ilha.pub"); });

@@ -69,7 +69,8 @@ TEST(Roteiro, ModeloAteOFimDoJogo)
     // "Fim do jogo!" in black 14-point Arial on silver, on the first line only.
     const QImage tela(png);
     ASSERT_EQ(tela.size(), QSize(640, 425));
-    const int largura = QFontMetrics(Fonte{QStringLiteral("Arial"), 14}.ParaQFont()).horizontalAdvance(QStringLiteral("Fim do jogo!"));
+    const int largura =
+        QFontMetrics(Fonte{QStringLiteral("Arial"), 14}.ParaQFont()).horizontalAdvance(QStringLiteral("Fim do jogo!"));
     const QRect linha(10, 10, largura, 19);
     EXPECT_EQ(fixture_livro::Diferentes(tela, QRect(0, 35, 640, 390), 0xC0C0C0), 0); // below "j" and "g"
     EXPECT_EQ(fixture_livro::Diferentes(tela, QRect(0, 0, 640, 10), 0xC0C0C0), 0);
@@ -90,17 +91,17 @@ TEST(Roteiro, ModeloAteOFimDoJogo)
 TEST(Roteiro, ChavesDoEstado)
 {
     QTemporaryDir dir;
-    const QString livro =
-        GravaLivro(dir, {"/@<som=abre.wav>", "@000 @+", "Olá<slp=1>", "%Lutar :5,2,7", "", "@FIM"});
+    const QString livro = GravaLivro(dir, {"/@<som=abre.wav>", "@000 @+", "Olá<slp=1>", "%Lutar :5,2,7", "", "@FIM"});
     const Execucao e = Roda({livro, "--semente", "4", "rodar", "abrir"});
     ASSERT_EQ(e.status, 0) << e.erros.toStdString();
     for (const char* chave :
-         {"Pagina", "LinhaBusca", "LinhaPaginas", "LinhaVarre", "CanetaX", "CanetaY", "Alinha", "MargemEsq", "MargemSup",
-          "Entrelinha", "EndWeb", "ExtWeb", "DeslocWeb", "ModoMorte", "Dano", "ModoLuta", "VezOgro", "DadoRola", "FaceAt",
-          "FaceDf", "SorteAjuda", "PoderAjuda", "PersAtual", "ForcaOgro", "Pers", "NomesPers", "PalavrasLuta", "SonsLuta",
-          "NumAtivo", "acoes", "Forca", "Poder", "Sorte", "Ogro", "LabTit", "LabPag", "LabPer", "LabDf", "LabAt", "LbnOgro",
-          "LbfOgro", "Lb2", "Lb3", "Lb4", "Abook", "Aber", "Image2", "Wb1", "fonte", "fontesAcoes", "sons", "navegacoes",
-          "pausas_ms", "sorteios", "erro"})
+         {"Pagina",    "LinhaBusca",  "LinhaPaginas", "LinhaVarre", "CanetaX",    "CanetaY",    "Alinha",    "MargemEsq",
+          "MargemSup", "Entrelinha",  "EndWeb",       "ExtWeb",     "DeslocWeb",  "ModoMorte",  "Dano",      "ModoLuta",
+          "VezOgro",   "DadoRola",    "FaceAt",       "FaceDf",     "SorteAjuda", "PoderAjuda", "PersAtual", "ForcaOgro",
+          "Pers",      "NomesPers",   "PalavrasLuta", "SonsLuta",   "NumAtivo",   "acoes",      "Forca",     "Poder",
+          "Sorte",     "Ogro",        "LabTit",       "LabPag",     "LabPer",     "LabDf",      "LabAt",     "LbnOgro",
+          "LbfOgro",   "Lb2",         "Lb3",          "Lb4",        "Abook",      "Aber",       "Image2",    "Wb1",
+          "fonte",     "fontesAcoes", "sons",         "navegacoes", "pausas_ms",  "sorteios",   "erro"})
         EXPECT_TRUE(e.json.contains(QLatin1String(chave))) << chave;
     EXPECT_EQ(e.json["ForcaOgro"].toArray().size(), 20);
     EXPECT_EQ(e.json["ForcaOgro"][1].toInt(), 7);
@@ -129,7 +130,7 @@ TEST(Roteiro, ErroRelatadoTerminaSoAAcao)
     const Execucao e = Roda({livro, "rodar", "abrir", "ver:5", "ver:6"});
     ASSERT_EQ(e.status, 0) << e.erros.toStdString();
     EXPECT_EQ(e.json["erro"].toString(), QStringLiteral("'1x1' is not a valid integer value"));
-    EXPECT_EQ(e.json["Pagina"].toInt(), 1); // "ver:5" ran after the failed click
+    EXPECT_EQ(e.json["Pagina"].toInt(), 1);          // "ver:5" ran after the failed click
     EXPECT_EQ(e.json["Abook"]["pagina"].toInt(), 5); // the release after the failed press
     EXPECT_FALSE(e.json["acoes"][0]["visivel"].toBool());
 }
@@ -147,7 +148,7 @@ TEST(Roteiro, SorteiosDaLista)
         {{"--sorteios", ""}, 3, -1},  // the list runs out
         {{"--sorteios", "1"}, 3, -1}, // a value of n or more
         {{"--sorteios", "-1"}, 3, -1},
-        {{"--semente", "7"}, 0, 40},  // a draw from 0..0 is always 0
+        {{"--semente", "7"}, 0, 40}, // a draw from 0..0 is always 0
         {{}, 0, 40},
     };
     for (const auto& c : casos) {
@@ -231,8 +232,8 @@ namespace {
 // Choice 2 fights opponent 1; with the draws below its first exchange kills the reader.
 QStringList LivroDeUmaLuta()
 {
-    return {"@000", "Lute.", "/Fugir :1", "%Ogro :2,1,2", "", "@001", "Fugiu.", "/Volta :0", "", "@002", "Venceu.",
-            "@999", "Morreu.", "@FIM"};
+    return {"@000",      "Lute.", "/Fugir :1", "%Ogro :2,1,2", "",     "@001",    "Fugiu.",
+            "/Volta :0", "",      "@002",      "Venceu.",      "@999", "Morreu.", "@FIM"};
 }
 
 // The output without what the recording world counted, which goes on counting after a step back,

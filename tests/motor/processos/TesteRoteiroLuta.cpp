@@ -19,8 +19,8 @@ TEST(RoteiroLuta, NumeradoPeloRoteiro)
     livro.close();
 
     QProcess roteiro;
-    roteiro.start(QStringLiteral(QUELAR_ROTEIRO), {livro.fileName(), "--sorteios", "2,1,1", "rodar", "abrir",
-                                                    "escolha:2", "escolha:2", "escolha:2", "grava"});
+    roteiro.start(QStringLiteral(QUELAR_ROTEIRO),
+                  {livro.fileName(), "--sorteios", "2,1,1", "rodar", "abrir", "escolha:2", "escolha:2", "escolha:2", "grava"});
     ASSERT_TRUE(roteiro.waitForFinished(30000));
     ASSERT_EQ(roteiro.exitCode(), 0) << roteiro.readAllStandardError().constData();
     const QJsonObject saida = QJsonDocument::fromJson(roteiro.readAllStandardOutput()).object();

@@ -3,15 +3,15 @@
 // question before the password goes in clear to another machine, whose "no" sends nothing and
 // is kept in the settings file.
 #include "arquivos/Configuracao.h"
+#include "biblioteca/ServidorTeste.h"
+#include "chat/SalaChat.h"
+#include "controles/Controles.h"
 #include "editor/janelas/PaginaEditor.h"
 #include "motor/Erro.h"
 #include "principal/JanelaDeTeste.h"
 #include "principal/JanelaPrincipal.h"
 #include "principal/PaginaPrincipal.h"
 #include "publicacao/ServidorPublicar.h"
-#include "biblioteca/ServidorTeste.h"
-#include "chat/SalaChat.h"
-#include "controles/Controles.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -79,7 +79,7 @@ TEST_F(JanelaPublica, PublicarDoEditorMostraOLinkEOCatalogoNovo)
     ASSERT_EQ(form->biblioteca->ItensCatalogo.size(), 5u); // "Novos livros" and the book
     EXPECT_EQ(form->biblioteca->ItensCatalogo.back().texto, QStringLiteral("ilha:livros/ilha/ilha"));
     EXPECT_TRUE(perguntas.isEmpty()); // the loopback is this machine
-    EXPECT_TRUE(caixas.isEmpty()); // nothing failed
+    EXPECT_TRUE(caixas.isEmpty());    // nothing failed
 
     QTest::mouseClick(ed->btRetirar, Qt::LeftButton);
     ASSERT_TRUE(AteOFim(*form));
@@ -134,7 +134,7 @@ TEST_F(JanelaPublica, SenhaEmClaroParaOutraMaquinaPerguntaUmaVezEONaoFicaGravado
     for (int i = 0; i < 2; ++i) {
         QTest::mouseClick(ed->btPublicar, Qt::LeftButton);
         ASSERT_TRUE(AteOFim(*form));
-    ASSERT_TRUE(AteOFim(*form));
+        ASSERT_TRUE(AteOFim(*form));
         EXPECT_TRUE(ed->ResumoProblemas->text().startsWith(QStringLiteral("Nada foi enviado: a senha do club")));
     }
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("livros.exemplo:80")});

@@ -2,8 +2,8 @@
 // library's does (PublicaLivro into a folder of its own) and serves that folder: the link, the
 // server's refusals as `erro`, the catalogue fetched again at once, and the book downloaded
 // back with exactly the files that were published.
-#include "motor/ArquivoLivro.h"
 #include "biblioteca/RoteiroComServidor.h"
+#include "motor/ArquivoLivro.h"
 #include "publicacao/ServidorPublicar.h"
 #include <QDir>
 #include <QDirIterator>
@@ -64,9 +64,9 @@ struct RoteiroPublica : ::testing::Test {
     }
     QJsonObject Publica(const QStringList& acoes, const QString& senha = QStringLiteral("segredo"))
     {
-        return RodaRoteiro(QStringList{livro, "--dirprog", autor.path(), "campo:Server=" + servidor.endereco(),
-                                "campo:Login=ana", "campo:Senha=" + senha} +
-                    acoes);
+        return RodaRoteiro(QStringList{livro, "--dirprog", autor.path(), "campo:Server=" + servidor.endereco(), "campo:Login=ana",
+                                       "campo:Senha=" + senha} +
+                           acoes);
     }
 };
 
@@ -88,11 +88,11 @@ TEST_F(RoteiroPublica, PublicaApareceNoCatalogoBaixaIgualERetira)
 
     // The book downloaded is the open book: published again from the reader's copy, as it is.
     j = RodaRoteiro({"-", "--dirprog", leitor.path(), "campo:Server=" + servidor.endereco(), "campo:Login=ana",
-              "campo:Senha=segredo", "catalogo", "baixa:3", "publica:Contos"});
+                     "campo:Senha=segredo", "catalogo", "baixa:3", "publica:Contos"});
     EXPECT_EQ(j["erro"], QJsonValue());
     ASSERT_GE(servidor.pedidos.size(), 2);
     EXPECT_EQ(servidor.pedidos[servidor.pedidos.size() - 2].Linha(), "PUT /ler/_publicar/ilha?grupo=Contos HTTP/1.0");
-    EXPECT_EQ(servidor.pedidos.last().Linha(), "GET /vorpek/avents.txt HTTP/1.0"); // the catalogue again
+    EXPECT_EQ(servidor.pedidos.last().Linha(), "GET /vorpek/avents.txt HTTP/1.0");       // the catalogue again
     EXPECT_EQ(Arquivos(raiz.filePath(QStringLiteral("vorpek/livros/ilha"))).size(), 3u); // with its ".inf"
 
     j = Publica({"retira"}, QStringLiteral("errada"));
@@ -111,8 +111,8 @@ TEST_F(RoteiroPublica, LivroComErroNaoViajaEOErroDizALinha)
     QFile::remove(autor.filePath(QStringLiteral("ilha/fig/mar.bmp")));
     const QJsonObject j = Publica({"publica"});
     EXPECT_EQ(j["link"], QJsonValue());
-    EXPECT_EQ(j["erro"].toString(), "O livro tem erros: nada foi enviado.\n" + livro +
-                                        ":3: erro: a figura \"fig/mar.bmp\" não está na pasta do livro");
+    EXPECT_EQ(j["erro"].toString(),
+              "O livro tem erros: nada foi enviado.\n" + livro + ":3: erro: a figura \"fig/mar.bmp\" não está na pasta do livro");
     EXPECT_TRUE(servidor.pedidos.isEmpty());
 }
 

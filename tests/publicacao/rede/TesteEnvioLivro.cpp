@@ -1,13 +1,13 @@
 // The publishing client against a loopback server: the request as the server reads it, every
 // answer the protocol names, and a hostile or broken server, each with the message it gives;
 // a book with errors or a name the server refuses is not sent at all.
-#include "publicacao/EnvioLivro.h"
-#include "biblioteca/EsperaRede.h"
-#include "publicacao/LivroPublicado.h"
 #include "arquivos/Configuracao.h"
+#include "biblioteca/EsperaRede.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
+#include "publicacao/EnvioLivro.h"
 #include "publicacao/LeitorPacote.h"
+#include "publicacao/LivroPublicado.h"
 #include "publicacao/ServidorPublicar.h"
 #include <QDir>
 #include <QFile>
@@ -141,35 +141,60 @@ TEST_F(Envio, CadaRespostaComSuaMensagem)
         int status;
         QString link, mensagem;
     } casos[] = {
-        {"criado", ServidorPublicar::Com("201 Created", "http://h/ler/livros/ilha/ilha"), 201, "http://h/ler/livros/ilha/ilha", ""},
-        {"substituido", ServidorPublicar::Com("200 OK", "https://h/ler/livros/ilha/ilha\r\n"), 200, "https://h/ler/livros/ilha/ilha", ""},
+        {"criado", ServidorPublicar::Com("201 Created", "http://h/ler/livros/ilha/ilha"), 201, "http://h/ler/livros/ilha/ilha",
+         ""},
+        {"substituido", ServidorPublicar::Com("200 OK", "https://h/ler/livros/ilha/ilha\r\n"), 200,
+         "https://h/ler/livros/ilha/ilha", ""},
         {"login", ServidorPublicar::Com("401 Unauthorized", "", "WWW-Authenticate: Basic realm=\"membros\"\r\n"), 401, "",
          "O servidor recusou o login e a senha: confira o login e a senha do club."},
-        {"de outro", ServidorPublicar::Com("403 Forbidden", "publicado por rui"), 403, "",
-         "publicado por rui"},
+        {"de outro", ServidorPublicar::Com("403 Forbidden", "publicado por rui"), 403, "", "publicado por rui"},
         {"grande", ServidorPublicar::Com("413 Payload Too Large", "o pacote passa de 64 MiB"), 413, "",
          "o pacote passa de 64 MiB"},
         {"recusado", ServidorPublicar::Com("422 Unprocessable Entity", erros422), 422, "", QString::fromUtf8(erros422).trimmed()},
         {"tentativas", ServidorPublicar::Com("429 Too Many Requests", "Tentativas demais deste endereço."), 429, "",
          "Tentativas demais deste endereço."},
-        {"ocupado", ServidorPublicar::Com("503 Service Unavailable", ""), 503, "", "O servidor está ocupado: tente de novo em instantes."},
+        {"ocupado", ServidorPublicar::Com("503 Service Unavailable", ""), 503, "",
+         "O servidor está ocupado: tente de novo em instantes."},
         {"nao e pacote", ServidorPublicar::Com("400 Bad Request", ""), 400, "", "O servidor não reconheceu o pacote do livro."},
         {"sem link", ServidorPublicar::Com("201 Created", "pronto"), 201, "", "O servidor não mandou o link do livro."},
-        {"link com espaco", ServidorPublicar::Com("201 Created", "http://h/a b"), 201, "", "O servidor não mandou o link do livro."},
+        {"link com espaco", ServidorPublicar::Com("201 Created", "http://h/a b"), 201, "",
+         "O servidor não mandou o link do livro."},
         {"inesperado", ServidorPublicar::Com("500 Internal Server Error", "\x01quebrou"), 500, "",
          "O servidor deu uma resposta inesperada (500).\n?quebrou"},
         {"redireciona", ServidorPublicar::Com("302 Found", "", "Location: http://outro/\r\n"), 302, "",
          "O servidor deu uma resposta inesperada (302)."},
-        {"lixo", {ServidorPublicar::Modo::Responde, "SMTP pronto\r\n\r\n"}, 0, "", "O servidor deu uma resposta que não é HTTP: confira o endereço em Servidor (e a Porta, se usa proxy)."},
-        {"cortada", {ServidorPublicar::Modo::Corta, {}}, 0, "", "A conexão com o servidor caiu antes da resposta: tente de novo."},
-        {"cabeca pela metade", {ServidorPublicar::Modo::Responde, "HTTP/1.1 201 Created\r\nContent-Le"}, 0, "",
+        {"lixo",
+         {ServidorPublicar::Modo::Responde, "SMTP pronto\r\n\r\n"},
+         0,
+         "",
+         "O servidor deu uma resposta que não é HTTP: confira o endereço em Servidor (e a Porta, se usa proxy)."},
+        {"cortada",
+         {ServidorPublicar::Modo::Corta, {}},
+         0,
+         "",
          "A conexão com o servidor caiu antes da resposta: tente de novo."},
-        {"corpo pela metade", {ServidorPublicar::Modo::Responde, "HTTP/1.1 201 Created\r\nContent-Length: 90\r\n\r\nhttp://h/"}, 0,
-         "", "A conexão com o servidor caiu antes da resposta: tente de novo."},
-        {"enorme", ServidorPublicar::Com("201 Created", QByteArray(5000, 'x')), 0, "", "A resposta do servidor passa de 4096 bytes, o máximo que o Quelar aceita aqui: avise quem cuida do servidor."},
-        {"enorme sem tamanho", {ServidorPublicar::Modo::Responde, "HTTP/1.0 201 Created\r\n\r\n" + QByteArray(5000, 'x')}, 0,
-         "", "A resposta do servidor passa de 4096 bytes, o máximo que o Quelar aceita aqui: avise quem cuida do servidor."},
-        {"calado", {ServidorPublicar::Modo::Cala, {}}, 0, "", "O servidor não respondeu a tempo (o Quelar espera 300 ms): tente de novo mais tarde."},
+        {"cabeca pela metade",
+         {ServidorPublicar::Modo::Responde, "HTTP/1.1 201 Created\r\nContent-Le"},
+         0,
+         "",
+         "A conexão com o servidor caiu antes da resposta: tente de novo."},
+        {"corpo pela metade",
+         {ServidorPublicar::Modo::Responde, "HTTP/1.1 201 Created\r\nContent-Length: 90\r\n\r\nhttp://h/"},
+         0,
+         "",
+         "A conexão com o servidor caiu antes da resposta: tente de novo."},
+        {"enorme", ServidorPublicar::Com("201 Created", QByteArray(5000, 'x')), 0, "",
+         "A resposta do servidor passa de 4096 bytes, o máximo que o Quelar aceita aqui: avise quem cuida do servidor."},
+        {"enorme sem tamanho",
+         {ServidorPublicar::Modo::Responde, "HTTP/1.0 201 Created\r\n\r\n" + QByteArray(5000, 'x')},
+         0,
+         "",
+         "A resposta do servidor passa de 4096 bytes, o máximo que o Quelar aceita aqui: avise quem cuida do servidor."},
+        {"calado",
+         {ServidorPublicar::Modo::Cala, {}},
+         0,
+         "",
+         "O servidor não respondeu a tempo (o Quelar espera 300 ms): tente de novo mais tarde."},
     };
     envio.limites.resposta = 4096;
     envio.limites.semProgresso = std::chrono::milliseconds(300);

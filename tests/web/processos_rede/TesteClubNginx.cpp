@@ -80,7 +80,8 @@ TEST_F(ClubNginx, TentativasDemaisDeUmEnderecoRecebem429)
     int recusadas = 0;
     for (int i = 0; i < 8; ++i) {
         httplib::Client c = Cliente();
-        const httplib::Result r = i % 2 ? Publica(c, PublicarIlha, "x", "ana", "errada") : c.Get(Folha, Autorizacao("ninguem", "x"));
+        const httplib::Result r = i % 2 ? Publica(c, PublicarIlha, "x", "ana", "errada")
+                                        : c.Get(Folha, Autorizacao("ninguem", "x"));
         ASSERT_TRUE(r);
         if (r->status == 429) {
             EXPECT_EQ(r->body, Tentativas);
@@ -214,7 +215,8 @@ TEST_F(ClubNginx, ArquivoDeMembrosMudadoValeNoProximoPedido)
     }
     const QString dito = QString::fromUtf8(Le(erros));
     // Once per process.
-    EXPECT_EQ(dito.count(QStringLiteral("linha 1: a senha está como senha em texto puro ou crypt antigo")), 2) << qPrintable(dito);
+    EXPECT_EQ(dito.count(QStringLiteral("linha 1: a senha está como senha em texto puro ou crypt antigo")), 2)
+        << qPrintable(dito);
     EXPECT_EQ(dito.count(QStringLiteral("A lista de membros anterior continua valendo.")), 2) << qPrintable(dito);
     ASSERT_NO_FATAL_FAILURE(EscreveMembros(antes));
     for (int i = 0; i < 2; ++i)

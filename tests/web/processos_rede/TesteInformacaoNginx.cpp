@@ -57,8 +57,9 @@ struct InformacaoNginx : PublicarNginx {
                 const auto pagina = c.Get("/ler/livros/" + nome.toStdString() + "/farol");
                 ASSERT_TRUE(pagina) << qPrintable(nome) << " porta " << p;
                 ASSERT_EQ(pagina->status, 200) << pagina->body;
-                const std::string descricao = texto.isEmpty() ? "<meta name=\"description\""
-                                                              : "<meta name=\"description\" content=\"" + texto.toStdString() + "\">";
+                const std::string descricao = texto.isEmpty()
+                                                  ? "<meta name=\"description\""
+                                                  : "<meta name=\"description\" content=\"" + texto.toStdString() + "\">";
                 EXPECT_EQ(pagina->body.find(descricao) != std::string::npos, !texto.isEmpty()) << qPrintable(nome);
             }
         }
@@ -105,8 +106,8 @@ TEST_F(InformacaoNginx, PaginaQueNomeiaODiscoNaoCarregaNada)
     std::vector<std::pair<QString, QByteArray>> textos;
     for (const auto& c : casos) {
         const QByteArray sobre = QByteArray("Sobre o livro ") + c.nome + '.';
-        ASSERT_NO_FATAL_FAILURE(PoeLivro(QString::fromLatin1(c.nome), "<html><head><title>Aba</title>" + c.perigo +
-                                                                          "<h1>Livro " + c.nome + "</h1><p>" + sobre + "</p></html>"));
+        ASSERT_NO_FATAL_FAILURE(PoeLivro(QString::fromLatin1(c.nome), "<html><head><title>Aba</title>" + c.perigo + "<h1>Livro " +
+                                                                          c.nome + "</h1><p>" + sobre + "</p></html>"));
         textos.emplace_back(QString::fromLatin1(c.nome), sobre);
     }
     for (const QString& nome : {QStringLiteral("paginafila"), QStringLiteral("paginazero")}) {

@@ -12,7 +12,8 @@ struct ProcessoWeb {
     ProcessoWeb(const QString& chave)
     {
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral(QUELAR_WEB), {"--biblioteca", BibliotecaExemplo, "--porta", "0", "--chave", chave, "--semente", "7"});
+        p.start(QStringLiteral(QUELAR_WEB),
+                {"--biblioteca", BibliotecaExemplo, "--porta", "0", "--chave", chave, "--semente", "7"});
         QByteArray saida;
         while (!saida.contains("/ler/") && p.waitForReadyRead(20000))
             saida += p.readAllStandardOutput();

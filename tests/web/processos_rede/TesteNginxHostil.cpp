@@ -14,7 +14,6 @@ namespace {
 
 const std::string Farol = "/ler/livros/farol/farol";
 
-
 struct NginxHostil : ::testing::Test {
     QTemporaryDir pasta;
     QProcess script;
@@ -80,12 +79,30 @@ TEST_F(NginxHostil, TelaSoPelaFormaDaPagina)
         const char* caso;
         std::function<httplib::Result()> pede;
     } ataques[] = {
-        {"dois nomes", [&] { return c.Post(telaB + "&tela=" + nomeA, Formulario({{"estado", estadoB}})); }},
-        {"nome e arquivo", [&] { return c.Post(telaB + "&arquivo=farol.htm", Formulario({{"estado", estadoB}})); }},
-        {"nome de outro livro", [&] { return c.Post(Farol + "?tela=" + nomeA, Formulario({{"estado", estadoB}})); }},
-        {"nome em maiusculas", [&] { return c.Post(Farol + "?TELA=" + nomeA, Formulario({{"estado", estadoA}})); }},
-        {"estado de outro livro", [&] { return c.Post(telaB, Formulario({{"estado", estadoA}})); }},
-        {"campo a mais no corpo", [&] { return c.Post(telaB, Formulario({{"estado", estadoB}, {"arquivo", "farol.htm"}})); }},
+        {"dois nomes",
+         [&] {
+             return c.Post(telaB + "&tela=" + nomeA, Formulario({{"estado", estadoB}}));
+         }},
+        {"nome e arquivo",
+         [&] {
+             return c.Post(telaB + "&arquivo=farol.htm", Formulario({{"estado", estadoB}}));
+         }},
+        {"nome de outro livro",
+         [&] {
+             return c.Post(Farol + "?tela=" + nomeA, Formulario({{"estado", estadoB}}));
+         }},
+        {"nome em maiusculas",
+         [&] {
+             return c.Post(Farol + "?TELA=" + nomeA, Formulario({{"estado", estadoA}}));
+         }},
+        {"estado de outro livro",
+         [&] {
+             return c.Post(telaB, Formulario({{"estado", estadoA}}));
+         }},
+        {"campo a mais no corpo",
+         [&] {
+             return c.Post(telaB, Formulario({{"estado", estadoB}, {"arquivo", "farol.htm"}}));
+         }},
         {"sem estado", [&] { return c.Post(telaB, "", "application/x-www-form-urlencoded"); }},
         {"por GET com arquivo", [&] { return c.Get(telaB + "&arquivo=farol.htm"); }},
         {"por GET com estado", [&] { return c.Get(telaB + "&estado=" + estadoB); }},
@@ -167,7 +184,8 @@ TEST_F(NginxHostil, EstadoLongoPeloNginx)
 {
     httplib::Client c = Cliente();
     const QJsonObject aberto = Abre(c, "/ler/longo/longo");
-    const QJsonObject r = Json(c.Post("/ler/longo/longo", Formulario({{"acao", "escolha:1"}, {"estado", Texto(aberto, "estado")}})));
+    const QJsonObject r = Json(
+        c.Post("/ler/longo/longo", Formulario({{"acao", "escolha:1"}, {"estado", Texto(aberto, "estado")}})));
     ASSERT_EQ(r.value("pagina").toInt(), 1);
     ASSERT_GT(r.value("estado").toString().size(), 16 * 1024);
     const std::string png = FiguraDaTela(c, r);

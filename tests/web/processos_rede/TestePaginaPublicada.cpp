@@ -31,8 +31,8 @@ QByteArray Capa()
 // The book "ilha" with the author's fields, when given, as "ilha.pub"; no information page of its own.
 QByteArray PacoteComDados(const std::optional<QByteArray>& json)
 {
-    std::vector<Entrada> entradas{{"ilha.txt", TextoComCapa(), {}}, {"fig/abertura.bmp", Abertura(false), {}},
-                                  {"fig/capa.bmp", Capa(), {}}};
+    std::vector<Entrada> entradas{
+        {"ilha.txt", TextoComCapa(), {}}, {"fig/abertura.bmp", Abertura(false), {}}, {"fig/capa.bmp", Capa(), {}}};
     if (json)
         entradas.push_back({"ilha.pub", *json, {}});
     return Monta(entradas);
@@ -70,7 +70,8 @@ struct PaginaPublicada : PublicarNginx {
 TEST_F(PaginaPublicada, TituloGrupoCapaEInformacoes)
 {
     httplib::Client c = Cliente();
-    const DadosPublicacao dados{QStringLiteral("A Ilha & o <Mar>"), QStringLiteral("<img src=x onerror=alert(1)>\nUma ilha, um farol e um pescador."),
+    const DadosPublicacao dados{QStringLiteral("A Ilha & o <Mar>"),
+                                QStringLiteral("<img src=x onerror=alert(1)>\nUma ilha, um farol e um pescador."),
                                 QStringLiteral("Aventuras novas"), QStringLiteral("fig/capa.bmp")};
     auto r = Publica(c, PublicarIlha, PacoteComDados(DadosEmJson(dados)));
     ASSERT_TRUE(r);
@@ -168,11 +169,13 @@ struct RoteiroPublicaCompleto : PublicarNginx {
 
 TEST_F(RoteiroPublicaCompleto, PublicaComTituloCapaEDescricao)
 {
-    QJsonObject j = Roteiro(QStringLiteral("publica:Contos curtos|A Ilha do Farol|fig/capa.bmp|Uma noite <b>longa</b> | e fria."));
+    QJsonObject j = Roteiro(
+        QStringLiteral("publica:Contos curtos|A Ilha do Farol|fig/capa.bmp|Uma noite <b>longa</b> | e fria."));
     EXPECT_EQ(j["erro"], QJsonValue());
     EXPECT_EQ(j["link"].toString().toStdString(), Endereco() + Ilha);
     httplib::Client c = Cliente();
-    EXPECT_NE(c.Get("/vorpek/avents.txt")->body.find("  O Farol da Ilha Rasa:livros/farol/farol\r\n  A Ilha do Farol:livros/ilha/ilha\r\n"),
+    EXPECT_NE(c.Get("/vorpek/avents.txt")
+                  ->body.find("  O Farol da Ilha Rasa:livros/farol/farol\r\n  A Ilha do Farol:livros/ilha/ilha\r\n"),
               std::string::npos);
     const std::string info = c.Get(Ilha + "?arquivo=ilha.htm")->body;
     EXPECT_NE(info.find("Uma noite &lt;b&gt;longa&lt;/b&gt; | e fria."), std::string::npos) << info;
@@ -184,5 +187,6 @@ TEST_F(RoteiroPublicaCompleto, PublicaComTituloCapaEDescricao)
     EXPECT_NE(c.Get("/vorpek/avents.txt")->body.find(" Novos livros\r\n  ilha:livros/ilha/ilha\r\n"), std::string::npos);
     // A cover that is not one of the book's pictures: the server's words, as the editor shows them.
     j = Roteiro(QStringLiteral("publica:Contos curtos|A Ilha|ilha.txt|"));
-    EXPECT_NE(j["erro"].toString().indexOf(QStringLiteral("não é uma figura do livro")), -1) << j["erro"].toString().toStdString();
+    EXPECT_NE(j["erro"].toString().indexOf(QStringLiteral("não é uma figura do livro")), -1)
+        << j["erro"].toString().toStdString();
 }

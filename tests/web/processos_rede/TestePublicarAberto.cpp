@@ -113,8 +113,12 @@ TEST_F(PublicarAberto, SoOsArquivosNomeadosDentroDaCota)
 {
     const QByteArray sobra(200'000, 'r');
     httplib::Client c = Cliente();
-    auto r = Publica(c, PublicarIlha, Livro("ilha", "fig/abertura.bmp", {{"fig/abertura.bmp", Abertura(false), {}}, {"r.bin", sobra, {}},
-                                                                        {"lixo/x.bmp", Abertura(true), {}}, {"ilha.htm", "<p>ilha</p>", {}}}));
+    auto r = Publica(c, PublicarIlha,
+                     Livro("ilha", "fig/abertura.bmp",
+                           {{"fig/abertura.bmp", Abertura(false), {}},
+                            {"r.bin", sobra, {}},
+                            {"lixo/x.bmp", Abertura(true), {}},
+                            {"ilha.htm", "<p>ilha</p>", {}}}));
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 201) << r->body;
     EXPECT_EQ(Serve("/vorpek/livros/ilha/r.bin").first, 404);
@@ -132,14 +136,18 @@ TEST_F(PublicarAberto, SoOsArquivosNomeadosDentroDaCota)
     ASSERT_TRUE(pesado);
     EXPECT_EQ(pesado->status, 413) << pesado->body;
     EXPECT_NE(pesado->body.find("os livros de cada membro somam até 1.0 MiB"), std::string::npos) << pesado->body;
-    ASSERT_EQ(Publica(c, "/ler/_publicar/mar", Livro("mar", "fig/abertura.bmp", {{"fig/abertura.bmp", Abertura(true), {}}}))->status, 201);
-    auto terceiro = Publica(c, "/ler/_publicar/sol", Livro("sol", "fig/abertura.bmp", {{"fig/abertura.bmp", Abertura(true), {}}}));
+    ASSERT_EQ(
+        Publica(c, "/ler/_publicar/mar", Livro("mar", "fig/abertura.bmp", {{"fig/abertura.bmp", Abertura(true), {}}}))->status,
+        201);
+    auto terceiro = Publica(c, "/ler/_publicar/sol",
+                            Livro("sol", "fig/abertura.bmp", {{"fig/abertura.bmp", Abertura(true), {}}}));
     ASSERT_TRUE(terceiro);
     EXPECT_EQ(terceiro->status, 413) << terceiro->body;
     EXPECT_NE(terceiro->body.find("cada membro publica até 2 livros"), std::string::npos) << terceiro->body;
     // Another member has a quota of their own.
-    EXPECT_EQ(Publica(c, "/ler/_publicar/sol", Livro("sol", "fig/abertura.bmp", {{"fig/abertura.bmp", Abertura(true), {}}}), "rui",
-                      "senha-rui")->status,
+    EXPECT_EQ(Publica(c, "/ler/_publicar/sol", Livro("sol", "fig/abertura.bmp", {{"fig/abertura.bmp", Abertura(true), {}}}),
+                      "rui", "senha-rui")
+                  ->status,
               201);
     EXPECT_EQ(Serve("/vorpek/livros/mar/fig/abertura.bmp"), std::pair(200, Abertura(true).toStdString()));
 }

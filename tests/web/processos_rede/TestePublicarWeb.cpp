@@ -106,16 +106,39 @@ TEST_F(PublicarNginx, Recusas)
         {"senha errada", [&] { return Publica(c, publicarMar, mar({}), "ana", "errada"); }, 401, "Login ou senha"},
         {"membro que não há", [&] { return Publica(c, publicarMar, mar({}), "ze", "senha-ana"); }, 401, "Login ou senha"},
         {"livro de outro membro", [&] { return Publica(c, PublicarIlha, Pacote(2), "rui", "senha-rui"); }, 403, "outro membro"},
-        {"retirar livro de outro membro", [&] { return c.Delete(PublicarIlha, Autorizacao("rui", "senha-rui")); }, 403, "outro membro"},
-        {"retirar livro que não há", [&] { return c.Delete(publicarMar, Autorizacao("ana", "senha-ana")); }, 404, "Nenhum membro"},
-        {"bomba zip", [&] { return Publica(c, publicarMar, Monta({{"mar.txt", texto, {}}}, {{"fig/zeros.bmp", 200u << 20}})); },
+        {"retirar livro de outro membro", [&] { return c.Delete(PublicarIlha, Autorizacao("rui", "senha-rui")); }, 403,
+         "outro membro"},
+        {"retirar livro que não há", [&] { return c.Delete(publicarMar, Autorizacao("ana", "senha-ana")); }, 404,
+         "Nenhum membro"},
+        {"bomba zip",
+         [&] {
+             return Publica(c, publicarMar, Monta({{"mar.txt", texto, {}}}, {{"fig/zeros.bmp", 200u << 20}}));
+         },
          413, "bomba zip"},
-        {"zip slip", [&] { return Publica(c, publicarMar, mar({{"../fora.txt", "x", {}}})); }, 422, "sai da pasta do livro"},
-        {"nome absoluto", [&] { return Publica(c, publicarMar, mar({{"/etc/fora", "x", {}}})); }, 422, "/etc/fora"},
-        {"link simbólico", [&] { return Publica(c, publicarMar, mar({{"fig/a.bmp", "/etc/passwd", S_IFLNK | 0777}})); },
+        {"zip slip",
+         [&] {
+             return Publica(c, publicarMar, mar({{"../fora.txt", "x", {}}}));
+         },
+         422, "sai da pasta do livro"},
+        {"nome absoluto",
+         [&] {
+             return Publica(c, publicarMar, mar({{"/etc/fora", "x", {}}}));
+         },
+         422, "/etc/fora"},
+        {"link simbólico",
+         [&] {
+             return Publica(c, publicarMar, mar({{"fig/a.bmp", "/etc/passwd", S_IFLNK | 0777}}));
+         },
          422, "link simbólico"},
-        {"nome do programa", [&] { return Publica(c, publicarMar, mar({{"vorpek.ini", "x", {}}})); }, 422, "arquivo do programa"},
-        {"erros do verificador", [&] { return Publica(c, publicarMar, Monta({{"mar.txt", "/@<abr=fig/nao-ha.bmp>\r\n@000\r\nFim.\r\n", {}}})); },
+        {"nome do programa",
+         [&] {
+             return Publica(c, publicarMar, mar({{"vorpek.ini", "x", {}}}));
+         },
+         422, "arquivo do programa"},
+        {"erros do verificador",
+         [&] {
+             return Publica(c, publicarMar, Monta({{"mar.txt", "/@<abr=fig/nao-ha.bmp>\r\n@000\r\nFim.\r\n", {}}}));
+         },
          422, "mar.txt:3: erro"},
         {"outro livro no pacote", [&] { return Publica(c, publicarMar, Pacote(1)); }, 422, "não \"mar\""},
         {"não é um pacote", [&] { return Publica(c, publicarMar, "isto não é um zip"); }, 400, "não é um pacote"},
@@ -136,8 +159,8 @@ TEST_F(PublicarNginx, Recusas)
     }
     // Past 64 MiB, said before the body: nginx and the processes alike answer at once.
     const std::string grande = "PUT /ler/_publicar/mar HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: " +
-                               Autorizacao("ana", "senha-ana").begin()->second + "\r\nContent-Length: " +
-                               std::to_string((64 << 20) + 1) + "\r\n\r\n";
+                               Autorizacao("ana", "senha-ana").begin()->second +
+                               "\r\nContent-Length: " + std::to_string((64 << 20) + 1) + "\r\n\r\n";
     EXPECT_EQ(StatusCru(porta, grande), 413);
     for (int p : processos)
         EXPECT_EQ(StatusCru(p, grande), 413) << p;
@@ -146,10 +169,12 @@ TEST_F(PublicarNginx, Recusas)
     // A chunked or compressed package is not read.
     EXPECT_EQ(StatusCru(processos[0], "PUT /ler/_publicar/mar HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: " +
                                           Autorizacao("ana", "senha-ana").begin()->second +
-                                          "\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"), 411);
+                                          "\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"),
+              411);
     EXPECT_EQ(StatusCru(processos[0], "PUT /ler/_publicar/mar HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: " +
                                           Autorizacao("ana", "senha-ana").begin()->second +
-                                          "\r\nContent-Encoding: gzip\r\nContent-Length: 1\r\n\r\nx"), 415);
+                                          "\r\nContent-Encoding: gzip\r\nContent-Length: 1\r\n\r\nx"),
+              415);
 
     EXPECT_EQ(Catalogo(), catalogo);
     EXPECT_EQ(QDir(livros).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"farol", "ilha"}));
@@ -162,11 +187,12 @@ TEST_F(PublicarNginx, RegistroDosMembrosNaoEServido)
     httplib::Client c = Cliente();
     ASSERT_EQ(Publica(c, PublicarIlha, Pacote(1))->status, 201);
     ASSERT_FALSE(Le(biblioteca + QStringLiteral("/.publicar/autores")).isEmpty());
-    for (const char* caminho : {"/.publicar/autores", "/vorpek/../.publicar/autores", "/%2Epublicar/autores",
-                                "/ler/../.publicar/autores", "/ler/.publicar/autores",
-                                "/ler/livros/ilha/ilha?arquivo=../../../.publicar/autores"})
+    for (const char* caminho :
+         {"/.publicar/autores", "/vorpek/../.publicar/autores", "/%2Epublicar/autores", "/ler/../.publicar/autores",
+          "/ler/.publicar/autores", "/ler/livros/ilha/ilha?arquivo=../../../.publicar/autores"})
         for (int p : {int(porta), processos[0]}) {
-            const int status = StatusCru(p, std::string("GET ") + caminho + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+            const int status = StatusCru(p, std::string("GET ") + caminho +
+                                                " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
             EXPECT_TRUE(status == 404 || status == 400) << caminho << " " << p << ": " << status;
         }
 }
@@ -208,7 +234,8 @@ TEST_F(PublicarProcessos, MembrosSemBcryptRecusadosAoIniciar)
     f.write("leitor:{PLAIN}quelar\n");
     f.close();
     QProcess web;
-    web.start(QStringLiteral(QUELAR_WEB), Opcoes() << "--porta" << "0");
+    web.start(QStringLiteral(QUELAR_WEB), Opcoes() << "--porta"
+                                                   << "0");
     ASSERT_TRUE(web.waitForFinished(20000));
     EXPECT_NE(web.exitCode(), 0);
     const QString erro = QString::fromUtf8(web.readAllStandardError());
@@ -234,7 +261,8 @@ TEST_F(PublicarProcessos, OrigemDoLink)
 {
     {
         ProcessoWeb web;
-        web.Inicia(Opcoes() << "--origem" << "https://livros.exemplo.org");
+        web.Inicia(Opcoes() << "--origem"
+                            << "https://livros.exemplo.org");
         httplib::Client c("127.0.0.1", web.porta);
         auto r = Publica(c, PublicarIlha, Pacote(1));
         ASSERT_TRUE(r);
@@ -259,13 +287,17 @@ TEST_F(PublicarProcessos, OrigemDoLink)
         EXPECT_EQ(r->get_header_value("Location"), caso.link) << r->body;
     }
     for (const char* host : {"livros.exemplo.org/caminho", "a b", "<x>"}) {
-        const std::string pedido = std::string("PUT /ler/_publicar/ilha HTTP/1.1\r\nHost: ") + host + "\r\nAuthorization: " +
-                                   Autorizacao("ana", "senha-ana").begin()->second + "\r\nContent-Length: 0\r\n\r\n";
+        const std::string pedido = std::string("PUT /ler/_publicar/ilha HTTP/1.1\r\nHost: ") + host +
+                                   "\r\nAuthorization: " + Autorizacao("ana", "senha-ana").begin()->second +
+                                   "\r\nContent-Length: 0\r\n\r\n";
         EXPECT_EQ(StatusCru(web.porta, pedido), 400) << host;
     }
     // An origin that is not one is refused at start.
     QProcess ruim;
-    ruim.start(QStringLiteral(QUELAR_WEB), Opcoes() << "--origem" << "ftp://x/caminho" << "--porta" << "0");
+    ruim.start(QStringLiteral(QUELAR_WEB), Opcoes() << "--origem"
+                                                    << "ftp://x/caminho"
+                                                    << "--porta"
+                                                    << "0");
     ASSERT_TRUE(ruim.waitForFinished(20000));
     EXPECT_EQ(ruim.exitCode(), 2);
 }
@@ -326,8 +358,9 @@ TEST_F(PublicarProcessos, HttpsComCertificado)
 {
     const QString certificado = pasta.filePath(QStringLiteral("cert.pem")), chave = pasta.filePath(QStringLiteral("chave.pem"));
     QProcess openssl;
-    openssl.start(QStringLiteral("openssl"), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
-                                              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", chave, "-out", certificado});
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+                   "subjectAltName=IP:127.0.0.1", "-keyout", chave, "-out", certificado});
     ASSERT_TRUE(openssl.waitForFinished(60000));
     ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
     IniciaScript({"QUELAR_CERTIFICADO=" + certificado, "QUELAR_CHAVE=" + chave});
@@ -338,13 +371,16 @@ TEST_F(PublicarProcessos, HttpsComCertificado)
     f.write(Pacote(1));
     f.close();
 
-    const QStringList publicado = Curl({"--cacert", certificado, "-u", "ana:senha-ana", "-T", pacote, https + "/ler/_publicar/ilha"});
+    const QStringList publicado = Curl(
+        {"--cacert", certificado, "-u", "ana:senha-ana", "-T", pacote, https + "/ler/_publicar/ilha"});
     EXPECT_EQ(publicado[0], "201") << publicado.join(u'|').toStdString();
     EXPECT_EQ(publicado[2], https + "/ler/livros/ilha/ilha");
     EXPECT_EQ(Curl({"--cacert", certificado, "-o", "/dev/null", publicado[2]})[0], "200");
     EXPECT_TRUE(Curl({"--cacert", certificado, https + "/vorpek/avents.txt"})[2].contains("ilha:livros/ilha/ilha"));
-    EXPECT_EQ(Curl({"--cacert", certificado, "-u", "rui:senha-rui", "-o", "/dev/null", https + "/club/editor/guerreiros.bmp"})[0], "200");
-    EXPECT_EQ(Curl({"--cacert", certificado, "-u", "rui:errada", "-o", "/dev/null", https + "/club/editor/guerreiros.bmp"})[0], "401");
+    EXPECT_EQ(Curl({"--cacert", certificado, "-u", "rui:senha-rui", "-o", "/dev/null", https + "/club/editor/guerreiros.bmp"})[0],
+              "200");
+    EXPECT_EQ(Curl({"--cacert", certificado, "-u", "rui:errada", "-o", "/dev/null", https + "/club/editor/guerreiros.bmp"})[0],
+              "401");
     // Plain HTTP is not spoken on that port.
     EXPECT_NE(Curl({"-o", "/dev/null", QStringLiteral("http://127.0.0.1:%1/").arg(porta)})[0], "204");
 }

@@ -65,7 +65,8 @@ TEST_F(LeitorWeb, IndiceDoCatalogo)
     const QString html = QString::fromStdString(r->body);
     // Headings and books in outline order, each book with its reader page and its info page.
     const QStringList ordem{"Aventuras para começar", "href=\"/ler/exemplos/caverna/caverna\">A Gruta do Eco",
-                            "caverna?arquivo=caverna.htm", "Contos curtos", "href=\"/ler/livros/farol/farol\">O Farol da Ilha Rasa"};
+                            "caverna?arquivo=caverna.htm", "Contos curtos",
+                            "href=\"/ler/livros/farol/farol\">O Farol da Ilha Rasa"};
     qsizetype onde = 0;
     for (const QString& trecho : ordem) {
         const qsizetype achou = html.indexOf(trecho, onde);
@@ -84,8 +85,8 @@ TEST_F(LeitorWeb, PaginaDoLeitorTemOsElementosDaPagina)
     auto r = cliente.http.Get(Caverna);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 200);
-    for (const char* elemento : {"id=\"abertura\" src=\"data:image/png;base64,", "id=\"tela\" width=\"640\" height=\"425\"", "id=\"texto\"",
-                                 "data-atributo=\"forca\"", "data-atributo=\"poder\"", "data-atributo=\"sorte\"",
+    for (const char* elemento : {"id=\"abertura\" src=\"data:image/png;base64,", "id=\"tela\" width=\"640\" height=\"425\"",
+                                 "id=\"texto\"", "data-atributo=\"forca\"", "data-atributo=\"poder\"", "data-atributo=\"sorte\"",
                                  "data-dado=\"ataque\" data-face=", "data-dado=\"defesa\" data-face=", "data-pagina=\"\"",
                                  "data-animando=\"0\"", "<script src=\"/ler/_quelar/leitor.js\">"})
         EXPECT_NE(r->body.find(elemento), std::string::npos) << elemento;
@@ -181,7 +182,8 @@ TEST_F(LeitorWeb, JogoSalvoDaWebNoDesktopEDeVolta)
     EXPECT_EQ(web.value("pagina").toInt(), desktopSalvo.value("Pagina").toInt());
     for (const char* g : {"Forca", "Poder", "Sorte"})
         EXPECT_EQ(web.value("painel").toObject().value(QString::fromLatin1(g).toLower()).toInt(),
-                  desktopSalvo.value(g).toObject().value("valor").toInt()) << g;
+                  desktopSalvo.value(g).toObject().value("valor").toInt())
+            << g;
 }
 
 // What a stranger may send: each gets its status and a Portuguese page, and the server goes on.
@@ -294,8 +296,8 @@ TEST(LeitorWebFiguras, FiguraDePaginaAnteriorRefeita)
     QTemporaryDir pasta;
     LivroComFundo(pasta.path());
     const QString png = pasta.filePath(QStringLiteral("tela.png"));
-    const QJsonObject desktop =
-        Roteiro(pasta.filePath(QStringLiteral("vorpek/fundo/fundo.txt")), {"rodar", "abrir", "escolha:1", "escolha:1", "escolha:1"}, png);
+    const QJsonObject desktop = Roteiro(pasta.filePath(QStringLiteral("vorpek/fundo/fundo.txt")),
+                                        {"rodar", "abrir", "escolha:1", "escolha:1", "escolha:1"}, png);
     ASSERT_EQ(desktop.value("Pagina").toInt(), 3);
     const QImage esperada = QImage(png).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(esperada.isNull());
@@ -379,7 +381,8 @@ TEST_F(LeitorWeb, JogoComNomeEDeVolta)
 {
     const QJsonObject r = Segue({2});
     const auto salva = [&](const std::string& nome) {
-        return cliente.http.Post(Caverna, httplib::Params{{"acao", "salva"}, {"nome", nome}, {"estado", r.value("estado").toString().toStdString()}});
+        return cliente.http.Post(
+            Caverna, httplib::Params{{"acao", "salva"}, {"nome", nome}, {"estado", r.value("estado").toString().toStdString()}});
     };
     const QJsonObject salvo = Json(salva("  Antes da gruta ")).value("salvo").toObject();
     EXPECT_EQ(salvo.value("nome").toString(), QStringLiteral("Antes da gruta"));
@@ -436,7 +439,8 @@ TEST(LeitorWebPublicado, EstadoDeOutraVersaoDoLivro)
         const QString livro = pasta.filePath(QStringLiteral("vorpek/exemplos/caverna"));
         ASSERT_TRUE(QDir().mkpath(livro));
         CopiaCaverna(livro);
-        ASSERT_TRUE(QFile::copy(BibliotecaExemplo + QStringLiteral("/vorpek/exemplos/caverna/caverna.inf"), livro + QStringLiteral("/caverna.inf")));
+        ASSERT_TRUE(QFile::copy(BibliotecaExemplo + QStringLiteral("/vorpek/exemplos/caverna/caverna.inf"),
+                                livro + QStringLiteral("/caverna.inf")));
         QFile catalogo(pasta.filePath(QStringLiteral("vorpek/avents.txt")));
         ASSERT_TRUE(catalogo.open(QIODevice::WriteOnly));
         catalogo.write("Biblioteca\r\n A Gruta do Eco:exemplos/caverna/caverna\r\n");
@@ -492,10 +496,11 @@ TEST(LeitorWebHtml, PreviaDeLinkCompartilhado)
     ClienteWeb cliente(servidor.porta);
     auto r = cliente.http.Get(Caverna, httplib::Headers{{"Host", "Exemplo.org:8080"}, {"X-Forwarded-Proto", "https"}});
     ASSERT_TRUE(r);
-    for (const char* meta : {"<meta property=\"og:title\" content=\"A Gruta do Eco\">",
-                             "<meta property=\"og:description\" content=\"O sino de bronze de Pedra Branca sumiu",
-                             "<meta property=\"og:image\" content=\"https://exemplo.org:8080/ler/exemplos/caverna/caverna?abertura\">",
-                             "<meta name=\"twitter:card\" content=\"summary_large_image\">"})
+    for (const char* meta :
+         {"<meta property=\"og:title\" content=\"A Gruta do Eco\">",
+          "<meta property=\"og:description\" content=\"O sino de bronze de Pedra Branca sumiu",
+          "<meta property=\"og:image\" content=\"https://exemplo.org:8080/ler/exemplos/caverna/caverna?abertura\">",
+          "<meta name=\"twitter:card\" content=\"summary_large_image\">"})
         EXPECT_NE(r->body.find(meta), std::string::npos) << meta;
     auto abertura = cliente.http.Get(Caverna + "?abertura");
     ASSERT_TRUE(abertura);

@@ -29,8 +29,9 @@ TEST(LeitorWebSalvoExato, PaginaDoSaltoAleatorioAbreIgual)
         if (r.value("pagina").toInt() != 3)
             continue;
         ++vezes;
-        auto salva = cliente.http.Post(Caverna, httplib::Params{{"acao", "salva"}, {"nome", "Salão"},
-                                                                {"estado", r.value("estado").toString().toStdString()}});
+        auto salva = cliente.http.Post(
+            Caverna,
+            httplib::Params{{"acao", "salva"}, {"nome", "Salão"}, {"estado", r.value("estado").toString().toStdString()}});
         ASSERT_TRUE(salva);
         ASSERT_EQ(salva->status, 200) << salva->body;
         // The state the browser keeps with the named game.

@@ -2,8 +2,8 @@
 // FIFOs; a missing text; pictures, books and pages too big; an uploaded saved game out of range.
 // Each is refused with its message, and the server goes on.
 #include "ServidorWebTeste.h"
-#include "web/MemoriaWeb.h"
 #include "motor/Figuras.h"
+#include "web/MemoriaWeb.h"
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -39,7 +39,8 @@ struct BibliotecaHostil {
     void Livro(const QString& nome, const std::optional<QByteArray>& texto, const QStringList& outros = {})
     {
         QDir().mkpath(Pasta(nome));
-        Escreve(Pasta(nome) + nome + QStringLiteral(".inf"), (QStringList{nome + QStringLiteral(".txt")} + outros).join("\r\n").toLatin1());
+        Escreve(Pasta(nome) + nome + QStringLiteral(".inf"),
+                (QStringList{nome + QStringLiteral(".txt")} + outros).join("\r\n").toLatin1());
         if (texto)
             Escreve(Pasta(nome) + nome + QStringLiteral(".txt"), *texto);
     }

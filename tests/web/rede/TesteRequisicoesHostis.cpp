@@ -34,8 +34,8 @@ TEST(PedidosHostis, CorpoSoSemCompressaoEComTamanho)
     } casos[] = {
         {"gzip", Post(tipo + "Content-Encoding: gzip\r\nContent-Length: " + std::to_string(bomba.size()) + "\r\n", bomba), 415,
          "não pode vir comprimido"},
-        {"deflate", Post(tipo + "Content-Encoding: deflate\r\nContent-Length: " + std::to_string(bomba.size()) + "\r\n", bomba), 415,
-         "não pode vir comprimido"},
+        {"deflate", Post(tipo + "Content-Encoding: deflate\r\nContent-Length: " + std::to_string(bomba.size()) + "\r\n", bomba),
+         415, "não pode vir comprimido"},
         {"em pedacos", Post("Transfer-Encoding: chunked\r\n", "a\r\nacao=abrir\r\n0\r\n\r\n"), 411, "dizer o tamanho"},
         {"sem tamanho", Post("Content-Type: application/x-www-form-urlencoded\r\n", "acao=abrir"), 411, "dizer o tamanho"},
         {"dois tamanhos", Post("Content-Length: 10\r\nContent-Length: 3\r\n", "acao=abrir"), 400, "Pedido inválido"},
@@ -64,13 +64,27 @@ TEST(PedidosHostis, CampoRepetidoRecusado)
         std::function<httplib::Result()> pede;
         int status;
     } casos[] = {
-        {"acao duas vezes", [&] { return c.http.Post(Caverna, httplib::Params{{"acao", "mostra"}, {"acao", "abrir"}}); }, 400},
+        {"acao duas vezes",
+         [&] {
+             return c.http.Post(Caverna, httplib::Params{{"acao", "mostra"}, {"acao", "abrir"}});
+         },
+         400},
         {"arquivo duas vezes", [&] { return c.http.Get(Caverna + "?arquivo=gruta.jpg&arquivo=caverna.htm"); }, 400},
         {"tela no endereco e no corpo",
-         [&] { return c.http.Post(Caverna + "?tela=a", Formulario({{"estado", estado}, {"tela", "b"}})); }, 400},
+         [&] {
+             return c.http.Post(Caverna + "?tela=a", Formulario({{"estado", estado}, {"tela", "b"}}));
+         },
+         400},
         {"estado no endereco e no corpo",
-         [&] { return c.http.Post(Caverna + "?estado=" + estado, Formulario({{"acao", "mostra"}, {"estado", estado}})); }, 400},
-        {"cada campo uma vez", [&] { return c.http.Post(Caverna, Formulario({{"acao", "mostra"}, {"estado", estado}})); }, 200},
+         [&] {
+             return c.http.Post(Caverna + "?estado=" + estado, Formulario({{"acao", "mostra"}, {"estado", estado}}));
+         },
+         400},
+        {"cada campo uma vez",
+         [&] {
+             return c.http.Post(Caverna, Formulario({{"acao", "mostra"}, {"estado", estado}}));
+         },
+         200},
     };
     for (const auto& caso : casos) {
         auto r = caso.pede();
@@ -107,21 +121,49 @@ TEST(PedidosHostis, TelaSoParaUmEstadoDoSeuLivro)
         int status;
     } casos[] = {
         {"sem estado", [&] { return c.http.Post(telaA, "", "application/x-www-form-urlencoded"); }, 404},
-        {"estado forjado", [&] { return posta(telaA, {{"estado", forjado}}); }, 404},
-        {"estado de outro livro", [&] { return posta(telaA, {{"estado", estadoB}}); }, 404},
-        {"nome no endereco de outro livro", [&] { return posta(farol + "?tela=" + nomeA, {{"estado", estadoB}}); }, 404},
+        {"estado forjado",
+         [&] {
+             return posta(telaA, {{"estado", forjado}});
+         },
+         404},
+        {"estado de outro livro",
+         [&] {
+             return posta(telaA, {{"estado", estadoB}});
+         },
+         404},
+        {"nome no endereco de outro livro",
+         [&] {
+             return posta(farol + "?tela=" + nomeA, {{"estado", estadoB}});
+         },
+         404},
         {"nome pelos pixels",
-         [&] { return posta(Caverna + "?tela=" + ChaveDosPixels(figuraA).toStdString(), {{"estado", estadoA}}); }, 404},
-        {"campo a mais", [&] { return posta(telaA, {{"estado", estadoA}, {"figuras", "x"}}); }, 404},
+         [&] {
+             return posta(Caverna + "?tela=" + ChaveDosPixels(figuraA).toStdString(), {{"estado", estadoA}});
+         },
+         404},
+        {"campo a mais",
+         [&] {
+             return posta(telaA, {{"estado", estadoA}, {"figuras", "x"}});
+         },
+         404},
         {"por GET", [&] { return c.http.Get(telaA + "&estado=" + estadoA); }, 404},
-        {"a propria", [&] { return posta(telaA, {{"estado", estadoA}}); }, 200},
-        {"a do outro livro", [&] { return posta(telaB, {{"estado", estadoB}}); }, 200},
+        {"a propria",
+         [&] {
+             return posta(telaA, {{"estado", estadoA}});
+         },
+         200},
+        {"a do outro livro",
+         [&] {
+             return posta(telaB, {{"estado", estadoB}});
+         },
+         200},
     };
     for (const auto& caso : casos) {
         auto r = caso.pede();
         ASSERT_TRUE(r) << caso.caso;
         EXPECT_EQ(r->status, caso.status) << caso.caso;
-        EXPECT_EQ(r->get_header_value("Content-Type"), caso.status == 200 ? "image/png" : "text/html; charset=utf-8") << caso.caso;
+        EXPECT_EQ(r->get_header_value("Content-Type"), caso.status == 200 ? "image/png" : "text/html; charset=utf-8")
+            << caso.caso;
     }
 }
 
@@ -135,7 +177,8 @@ TEST(PedidosHostis, EstadoLongoTelaDeEnderecoCurto)
     ClienteWeb c(servidor.porta);
     const std::string livro = "/ler/longo/longo";
     const QJsonObject aberto = Json(c.Joga(livro, "abrir"));
-    const QJsonObject r = Json(c.http.Post(livro, Formulario({{"acao", "escolha:1"}, {"estado", aberto.value("estado").toString().toStdString()}})));
+    const QJsonObject r = Json(
+        c.http.Post(livro, Formulario({{"acao", "escolha:1"}, {"estado", aberto.value("estado").toString().toStdString()}})));
     ASSERT_EQ(r.value("pagina").toInt(), 1);
     EXPECT_GT(r.value("estado").toString().size(), 16 * 1024);
     const QString tela = r.value("tela").toString();
@@ -218,7 +261,8 @@ TEST(PedidosHostis, ConexoesLentasFechadas)
     for (size_t i = 0; i < std::size(casos); ++i) {
         const std::string resposta = conexoes[i]->LeAteFechar();
         EXPECT_EQ(Status(resposta), casos[i].status) << casos[i].caso;
-        EXPECT_EQ(resposta.find("O pedido demorou demais para chegar.") != std::string::npos, casos[i].status == 408) << casos[i].caso;
+        EXPECT_EQ(resposta.find("O pedido demorou demais para chegar.") != std::string::npos, casos[i].status == 408)
+            << casos[i].caso;
     }
     ClienteWeb cliente(servidor.porta);
     auto r = cliente.http.Get("/ler/");
@@ -297,35 +341,60 @@ TEST(PedidosHostis, PedidosCrusRespondidosComoOHttpManda)
         std::vector<std::string> traz, naoTraz;
     } casos[] = {
         {"HEAD", "HEAD /ler/ HTTP/1.1\r\n" + fecha + "\r\n", 200, {"Content-Length: "}, {"<html", "<!DOCTYPE"}},
-        {"dois pedidos juntos", "GET /ler/ HTTP/1.1\r\n\r\nGET /ler HTTP/1.1\r\n" + fecha + "\r\n", 200,
-         {"HTTP/1.1 301", "Location: /ler/", "Connection: keep-alive", "Connection: close"}, {}},
+        {"dois pedidos juntos",
+         "GET /ler/ HTTP/1.1\r\n\r\nGET /ler HTTP/1.1\r\n" + fecha + "\r\n",
+         200,
+         {"HTTP/1.1 301", "Location: /ler/", "Connection: keep-alive", "Connection: close"},
+         {}},
         {"corpo depois do 100",
          Post("Expect: 100-continue\r\nContent-Type: multipart/form-data; boundary=b\r\n" + fecha +
                   "Content-Length: " + std::to_string(formulario.size()) + "\r\n",
               formulario),
-         100, {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200", "\"estado\""}, {}},
-        {"gzip pedido", "GET /ler/ HTTP/1.1\r\nAccept-Encoding: gzip\r\n" + fecha + "\r\n", 200,
-         {"Content-Encoding: gzip", "Vary: Accept-Encoding"}, {}},
-        {"linha de 9 KB", "GET /ler/?x=" + std::string(9 << 10, 'u') + " HTTP/1.1\r\n" + fecha + "\r\n", 414,
-         {"Pedido inválido."}, {}},
+         100,
+         {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200", "\"estado\""},
+         {}},
+        {"gzip pedido",
+         "GET /ler/ HTTP/1.1\r\nAccept-Encoding: gzip\r\n" + fecha + "\r\n",
+         200,
+         {"Content-Encoding: gzip", "Vary: Accept-Encoding"},
+         {}},
+        {"linha de 9 KB",
+         "GET /ler/?x=" + std::string(9 << 10, 'u') + " HTTP/1.1\r\n" + fecha + "\r\n",
+         414,
+         {"Pedido inválido."},
+         {}},
         {"TRACE", "TRACE /ler/ HTTP/1.1\r\n" + fecha + "\r\n", 400, {"Pedido inválido."}, {}},
         {"formulario urlencoded de 9 KB",
          Post("Content-Type: application/x-www-form-urlencoded\r\n" + fecha + "Content-Length: 9221\r\n",
               "acao=abrir&x=" + std::string(9208, 'x')),
-         413, {"Pedido grande demais."}, {}},
+         413,
+         {"Pedido grande demais."},
+         {}},
         {"fora do leitor", "GET /outro HTTP/1.1\r\n" + fecha + "\r\n", 404, {"Não encontrei esta página"}, {}},
         // Sounds in pieces, as media players ask for them; text always whole.
         {"som inteiro", "GET " + Som + " HTTP/1.1\r\n" + fecha + "\r\n", 200, {"Accept-Ranges: bytes"}, {"Content-Range"}},
-        {"começo de um som", "GET " + Som + " HTTP/1.1\r\nRange: bytes=0-99\r\n" + fecha + "\r\n", 206,
-         {"Content-Range: bytes 0-99/", "Content-Length: 100\r\n", "RIFF"}, {}},
-        {"fim de um som", "GET " + Som + " HTTP/1.1\r\nRange: bytes=-10\r\n" + fecha + "\r\n", 206,
-         {"Content-Length: 10\r\n"}, {}},
-        {"som além do fim", "GET " + Som + " HTTP/1.1\r\nRange: bytes=99999999-\r\n" + fecha + "\r\n", 416,
-         {"Content-Range: bytes */"}, {}},
+        {"começo de um som",
+         "GET " + Som + " HTTP/1.1\r\nRange: bytes=0-99\r\n" + fecha + "\r\n",
+         206,
+         {"Content-Range: bytes 0-99/", "Content-Length: 100\r\n", "RIFF"},
+         {}},
+        {"fim de um som",
+         "GET " + Som + " HTTP/1.1\r\nRange: bytes=-10\r\n" + fecha + "\r\n",
+         206,
+         {"Content-Length: 10\r\n"},
+         {}},
+        {"som além do fim",
+         "GET " + Som + " HTTP/1.1\r\nRange: bytes=99999999-\r\n" + fecha + "\r\n",
+         416,
+         {"Content-Range: bytes */"},
+         {}},
         {"várias faixas", "GET " + Som + " HTTP/1.1\r\nRange: bytes=0-1,5-6\r\n" + fecha + "\r\n", 200, {}, {"Content-Range"}},
         {"faixa malformada", "GET " + Som + " HTTP/1.1\r\nRange: bytes=a-b\r\n" + fecha + "\r\n", 200, {}, {"Content-Range"}},
-        {"faixa de uma versão", "GET " + Som + " HTTP/1.1\r\nRange: bytes=0-1\r\nIf-Range: \"x\"\r\n" + fecha + "\r\n",
-         200, {}, {"Content-Range"}},
+        {"faixa de uma versão",
+         "GET " + Som + " HTTP/1.1\r\nRange: bytes=0-1\r\nIf-Range: \"x\"\r\n" + fecha + "\r\n",
+         200,
+         {},
+         {"Content-Range"}},
         {"texto sempre inteiro", "GET /ler/ HTTP/1.1\r\nRange: bytes=0-9\r\n" + fecha + "\r\n", 200, {}, {"Content-Range"}},
     };
     for (const auto& c : casos) {
