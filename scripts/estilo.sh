@@ -3,6 +3,7 @@
 # clang-tidy's readability-identifier-naming (.clang-tidy), both Debian 12's (LLVM 14).
 #   scripts/estilo.sh [--build PASTA]   checks: lists each file clang-format would change and
 #                                       each name clang-tidy finds, exits 1 if any (for CI)
+#   scripts/estilo.sh --so-formato      checks the layout alone
 #   scripts/estilo.sh --aplica          formats every C++ file in place
 # The names are checked against PASTA/compile_commands.json (build/ by default), which cmake
 # writes when it configures the tree.
@@ -13,18 +14,21 @@ PASTAS=(src tools tests bench fuzz)
 VERSAO=14 # another version lays the same file out differently, so CI and authors share this one
 
 uso() {
-  echo "uso: $0 [--aplica | --build PASTA]" >&2
+  echo "uso: $0 [--aplica | --so-formato | --build PASTA]" >&2
   echo "     sem opção, confere o formato e os nomes e sai com 1 se algo foge às regras;" >&2
+  echo "     --so-formato confere só o formato;" >&2
   echo "     --aplica formata no lugar todo arquivo C++ de ${PASTAS[*]};" >&2
   echo "     --build: a pasta de compilação com compile_commands.json (build por padrão)" >&2
   exit 2
 }
 
 aplica=false
+soFormato=false
 build="$RAIZ/build"
 while [ $# -gt 0 ]; do
   case "$1" in
     --aplica) aplica=true ;;
+    --so-formato) soFormato=true ;;
     --build) [ $# -ge 2 ] || uso; build="$(cd "$2" 2>/dev/null && pwd)" || { echo "$0: a pasta $2 não existe" >&2; exit 2; }; shift ;;
     *) uso ;;
   esac
@@ -55,6 +59,9 @@ if [ -n "$desformatados" ]; then
   echo "Fora do formato (.clang-format; corrija com scripts/estilo.sh --aplica):"
   echo "$desformatados" | sed 's/^/  /'
   falhou=1
+fi
+if $soFormato; then
+  exit $falhou
 fi
 
 exige clang-tidy
