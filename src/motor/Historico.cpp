@@ -73,7 +73,7 @@ private:
 // a head stays inside its run.
 QByteArray Trechos(const uint32_t* tela, const uint32_t* fundo, size_t n, bool comCores)
 {
-    const size_t Lacuna = sizeof(Trecho) / (comCores ? 1 : 4);
+    const size_t lacuna = sizeof(Trecho) / (comCores ? 1 : 4);
     Cores cores;
     QByteArray runs;
     size_t i = 0;
@@ -91,9 +91,9 @@ QByteArray Trechos(const uint32_t* tela, const uint32_t* fundo, size_t n, bool c
                 continue;
             }
             size_t j = i;
-            while (j < n && j - i <= Lacuna && tela[j] == fundo[j])
+            while (j < n && j - i <= lacuna && tela[j] == fundo[j])
                 ++j;
-            if (j == n || j - i > Lacuna || j - comeco >= MaximoTrecho)
+            if (j == n || j - i > lacuna || j - comeco >= MaximoTrecho)
                 break;
             i = j;
         }

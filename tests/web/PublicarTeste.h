@@ -114,13 +114,13 @@ struct ProcessoWeb {
         processo.setProcessEnvironment(env);
         processo.start(QStringLiteral(QUELAR_WEB), args + QStringList{"--porta", "0"});
         QByteArray saida;
-        static const QRegularExpression Porta(QStringLiteral(":(\\d+)/ler/"));
-        while (!Porta.match(QString::fromLatin1(saida)).hasMatch()) {
+        static const QRegularExpression enderecoComPorta(QStringLiteral(":(\\d+)/ler/"));
+        while (!enderecoComPorta.match(QString::fromLatin1(saida)).hasMatch()) {
             QSignalSpy leu(&processo, &QProcess::readyReadStandardOutput);
             ASSERT_TRUE(processo.bytesAvailable() > 0 || leu.wait(20000)) << "quelar-web did not start";
             saida += processo.readAllStandardOutput();
         }
-        porta = Porta.match(QString::fromLatin1(saida)).captured(1).toInt();
+        porta = enderecoComPorta.match(QString::fromLatin1(saida)).captured(1).toInt();
     }
     ~ProcessoWeb()
     {

@@ -47,9 +47,9 @@ signals:
     void ritmoDados(RitmoDados ritmo);
 
 private:
-    QLabel *Foto, *RotuloPersonagem, *RotuloPagina, *LegendaForca, *LegendaPoder, *LegendaSorte, *RotuloNomeOgro,
-        *RotuloForcaOgro, *RotuloAtaque, *RotuloDefesa, *DadoAt, *DadoDf;
-    BarraMedidor *Forca, *Poder, *Sorte, *Ogro;
+    QLabel *foto_, *rotuloPersonagem_, *rotuloPagina_, *legendaForca_, *legendaPoder_, *legendaSorte_, *rotuloNomeOgro_,
+        *rotuloForcaOgro_, *rotuloAtaque_, *rotuloDefesa_, *dadoAt_, *dadoDf_;
+    BarraMedidor *forca_, *poder_, *sorte_, *ogro_;
     Navegador* navegador_ = nullptr;
 };
 
