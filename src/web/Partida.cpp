@@ -56,13 +56,13 @@ namespace {
 
 // Each thread keeps the books it played, read and with their opening lines run, so a request
 // neither reads nor lays out the book's text again; a changed text is laid out again.
-constexpr int LivrosPorLinha = 4;
-thread_local QHash<QString, LivroAberto> livrosDaLinha;
+constexpr int LivrosPorFio = 4;
+thread_local QHash<QString, LivroAberto> livrosDoFio;
 
-LivroAberto AbertoNaLinha(const LivroDoAcervo& livro)
+LivroAberto AbertoNoFio(const LivroDoAcervo& livro)
 {
-    const auto it = livrosDaLinha.constFind(livro.pasta + livro.texto);
-    if (it != livrosDaLinha.constEnd() && it->impressao == livro.impressao && it->geracao == livro.geracao && it->inicio)
+    const auto it = livrosDoFio.constFind(livro.pasta + livro.texto);
+    if (it != livrosDoFio.constEnd() && it->impressao == livro.impressao && it->geracao == livro.geracao && it->inicio)
         return *it;
     auto documento = std::make_shared<QTextDocument>();
     auto texto = std::make_shared<TextoLivro>(documento.get());
@@ -71,7 +71,7 @@ LivroAberto AbertoNaLinha(const LivroDoAcervo& livro)
 
 } // namespace
 
-Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(AbertoNaLinha(livro))
+Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(AbertoNoFio(livro))
 {
     // A click needs only the screen's name; its picture is painted when a reader asks for it.
     jogo.JogaComoNaWeb(memoria);
@@ -96,10 +96,10 @@ Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(
     pronta_ = jogo.Caderno.pagina == Aba::Abertura;
     if (!pronta_ || !erro.isEmpty())
         return;
-    if (livrosDaLinha.size() >= LivrosPorLinha)
-        livrosDaLinha.clear();
-    livrosDaLinha.insert(caminho, {aberto_.impressao, aberto_.geracao, documento, aberto_.texto, jogo.DirJogo,
-                                   std::make_shared<const PaginaRefeita>(Fotografa())});
+    if (livrosDoFio.size() >= LivrosPorFio)
+        livrosDoFio.clear();
+    livrosDoFio.insert(caminho, {aberto_.impressao, aberto_.geracao, documento, aberto_.texto, jogo.DirJogo,
+                                 std::make_shared<const PaginaRefeita>(Fotografa())});
 }
 
 void Partida::Protege(const std::function<void()>& acao)

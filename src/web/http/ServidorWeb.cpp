@@ -342,7 +342,7 @@ void FechaRecusada(int soquete, std::chrono::milliseconds demora)
 }
 
 // Set on the thread that refuses connections when every other thread is held.
-thread_local bool linhaDeRecusa = false;
+thread_local bool fioDeRecusa = false;
 
 // What the pool and the connections share: when a request last began or ended, and how many
 // connections wait for a thread.
@@ -355,15 +355,15 @@ struct Movimento {
 // thread has been held for `parada` without a request beginning or ending, a new connection, and
 // any waiting, is answered "busy" at once, so nginx tries another process instead of waiting for
 // this one.
-class Linhas {
+class Fios {
 public:
-    Linhas(int n, std::chrono::milliseconds parada, Movimento& movimento) : n_(n), parada_(parada), movimento_(movimento)
+    Fios(int n, std::chrono::milliseconds parada, Movimento& movimento) : n_(n), parada_(parada), movimento_(movimento)
     {
         for (int i = 0; i < n; ++i)
-            linhas_.emplace_back([this] { Trabalha(); });
-        linhas_.emplace_back([this] { Recusador(); });
+            fios_.emplace_back([this] { Trabalha(); });
+        fios_.emplace_back([this] { Recusador(); });
     }
-    ~Linhas() { Encerra(); }
+    ~Fios() { Encerra(); }
 
     void Poe(std::function<void()> tarefa)
     {
@@ -388,7 +388,7 @@ public:
         }
         temTarefa_.notify_all();
         temRecusa_.notify_all();
-        for (std::thread& t : linhas_)
+        for (std::thread& t : fios_)
             if (t.joinable())
                 t.join();
     }
@@ -421,7 +421,7 @@ private:
     // While connections wait, looks once per `parada` whether the threads still stand.
     void Recusador()
     {
-        linhaDeRecusa = true;
+        fioDeRecusa = true;
         std::unique_lock trava(trava_);
         for (;;) {
             if (!fila_.empty() && ocupadas_ == n_ && Parada()) {
@@ -456,7 +456,7 @@ private:
     std::deque<std::function<void()>> fila_, recusas_;
     int ocupadas_ = 0;
     bool fim_ = false;
-    std::vector<std::thread> linhas_;
+    std::vector<std::thread> fios_;
 };
 
 // Connections in progress by client, so that no client holds more than its share of threads.
@@ -498,7 +498,7 @@ constexpr int PedidosPorConexao = 1000;
 struct ServidorWeb::Interno {
     Interno(Leitor& l, int n, LimitesHttp lim, OpcoesPublicacao opcoes)
         // A quarter of the threads may check passwords at once; the rest stay with the readers.
-        : leitor(l), linhas(n), limites(std::move(lim)), porCliente(std::max(1, n / 2)),
+        : leitor(l), fios(n), limites(std::move(lim)), porCliente(std::max(1, n / 2)),
           porteiro(opcoes.membros, std::max(1, n / 4)), publicacao(std::move(opcoes), porteiro)
     {
     }
@@ -514,7 +514,7 @@ struct ServidorWeb::Interno {
     Resposta Responde(const PedidoRecebido& req) const;
 
     Leitor& leitor;
-    const int linhas;
+    const int fios;
     const LimitesHttp limites;
     const int porCliente;
     Porteiro porteiro;
@@ -529,7 +529,7 @@ void ServidorWeb::Interno::Atende(int conectado)
 {
     const std::string cliente = ClienteDe(Ponta(conectado, true));
     const bool proxy = limites.proxies.contains(QString::fromStdString(cliente));
-    if (linhaDeRecusa || !clientes.Entra(cliente, proxy ? INT_MAX : porCliente)) {
+    if (fioDeRecusa || !clientes.Entra(cliente, proxy ? INT_MAX : porCliente)) {
         EnviaRecusa(conectado, 503);
         FechaRecusada(conectado, std::chrono::milliseconds(0));
         return;
@@ -647,8 +647,8 @@ Resposta ServidorWeb::Interno::Responde(const PedidoRecebido& req) const
     }
 }
 
-ServidorWeb::ServidorWeb(Leitor& leitor, int linhas, LimitesHttp limites, OpcoesPublicacao publicacao)
-    : d_(new Interno(leitor, std::max(1, linhas), std::move(limites), std::move(publicacao)))
+ServidorWeb::ServidorWeb(Leitor& leitor, int fios, LimitesHttp limites, OpcoesPublicacao publicacao)
+    : d_(new Interno(leitor, std::max(1, fios), std::move(limites), std::move(publicacao)))
 {
 }
 
@@ -691,7 +691,7 @@ bool ServidorWeb::Serve()
 {
     if (d_->soquete < 0)
         return false;
-    Linhas linhas(d_->linhas, d_->limites.parada, d_->movimento);
+    Fios fios(d_->fios, d_->limites.parada, d_->movimento);
     while (d_->escuta != -1) {
         // `Para` is seen within a tenth of a second.
         pollfd p{d_->soquete, POLLIN, 0};
@@ -707,7 +707,7 @@ bool ServidorWeb::Serve()
         // Each answer is written whole at once: nothing is gained by holding its last bytes.
         const int sim = 1;
         ::setsockopt(conectado, IPPROTO_TCP, TCP_NODELAY, &sim, sizeof sim);
-        linhas.Poe([this, conectado] { d_->Atende(conectado); });
+        fios.Poe([this, conectado] { d_->Atende(conectado); });
     }
     return true;
 }

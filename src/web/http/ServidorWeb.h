@@ -42,7 +42,7 @@ struct OpcoesPublicacao {
 
 class ServidorWeb {
 public:
-    ServidorWeb(Leitor& leitor, int linhas, LimitesHttp limites = {}, OpcoesPublicacao publicacao = {});
+    ServidorWeb(Leitor& leitor, int fios, LimitesHttp limites = {}, OpcoesPublicacao publicacao = {});
     ~ServidorWeb();
     // Binds the address; port 0 takes any free one. The port bound, or -1.
     int Escuta(const QString& endereco, int porta);
