@@ -24,19 +24,25 @@ struct Regra {
     QString tira, afixo;
 };
 
+// The rules that add one text: their numbers, and the distinct texts they take off.
+struct RegrasDoAfixo {
+    QList<int> regras;
+    QStringList tiras;
+};
+
 // The rules of one kind (prefixes or suffixes) by the text they add.
 struct Regras {
-    std::vector<Regra> regras;                 // in the file's order
-    QHash<QString, QList<int>> porAfixo;       // rule numbers by the text they add
-    QHash<QString, QStringList> tirasPorAfixo; // the distinct texts taken off, by the text added
+    std::vector<Regra> regras; // in the file's order
+    QHash<QString, RegrasDoAfixo> porAfixo;
     int maiorAfixo = 0;
     std::vector<bool> usadas;
 
     void Acrescenta(const Regra& r)
     {
-        porAfixo[r.afixo].append(int(regras.size()));
-        if (QStringList& tiras = tirasPorAfixo[r.afixo]; !tiras.contains(r.tira))
-            tiras.append(r.tira);
+        RegrasDoAfixo& doAfixo = porAfixo[r.afixo];
+        doAfixo.regras.append(int(regras.size()));
+        if (!doAfixo.tiras.contains(r.tira))
+            doAfixo.tiras.append(r.tira);
         maiorAfixo = std::max(maiorAfixo, int(r.afixo.size()));
         regras.push_back(r);
         usadas.push_back(false);
@@ -44,13 +50,13 @@ struct Regras {
     // Every stem a rule adding `afixo` could have made `forma` from; the rules are marked used.
     void Tira(const QString& forma, const QString& afixo, bool sufixo, QSet<QString>& saida)
     {
-        const auto tiras = tirasPorAfixo.constFind(afixo);
-        if (tiras == tirasPorAfixo.cend())
+        const auto doAfixo = porAfixo.constFind(afixo);
+        if (doAfixo == porAfixo.cend())
             return;
-        for (int i : porAfixo.value(afixo))
+        for (int i : doAfixo->regras)
             usadas[i] = true;
         const QString resto = sufixo ? forma.left(forma.size() - afixo.size()) : forma.mid(afixo.size());
-        for (const QString& tira : *tiras)
+        for (const QString& tira : doAfixo->tiras)
             saida.insert(sufixo ? resto + tira : tira + resto);
     }
     QSet<QString> Tira(const QString& forma, bool sufixo)

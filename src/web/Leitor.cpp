@@ -77,12 +77,7 @@ QString EnderecoDoQuadro(const QString& endereco, const LivroDoAcervo& livro)
 // A JSON answer of the game, never kept by a cache.
 Resposta RespostaJson(ObjetoJson json, int status = 200)
 {
-    Resposta r;
-    r.status = status;
-    r.tipo = "application/json";
-    r.corpo = json.Texto();
-    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
-    return r;
+    return RespostaSemCache(status, "application/json", json.Texto());
 }
 
 // The answer to a state of an older version of the book: 409, saying whether its page is still
@@ -135,6 +130,16 @@ Resposta RespostaDeErro(int status, const QString& mensagem)
     Resposta r;
     r.status = status;
     r.corpo = PaginaErro(status, mensagem);
+    return r;
+}
+
+Resposta RespostaSemCache(int status, const QByteArray& tipo, const QByteArray& corpo)
+{
+    Resposta r;
+    r.status = status;
+    r.tipo = tipo;
+    r.corpo = corpo;
+    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
     return r;
 }
 

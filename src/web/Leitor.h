@@ -98,3 +98,5 @@ private:
 
 // An error page as the answer.
 Resposta RespostaDeErro(int status, const QString& mensagem);
+// An answer of the game or of publishing, which no cache may keep.
+Resposta RespostaSemCache(int status, const QByteArray& tipo, const QByteArray& corpo);

@@ -13,12 +13,7 @@ const std::string PrefixoPublicar = "/ler/_publicar/";
 // Publishing's answers are plain text, for the program and the play tool to show as they are.
 Resposta Texto(int status, const QString& mensagem)
 {
-    Resposta r;
-    r.status = status;
-    r.tipo = "text/plain; charset=utf-8";
-    r.corpo = mensagem.toUtf8();
-    r.cabecalhos.emplaceBack("Cache-Control", "no-store");
-    return r;
+    return RespostaSemCache(status, "text/plain; charset=utf-8", mensagem.toUtf8());
 }
 
 const QString ErroSemMembros = QStringLiteral(
