@@ -21,22 +21,39 @@ bool Grava(const QImage& imagem, const QString& caminho)
     return (QDir().mkpath(QFileInfo(caminho).path()) && imagem.save(caminho, "PNG")) || NaoGravou(caminho);
 }
 
+// The file's bytes put there unless they are there already, so the build's later steps (the
+// resources' compile, ~7 s) run only when the artwork itself changed; `mudou` notes a write.
+bool GravaSeMudou(const QString& caminho, const QByteArray& dados, bool& mudou)
+{
+    QFile antigo(caminho);
+    if (antigo.open(QIODevice::ReadOnly) && antigo.size() == dados.size() && antigo.readAll() == dados)
+        return true;
+    antigo.close();
+    QFile arquivo(caminho);
+    if (!QDir().mkpath(QFileInfo(caminho).path()) || !arquivo.open(QIODevice::WriteOnly) || arquivo.write(dados) != dados.size())
+        return NaoGravou(caminho);
+    mudou = true;
+    return true;
+}
+
 bool GravaArte(const QString& pasta)
 {
     QByteArray qrc = "<RCC>\n  <qresource prefix=\"/arte\">\n";
+    bool mudou = false;
     for (const ArteGuardada& a : ArtesGuardadas()) {
         const QString nome = QLatin1String(a.nome) + QStringLiteral(".img");
         // Bare pixels: the program reads them at every start, the disk is cheap. Each is a
         // whole number of words long, so every one starts aligned in the resources.
-        QFile crua(pasta + nome);
-        const QByteArray dados = ImagemCrua(a.desenha());
-        if (!QDir().mkpath(pasta) || !crua.open(QIODevice::WriteOnly) || crua.write(dados) != dados.size())
-            return NaoGravou(crua.fileName());
+        if (!GravaSeMudou(pasta + nome, ImagemCrua(a.desenha()), mudou))
+            return false;
         qrc += "    <file>" + nome.toUtf8() + "</file>\n";
     }
     qrc += "  </qresource>\n</RCC>\n";
-    QFile arquivo(pasta + QStringLiteral("arte.qrc"));
-    return arquivo.open(QIODevice::WriteOnly) && arquivo.write(qrc) == qrc.size();
+    // The resources' compile waits on the list alone: it is written again whenever a picture was.
+    const QString lista = pasta + QStringLiteral("arte.qrc");
+    if (mudou)
+        QFile::remove(lista);
+    return GravaSeMudou(lista, qrc, mudou);
 }
 
 bool GravaIcones(const QString& pasta)
