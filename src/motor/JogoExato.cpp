@@ -5,6 +5,8 @@
 #include "motor/MundoGravador.h"
 #include <QCryptographicHash>
 #include <QTextDocument>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,35 @@ bool Cabe(const Jogo& j, const DoMundo& m)
            m.lugar <= SorteiosMaximosExatos && !j.Telao.imagem.isNull();
 }
 
+// Walks a game's list twice: over the game read, noting where each field is, then over the game
+// to put it in, swapping each field with the one noted. The list's order is the same both times,
+// so the n-th field is of the same type; the pictures are decoded once, not once to check and
+// once again to put back.
+class FitaDeTroca {
+public:
+    template <typename T>
+    void operator()(T& v)
+    {
+        if (!poe_)
+            campos_.push_back(&v);
+        else
+            std::swap(v, *static_cast<T*>(campos_[proximo_++]));
+    }
+    template <typename... T>
+    void Todos(T&... v)
+    {
+        ((*this)(v), ...);
+    }
+    void Figura(QImage& figura) { (*this)(figura); }
+    // From now on the walk puts the noted fields in.
+    void Poe() { poe_ = true; }
+
+private:
+    std::vector<void*> campos_;
+    size_t proximo_ = 0;
+    bool poe_ = false;
+};
+
 } // namespace
 
 QByteArray Jogo::CamposExatos() const
@@ -65,31 +96,30 @@ QByteArray Jogo::CamposExatos() const
 bool Jogo::RepoeCamposExatos(const QByteArray& campos)
 {
     // Read first into a game of its own, so bytes that do not read leave this one as it was.
-    {
-        QByteArray copia = campos;
-        FitaLeitura f(&copia);
-        MundoGravador calado;
-        Jogo rascunho(Texto, calado);
-        DoMundo m;
-        Campos(f, rascunho, m);
-        if (!f.Ok() || !f.NoFim() || !Cabe(rascunho, m))
-            return false;
-    }
+    MundoGravador calado;
+    Jogo lido(Texto, calado);
+    DoMundo m;
     QByteArray copia = campos;
     FitaLeitura f(&copia);
-    DoMundo m;
+    Campos(f, lido, m);
+    if (!f.Ok() || !f.NoFim() || !Cabe(lido, m))
+        return false;
     // The title line is not the game's: the library and the folders write their messages there.
     const Rotulo titulo = painel.Titulo;
-    Campos(f, *this, m);
+    FitaDeTroca troca;
+    Campos(troca, lido, m);
+    troca.Poe();
+    DoMundo posto;
+    Campos(troca, *this, posto);
     painel.Titulo = titulo;
     PoeTela(Telao.imagem);
     historico_.Esquece();
     // The browser shows what it showed; nothing is played, and the draws go on as they would have.
-    if (painel.TopoWeb == 0 && m.endereco != navegado_)
-        mundo.NavegaWeb(m.endereco);
-    navegado_ = m.endereco;
-    mundo.SemeiaSorteios(m.semente);
-    mundo.VoltaAosSorteios(m.lugar);
+    if (painel.TopoWeb == 0 && posto.endereco != navegado_)
+        mundo.NavegaWeb(posto.endereco);
+    navegado_ = posto.endereco;
+    mundo.SemeiaSorteios(posto.semente);
+    mundo.VoltaAosSorteios(posto.lugar);
     return true;
 }
 
