@@ -252,7 +252,7 @@ BENCHMARK(BM_InundacaoDePngSemLeitura)->Iterations(1)->UseManualTime()->Unit(ben
 // The pane shown on screen while a server sends 1,000 messages a second for two seconds.
 void BM_PainelMilMensagensPorSegundo(benchmark::State& state)
 {
-    constexpr int PorSegundo = 1000, Segundos = 2;
+    constexpr int porSegundo = 1000, segundos = 2;
     for (auto _ : state) {
         Linha linha;
         QTcpServer* fonte = nullptr;
@@ -267,9 +267,9 @@ void BM_PainelMilMensagensPorSegundo(benchmark::State& state)
                 auto enviadas = std::make_shared<int>(0);
                 QObject::connect(relogio, &QTimer::timeout, s, [s, relogio, enviadas] {
                     // Ten every 10 ms: 1,000 a second.
-                    for (int k = 0; k < 10 && *enviadas < PorSegundo * Segundos; ++k, ++*enviadas)
+                    for (int k = 0; k < 10 && *enviadas < porSegundo * segundos; ++k, ++*enviadas)
                         s->write(MontaMensagem("msg", "ana: mensagem número " + QByteArray::number(*enviadas)));
-                    if (*enviadas >= PorSegundo * Segundos)
+                    if (*enviadas >= porSegundo * segundos)
                         relogio->stop();
                 });
                 relogio->setTimerType(Qt::PreciseTimer);
@@ -302,7 +302,7 @@ void BM_PainelMilMensagensPorSegundo(benchmark::State& state)
         relogio.start();
         batida.start(2);
         sala.AbreOficina();
-        Espera([&] { return mostradas == PorSegundo * Segundos; }, 20000);
+        Espera([&] { return mostradas == porSegundo * segundos; }, 20000);
         const double total = double(relogio.nsecsElapsed()) / 1e9;
         state.SetIterationTime(total);
         state.counters["mostradas"] = mostradas;

@@ -47,12 +47,12 @@ inline EntradaComPausas LeEntrada(const uint8_t* dados, size_t tamanho)
 
 inline std::vector<Pedaco> Pedacos(QByteArrayView controles, QByteArrayView fluxo)
 {
-    static constexpr int Pausas[] = {0, 5, 30, 2000};
+    static constexpr int pausas[] = {0, 5, 30, 2000};
     std::vector<Pedaco> pedacos;
     for (qsizetype i = 0, k = 0; i < fluxo.size(); ++k) {
         const uchar c = controles.isEmpty() ? 0xFF : uchar(controles[k % controles.size()]);
         const qsizetype n = std::min<qsizetype>(1 + (c & 0x3F), fluxo.size() - i);
-        pedacos.push_back({fluxo.sliced(i, n), Pausas[c >> 6]});
+        pedacos.push_back({fluxo.sliced(i, n), pausas[c >> 6]});
         i += n;
     }
     return pedacos;

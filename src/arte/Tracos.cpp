@@ -4,13 +4,13 @@
 
 QImage DesenhaAmpliado(int largura, int altura, const std::function<void(QPainter&)>& desenho, const QColor& fundo)
 {
-    constexpr int Escala = 4;
-    QImage grande(largura * Escala, altura * Escala, QImage::Format_ARGB32_Premultiplied);
+    constexpr int escala = 4;
+    QImage grande(largura * escala, altura * escala, QImage::Format_ARGB32_Premultiplied);
     grande.fill(fundo);
     {
         QPainter p(&grande);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(Escala, Escala);
+        p.scale(escala, escala);
         desenho(p);
     }
     const QImage pequena = grande.scaled(largura, altura, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -38,11 +38,11 @@ QString TextoVisivel(const QString& linha)
 // The first words of a text, cut at a word's end.
 QString PrimeirasPalavras(const QString& texto)
 {
-    constexpr int Maximo = 32;
-    if (texto.size() <= Maximo)
+    constexpr int maximo = 32;
+    if (texto.size() <= maximo)
         return texto;
-    const qsizetype espaco = texto.lastIndexOf(u' ', Maximo);
-    return texto.left(espaco > 0 ? espaco : Maximo) + QStringLiteral("…");
+    const qsizetype espaco = texto.lastIndexOf(u' ', maximo);
+    return texto.left(espaco > 0 ? espaco : maximo) + QStringLiteral("…");
 }
 
 // The tag as the book writes it.

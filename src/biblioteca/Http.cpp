@@ -332,9 +332,9 @@ void TransferenciaHttp::Conectado()
 // into the socket's buffer and its progress can be shown.
 void TransferenciaHttp::EnviaCorpo()
 {
-    constexpr qint64 Pedaco = 64 * 1024;
-    while (!Terminada() && corpoEnviado_ < corpo_.size() && socket_->bytesToWrite() < 4 * Pedaco) {
-        const qint64 n = std::min<qint64>(Pedaco, corpo_.size() - corpoEnviado_);
+    constexpr qint64 pedaco = 64 * 1024;
+    while (!Terminada() && corpoEnviado_ < corpo_.size() && socket_->bytesToWrite() < 4 * pedaco) {
+        const qint64 n = std::min<qint64>(pedaco, corpo_.size() - corpoEnviado_);
         if (socket_->write(corpo_.constData() + corpoEnviado_, n) != n)
             return Encerra(FimTransferencia::Falhou);
         corpoEnviado_ += n;

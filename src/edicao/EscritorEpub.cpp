@@ -24,16 +24,16 @@ QString Pagina(const QString& titulo, const QString& corpo)
         .arg(Escapa(titulo), corpo);
 }
 
-const char* Estilo = "body { font-family: serif; color: black; background: white; }\n"
-                     "h1, h2, h3 { text-align: center; page-break-after: avoid; }\n"
-                     "section.secao { margin-top: 2em; }\n"
-                     "p.c { text-align: center; } p.d { text-align: right; } p.j { text-align: justify; }\n"
-                     "figure { margin: 1em 0; text-align: center; } figure img { max-width: 100%; }\n"
-                     "div.adversario { border: 1px solid black; padding: 0.3em 0.6em; margin: 0.6em 0; }\n"
-                     "table { border-collapse: collapse; margin: 0.4em 0; }\n"
-                     "td, th { border: 1px solid black; padding: 0.2em 0.6em; text-align: left; }\n"
-                     "td.caixa { min-width: 4em; height: 1.6em; }\n"
-                     "div.notas { border: 1px solid black; min-height: 12em; }\n";
+constexpr const char* Estilo = "body { font-family: serif; color: black; background: white; }\n"
+                               "h1, h2, h3 { text-align: center; page-break-after: avoid; }\n"
+                               "section.secao { margin-top: 2em; }\n"
+                               "p.c { text-align: center; } p.d { text-align: right; } p.j { text-align: justify; }\n"
+                               "figure { margin: 1em 0; text-align: center; } figure img { max-width: 100%; }\n"
+                               "div.adversario { border: 1px solid black; padding: 0.3em 0.6em; margin: 0.6em 0; }\n"
+                               "table { border-collapse: collapse; margin: 0.4em 0; }\n"
+                               "td, th { border: 1px solid black; padding: 0.2em 0.6em; text-align: left; }\n"
+                               "td.caixa { min-width: 4em; height: 1.6em; }\n"
+                               "div.notas { border: 1px solid black; min-height: 12em; }\n";
 
 class Epub {
 public:

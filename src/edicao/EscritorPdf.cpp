@@ -114,7 +114,7 @@ private:
 
     // --- Text ----------------------------------------------------------------------------------
 
-    Diagrama Diagrama_(const QList<Trecho>& trechos, Alinhamento alinhamento, double largura, const QFont& fonte) const
+    Diagrama Dispoe(const QList<Trecho>& trechos, Alinhamento alinhamento, double largura, const QFont& fonte) const
     {
         Diagrama d;
         QString texto;
@@ -179,7 +179,7 @@ private:
     // A paragraph as one piece a line, so it may run on to the next page.
     QList<Peca> Linhas(const QList<Trecho>& trechos, Alinhamento alinhamento, const QFont& fonte, double depois)
     {
-        const Diagrama d = Diagrama_(trechos, alinhamento, Largura(), fonte);
+        const Diagrama d = Dispoe(trechos, alinhamento, Largura(), fonte);
         QList<Peca> pecas;
         for (int i = 0; i < d.layout->lineCount(); ++i) {
             const QTextLine linha = d.layout->lineAt(i);
@@ -255,7 +255,7 @@ private:
     Peca Caixa(const QList<Trecho>& trechos)
     {
         const double folga = Espaco();
-        const Diagrama d = Diagrama_(trechos, Alinhamento::Esquerda, Largura() - 2 * folga, texto_);
+        const Diagrama d = Dispoe(trechos, Alinhamento::Esquerda, Largura() - 2 * folga, texto_);
         const double altura = d.altura + 2 * folga;
         return {altura + Espaco(), [this, d, folga, altura](double y) {
                     pintor_.setPen(QPen(Qt::black, PorPonto * 0.8));
@@ -275,7 +275,7 @@ private:
             QList<Diagrama> ds;
             double altura = QFontMetricsF(texto_, &escritor_).lineSpacing() + 2 * folga;
             for (int k = 0; k < linha.size(); ++k) {
-                ds << Diagrama_(linha[k], Alinhamento::Esquerda, Largura() * colunas[k] - 2 * folga, texto_);
+                ds << Dispoe(linha[k], Alinhamento::Esquerda, Largura() * colunas[k] - 2 * folga, texto_);
                 altura = std::max(altura, ds.back().altura + 2 * folga);
             }
             celulas << ds;

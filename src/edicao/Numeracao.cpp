@@ -244,11 +244,11 @@ Numeracao Numera(const GrafoSecoes& grafo, const std::map<int, int>& dadas, uint
         if (!usados.count(s))
             livres.push_back(s);
     // A few draws from the one seed, the first that breaks no rule or the one that breaks fewest.
-    constexpr int Tentativas = 12;
+    constexpr int tentativas = 12;
     std::mt19937 gerador(semente);
     std::vector<int> melhor;
     int menos = INT32_MAX;
-    for (int t = 0; t < Tentativas && menos > 0; ++t) {
+    for (int t = 0; t < tentativas && menos > 0; ++t) {
         std::vector<int> tentativa = numeros;
         Sorteio sorteio(grafo, tentativa);
         sorteio.Distribui(novas, livres, gerador);

@@ -101,18 +101,18 @@ std::optional<VersaoGuardada> VersaoDoNome(const QString& nome)
 std::vector<bool> VersoesQueFicam(const std::vector<VersaoGuardada>& versoes, const QDateTime& agora,
                                   const LimitesDeVersoes& limites)
 {
-    constexpr qint64 Hora = 3600, Dia = 24 * Hora;
+    constexpr qint64 umaHora = 3600, umDia = 24 * umaHora;
     std::vector<bool> fica(versoes.size(), false);
     // An hour's or a day's key, on `agora`'s clock; a day's never equals an hour's.
     std::set<std::pair<QDate, int>> tomados;
     for (size_t i = 0; i < versoes.size(); ++i) {
         const QDateTime quando = versoes[i].quando.toTimeZone(agora.timeZone());
         const qint64 idade = quando.secsTo(agora);
-        if (idade < Hora) { // a clock set back counts as now
+        if (idade < umaHora) { // a clock set back counts as now
             fica[i] = true;
             continue;
         }
-        const int hora = idade < Dia ? quando.time().hour() : -1;
+        const int hora = idade < umDia ? quando.time().hour() : -1;
         fica[i] = tomados.emplace(quando.date(), hora).second;
     }
     int quantas = 0;

@@ -191,8 +191,8 @@ void ArquivoDeMembros::Le(const Identidade& agora)
 {
     // Two writes within one tick of the file system's clock leave the same times: a file changed
     // that recently is read again at the next check too.
-    constexpr int64_t Tique = 2'000'000'000;
-    recente_ = QDateTime::currentMSecsSinceEpoch() * 1'000'000 - agora.modificado < Tique;
+    constexpr int64_t tique = 2'000'000'000;
+    recente_ = QDateTime::currentMSecsSinceEpoch() * 1'000'000 - agora.modificado < tique;
     lida_ = agora;
     Membros lidos = LeArquivoDeMembros(arquivo_);
     if (lidos.recusa.isEmpty()) {

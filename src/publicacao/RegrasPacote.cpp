@@ -13,8 +13,8 @@ constexpr qsizetype MaiorNaMensagem = 80;
 
 QString Tamanho(qint64 bytes)
 {
-    constexpr qint64 MiB = 1024 * 1024;
-    return bytes % MiB == 0 ? QStringLiteral("%1 MiB").arg(bytes / MiB) : QStringLiteral("%1 bytes").arg(bytes);
+    constexpr qint64 mib = 1024 * 1024;
+    return bytes % mib == 0 ? QStringLiteral("%1 MiB").arg(bytes / mib) : QStringLiteral("%1 bytes").arg(bytes);
 }
 
 bool Controle(QChar c)

@@ -88,3 +88,7 @@ template <typename... Casos>
 struct PorTipo : Casos... {
     using Casos::operator()...;
 };
+// Spelt out for compilers without C++20's deduction from an aggregate's bases (clang 14, which
+// checks the names).
+template <typename... Casos>
+PorTipo(Casos...) -> PorTipo<Casos...>;

@@ -217,12 +217,13 @@ TEST(Desenho, TamanhoRuimParaAPaginaNaquelePonto)
 
 TEST(Desenho, MargensEEntrelinhaEnormesNaoDaoAVolta)
 {
-    constexpr int Max = INT32_MAX, Min = INT32_MIN;
+    constexpr int maximo = INT32_MAX, minimo = INT32_MIN;
     const QString texto = QStringLiteral("Havia uma vez");
     const struct {
         int alinha, margem, entrelinha;
     } casos[] = {
-        {1, 1'500'000'000, 0}, {0, Max, 0}, {2, Min, 0}, {2, Max, 0}, {0, 10, Max}, {0, 10, Min}, {0, 10, Max - 20},
+        {1, 1'500'000'000, 0}, {0, maximo, 0},  {2, minimo, 0},       {2, maximo, 0},
+        {0, 10, maximo},       {0, 10, minimo}, {0, 10, maximo - 20},
     };
     for (const auto& c : casos) {
         Tela t;
@@ -231,7 +232,7 @@ TEST(Desenho, MargensEEntrelinhaEnormesNaoDaoAVolta)
         t.jogo.Estado.Entrelinha = c.entrelinha;
         const int64_t w = Largura(t.jogo.FonteTela, texto), m = c.margem, espaco = 640 - 2 * m;
         const int64_t inicio = c.alinha == 0 ? m : c.alinha == 1 ? m + (espaco - w) / 2 : m + espaco - w;
-        const auto noInt = [](int64_t v) { return std::clamp<int64_t>(v, Min, Max); };
+        const auto noInt = [](int64_t v) { return std::clamp<int64_t>(v, minimo, maximo); };
         t.Desenha(texto);
         t.Desenha(texto);
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.alinha).arg(c.margem).arg(c.entrelinha).toStdString());

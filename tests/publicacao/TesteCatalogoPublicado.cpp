@@ -159,19 +159,19 @@ TEST(Catalogo, ReescritasAoMesmoTempoSeRevezam)
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("avents.txt"));
     const QString trava = dir.filePath(QStringLiteral("trava"));
-    constexpr int Linhas = 4;
-    constexpr int Vezes = 40;
-    std::vector<std::thread> linhas;
-    for (int i = 0; i < Linhas; ++i)
-        linhas.emplace_back([&] {
-            for (int v = 0; v < Vezes; ++v)
+    constexpr int quantosFios = 4;
+    constexpr int vezes = 40;
+    std::vector<std::thread> fios;
+    for (int i = 0; i < quantosFios; ++i)
+        fios.emplace_back([&] {
+            for (int v = 0; v < vezes; ++v)
                 ReescreveTravado(arquivo, trava, [](const QByteArray& antes) { return Reescrita{{}, antes + "x"}; });
         });
-    for (std::thread& t : linhas)
+    for (std::thread& t : fios)
         t.join();
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray(Linhas * Vezes, 'x'));
+    EXPECT_EQ(f.readAll(), QByteArray(quantosFios * vezes, 'x'));
 }
 
 TEST(Catalogo, RecusaDaMudancaDeixaOArquivo)

@@ -207,7 +207,7 @@ std::function<void(Sessao&)> AcaoCampo(const QString& atribuicao)
     for (const auto& [rotulo, campo] : caixas)
         if (igual > 0 && nome == QLatin1String(rotulo)) {
             const QString digitado = campo == &Configuracao::Nick ? valor.left(MaxNick) : valor;
-            return [campo, digitado](Sessao& s) { s.campos.*campo = digitado; };
+            return [campo = campo, digitado](Sessao& s) { s.campos.*campo = digitado; };
         }
     Falha(QStringLiteral("campo desconhecido: %1").arg(atribuicao), 2);
 }
@@ -222,7 +222,7 @@ std::function<void(Sessao&)> AcaoBiblioteca(const QString& acao)
                                                                      {"club", &Biblioteca::BaixaListaClube}};
     for (const auto& [nome, botao] : botoes)
         if (acao == QLatin1String(nome))
-            return [botao](Sessao& s) { (s.biblioteca.*botao)(); };
+            return [botao = botao](Sessao& s) { (s.biblioteca.*botao)(); };
     const struct {
         const char* prefixo;
         int Biblioteca::*selecao;

@@ -91,13 +91,13 @@ TEST(Http, CabecalhoDaResposta)
     for (const auto& c : casos) {
         LeitorResposta l;
         // Byte by byte and in one piece read the same.
-        LeitorResposta aos_poucos;
+        LeitorResposta aosPoucos;
         qsizetype usados = 0;
-        for (qsizetype i = 0; i < c.bytes.size() && aos_poucos.estado() == E::Cabecalho; ++i)
-            usados += aos_poucos.Alimenta(c.bytes.constData() + i, 1);
+        for (qsizetype i = 0; i < c.bytes.size() && aosPoucos.estado() == E::Cabecalho; ++i)
+            usados += aosPoucos.Alimenta(c.bytes.constData() + i, 1);
         const qsizetype deUmaVez = l.Alimenta(c.bytes.constData(), c.bytes.size());
         EXPECT_EQ(l.estado(), c.estado) << c.bytes.constData();
-        EXPECT_EQ(aos_poucos.estado(), c.estado) << c.bytes.constData();
+        EXPECT_EQ(aosPoucos.estado(), c.estado) << c.bytes.constData();
         EXPECT_EQ(l.tamanhoDeclarado(), c.declarado) << c.bytes.constData();
         if (c.estado == E::Recusada) {
             continue;

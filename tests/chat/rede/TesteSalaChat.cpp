@@ -336,12 +336,12 @@ TEST_F(Sala, ServidorQueNaoLeEInundaDePngPerdeAConexao)
         ++respostas;
         maior = std::max(maior, sala->Cli()->bytesToWrite());
     });
-    constexpr int Pngs = 100000; // 2 MB of answers
-    servidor.Envia(MontaMensagem("png", {}).repeated(Pngs));
-    ASSERT_TRUE(Espera([&] { return sala->Cli()->state() == QAbstractSocket::UnconnectedState || respostas == Pngs; }));
+    constexpr int pngs = 100000; // 2 MB of answers
+    servidor.Envia(MontaMensagem("png", {}).repeated(pngs));
+    ASSERT_TRUE(Espera([&] { return sala->Cli()->state() == QAbstractSocket::UnconnectedState || respostas == pngs; }));
     EXPECT_EQ(sala->Cli()->state(), QAbstractSocket::UnconnectedState);
     EXPECT_LE(maior, sala->MaxAEnviar);
-    EXPECT_LT(respostas, Pngs);
+    EXPECT_LT(respostas, pngs);
     EXPECT_EQ(sala->Stk, QStringLiteral("Desconectado!"));
     EXPECT_TRUE(status.contains(QStringLiteral("Erro ao conectar!")));
 }

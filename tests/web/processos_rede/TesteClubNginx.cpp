@@ -227,10 +227,10 @@ TEST_F(ClubNginx, ArquivoDeMembrosMudadoValeNoProximoPedido)
 // asks for those in view, and the page's own files load; clicks stay limited.
 TEST_F(ClubNginx, TodasAsCapasDeUmIndiceLongoCarregam)
 {
-    constexpr int Livros = 30;
+    constexpr int quantosLivros = 30;
     QByteArray catalogo = Catalogo();
     std::vector<std::string> caminhos{"/ler/_quelar/indice.js", "/ler/_quelar/leitor.css", "/ler/_quelar/leitor.js"};
-    for (int i = 0; i < Livros; ++i) {
+    for (int i = 0; i < quantosLivros; ++i) {
         const QString nome = QStringLiteral("farol%1").arg(i);
         const QString pasta = livros + nome + u'/';
         ASSERT_TRUE(QDir().mkpath(pasta + QStringLiteral("fig")));

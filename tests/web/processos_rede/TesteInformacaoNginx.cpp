@@ -69,7 +69,7 @@ struct InformacaoNginx : PublicarNginx {
     std::vector<qint64> PicosResidentes() const
     {
         std::vector<qint64> picos;
-        static const QRegularExpression Pico(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
+        static const QRegularExpression pico(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
         for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
             // "PID (NAME) STATE PARENT ...": the script's children named quelar-web.
             const QByteArray stat = Le(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -78,7 +78,7 @@ struct InformacaoNginx : PublicarNginx {
                 stat.mid(nome + 2).split(' ').value(1).toLongLong() != script.processId())
                 continue;
             const QString status = QString::fromLatin1(Le(QStringLiteral("/proc/%1/status").arg(pid)));
-            picos.push_back(Pico.match(status).captured(1).toLongLong());
+            picos.push_back(pico.match(status).captured(1).toLongLong());
         }
         return picos;
     }

@@ -331,7 +331,7 @@ TEST(PedidosHostis, LinhasPresasRecusamNaHora)
 TEST(PedidosHostis, PedidosCrusRespondidosComoOHttpManda)
 {
     ServidorWebTeste servidor;
-    const std::string Som = Caverna + "?arquivo=rugido.wav";
+    const std::string som = Caverna + "?arquivo=rugido.wav";
     const std::string fecha = "Connection: close\r\n";
     const std::string formulario = "--b\r\nContent-Disposition: form-data; name=\"acao\"\r\n\r\nabrir\r\n--b--\r\n";
     const struct {
@@ -372,26 +372,26 @@ TEST(PedidosHostis, PedidosCrusRespondidosComoOHttpManda)
          {}},
         {"fora do leitor", "GET /outro HTTP/1.1\r\n" + fecha + "\r\n", 404, {"Não encontrei esta página"}, {}},
         // Sounds in pieces, as media players ask for them; text always whole.
-        {"som inteiro", "GET " + Som + " HTTP/1.1\r\n" + fecha + "\r\n", 200, {"Accept-Ranges: bytes"}, {"Content-Range"}},
+        {"som inteiro", "GET " + som + " HTTP/1.1\r\n" + fecha + "\r\n", 200, {"Accept-Ranges: bytes"}, {"Content-Range"}},
         {"começo de um som",
-         "GET " + Som + " HTTP/1.1\r\nRange: bytes=0-99\r\n" + fecha + "\r\n",
+         "GET " + som + " HTTP/1.1\r\nRange: bytes=0-99\r\n" + fecha + "\r\n",
          206,
          {"Content-Range: bytes 0-99/", "Content-Length: 100\r\n", "RIFF"},
          {}},
         {"fim de um som",
-         "GET " + Som + " HTTP/1.1\r\nRange: bytes=-10\r\n" + fecha + "\r\n",
+         "GET " + som + " HTTP/1.1\r\nRange: bytes=-10\r\n" + fecha + "\r\n",
          206,
          {"Content-Length: 10\r\n"},
          {}},
         {"som além do fim",
-         "GET " + Som + " HTTP/1.1\r\nRange: bytes=99999999-\r\n" + fecha + "\r\n",
+         "GET " + som + " HTTP/1.1\r\nRange: bytes=99999999-\r\n" + fecha + "\r\n",
          416,
          {"Content-Range: bytes */"},
          {}},
-        {"várias faixas", "GET " + Som + " HTTP/1.1\r\nRange: bytes=0-1,5-6\r\n" + fecha + "\r\n", 200, {}, {"Content-Range"}},
-        {"faixa malformada", "GET " + Som + " HTTP/1.1\r\nRange: bytes=a-b\r\n" + fecha + "\r\n", 200, {}, {"Content-Range"}},
+        {"várias faixas", "GET " + som + " HTTP/1.1\r\nRange: bytes=0-1,5-6\r\n" + fecha + "\r\n", 200, {}, {"Content-Range"}},
+        {"faixa malformada", "GET " + som + " HTTP/1.1\r\nRange: bytes=a-b\r\n" + fecha + "\r\n", 200, {}, {"Content-Range"}},
         {"faixa de uma versão",
-         "GET " + Som + " HTTP/1.1\r\nRange: bytes=0-1\r\nIf-Range: \"x\"\r\n" + fecha + "\r\n",
+         "GET " + som + " HTTP/1.1\r\nRange: bytes=0-1\r\nIf-Range: \"x\"\r\n" + fecha + "\r\n",
          200,
          {},
          {"Content-Range"}},
