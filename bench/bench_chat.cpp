@@ -5,7 +5,7 @@
 #include "bench/RodaBench.h"
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
-#include "chat/janelas/PaginaChat.h"
+#include "chat/janelas/AbaChat.h"
 #include "chat/servidor/ServidorChat.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
@@ -284,7 +284,7 @@ void BM_PainelMilMensagensPorSegundo(benchmark::State& state)
         SalaChat sala(campos, livro, dir.path() + QLatin1Char('/'));
         sala.Host = QStringLiteral("127.0.0.1");
         sala.Porta = porta;
-        PaginaChat pagina(nullptr, sala, QColor(148, 162, 181), [](const std::function<void()>& acao) { acao(); });
+        AbaChat pagina(nullptr, sala, QColor(148, 162, 181), [](const std::function<void()>& acao) { acao(); });
         pagina.resize(780, 425);
         pagina.show();
         int mostradas = 0;

@@ -3,8 +3,8 @@
 // keystroke up to the repaint, and opening the book in the editor.
 #include "bench/LivroLongo.h"
 #include "bench/RodaBench.h"
+#include "editor/janelas/AbaEditor.h"
 #include "editor/janelas/Coloracao.h"
-#include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/RevisaoAoVivo.h"
 #include "motor/ArquivoLivro.h"
 #include <QApplication>
@@ -27,9 +27,9 @@ const char* Nome(int64_t seguem)
 
 // The editor page on its own, shown, with `seguem` following the text.
 struct Editor {
-    std::unique_ptr<QTextDocument> documento = PaginaEditor::NovoDocumento();
-    PaginaEditor pagina{nullptr, documento.get(), QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32),
-                        Qt::gray};
+    std::unique_ptr<QTextDocument> documento = AbaEditor::NovoDocumento();
+    AbaEditor pagina{nullptr, documento.get(), QImage(25, 21, QImage::Format_RGB32), QImage(25, 21, QImage::Format_RGB32),
+                     Qt::gray};
     const int64_t seguem;
 
     explicit Editor(int64_t s) : seguem(s)

@@ -6,8 +6,8 @@
 // window's own before the list was read, "lista_MiB" the list's size.
 #include "bench/RodaBench.h"
 #include "biblioteca/Biblioteca.h"
+#include "principal/AbaPrincipal.h"
 #include "principal/JanelaPrincipal.h"
-#include "principal/PaginaPrincipal.h"
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>

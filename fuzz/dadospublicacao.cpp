@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     const DadosLidos deNovo = LeDadosPublicacao(DadosEmJson(lido.dados));
     if (!deNovo.recusa.isEmpty() || !(deNovo.dados == lido.dados))
         std::abort();
-    const QByteArray pagina = PaginaDaDescricao(lido.dados.titulo, lido.dados.descricao);
-    const QByteArray vazia = PaginaDaDescricao(QString(), QString());
+    const QByteArray pagina = HtmlDaDescricao(lido.dados.titulo, lido.dados.descricao);
+    const QByteArray vazia = HtmlDaDescricao(QString(), QString());
     if (pagina.count('<') != vazia.count('<') + lido.dados.descricao.count(u'\n'))
         std::abort();
     return 0;

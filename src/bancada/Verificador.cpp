@@ -240,7 +240,7 @@ private:
             for (const QString& endereco : enderecosWeb_)
                 for (const QString& extensao : extensoesWeb_)
                     if (const QString nome = endereco + numero + u'.' + extensao; Existe(nome))
-                        Nomeia(linha, ArquivoNomeado::Tipo::PaginaWeb, nome);
+                        Nomeia(linha, ArquivoNomeado::Tipo::Html, nome);
     }
 
     // --- Pages, their bodies and their ways out ---------------------------------------------

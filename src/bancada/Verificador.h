@@ -38,7 +38,7 @@ struct PaginaLivro {
 // A file the book names: a tag's picture or sound, a page marker's sound, or an in-page web
 // page a marker shows from the book's folder (one of those only when it is there).
 struct ArquivoNomeado {
-    enum class Tipo { Figura, Som, PaginaWeb } tipo = Tipo::Figura;
+    enum class Tipo { Figura, Som, Html } tipo = Tipo::Figura;
     int linha = 0; // the line that names it
     QString nome;  // relative to the book's folder
     bool existe = false;

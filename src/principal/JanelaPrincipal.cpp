@@ -5,22 +5,22 @@
 #include "arquivos/PastaJogo.h"
 #include "arte/Padroes.h"
 #include "arte/Pele.h"
-#include "biblioteca/janelas/PaginaEbook.h"
+#include "biblioteca/janelas/AbaEbook.h"
 #include "chat/SalaChat.h"
-#include "chat/janelas/PaginaChat.h"
+#include "chat/janelas/AbaChat.h"
 #include "controles/Controles.h"
 #include "controles/DialogoArquivo.h"
 #include "editor/Edicoes.h"
+#include "editor/janelas/AbaEditor.h"
 #include "editor/janelas/DialogoPublica.h"
-#include "editor/janelas/PaginaEditor.h"
-#include "fotos/janelas/PaginaFotos.h"
+#include "fotos/janelas/AbaFotos.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
 #include "motor/Numeros.h"
+#include "motor/janelas/AbaJogo.h"
 #include "motor/janelas/JanelaSalvos.h"
 #include "motor/janelas/JanelaVariaveis.h"
-#include "motor/janelas/PaginaJogo.h"
-#include "principal/PaginaPrincipal.h"
+#include "principal/AbaPrincipal.h"
 #include "publicacao/EnvioLivro.h"
 #include "publicacao/LeitorPacote.h"
 #include "publicacao/LivroPublicado.h"
@@ -125,7 +125,7 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai, std::uniq
     FundoPele->setGeometry(rect());
     arrasto_->Observa(FundoPele);
 
-    MontaPaginas();
+    MontaAbas();
     jogo->DirJogo = DirProg;
     connect(documento.get(), &QTextDocument::modificationChanged, this, [this] { MostraEstadoDoTexto(); });
     relogioCopia_ = new QTimer(this);
@@ -135,7 +135,7 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai, std::uniq
     MontaBarra();
     Liga();
 
-    MostraPagina(Aba::Principal);
+    MostraAba(Aba::Principal);
     CarregaConfig();
     Redesenha();
 }
@@ -223,15 +223,15 @@ void JanelaPrincipal::MontaBarra()
     btFim->setToolTip(QStringLiteral("Encerrar"));
 }
 
-void JanelaPrincipal::MontaPaginas()
+void JanelaPrincipal::MontaAbas()
 {
     Caderno = new QStackedWidget(this);
     Caderno->setGeometry(5, 57, 780, 425);
     Caderno->setAutoFillBackground(true);
     arrasto_->Observa(Caderno);
 
-    Principal = new PaginaPrincipal(nullptr, ParaQColor(CorPaginaPadrao));
-    documento = PaginaEditor::NovoDocumento();
+    Principal = new AbaPrincipal(nullptr, ParaQColor(CorPaginaPadrao));
+    documento = AbaEditor::NovoDocumento();
     livro = std::make_unique<TextoLivro>(documento.get());
     jogo = std::make_unique<Jogo>(*livro, mundo);
     jogo->Aber.imagem = AberturaPadrao();
@@ -262,7 +262,7 @@ void JanelaPrincipal::MontaPaginas()
         arrasto_->Observa(superficie);
 }
 
-void JanelaPrincipal::ColocaPagina(Aba aba, QWidget* pagina)
+void JanelaPrincipal::ColocaAba(Aba aba, QWidget* pagina)
 {
     QWidget* lugar = Caderno->widget(int(aba));
     const bool mostrado = Caderno->currentWidget() == lugar;
@@ -273,94 +273,94 @@ void JanelaPrincipal::ColocaPagina(Aba aba, QWidget* pagina)
         Caderno->setCurrentWidget(pagina);
 }
 
-PaginaAbertura* JanelaPrincipal::Abertura()
+AbaAbertura* JanelaPrincipal::Abertura()
 {
     if (abertura_)
         return abertura_;
-    abertura_ = new PaginaAbertura(nullptr, DistintivoPadrao());
+    abertura_ = new AbaAbertura(nullptr, DistintivoPadrao());
     abertura_->Atualiza(*jogo);
     arrasto_->Observa(abertura_->Aber);
-    connect(abertura_, &PaginaAbertura::abre, this, [this] { Protege([this] { jogo->ComecaJogo(); }); });
-    ColocaPagina(Aba::Abertura, abertura_);
+    connect(abertura_, &AbaAbertura::abre, this, [this] { Protege([this] { jogo->ComecaJogo(); }); });
+    ColocaAba(Aba::Abertura, abertura_);
     return abertura_;
 }
 
-PaginaJogo* JanelaPrincipal::PagJogo()
+AbaJogo* JanelaPrincipal::AbaDoJogo()
 {
-    if (pagJogo_)
-        return pagJogo_;
-    pagJogo_ = new PaginaJogo(nullptr, BotaoMuda());
-    pagJogo_->Atualiza(*jogo);
-    arrasto_->Observa(pagJogo_->Painel);
+    if (abaDoJogo_)
+        return abaDoJogo_;
+    abaDoJogo_ = new AbaJogo(nullptr, BotaoMuda());
+    abaDoJogo_->Atualiza(*jogo);
+    arrasto_->Observa(abaDoJogo_->Painel);
     Jogo& j = *jogo;
-    connect(pagJogo_, &PaginaJogo::escolha, this, [this](int k) { Protege([this, k] { jogo->Escolhe(k); }); });
-    AoSinal(pagJogo_, &PaginaJogo::muda, [&j] { j.TrocaPersonagem(); });
-    AoSinal(pagJogo_, &PaginaJogo::grava, [&j] { j.GravaJogo(); });
-    AoSinal(pagJogo_, &PaginaJogo::recupera, [&j] { j.CarregaJogoGravado(); });
-    AoSinal(pagJogo_, &PaginaJogo::volta, [&j] { j.Volta(); });
-    AoSinal(pagJogo_, &PaginaJogo::avanca, [&j] { j.Avanca(); });
-    AoSinal(pagJogo_, &PaginaJogo::salvos, [this] { MostraSalvos(); });
+    connect(abaDoJogo_, &AbaJogo::escolha, this, [this](int k) { Protege([this, k] { jogo->Escolhe(k); }); });
+    AoSinal(abaDoJogo_, &AbaJogo::muda, [&j] { j.TrocaPersonagem(); });
+    AoSinal(abaDoJogo_, &AbaJogo::grava, [&j] { j.GravaJogo(); });
+    AoSinal(abaDoJogo_, &AbaJogo::recupera, [&j] { j.CarregaJogoGravado(); });
+    AoSinal(abaDoJogo_, &AbaJogo::volta, [&j] { j.Volta(); });
+    AoSinal(abaDoJogo_, &AbaJogo::avanca, [&j] { j.Avanca(); });
+    AoSinal(abaDoJogo_, &AbaJogo::salvos, [this] { MostraSalvos(); });
     // A pace chosen during a round holds from its next wait: nothing of the game runs here.
-    connect(pagJogo_, &PaginaJogo::ritmoDados, this, &JanelaPrincipal::MudaRitmoDados);
-    ColocaPagina(Aba::Jogo, pagJogo_);
-    return pagJogo_;
+    connect(abaDoJogo_, &AbaJogo::ritmoDados, this, &JanelaPrincipal::MudaRitmoDados);
+    ColocaAba(Aba::Jogo, abaDoJogo_);
+    return abaDoJogo_;
 }
 
-PaginaEditor* JanelaPrincipal::Editor()
+AbaEditor* JanelaPrincipal::Editor()
 {
     if (editor_)
         return editor_;
-    editor_ = new PaginaEditor(nullptr, documento.get(), BtUp(), BtDw(), ParaQColor(CorPaginaPadrao));
+    editor_ = new AbaEditor(nullptr, documento.get(), BtUp(), BtDw(), ParaQColor(CorPaginaPadrao));
     if (!pastaEditor_.isEmpty()) // until a folder is shown, the page's own caption stays
         editor_->RotuloPasta->setText(pastaEditor_);
     Jogo& j = *jogo;
-    AoSinal(editor_, &PaginaEditor::testar, [&j] { j.RodaLivro(); });
-    AoSinal(editor_, &PaginaEditor::verPressionado, [this] { jogo->MostraPaginaDaLinha(editor_->LinhaDoCursor()); });
-    AoSinal(editor_, &PaginaEditor::verSolto, [&j] { j.VoltaAoEditor(); });
-    AoSinal(editor_, &PaginaEditor::salvar, [this] { GravaTexto(); });
-    AoSinal(editor_, &PaginaEditor::salvarComo, [this] { GravaTextoComo(); });
-    AoSinalJa(editor_, &PaginaEditor::alternaVariaveis, [this] { AlternaVariaveis(); });
+    AoSinal(editor_, &AbaEditor::testar, [&j] { j.RodaLivro(); });
+    AoSinal(editor_, &AbaEditor::verPressionado, [this] { jogo->MostraPaginaDaLinha(editor_->LinhaDoCursor()); });
+    AoSinal(editor_, &AbaEditor::verSolto, [&j] { j.VoltaAoEditor(); });
+    AoSinal(editor_, &AbaEditor::salvar, [this] { GravaTexto(); });
+    AoSinal(editor_, &AbaEditor::salvarComo, [this] { GravaTextoComo(); });
+    AoSinalJa(editor_, &AbaEditor::alternaVariaveis, [this] { AlternaVariaveis(); });
     editor_->Texto->PoeTamanhoFonte(Campos.FonteEditor);
-    connect(editor_, &PaginaEditor::tamanhoFonteMudou, this, &JanelaPrincipal::GravaFonteDoEditor);
+    connect(editor_, &AbaEditor::tamanhoFonteMudou, this, &JanelaPrincipal::GravaFonteDoEditor);
     // The book published is the one opened, downloaded or made; a catalogue on show is fetched again.
     editor_->envio = envio.get();
     editor_->protege = envio->protege; // the clicks as the steps that follow them
     editor_->arquivoDoLivro = [this] { return ArquivoDoLivro(); };
     editor_->versoes = &versoes;
     editor_->perguntaPublicacao = [this](const DadosPublicacao& d, const QStringList& f) { return perguntaPublicacao(d, f); };
-    connect(editor_, &PaginaEditor::envioFalhou, this, [this](const QString& mensagem) { avisaFalha(mensagem); });
+    connect(editor_, &AbaEditor::envioFalhou, this, [this](const QString& mensagem) { avisaFalha(mensagem); });
     // Told by the publishing's end, which runs through Protege already: the catalogue's request
     // goes at once, as a part of that step.
-    connect(editor_, &PaginaEditor::publicacaoMudou, this, [this] {
+    connect(editor_, &AbaEditor::publicacaoMudou, this, [this] {
         if (!biblioteca->ItensCatalogo.empty())
             biblioteca->BaixaCatalogo();
     });
-    ColocaPagina(Aba::Edicao, editor_);
+    ColocaAba(Aba::Edicao, editor_);
     MostraEstadoDoTexto();
     return editor_;
 }
 
-PaginaEbook* JanelaPrincipal::Ebook()
+AbaEbook* JanelaPrincipal::Ebook()
 {
     if (ebook_)
         return ebook_;
-    ebook_ = new PaginaEbook(nullptr, Principal->Server, DirProg, ParaQColor(CorPaginaPadrao));
+    ebook_ = new AbaEbook(nullptr, Principal->Server, DirProg, ParaQColor(CorPaginaPadrao));
     arrasto_->Observa(ebook_->Cabecalho);
     if (ativada_)
         PreparaEbook();
-    ColocaPagina(Aba::Ebook, ebook_);
+    ColocaAba(Aba::Ebook, ebook_);
     return ebook_;
 }
 
-PaginaChat* JanelaPrincipal::Workshop()
+AbaChat* JanelaPrincipal::Workshop()
 {
     if (workshop_)
         return workshop_;
-    workshop_ = new PaginaChat(nullptr, *chat, ParaQColor(CorPaginaPadrao),
-                               [this](const std::function<void()>& acao) { Protege(acao); });
+    workshop_ = new AbaChat(nullptr, *chat, ParaQColor(CorPaginaPadrao),
+                            [this](const std::function<void()>& acao) { Protege(acao); });
     arrasto_->Observa(workshop_->Cabecalho);
     LigaCaixa(workshop_->Nick, &Configuracao::Nick);
-    ColocaPagina(Aba::Workshop, workshop_);
+    ColocaAba(Aba::Workshop, workshop_);
     return workshop_;
 }
 
@@ -377,7 +377,7 @@ void JanelaPrincipal::Liga()
     Jogo& j = *jogo;
     mundo.redesenha = [this] { Redesenha(); };
     j.Anexa(*this);
-    mundo.web1 = [this] { return PagJogo()->AreaWeb(); };
+    mundo.web1 = [this] { return AbaDoJogo()->AreaWeb(); };
     mundo.paraWeb2 = [this] {
         if (ebook_)
             ebook_->Para();
@@ -442,8 +442,8 @@ void JanelaPrincipal::LigaBiblioteca()
         if (PodeDeixarOTexto())
             b.BaixaLivroSelecionado();
     });
-    connect(&b, &Biblioteca::navegaInfo, Principal, &PaginaPrincipal::NavegaInfo);
-    connect(&b, &Biblioteca::paraInfo, Principal, &PaginaPrincipal::ParaInfo);
+    connect(&b, &Biblioteca::navegaInfo, Principal, &AbaPrincipal::NavegaInfo);
+    connect(&b, &Biblioteca::paraInfo, Principal, &AbaPrincipal::ParaInfo);
     connect(&b, &Biblioteca::falhou, this, [this](const QString& mensagem) {
         RedesenhaBiblioteca(); // the title or status line says it behind the box
         avisaFalha(mensagem);
@@ -522,8 +522,8 @@ void JanelaPrincipal::Redesenha()
     MostraCampos();
     if (abertura_)
         abertura_->Atualiza(j);
-    if (pagJogo_)
-        pagJogo_->Atualiza(j);
+    if (abaDoJogo_)
+        abaDoJogo_->Atualiza(j);
     if (fotos_)
         fotos_->Atualiza();
     if (janelaVariaveis_)
@@ -595,22 +595,22 @@ void JanelaPrincipal::MostraSalvos()
     janela->activateWindow();
 }
 
-PaginaFotos* JanelaPrincipal::Fotos()
+AbaFotos* JanelaPrincipal::Fotos()
 {
     if (fotos_)
         return fotos_;
-    fotos_ = new PaginaFotos(nullptr, *jogo, *biblioteca, ParaQColor(CorPaginaPadrao),
-                             [this](const std::function<void()>& acao) { Protege(acao); });
+    fotos_ = new AbaFotos(nullptr, *jogo, *biblioteca, ParaQColor(CorPaginaPadrao),
+                          [this](const std::function<void()>& acao) { Protege(acao); });
     fotos_->MostraClub();
-    ColocaPagina(Aba::Fotos, fotos_);
+    ColocaAba(Aba::Fotos, fotos_);
     return fotos_;
 }
 
-void JanelaPrincipal::MostraPagina(Aba aba)
+void JanelaPrincipal::MostraAba(Aba aba)
 {
     switch (aba) {
     case Aba::Abertura: Abertura(); break;
-    case Aba::Jogo: PagJogo(); break;
+    case Aba::Jogo: AbaDoJogo(); break;
     case Aba::Ebook: Ebook(); break;
     case Aba::Edicao: Editor(); break;
     case Aba::Fotos: Fotos(); break;
@@ -757,7 +757,7 @@ void JanelaPrincipal::InterrompeDownloadEmCurso()
 
 void JanelaPrincipal::AbaPedida(Aba aba)
 {
-    MostraPagina(aba);
+    MostraAba(aba);
 }
 
 void JanelaPrincipal::LivroVaiRodar()
@@ -773,7 +773,7 @@ void JanelaPrincipal::NavegadorDaPaginaAbre()
 void JanelaPrincipal::VaiAoPrincipal()
 {
     jogo->Caderno.cor = jogo->CorPagina;
-    MostraPagina(Aba::Principal);
+    MostraAba(Aba::Principal);
 }
 
 void JanelaPrincipal::VaiAsInstrucoes()
@@ -783,7 +783,7 @@ void JanelaPrincipal::VaiAsInstrucoes()
     mundo.FechaJogador(2);
     InterrompeDownloadEmCurso();
     mundo.ParaNavegadores();
-    MostraPagina(Aba::Ebook);
+    MostraAba(Aba::Ebook);
 }
 
 void JanelaPrincipal::VaiAoEditor()
@@ -792,33 +792,33 @@ void JanelaPrincipal::VaiAoEditor()
     j.Caderno.cor = j.CorPagina;
     InterrompeDownloadEmCurso();
     if (livro->NumLinhas() == 0) {
-        MostraPagina(Aba::Principal);
+        MostraAba(Aba::Principal);
         j.MostraNoTitulo(QStringLiteral("Não há texto para edição!!! "));
         return;
     }
     if (!livro->EhTextoPadrao()) {
-        MostraPagina(Aba::Principal);
+        MostraAba(Aba::Principal);
         j.MostraNoTitulo(QStringLiteral("Texto não é padrão VORPEK!!! "));
         return;
     }
     MostraPastaNoEditor(j.DirJogo);
-    MostraPagina(Aba::Edicao);
+    MostraAba(Aba::Edicao);
 }
 
 void JanelaPrincipal::VaiAsFotos()
 {
     jogo->Caderno.cor = jogo->CorPagina;
     if (livro->NumLinhas() == 0) {
-        MostraPagina(Aba::Principal);
+        MostraAba(Aba::Principal);
         jogo->MostraNoTitulo(QStringLiteral("Não há jogo em edição!!! "));
         return;
     }
-    MostraPagina(Aba::Fotos);
+    MostraAba(Aba::Fotos);
 }
 
 void JanelaPrincipal::VaiAoWorkshop()
 {
-    MostraPagina(Aba::Workshop);
+    MostraAba(Aba::Workshop);
     chat->AbreOficina();
 }
 

@@ -22,13 +22,13 @@
 class Arrasto;
 class EnvioLivro;
 class BotaoImagem;
-class PaginaChat;
-class PaginaEbook;
-class PaginaEditor;
-class PaginaFotos;
-class PaginaAbertura;
-class PaginaJogo;
-class PaginaPrincipal;
+class AbaChat;
+class AbaEbook;
+class AbaEditor;
+class AbaFotos;
+class AbaAbertura;
+class AbaJogo;
+class AbaPrincipal;
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
@@ -66,16 +66,16 @@ public:
     std::unique_ptr<EnvioLivro> envio;
 
     QStackedWidget* Caderno;
-    PaginaPrincipal* Principal;
+    AbaPrincipal* Principal;
     // The pages not shown at start are made on their first use, through these: making them with
     // the window cost the start most of its time. The notebook keeps each one's place with an
     // empty page until then.
-    PaginaAbertura* Abertura();
-    PaginaJogo* PagJogo();
-    PaginaEditor* Editor();
-    PaginaEbook* Ebook();
-    PaginaFotos* Fotos();
-    PaginaChat* Workshop();
+    AbaAbertura* Abertura();
+    AbaJogo* AbaDoJogo();
+    AbaEditor* Editor();
+    AbaEbook* Ebook();
+    AbaFotos* Fotos();
+    AbaChat* Workshop();
     std::unique_ptr<SalaChat> chat;
     BotaoImagem *btEdic, *btGraf, *btInstr, *btPrinc, *btWork, *BtMin, *btFim;
     QLabel* FundoPele;
@@ -100,7 +100,7 @@ public:
     void ProtegeJa(const std::function<void()>& acao);
     // Shows the game's data in every widget.
     void Redesenha();
-    void MostraPagina(Aba aba);
+    void MostraAba(Aba aba);
 
     // Navigation and the main page's buttons.
     void VaiAoPrincipal();
@@ -172,9 +172,9 @@ private:
     // A book download's file in flight stops, when a download runs; it goes on with its next file.
     void InterrompeDownloadEmCurso();
     void MontaBarra();
-    void MontaPaginas();
+    void MontaAbas();
     // Puts a page made on its first use in the place kept for it, shown if that place was.
-    void ColocaPagina(Aba aba, QWidget* pagina);
+    void ColocaAba(Aba aba, QWidget* pagina);
     void Liga();
     // Mirrors a settings box and its value both ways.
     void LigaCaixa(QLineEdit* caixa, QString Configuracao::*campo);
@@ -225,12 +225,12 @@ private:
     std::unique_ptr<Chaveiro> chaveiro_;
     GuardaSenha senha_;
     Arrasto* arrasto_;
-    PaginaAbertura* abertura_ = nullptr;
-    PaginaJogo* pagJogo_ = nullptr;
-    PaginaEditor* editor_ = nullptr;
-    PaginaEbook* ebook_ = nullptr;
-    PaginaFotos* fotos_ = nullptr;
-    PaginaChat* workshop_ = nullptr;
+    AbaAbertura* abertura_ = nullptr;
+    AbaJogo* abaDoJogo_ = nullptr;
+    AbaEditor* editor_ = nullptr;
+    AbaEbook* ebook_ = nullptr;
+    AbaFotos* fotos_ = nullptr;
+    AbaChat* workshop_ = nullptr;
     QString pastaEditor_;
     QTimer* relogioCopia_;
     // The e-book's index, read at the first activation.

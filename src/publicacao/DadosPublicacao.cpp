@@ -145,7 +145,7 @@ QString LembraDados(const QString& arquivoLivro, const DadosPublicacao& dados)
     return {};
 }
 
-QByteArray PaginaDaDescricao(const QString& titulo, const QString& descricao)
+QByteArray HtmlDaDescricao(const QString& titulo, const QString& descricao)
 {
     const QString t = EscapaParaHtml(titulo);
     return QStringLiteral("<!DOCTYPE html>\r\n<html><head><meta charset=\"windows-1252\"><title>%1</title></head>\r\n"

@@ -46,4 +46,4 @@ QString LembraDados(const QString& arquivoLivro, const DadosPublicacao& dados);
 // The information page the library shows of the book: the title and the description, every
 // character escaped (the description is untrusted) and every one past ASCII as a numeric
 // reference, so the page reads the same in any encoding it is served with.
-QByteArray PaginaDaDescricao(const QString& titulo, const QString& descricao);
+QByteArray HtmlDaDescricao(const QString& titulo, const QString& descricao);

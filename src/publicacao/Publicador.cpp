@@ -281,7 +281,7 @@ ResultadoPublicacao DesempacotaEConfere(const QString& temporaria, const QString
     // The description is the book's information page, in place of any the package carried.
     if (!dados.descricao.isEmpty() &&
         !GravaArquivo(d.pasta + nome + QStringLiteral(".htm"),
-                      PaginaDaDescricao(dados.titulo.isEmpty() ? nome : dados.titulo, dados.descricao)))
+                      HtmlDaDescricao(dados.titulo.isEmpty() ? nome : dados.titulo, dados.descricao)))
         return {500, QStringLiteral("Não foi possível gravar a página de informações do livro.")};
     const InformacaoDoLivro info = EscreveInformacao(nome, ArquivosDaPasta(d.pasta));
     if (!info.recusa.isEmpty())

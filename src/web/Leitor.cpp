@@ -5,7 +5,7 @@
 #include "motor/FormatoJogoSalvo.h"
 #include "motor/JogosSalvos.h"
 #include "web/EstadoEmBytes.h"
-#include "web/Paginas.h"
+#include "web/Html.h"
 #include "web/Partida.h"
 #include "web/Selo.h"
 #include "web/TextoJson.h"
@@ -129,7 +129,7 @@ Resposta RespostaDeErro(int status, const QString& mensagem)
 {
     Resposta r;
     r.status = status;
-    r.corpo = PaginaErro(status, mensagem);
+    r.corpo = HtmlErro(status, mensagem);
     return r;
 }
 
@@ -221,7 +221,7 @@ Resposta Leitor::Atende(const Pedido& p)
 
 Resposta Leitor::Livro(const Pedido& p, const LivroDoAcervo& livro)
 {
-    return std::visit(PorTipo{[&](const PaginaPedida& q) { return PaginaDoLivro(livro, q.origem); },
+    return std::visit(PorTipo{[&](const LeitorPedido& q) { return HtmlDoLivro(livro, q.origem); },
                               [&](const ArquivoPedido& q) { return ArquivoDoLivro(livro, q.nome); },
                               [&](const AberturaPedida&) { return AberturaDoLivro(livro); },
                               [&](const CapaPedida&) { return CapaDoLivro(livro); },
@@ -295,14 +295,14 @@ std::optional<EstadoWeb> Leitor::AbreEstado(const QByteArray& selado, const Livr
     return lido;
 }
 
-Resposta Leitor::PaginaDoLivro(const LivroDoAcervo& livro, const QString& origem)
+Resposta Leitor::HtmlDoLivro(const LivroDoAcervo& livro, const QString& origem)
 {
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
         return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
     Resposta r;
-    r.corpo = PaginaLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64(), origem,
-                           acervo_.Informacao(livro.local).value_or(QString()));
+    r.corpo = HtmlLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64(), origem,
+                         acervo_.Informacao(livro.local).value_or(QString()));
     // Its preview's addresses follow the asker's Host: no shared cache may keep it for another.
     r.cabecalhos.emplaceBack("Cache-Control", "private, no-cache");
     return r;
@@ -355,7 +355,7 @@ Resposta Leitor::Indice()
             return r;
         }
     }
-    r.corpo = PaginaIndice(catalogo->itens, [this](const QString& local) { return acervo_.Informacao(local); });
+    r.corpo = HtmlIndice(catalogo->itens, [this](const QString& local) { return acervo_.Informacao(local); });
     QMutexLocker trava(&travaIndice_);
     indice_ = {catalogo->geracao, r.corpo};
     return r;

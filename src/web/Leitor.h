@@ -58,7 +58,7 @@ private:
     // the portrait and dice strips only when they may have changed (`tudo`: the page is drawn anew).
     Resposta RespostaDaPagina(Partida& partida, const EstadoWeb& estado, const LivroDoAcervo& livro,
                               const QByteArray& figurasDaPagina, bool tudo);
-    Resposta PaginaDoLivro(const LivroDoAcervo& livro, const QString& origem);
+    Resposta HtmlDoLivro(const LivroDoAcervo& livro, const QString& origem);
     Resposta AberturaDoLivro(const LivroDoAcervo& livro);
     // The picture the author chose as the cover, as a PNG; the opening picture without one.
     Resposta CapaDoLivro(const LivroDoAcervo& livro);

@@ -109,5 +109,5 @@ PedidoDoLivro LePedidoDoLivro(const Pedido& p)
         return AberturaPedida{};
     if (p.campos.contains(QStringLiteral("capa")))
         return CapaPedida{};
-    return PaginaPedida{p.origem};
+    return LeitorPedido{p.origem};
 }

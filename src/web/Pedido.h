@@ -62,7 +62,7 @@ struct Jogada {
 };
 
 // A book's routes besides the click, by the field that names them.
-struct PaginaPedida { // no field: the reader page
+struct LeitorPedido { // no field: the reader page
     QString origem;   // Pedido::origem
 };
 struct ArquivoPedido { // "arquivo": one of the book's files
@@ -78,7 +78,7 @@ struct NomePedido { // "acao=nomeia": a named game's new name, checked
     QString nome;
 };
 using PedidoDoLivro =
-    std::variant<PaginaPedida, ArquivoPedido, AberturaPedida, CapaPedida, TelaPedida, Jogada, NomePedido, Recusa>;
+    std::variant<LeitorPedido, ArquivoPedido, AberturaPedida, CapaPedida, TelaPedida, Jogada, NomePedido, Recusa>;
 
 // What a request below a book's location asks, or why it is refused.
 PedidoDoLivro LePedidoDoLivro(const Pedido& pedido);

@@ -88,7 +88,7 @@ TEST(Verificador, ListaOsArquivosQueOLivroNomeiaLinhaALinha)
                         .arg(int(a.tipo))
                         .arg(a.nome)
                         .arg(a.existe ? QStringLiteral("existe") : QStringLiteral("falta"));
-    // Figura 0, Som 1, PaginaWeb 2; a page at an address outside the folder is not the book's.
+    // Figura 0, Som 1, Html 2; a page at an address outside the folder is not the book's.
     EXPECT_EQ(arquivos, (QStringList{"2 1 ok.wav existe", "2 2 w/000.htm existe", "3 0 quebrada.jpg existe",
                                      "3 1 falta.wav falta", "3 1 ok.wav existe", "3 0 p.bmp falta"}));
 }

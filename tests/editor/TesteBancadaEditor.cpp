@@ -1,10 +1,10 @@
 // The workbench on the editor page: the checker's list, the map and the play-tester's report,
 // driven by clicks.
-#include "PaginaEditorSolta.h"
+#include "AbaEditorSolta.h"
 #include "arte/Pele.h"
 #include "bancada/janelas/JanelaMapa.h"
 #include "bancada/janelas/JanelaRelatorio.h"
-#include "editor/janelas/PaginaEditor.h"
+#include "editor/janelas/AbaEditor.h"
 #include "editor/janelas/RevisaoAoVivo.h"
 #include <QBarSet>
 #include <QChartView>
@@ -45,7 +45,7 @@ const QString Livro = QStringLiteral("/*<aln=e>\n"
                                      "\n"
                                      "@FIM");
 
-struct BancadaEditor : ::testing::Test, PaginaEditorSolta {
+struct BancadaEditor : ::testing::Test, AbaEditorSolta {
 
     void SetUp() override
     {

@@ -1,15 +1,15 @@
 // The editor's text box: the gutter, the colouring's reading of each line, page links, the
 // list of pages, Ctrl+G, the text's own window and windows kept inside the screen.
-#include "PaginaEditorSolta.h"
+#include "AbaEditorSolta.h"
 #include "bancada/janelas/JanelaMapa.h"
 #include "bancada/janelas/JanelaRelatorio.h"
 #include "controles/Controles.h"
 #include "controles/Tela.h"
 #include "editor/Realce.h"
+#include "editor/janelas/AbaEditor.h"
 #include "editor/janelas/CaixaTexto.h"
 #include "editor/janelas/JanelaTexto.h"
 #include "editor/janelas/JanelaVersoes.h"
-#include "editor/janelas/PaginaEditor.h"
 #include "motor/TextoLivro.h"
 #include <QApplication>
 #include <QComboBox>
@@ -47,7 +47,7 @@ const QString Livro = QStringLiteral("/@<bkg=000000>\n"
                                      "\n"
                                      "@FIM");
 
-struct CaixaEditor : ::testing::Test, PaginaEditorSolta {
+struct CaixaEditor : ::testing::Test, AbaEditorSolta {
     QStringList avisos;
 
     void SetUp() override
@@ -245,7 +245,7 @@ TEST_F(CaixaEditor, JanelaPropriaMostraOMesmoDocumentoEFechadaDevolveOTexto)
     EXPECT_EQ(propria->textCursor().blockNumber(), 13);
 
     int gravacoes = 0;
-    QObject::connect(&ed, &PaginaEditor::salvar, [&] { ++gravacoes; });
+    QObject::connect(&ed, &AbaEditor::salvar, [&] { ++gravacoes; });
     QApplication::setActiveWindow(ed.JanelaPropria);
     ASSERT_TRUE(QTest::qWaitForWindowActive(ed.JanelaPropria));
     QTest::keyClick(propria, Qt::Key_S, Qt::ControlModifier);
@@ -268,7 +268,7 @@ TEST_F(CaixaEditor, JanelaPropriaMostraOMesmoDocumentoEFechadaDevolveOTexto)
 TEST_F(CaixaEditor, CtrlMaisEMenosMudamAFonteDasDuasCaixas)
 {
     QList<int> avisados;
-    QObject::connect(&ed, &PaginaEditor::tamanhoFonteMudou, [&](int p) { avisados << p; });
+    QObject::connect(&ed, &AbaEditor::tamanhoFonteMudou, [&](int p) { avisados << p; });
     EXPECT_EQ(ed.Texto->TamanhoFonte(), FonteEditorPadrao);
     QTest::keyClick(ed.Texto, Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(ed.Texto, Qt::Key_Equal, Qt::ControlModifier);

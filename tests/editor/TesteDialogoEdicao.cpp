@@ -3,7 +3,7 @@
 // and a book never saved asked to be saved first.
 #include "controles/Controles.h"
 #include "edicao/Edicao.h"
-#include "editor/PaginaEditorSolta.h"
+#include "editor/AbaEditorSolta.h"
 #include "editor/janelas/DialogoEdicao.h"
 #include "motor/ArquivoLivro.h"
 #include <QComboBox>
@@ -23,7 +23,7 @@ const QStringList Livro{QStringLiteral("@000"), QStringLiteral("Uma porta."), QS
                         QStringLiteral("@001"), QStringLiteral("Uma sala."),  QStringLiteral("/Voltar :0"),        QString(),
                         QStringLiteral("@FIM")};
 
-class DialogoEdicaoNoEditor : public testing::Test, protected PaginaEditorSolta {
+class DialogoEdicaoNoEditor : public testing::Test, protected AbaEditorSolta {
 protected:
     void SetUp() override
     {

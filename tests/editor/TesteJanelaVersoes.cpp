@@ -1,8 +1,8 @@
 // "Versões…" offscreen: the versions listed with their words, the one chosen beside today's
 // text with the lines that differ coloured, a version that cannot be read said, and restoring.
 #include "controles/Controles.h"
+#include "editor/AbaEditorSolta.h"
 #include "editor/Edicoes.h"
-#include "editor/PaginaEditorSolta.h"
 #include "editor/Versoes.h"
 #include "editor/janelas/JanelaVersoes.h"
 #include "motor/ArquivoLivro.h"
@@ -42,8 +42,8 @@ struct JanelaDeVersoes : ::testing::Test {
     QDateTime agora = QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
     Versoes versoes{dir.filePath(QStringLiteral("versoes")), [this] { return agora; }};
     QString arquivo = dir.filePath(QStringLiteral("lobo.txt"));
-    PaginaEditorSolta pagina;
-    PaginaEditor& ed = pagina.ed;
+    AbaEditorSolta pagina;
+    AbaEditor& ed = pagina.ed;
     const QByteArray primeira = "@000\r\nO lobo uivou.\r\n/Fugir :0\r\n\r\n@FIM\r\n";
     const QByteArray segunda = "@000\r\nO lobo uivou alto.\r\nA lua subiu.\r\n/Fugir :0\r\n\r\n@FIM\r\n";
     const QByteArray terceira = "@000\r\nO c\xe3o uivou alto.\r\n/Fugir :0\r\n\r\n@FIM\r\n"; // Windows-1252
@@ -144,7 +144,7 @@ TEST_F(JanelaDeVersoes, RestauraComoUmPassoEDizQuandoNaoLe)
 // A book never saved has no versions, and the window says how they come.
 TEST(JanelaVersoesSemArquivo, DizComoAsVersoesVem)
 {
-    PaginaEditorSolta pagina;
+    AbaEditorSolta pagina;
     pagina.ed.arquivoDoLivro = [] { return QString(); };
     pagina.ed.AbreVersoes();
     JanelaVersoes* j = pagina.ed.JanelaDeVersoes;

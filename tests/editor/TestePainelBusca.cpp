@@ -1,10 +1,10 @@
 // The editor's find panel and renumbering, driven by keys and clicks as an author would.
-#include "PaginaEditorSolta.h"
+#include "AbaEditorSolta.h"
 #include "controles/Controles.h"
 #include "editor/Busca.h"
 #include "editor/LivroBusca.h"
+#include "editor/janelas/AbaEditor.h"
 #include "editor/janelas/DialogoRenumera.h"
-#include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/PainelBusca.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +25,7 @@
 
 namespace {
 
-struct PainelDeBusca : ::testing::Test, PaginaEditorSolta {
+struct PainelDeBusca : ::testing::Test, AbaEditorSolta {
     PainelBusca* painel = ed.Procura;
     const QString livro = LivroBusca.join(u'\n');
 

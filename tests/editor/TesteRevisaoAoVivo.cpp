@@ -1,10 +1,10 @@
 // The editor page as the author types: problems and unknown words marked in the text with their
 // messages, the spelling's menu, the counts below the text and the table of the pages.
-#include "PaginaEditorSolta.h"
+#include "AbaEditorSolta.h"
 #include "controles/Controles.h"
+#include "editor/janelas/AbaEditor.h"
 #include "editor/janelas/CaixaTexto.h"
 #include "editor/janelas/JanelaTexto.h"
-#include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/RevisaoAoVivo.h"
 #include <QDialog>
 #include <QFile>
@@ -34,7 +34,7 @@ const QString Livro = QStringLiteral("/*<aln=e>\n"
                                      "\n"
                                      "@FIM");
 
-struct RevisaoAoVivoNoEditor : ::testing::Test, PaginaEditorSolta {
+struct RevisaoAoVivoNoEditor : ::testing::Test, AbaEditorSolta {
     QTemporaryDir pasta;
     QString arquivo = pasta.filePath(QStringLiteral("porta.txt"));
 

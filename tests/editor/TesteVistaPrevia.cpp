@@ -1,10 +1,10 @@
 // The page under the caret drawn beside the text on an engine of its own: the right page, its
 // picture and its choices, following the caret and the typing; a click on a choice takes the
 // caret to that page.
-#include "PaginaEditorSolta.h"
+#include "AbaEditorSolta.h"
 #include "controles/Controles.h"
 #include "editor/VistaPrevia.h"
-#include "editor/janelas/PaginaEditor.h"
+#include "editor/janelas/AbaEditor.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
 #include <QDir>
@@ -76,8 +76,8 @@ TEST(VistaPrevia, DesenhaAPaginaDaLinhaComAsSuasEscolhas)
 
 TEST(VistaPrevia, PainelSegueOCursorEUmCliqueNumaEscolhaLevaAPagina)
 {
-    PaginaEditorSolta pagina;
-    PaginaEditor& ed = pagina.ed;
+    AbaEditorSolta pagina;
+    AbaEditor& ed = pagina.ed;
     QTextDocument* documento = pagina.documento.get();
     ed.resize(780, 425);
     ed.RotuloPasta->setText(QDir::tempPath() + u'/');

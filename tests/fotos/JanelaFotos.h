@@ -2,8 +2,8 @@
 // replaced, for the album and dice-face editor tests.
 #pragma once
 #include "controles/Controles.h"
-#include "editor/janelas/PaginaEditor.h"
-#include "fotos/janelas/PaginaFotos.h"
+#include "editor/janelas/AbaEditor.h"
+#include "fotos/janelas/AbaFotos.h"
 #include "motor/Jogo.h"
 #include "principal/JanelaPrincipal.h"
 #include <QApplication>
@@ -17,7 +17,7 @@
 struct JanelaFotos : ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<JanelaPrincipal> form;
-    PaginaFotos* f = nullptr;
+    AbaFotos* f = nullptr;
     Jogo* jogo = nullptr;
     QStringList erros;
     QStringList caixas;  // the network failures' message boxes

@@ -3,7 +3,7 @@
 #include "arte/ArteFotos.h"
 #include "arte/Padroes.h"
 #include "arte/Pele.h"
-#include "editor/janelas/PaginaEditor.h"
+#include "editor/janelas/AbaEditor.h"
 #include "fotos/Faces.h"
 #include "fotos/JanelaFotos.h"
 #include <QLabel>
@@ -25,7 +25,7 @@ QImage FaixaPadronizada()
 
 const QColor FundoZoom(148, 162, 181);
 
-QRgb NoZoom(PaginaFotos* f, int c, int r)
+QRgb NoZoom(AbaFotos* f, int c, int r)
 {
     return f->ZoomFace->grab().toImage().pixel(6 * c + 2, 6 * r + 2);
 }
@@ -36,13 +36,13 @@ TEST_F(JanelaFotos, SelecionarFaceMoveOMarcadorEMostraOZoom)
 {
     jogo->MatDadAt = FaixaPadronizada();
     const struct {
-        ImagemFotos* PaginaFotos::*fita;
+        ImagemFotos* AbaFotos::*fita;
         int x, face;
         bool ataque;
     } casos[] = {
-        {&PaginaFotos::MatDadAt, 150, 0, true}, // the fourth cell selects face 0
-        {&PaginaFotos::MatDadDf, 100, 2, false},
-        {&PaginaFotos::MatDadAt, 50, 1, true},
+        {&AbaFotos::MatDadAt, 150, 0, true}, // the fourth cell selects face 0
+        {&AbaFotos::MatDadDf, 100, 2, false},
+        {&AbaFotos::MatDadAt, 50, 1, true},
     };
     for (const auto& c : casos) {
         Pressiona(f->Galeria);
@@ -99,23 +99,22 @@ TEST_F(JanelaFotos, OperacoesDeFaceNaFace0ENaFace1)
     using Regra = std::function<QRgb(const QImage& antes, int c, int r, QRgb tinta)>;
     const struct {
         const char* nome;
-        BotaoImagem* PaginaFotos::*botao;
+        BotaoImagem* AbaFotos::*botao;
         bool shift;
         Regra regra;
     } casos[] = {
-        {"cls", &PaginaFotos::BotaoLimpaFace, false, [](const QImage&, int, int, QRgb t) { return t; }},
-        {"neg", &PaginaFotos::BotaoNegativo, false,
-         [](const QImage& a, int c, int r, QRgb) { return a.pixel(c, r) ^ 0x00FFFFFFu; }},
-        {"esquerda", &PaginaFotos::BotaoDesloca, false,
+        {"cls", &AbaFotos::BotaoLimpaFace, false, [](const QImage&, int, int, QRgb t) { return t; }},
+        {"neg", &AbaFotos::BotaoNegativo, false, [](const QImage& a, int c, int r, QRgb) { return a.pixel(c, r) ^ 0x00FFFFFFu; }},
+        {"esquerda", &AbaFotos::BotaoDesloca, false,
          [](const QImage& a, int c, int r, QRgb t) { return c < 47 ? a.pixel(c + 1, r) : t; }},
-        {"direita", &PaginaFotos::BotaoDesloca, true,
+        {"direita", &AbaFotos::BotaoDesloca, true,
          [](const QImage& a, int c, int r, QRgb t) { return c > 0 ? a.pixel(c - 1, r) : t; }},
-        {"baixo", &PaginaFotos::BotaoDeslocaVertical, false,
+        {"baixo", &AbaFotos::BotaoDeslocaVertical, false,
          [](const QImage& a, int c, int r, QRgb t) { return r > 0 ? a.pixel(c, r - 1) : t; }},
-        {"cima", &PaginaFotos::BotaoDeslocaVertical, true,
+        {"cima", &AbaFotos::BotaoDeslocaVertical, true,
          [](const QImage& a, int c, int r, QRgb t) { return r < 34 ? a.pixel(c, r + 1) : t; }},
-        {"espelho", &PaginaFotos::BotaoEspelha, false, [](const QImage& a, int c, int r, QRgb) { return a.pixel(47 - c, r); }},
-        {"espelho vertical", &PaginaFotos::BotaoEspelha, true,
+        {"espelho", &AbaFotos::BotaoEspelha, false, [](const QImage& a, int c, int r, QRgb) { return a.pixel(47 - c, r); }},
+        {"espelho vertical", &AbaFotos::BotaoEspelha, true,
          [](const QImage& a, int c, int r, QRgb) { return a.pixel(c, 34 - r); }},
     };
     Pressiona(f->PaletaZoom, QPoint(30, 5));
@@ -136,9 +135,9 @@ TEST_F(JanelaFotos, OperacoesDeFaceNaFace0ENaFace1)
                     const QRgb nova = caso.regra(antes, c, r, tinta);
                     ASSERT_EQ(jogo->MatDadAt.pixel(48 * face + c, r), nova) << c << "," << r;
                     // Cell 3 follows face 0; the negative inverts cell 3's own pixels.
-                    const QRgb esperada3 = face == 1                                   ? celula3.pixel(c, r)
-                                           : caso.botao == &PaginaFotos::BotaoNegativo ? caso.regra(celula3, c, r, tinta)
-                                                                                       : nova;
+                    const QRgb esperada3 = face == 1                                ? celula3.pixel(c, r)
+                                           : caso.botao == &AbaFotos::BotaoNegativo ? caso.regra(celula3, c, r, tinta)
+                                                                                    : nova;
                     ASSERT_EQ(jogo->MatDadAt.pixel(144 + c, r), esperada3) << c << "," << r;
                 }
             EXPECT_EQ(jogo->MatDadAt.copy(96, 0, 48, 35), original.copy(96, 0, 48, 35)); // face 2 is never the target

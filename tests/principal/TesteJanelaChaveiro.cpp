@@ -2,8 +2,8 @@
 // line saying once that there is no keyring.
 #include "arquivos/ChaveiroDeTeste.h"
 #include "arquivos/Configuracao.h"
+#include "principal/AbaPrincipal.h"
 #include "principal/JanelaPrincipal.h"
-#include "principal/PaginaPrincipal.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

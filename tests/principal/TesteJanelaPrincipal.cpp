@@ -3,25 +3,25 @@
 #include "arte/Cores.h"
 #include "arte/Padroes.h"
 #include "arte/Pele.h"
-#include "biblioteca/janelas/PaginaEbook.h"
+#include "biblioteca/janelas/AbaEbook.h"
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
-#include "chat/janelas/PaginaChat.h"
+#include "chat/janelas/AbaChat.h"
 #include "controles/Controles.h"
 #include "controles/Navegador.h"
 #include "controles/TextosCortados.h"
+#include "editor/janelas/AbaEditor.h"
 #include "editor/janelas/DialogoRenumera.h"
 #include "editor/janelas/JanelaTexto.h"
 #include "editor/janelas/JanelaVersoes.h"
-#include "editor/janelas/PaginaEditor.h"
 #include "editor/janelas/PainelBusca.h"
-#include "fotos/janelas/PaginaFotos.h"
+#include "fotos/janelas/AbaFotos.h"
 #include "motor/Erro.h"
+#include "motor/janelas/AbaJogo.h"
 #include "motor/janelas/JanelaSalvos.h"
 #include "motor/janelas/JanelaVariaveis.h"
-#include "motor/janelas/PaginaJogo.h"
+#include "principal/AbaPrincipal.h"
 #include "principal/JanelaPrincipal.h"
-#include "principal/PaginaPrincipal.h"
 #include "publicacao/ZipDeTeste.h"
 #include <QApplication>
 #include <QBitmap>
@@ -59,13 +59,13 @@ struct Janela : ::testing::Test {
     bool confirmado = false;
 
     // A new book run and its opening picture clicked: the game page on page 0.
-    PaginaJogo* ComecaLivroNovo()
+    AbaJogo* ComecaLivroNovo()
     {
         Abre();
         Pressiona(form->Principal->btNovo);
         Pressiona(form->Principal->btRodar);
         Clica(form->Abertura()->Aber, QPoint(5, 5));
-        return form->PagJogo();
+        return form->AbaDoJogo();
     }
     // "livros/dragao.txt" holding `bytes`, and the window open, choosing it when asked to load.
     void AbreComDragao(const QByteArray& bytes = "@000\r\nOi\r\n@FIM\r\n")
@@ -182,7 +182,7 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
     Pressiona(form->btInstr);
     EXPECT_EQ(Pagina(), 3);
     // Each page made on its first use takes its own place.
-    const std::pair<Aba, QWidget*> paginas[] = {{Aba::Abertura, form->Abertura()}, {Aba::Jogo, form->PagJogo()},
+    const std::pair<Aba, QWidget*> paginas[] = {{Aba::Abertura, form->Abertura()}, {Aba::Jogo, form->AbaDoJogo()},
                                                 {Aba::Ebook, form->Ebook()},       {Aba::Edicao, form->Editor()},
                                                 {Aba::Fotos, form->Fotos()},       {Aba::Workshop, form->Workshop()}};
     for (const auto& [aba, pagina] : paginas)
@@ -195,7 +195,7 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
 TEST_F(Janela, CtrlMaisNoEditorGravaOTamanhoDaFonte)
 {
     Abre();
-    PaginaEditor* ed = form->Editor();
+    AbaEditor* ed = form->Editor();
     EXPECT_EQ(ed->Texto->TamanhoFonte(), FonteEditorPadrao);
     QTest::keyClick(ed->Texto, Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(ed->Texto, Qt::Key_Plus, Qt::ControlModifier);
@@ -327,7 +327,7 @@ TEST_F(Janela, GravarEscreveNoArquivoDoLivroNuncaNoTitulo)
     AbreComDragao();
     Pressiona(form->Principal->btLoad);
     Pressiona(form->btEdic);
-    PaginaEditor* ed = form->Editor();
+    AbaEditor* ed = form->Editor();
     ASSERT_EQ(form->Caderno->currentWidget(), ed);
     EXPECT_EQ(ed->EstadoGravacao->text(), QStringLiteral("dragao.txt"));
     form->jogo->MostraNoTitulo(QStringLiteral("Click duplo para carregar um jogo!"));
@@ -359,7 +359,7 @@ TEST_F(Janela, LivroNovoPedeONomeENaoSobrescreveSemPerguntar)
 {
     Abre();
     Pressiona(form->Principal->btNovo);
-    PaginaEditor* ed = form->Editor();
+    AbaEditor* ed = form->Editor();
     EXPECT_EQ(ed->EstadoGravacao->text(), QStringLiteral("livro novo, sem arquivo"));
     EXPECT_EQ(form->ArquivoDoLivro(), QString());
     Pressiona(ed->btSave); // cancelled
@@ -445,7 +445,7 @@ TEST_F(Janela, CaractereQueOArquivoNaoGuardaNaoEGravado)
 {
     AbreComDragao();
     Pressiona(form->Principal->btLoad);
-    PaginaEditor* ed = form->Editor();
+    AbaEditor* ed = form->Editor();
     QTextCursor c(form->documento->findBlockByNumber(1));
     c.movePosition(QTextCursor::EndOfBlock);
     c.insertText(QStringLiteral(" → adiante, à porta"));
@@ -506,7 +506,7 @@ TEST_F(Janela, GravarGuardaAVersaoSubstituidaEVersoesARestaura)
     AbreComDragao(original);
     Pressiona(form->Principal->btLoad);
     Pressiona(form->btEdic);
-    PaginaEditor* ed = form->Editor();
+    AbaEditor* ed = form->Editor();
     ASSERT_EQ(form->Caderno->currentWidget(), ed);
     ed->Texto->moveCursor(QTextCursor::End);
     QTest::keyClicks(ed->Texto, QStringLiteral("!"));
@@ -536,7 +536,7 @@ TEST_F(Janela, GravarGuardaAVersaoSubstituidaEVersoesARestaura)
 TEST_F(Janela, MenuInserirCoresEProcurar)
 {
     Abre();
-    PaginaEditor* ed = form->Editor();
+    AbaEditor* ed = form->Editor();
     PoeTexto(QStringLiteral("Fim fim Fim"));
     ed->MenuModelos->setCurrentRow(16);
     emit ed->MenuModelos->itemClicked(ed->MenuModelos->item(16));
@@ -589,11 +589,11 @@ TEST_F(Janela, RodarOModeloEClicarAteOFim)
     EXPECT_EQ(Pagina(), 0);
     Clica(form->Abertura()->Aber, QPoint(5, 5));
     EXPECT_EQ(Pagina(), 1);
-    EXPECT_EQ(form->PagJogo()->LegendasEscolha[1]->text(), QStringLiteral("Fim "));
-    EXPECT_TRUE(form->PagJogo()->BotoesEscolha[1]->isVisibleTo(form->PagJogo()));
-    Clica(form->PagJogo()->BotoesEscolha[1]);
-    EXPECT_EQ(form->PagJogo()->LegendasEscolha[1]->text(), QStringLiteral("Voltar ao início ")); // the blank before ":" stays
-    EXPECT_EQ(form->PagJogo()->Telao->pixmap().toImage().pixelColor(300, 200), QColor(192, 192, 192));
+    EXPECT_EQ(form->AbaDoJogo()->LegendasEscolha[1]->text(), QStringLiteral("Fim "));
+    EXPECT_TRUE(form->AbaDoJogo()->BotoesEscolha[1]->isVisibleTo(form->AbaDoJogo()));
+    Clica(form->AbaDoJogo()->BotoesEscolha[1]);
+    EXPECT_EQ(form->AbaDoJogo()->LegendasEscolha[1]->text(), QStringLiteral("Voltar ao início ")); // the blank before ":" stays
+    EXPECT_EQ(form->AbaDoJogo()->Telao->pixmap().toImage().pixelColor(300, 200), QColor(192, 192, 192));
 }
 
 TEST_F(Janela, ErroDeUmaTagApareceNoRelatorioEOProgramaSegue)
@@ -690,7 +690,7 @@ TEST_F(Janela, SemAtivacaoOsPassosDaAtivacaoCorremAoMostrarUmaVez)
 
 TEST_F(Janela, VoltarEAvancarPeloTecladoEPelosBotoes)
 {
-    PaginaJogo* p = ComecaLivroNovo();
+    AbaJogo* p = ComecaLivroNovo();
     const Jogo& j = *form->jogo;
     EXPECT_FALSE(p->btVolta->isEnabled());
     EXPECT_FALSE(p->btAvanca->isEnabled());
@@ -727,7 +727,7 @@ TEST_F(Janela, VoltarEAvancarPeloTecladoEPelosBotoes)
 
 TEST_F(Janela, JogosSalvosPelaJanela)
 {
-    PaginaJogo* p = ComecaLivroNovo();
+    AbaJogo* p = ComecaLivroNovo();
     const Jogo& j = *form->jogo;
     QStringList perguntas;
     bool responde = false;
@@ -819,7 +819,7 @@ TEST_F(Janela, LegendasClicamComoOsSeusBotoes)
     EXPECT_EQ(Pagina(), 4);
 
     // On the game page, a choice's words follow it.
-    PaginaJogo* jogo = ComecaLivroNovo();
+    AbaJogo* jogo = ComecaLivroNovo();
     const int antes = form->jogo->Estado.Pagina;
     int k = 1;
     while (k <= 4 && !jogo->BotoesEscolha[k]->isVisible())
@@ -862,7 +862,7 @@ TEST_F(Janela, NenhumTextoCortadoEmPaginaOuJanela)
              Pressiona(form->Principal->btRodar);
              Clica(form->Abertura()->Aber, QPoint(5, 5));
          },
-         [this] { return form->PagJogo(); }},
+         [this] { return form->AbaDoJogo(); }},
     };
     for (const auto& [nome, vai, pagina] : paginas) {
         vai();
@@ -872,7 +872,7 @@ TEST_F(Janela, NenhumTextoCortadoEmPaginaOuJanela)
 
     // The editor's own windows and dialogs, each as the author opens it.
     form->VaiAoEditor();
-    PaginaEditor* ed = form->Editor();
+    AbaEditor* ed = form->Editor();
     ed->AbreJanelaPropria();
     ASSERT_TRUE(ed->JanelaPropria);
     EXPECT_EQ(Cortes(ed->JanelaPropria), "") << "JanelaTexto";
@@ -976,7 +976,7 @@ struct LutaNaJanela : Janela {
             mostra(visivel);
         };
     }
-    void Luta() { Clica(form->PagJogo()->BotoesEscolha[1]); }
+    void Luta() { Clica(form->AbaDoJogo()->BotoesEscolha[1]); }
 };
 
 } // namespace
@@ -1056,7 +1056,7 @@ TEST_F(LutaNaJanela, FecharDuranteARodadaAbandonaARodada)
 TEST_F(LutaNaJanela, RitmoDosDadosEscolhidoNoJogoEGuardado)
 {
     Comeca();
-    QComboBox* dados = form->PagJogo()->Dados;
+    QComboBox* dados = form->AbaDoJogo()->Dados;
     QStringList nomes;
     for (int i = 0; i < dados->count(); ++i)
         nomes << dados->itemText(i);
@@ -1073,5 +1073,5 @@ TEST_F(LutaNaJanela, RitmoDosDadosEscolhidoNoJogoEGuardado)
     Abre();
     EXPECT_EQ(form->Campos.Dados, RitmoDados::SemAnimacao);
     EXPECT_EQ(form->jogo->RitmoDosDados(), RitmoDados::SemAnimacao);
-    EXPECT_EQ(form->PagJogo()->Dados->currentText(), QStringLiteral("sem animação"));
+    EXPECT_EQ(form->AbaDoJogo()->Dados->currentText(), QStringLiteral("sem animação"));
 }

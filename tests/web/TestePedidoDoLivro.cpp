@@ -34,7 +34,7 @@ std::string DescreveAcao(const Acao& acao)
 std::string Descreve(const PedidoDoLivro& lido)
 {
     return std::visit(
-        PorTipo{[](const PaginaPedida& q) { return "página " + Texto(q.origem); },
+        PorTipo{[](const LeitorPedido& q) { return "página " + Texto(q.origem); },
                 [](const ArquivoPedido& q) { return "arquivo " + Texto(q.nome); },
                 [](const AberturaPedida&) { return std::string("abertura"); },
                 [](const CapaPedida&) { return std::string("capa"); },

@@ -2,7 +2,7 @@
 #include "RecusaHttp.h"
 #include "publicacao/CatalogoPublicado.h"
 #include "publicacao/LivroPublicado.h"
-#include "web/Paginas.h"
+#include "web/Html.h"
 #include "web/Partida.h"
 #include <strings.h>
 

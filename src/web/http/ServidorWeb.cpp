@@ -5,7 +5,7 @@
 #include "PedidoRecebido.h"
 #include "PublicacaoHttp.h"
 #include "RecusaHttp.h"
-#include "web/Paginas.h"
+#include "web/Html.h"
 #include <arpa/inet.h>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/parser.hpp>

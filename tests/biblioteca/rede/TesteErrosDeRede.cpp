@@ -4,11 +4,11 @@
 // the sentence in their status or title line and one message box.
 #include "biblioteca/ServidorTeste.h"
 #include "controles/Controles.h"
-#include "editor/janelas/PaginaEditor.h"
-#include "fotos/janelas/PaginaFotos.h"
+#include "editor/janelas/AbaEditor.h"
+#include "fotos/janelas/AbaFotos.h"
+#include "principal/AbaPrincipal.h"
 #include "principal/JanelaDeTeste.h"
 #include "principal/JanelaPrincipal.h"
-#include "principal/PaginaPrincipal.h"
 #include "publicacao/EnvioLivro.h"
 #include <QApplication>
 #include <QDir>

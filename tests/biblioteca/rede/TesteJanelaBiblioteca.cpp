@@ -2,16 +2,16 @@
 // and gauges by their pixels, the catalogue outline, the info browser, and clicks that work
 // while a download waits.
 #include "biblioteca/ServidorTeste.h"
-#include "chat/janelas/PaginaChat.h"
+#include "chat/janelas/AbaChat.h"
 #include "controles/Controles.h"
 #include "controles/Navegador.h"
-#include "editor/janelas/PaginaEditor.h"
-#include "fotos/janelas/PaginaFotos.h"
+#include "editor/janelas/AbaEditor.h"
+#include "fotos/janelas/AbaFotos.h"
 #include "motor/Erro.h"
-#include "motor/janelas/PaginaJogo.h"
+#include "motor/janelas/AbaJogo.h"
+#include "principal/AbaPrincipal.h"
 #include "principal/JanelaDeTeste.h"
 #include "principal/JanelaPrincipal.h"
-#include "principal/PaginaPrincipal.h"
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -32,7 +32,7 @@ struct JanelaBiblioteca : ::testing::Test {
     QTemporaryDir dir;
     ServidorTeste servidor;
     std::unique_ptr<JanelaPrincipal> form;
-    PaginaPrincipal* p = nullptr;
+    AbaPrincipal* p = nullptr;
     QStringList erros, caixas;
 
     void SetUp() override { Abre(); }
@@ -285,7 +285,7 @@ TEST_F(JanelaBiblioteca, ClubNaPaginaDeFotos)
     Serve("club/editor/azul.bmp", f.readAll());
     form->Editor()->Texto->setPlainText(QStringLiteral("@000\n@FIM"));
     Pressiona(form->btGraf);
-    PaginaFotos* fotos = form->Fotos();
+    AbaFotos* fotos = form->Fotos();
     Pressiona(fotos->BotaoClube);
     ASSERT_EQ(fotos->ListaFotos->count(), 2);
     EXPECT_EQ(fotos->StatusClube->text(), QString());

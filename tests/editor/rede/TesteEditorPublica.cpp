@@ -1,12 +1,12 @@
 // "Publicar" and "Retirar" on the editor page against a loopback server: the link with its copy
 // button, the gauge full once the server has the whole book, the server's reasons in the list
 // with the lines they name, and a book with errors kept home.
-#include "PaginaEditorSolta.h"
+#include "AbaEditorSolta.h"
 #include "arquivos/Configuracao.h"
 #include "biblioteca/EsperaRede.h"
 #include "controles/Controles.h"
+#include "editor/janelas/AbaEditor.h"
 #include "editor/janelas/DialogoPublica.h"
-#include "editor/janelas/PaginaEditor.h"
 #include "motor/ArquivoLivro.h"
 #include "publicacao/EnvioLivro.h"
 #include "publicacao/LeitorPacote.h"
@@ -30,7 +30,7 @@
 
 namespace {
 
-struct EditorPublica : ::testing::Test, PaginaEditorSolta {
+struct EditorPublica : ::testing::Test, AbaEditorSolta {
     QTemporaryDir dir;
     QString arquivo;
     Configuracao campos;
@@ -82,7 +82,7 @@ TEST_F(EditorPublica, PublicarMostraOLinkQueOBotaoCopiaEOMedidorSegueOEnvio)
         cheioNoServidor = MedidorCheio(); // the server has it all: so has the gauge
         return ServidorPublicar::Com("201 Created", "http://127.0.0.1/ler/livros/ilha/ilha");
     };
-    QSignalSpy mudou(&ed, &PaginaEditor::publicacaoMudou);
+    QSignalSpy mudou(&ed, &AbaEditor::publicacaoMudou);
     QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
     ASSERT_TRUE(AteOFim(envio));
     ASSERT_EQ(servidor.pedidos.size(), 1);
@@ -137,7 +137,7 @@ TEST_F(EditorPublica, RecusaDoServidorNaListaComAsLinhas)
 TEST_F(EditorPublica, LivroComErroFicaEmCasaComOErroNaLinha)
 {
     QFile::remove(dir.filePath(QStringLiteral("ilha/fig/mar.bmp")));
-    QSignalSpy mudou(&ed, &PaginaEditor::publicacaoMudou);
+    QSignalSpy mudou(&ed, &AbaEditor::publicacaoMudou);
     QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
     ASSERT_TRUE(AteOFim(envio));
     EXPECT_TRUE(servidor.pedidos.isEmpty());

@@ -6,11 +6,11 @@
 #include "biblioteca/ServidorTeste.h"
 #include "chat/SalaChat.h"
 #include "controles/Controles.h"
-#include "editor/janelas/PaginaEditor.h"
+#include "editor/janelas/AbaEditor.h"
 #include "motor/Erro.h"
+#include "principal/AbaPrincipal.h"
 #include "principal/JanelaDeTeste.h"
 #include "principal/JanelaPrincipal.h"
-#include "principal/PaginaPrincipal.h"
 #include "publicacao/ServidorPublicar.h"
 #include <QApplication>
 #include <QDir>
@@ -71,7 +71,7 @@ TEST_F(JanelaPublica, PublicarDoEditorMostraOLinkEOCatalogoNovo)
     ASSERT_TRUE(AteOFim(*form));
     ASSERT_EQ(form->biblioteca->ItensCatalogo.size(), 3u);
     QTest::mousePress(form->btEdic, Qt::LeftButton, {}, QPoint(2, 2));
-    PaginaEditor* ed = form->Editor();
+    AbaEditor* ed = form->Editor();
     QTest::mouseClick(ed->btPublicar, Qt::LeftButton);
     ASSERT_TRUE(AteOFim(*form));
     EXPECT_EQ(ed->ResumoProblemas->text(), QStringLiteral("Publicado: o link do leitor"));
@@ -99,7 +99,7 @@ TEST_F(JanelaPublica, FalhaNumPassoDaPublicacaoEDitaPelaJanela)
     QTest::mousePress(form->Principal->btNorv, Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_TRUE(AteOFim(*form));
     QTest::mousePress(form->btEdic, Qt::LeftButton, {}, QPoint(2, 2));
-    PaginaEditor* ed = form->Editor();
+    AbaEditor* ed = form->Editor();
     const qsizetype pedidos = servidor.pedidos.size();
     const QString ilegivel = QStringLiteral("Não foi possível ler a capa: confira o arquivo.");
     form->perguntaPublicacao = [&](const DadosPublicacao&, const QStringList&) -> std::optional<DadosPublicacao> {
@@ -130,7 +130,7 @@ TEST_F(JanelaPublica, SenhaEmClaroParaOutraMaquinaPerguntaUmaVezEONaoFicaGravado
     form->Principal->Server->setText(QStringLiteral("livros.exemplo/"));
     form->Principal->Proxy->setText(QStringLiteral("127.0.0.1:%1").arg(servidor.porta()));
     QTest::mousePress(form->btEdic, Qt::LeftButton, {}, QPoint(2, 2));
-    PaginaEditor* ed = form->Editor();
+    AbaEditor* ed = form->Editor();
     for (int i = 0; i < 2; ++i) {
         QTest::mouseClick(ed->btPublicar, Qt::LeftButton);
         ASSERT_TRUE(AteOFim(*form));

@@ -5,7 +5,7 @@
 #include "Hostis.h"
 #include "ScriptBiblioteca.h"
 #include "biblioteca/ServidorTeste.h"
-#include "web/Paginas.h"
+#include "web/Html.h"
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "ServidorWebTeste.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/FormatoJogoSalvo.h"
-#include "web/Paginas.h"
+#include "web/Html.h"
 #include "web/Selo.h"
 #include <QFile>
 #include <QJsonArray>

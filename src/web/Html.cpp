@@ -1,5 +1,5 @@
 // The reader's HTML pages.
-#include "web/Paginas.h"
+#include "web/Html.h"
 #include "biblioteca/Biblioteca.h"
 #include "motor/JogosSalvos.h"
 #include "motor/RitmoDados.h"
@@ -108,8 +108,8 @@ QString OrigemDoPedido(const QByteArray& host, const QByteArray& protocolo)
     return (protocolo == "https" ? QStringLiteral("https://") : QStringLiteral("http://")) + nome.toLower();
 }
 
-QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo,
-                        const std::function<std::optional<QString>(const QString&)>& informacao)
+QByteArray HtmlIndice(const std::vector<ItemContorno>& catalogo,
+                      const std::function<std::optional<QString>(const QString&)>& informacao)
 {
     QString livros;
     int quantos = 0;
@@ -170,7 +170,7 @@ QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo,
     return h.toUtf8();
 }
 
-QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, const QString& origem, const QString& informacao)
+QByteArray HtmlLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, const QString& origem, const QString& informacao)
 {
     // What a chat or a social network shows of a shared link: the title, a line of the book's
     // information and its opening picture, at absolute addresses.
@@ -243,7 +243,7 @@ QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, 
     return h.toUtf8();
 }
 
-QByteArray PaginaErro(int status, const QString& mensagem)
+QByteArray HtmlErro(int status, const QString& mensagem)
 {
     return (Cabeca(QStringLiteral("Erro %1").arg(status)) +
             QStringLiteral(

@@ -30,9 +30,9 @@ QString OrigemDoPedido(const QByteArray& host, const QByteArray& protocolo);
 // The index: the catalogue's groups as sections, each book with its cover (the picture its author
 // chose, or its opening picture), its title and what `informacao` tells of it (plain text, by the
 // book's location; nothing when the book has no information page, which then gets no link).
-QByteArray PaginaIndice(const std::vector<ItemContorno>& catalogo,
-                        const std::function<std::optional<QString>(const QString&)>& informacao);
+QByteArray HtmlIndice(const std::vector<ItemContorno>& catalogo,
+                      const std::function<std::optional<QString>(const QString&)>& informacao);
 // `abertura` is the opening picture as a PNG in base64; `origem` and `informacao` make the
 // preview a shared link shows (see OrigemDoPedido).
-QByteArray PaginaLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, const QString& origem, const QString& informacao);
-QByteArray PaginaErro(int status, const QString& mensagem);
+QByteArray HtmlLeitor(const LivroDoAcervo& livro, const QByteArray& abertura, const QString& origem, const QString& informacao);
+QByteArray HtmlErro(int status, const QString& mensagem);

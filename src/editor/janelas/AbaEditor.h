@@ -31,11 +31,11 @@ class QPushButton;
 class QTextDocument;
 class RevisaoAoVivo;
 
-class PaginaEditor : public QWidget {
+class AbaEditor : public QWidget {
     Q_OBJECT
 public:
     // `documento` holds the book's text and outlives the page; make it with `NovoDocumento`.
-    PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw, const QColor& corPagina);
+    AbaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw, const QColor& corPagina);
     // An empty document the page can show.
     static std::unique_ptr<QTextDocument> NovoDocumento();
 

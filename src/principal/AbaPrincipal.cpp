@@ -1,6 +1,6 @@
 // The main page 'Splash': logo, title line, run / new / load / library buttons, the
 // catalogue, the info browser and the settings panel.
-#include "principal/PaginaPrincipal.h"
+#include "principal/AbaPrincipal.h"
 #include "arte/Pele.h"
 #include "biblioteca/Biblioteca.h"
 #include "controles/Controles.h"
@@ -42,7 +42,7 @@ QLineEdit* Campo(QWidget* pai, const QString& rotulo, int x, int y, int recuo, i
 
 } // namespace
 
-PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidget(pai)
+AbaPrincipal::AbaPrincipal(QWidget* pai, const QColor& corPagina) : QWidget(pai)
 {
     Logo = NovaFigura(this, QPoint(3, 3), LogoPrincipal());
     FiguraTitulo = NovaFigura(this, QPoint(315, 20), TituloPrincipal());
@@ -117,7 +117,7 @@ PaginaPrincipal::PaginaPrincipal(QWidget* pai, const QColor& corPagina) : QWidge
     MedidorLivros = BarraMedidor::Progresso(Config, QPoint(385, 26), 60);
 }
 
-void PaginaPrincipal::Mostra(const Biblioteca& b)
+void AbaPrincipal::Mostra(const Biblioteca& b)
 {
     MostraCatalogo(b.ItensCatalogo);
     btInfo->setVisible(b.btInfoVisivel);
@@ -127,7 +127,7 @@ void PaginaPrincipal::Mostra(const Biblioteca& b)
     MostraCanal(b.CanalLivros, LuzLivros, MedidorLivros, StatusLivros);
 }
 
-void PaginaPrincipal::MostraCatalogo(const std::vector<ItemContorno>& itens)
+void AbaPrincipal::MostraCatalogo(const std::vector<ItemContorno>& itens)
 {
     if (itens == itensCatalogo_)
         return;
@@ -164,7 +164,7 @@ void PaginaPrincipal::MostraCatalogo(const std::vector<ItemContorno>& itens)
 // The three pictures are made once and shared by every item: one per item took a catalogue of
 // 80,000 lines to gigabytes. They are made with the first catalogue, since looking them up in
 // the icon theme cost the start a few milliseconds.
-void PaginaPrincipal::MostraFigura(QTreeWidgetItem* item, bool aberto)
+void AbaPrincipal::MostraFigura(QTreeWidgetItem* item, bool aberto)
 {
     if (figuraFolha_.isNull()) {
         figuraFolha_ = style()->standardIcon(QStyle::SP_FileIcon);
@@ -174,12 +174,12 @@ void PaginaPrincipal::MostraFigura(QTreeWidgetItem* item, bool aberto)
     item->setIcon(0, item->childCount() == 0 ? figuraFolha_ : aberto ? figuraAberta_ : figuraFechada_);
 }
 
-int PaginaPrincipal::IndiceDoItem(const QTreeWidgetItem* item) const
+int AbaPrincipal::IndiceDoItem(const QTreeWidgetItem* item) const
 {
     return item ? item->data(0, Qt::UserRole).toInt() : -1;
 }
 
-void PaginaPrincipal::NavegaInfo(const QString& endereco)
+void AbaPrincipal::NavegaInfo(const QString& endereco)
 {
     // The browser is costly to start, so it is made for the first info page.
     if (!NavegadorInfo) {
@@ -190,7 +190,7 @@ void PaginaPrincipal::NavegaInfo(const QString& endereco)
     NavegadorInfo->Carrega(QUrl::fromUserInput(endereco));
 }
 
-void PaginaPrincipal::ParaInfo()
+void AbaPrincipal::ParaInfo()
 {
     if (NavegadorInfo)
         NavegadorInfo->Para();

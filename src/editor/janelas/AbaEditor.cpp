@@ -1,6 +1,6 @@
 // The editor page 'Edicao': the book text, tag menu, colour palettes, find, and the
 // buttons that save, test and preview the book.
-#include "editor/janelas/PaginaEditor.h"
+#include "editor/janelas/AbaEditor.h"
 #include "arte/Pele.h"
 #include "bancada/JogosAoAcaso.h"
 #include "bancada/MapaLivro.h"
@@ -73,15 +73,14 @@ Janela* NovaJanela(const char* fabrica, QWidget* pai)
 
 } // namespace
 
-std::unique_ptr<QTextDocument> PaginaEditor::NovoDocumento()
+std::unique_ptr<QTextDocument> AbaEditor::NovoDocumento()
 {
     auto documento = std::make_unique<QTextDocument>();
     documento->setDocumentLayout(new QPlainTextDocumentLayout(documento.get()));
     return documento;
 }
 
-PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw,
-                           const QColor& corPagina)
+AbaEditor::AbaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw, const QColor& corPagina)
     : QWidget(pai)
 {
     Texto = new CaixaTexto(this);
@@ -143,12 +142,12 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
 
     connect(MenuModelos, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { EscolheModelo(MenuModelos->row(item)); });
-    connect(btIns, &BotaoQuadros::pressionado, this, &PaginaEditor::Insere);
-    connect(btSave, &BotaoQuadros::pressionado, this, &PaginaEditor::salvar);
-    connect(btVer, &BotaoQuadros::pressionado, this, &PaginaEditor::verPressionado);
-    connect(btVer, &BotaoQuadros::solto, this, &PaginaEditor::verSolto);
-    connect(TesJog, &BotaoImagem::pressionado, this, &PaginaEditor::testar);
-    connect(BotaoVariaveis, &QPushButton::clicked, this, &PaginaEditor::alternaVariaveis);
+    connect(btIns, &BotaoQuadros::pressionado, this, &AbaEditor::Insere);
+    connect(btSave, &BotaoQuadros::pressionado, this, &AbaEditor::salvar);
+    connect(btVer, &BotaoQuadros::pressionado, this, &AbaEditor::verPressionado);
+    connect(btVer, &BotaoQuadros::solto, this, &AbaEditor::verSolto);
+    connect(TesJog, &BotaoImagem::pressionado, this, &AbaEditor::testar);
+    connect(BotaoVariaveis, &QPushButton::clicked, this, &AbaEditor::alternaVariaveis);
     MontaGravacao();
     MontaBancada();
     MontaRevisao();
@@ -157,7 +156,7 @@ PaginaEditor::PaginaEditor(QWidget* pai, QTextDocument* documento, const QImage&
     MontaBusca();
 }
 
-void PaginaEditor::MontaPaginas()
+void AbaEditor::MontaPaginas()
 {
     // Room below the tag menu for the list of pages and the own window's button. The menu is as
     // wide as its longest entry and its scroll bar need, reaching left towards the page's edge so
@@ -176,26 +175,26 @@ void PaginaEditor::MontaPaginas()
     Texto->linhaDaPagina = [this](int pagina) { return LinhaDaPagina(pagina); };
     paginas_ = new QTimer(this);
     paginas_->setSingleShot(true);
-    connect(paginas_, &QTimer::timeout, this, &PaginaEditor::ListaPaginas);
+    connect(paginas_, &QTimer::timeout, this, &AbaEditor::ListaPaginas);
     connect(Texto->document(), &QTextDocument::contentsChanged, this, [this] { paginas_->start(esperaEdicao); });
     connect(Paginas, &QComboBox::activated, this, [this](int i) {
         Texto->VaiParaPagina(Paginas->itemData(i).toInt());
         Paginas->setCurrentIndex(-1);
         Texto->setFocus();
     });
-    connect(Texto, &CaixaTexto::tamanhoMudou, this, &PaginaEditor::tamanhoFonteMudou);
-    connect(btJanelaPropria, &QPushButton::clicked, this, &PaginaEditor::AbreJanelaPropria);
-    connect(propria, &QShortcut::activated, this, &PaginaEditor::AbreJanelaPropria);
+    connect(Texto, &CaixaTexto::tamanhoMudou, this, &AbaEditor::tamanhoFonteMudou);
+    connect(btJanelaPropria, &QPushButton::clicked, this, &AbaEditor::AbreJanelaPropria);
+    connect(propria, &QShortcut::activated, this, &AbaEditor::AbreJanelaPropria);
     ListaPaginas();
 }
 
-int PaginaEditor::LinhaDaPagina(int pagina) const
+int AbaEditor::LinhaDaPagina(int pagina) const
 {
     const TextoLivro::Busca b = livro_->AchaPagina(pagina, FimDosCabecalhos(*livro_, FimDasAberturas(*livro_)));
     return b.achou ? b.linha : -1;
 }
 
-void PaginaEditor::ListaPaginas()
+void AbaEditor::ListaPaginas()
 {
     // Each page once, where the presenter's search finds it: its first marker before the end.
     std::map<int, int> linhas;
@@ -213,7 +212,7 @@ void PaginaEditor::ListaPaginas()
     Paginas->setCurrentIndex(-1);
 }
 
-void PaginaEditor::AbreJanelaPropria()
+void AbaEditor::AbreJanelaPropria()
 {
     if (!JanelaPropria) {
         JanelaPropria = new JanelaTexto(Texto->document(), Texto, this);
@@ -223,12 +222,12 @@ void PaginaEditor::AbreJanelaPropria()
             emit tamanhoFonteMudou(pontos);
         });
         connect(Texto, &CaixaTexto::tamanhoMudou, JanelaPropria->Texto, &CaixaTexto::PoeTamanhoFonte);
-        connect(JanelaPropria, &JanelaTexto::fechada, this, &PaginaEditor::FechaJanelaPropria);
+        connect(JanelaPropria, &JanelaTexto::fechada, this, &AbaEditor::FechaJanelaPropria);
         // The marks, the messages and the spelling's menu follow the text there too.
         Revisao->Acompanha(JanelaPropria->Texto);
         MarcaAMargem();
         // Saving works from there as from the page.
-        connect(new QShortcut(QKeySequence::Save, JanelaPropria), &QShortcut::activated, this, &PaginaEditor::salvar);
+        connect(new QShortcut(QKeySequence::Save, JanelaPropria), &QShortcut::activated, this, &AbaEditor::salvar);
     }
     JanelaPropria->Texto->setTextCursor(Texto->textCursor());
     JanelaPropria->show();
@@ -238,14 +237,14 @@ void PaginaEditor::AbreJanelaPropria()
     JanelaPropria->Texto->setFocus();
 }
 
-void PaginaEditor::FechaJanelaPropria()
+void AbaEditor::FechaJanelaPropria()
 {
     Texto->setTextCursor(JanelaPropria->Texto->textCursor());
     Texto->centerCursor();
     Texto->setFocus();
 }
 
-void PaginaEditor::MontaBusca()
+void AbaEditor::MontaBusca()
 {
     Procura = new PainelBusca(Texto, this);
     Procura->Atalhos(this);
@@ -255,7 +254,7 @@ void PaginaEditor::MontaBusca()
     connect(btRenumerar, &QPushButton::clicked, Procura, &PainelBusca::Renumera);
 }
 
-void PaginaEditor::MontaGravacao()
+void AbaEditor::MontaGravacao()
 {
     // Each as wide as its words, side by side, left of the text.
     const QString gravarComo = QStringLiteral("Gravar como…"), versoes = QStringLiteral("Versões…");
@@ -263,20 +262,20 @@ void PaginaEditor::MontaGravacao()
     btGravarComo = new BotaoPele(gravarComo, this, QRect(8, 347, larguraGravar, 20));
     btVersoes = new BotaoPele(versoes, this, QRect(8 + larguraGravar + 2, 347, larguraVersoes, 20));
     btVersoes->setToolTip(QStringLiteral("As versões que cada gravação substituiu: compare com o texto de hoje e restaure"));
-    connect(btVersoes, &QPushButton::clicked, this, &PaginaEditor::AbreVersoes);
+    connect(btVersoes, &QPushButton::clicked, this, &AbaEditor::AbreVersoes);
     btGravarComo->setToolTip(QStringLiteral("Grava o livro noutra pasta ou com outro nome (Ctrl+Shift+S)"));
     btSave->setToolTip(QStringLiteral("Grava o livro no seu arquivo (Ctrl+S)"));
     EstadoGravacao = NovoRotulo(this, QString(), QRect(275, 12, 232, 13), QStringLiteral("Arial"), 11, true, QColor(0, 0, 128));
-    connect(btGravarComo, &QPushButton::clicked, this, &PaginaEditor::salvarComo);
+    connect(btGravarComo, &QPushButton::clicked, this, &AbaEditor::salvarComo);
     auto* grava = new QShortcut(QKeySequence::Save, this);
     grava->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(grava, &QShortcut::activated, this, &PaginaEditor::salvar);
+    connect(grava, &QShortcut::activated, this, &AbaEditor::salvar);
     auto* gravaComo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this);
     gravaComo->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(gravaComo, &QShortcut::activated, this, &PaginaEditor::salvarComo);
+    connect(gravaComo, &QShortcut::activated, this, &AbaEditor::salvarComo);
 }
 
-void PaginaEditor::AbreVersoes()
+void AbaEditor::AbreVersoes()
 {
     if (!JanelaDeVersoes) {
         JanelaDeVersoes = new JanelaVersoes(Texto->document(), this);
@@ -294,7 +293,7 @@ void PaginaEditor::AbreVersoes()
     JanelaDeVersoes->activateWindow();
 }
 
-void PaginaEditor::MostraEstado(const QString& arquivo, bool alterado)
+void AbaEditor::MostraEstado(const QString& arquivo, bool alterado)
 {
     const QString nome = arquivo.isEmpty() ? QStringLiteral("livro novo, sem arquivo") : QFileInfo(arquivo).fileName();
     EstadoGravacao->setText(alterado ? QStringLiteral("● %1: não gravado").arg(nome) : nome);
@@ -304,7 +303,7 @@ void PaginaEditor::MostraEstado(const QString& arquivo, bool alterado)
     EstadoGravacao->setPalette(cores);
 }
 
-void PaginaEditor::MontaPublicacao()
+void AbaEditor::MontaPublicacao()
 {
     btPublicar = new BotaoPele(QStringLiteral("Publicar…"), this, QRect(8, 371, 62, 20));
     btPublicar->setToolTip(QStringLiteral("Publica o livro no servidor da página principal, com o login do club: "
@@ -331,7 +330,7 @@ void PaginaEditor::MontaPublicacao()
     connect(btCopiarLink, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(LinkPublicado->text()); });
 }
 
-void PaginaEditor::Publica()
+void AbaEditor::Publica()
 {
     if (arquivoDoLivro && arquivoDoLivro().isEmpty()) {
         ResumoProblemas->setText(QStringLiteral("Grave o livro com um nome (Gravar como…) antes de publicá-lo."));
@@ -354,7 +353,7 @@ void PaginaEditor::Publica()
     Envia([this, arquivo, dados](FimEnvio fim) { envio->Publica(*livro_, arquivo, dados, std::move(fim)); }, feito);
 }
 
-QStringList PaginaEditor::FigurasDoLivro(const QString& arquivo) const
+QStringList AbaEditor::FigurasDoLivro(const QString& arquivo) const
 {
     QStringList figuras;
     for (const ArquivoNomeado& a : VerificaLivro(*livro_, QFileInfo(arquivo).absolutePath() + u'/').arquivos)
@@ -364,13 +363,13 @@ QStringList PaginaEditor::FigurasDoLivro(const QString& arquivo) const
     return figuras;
 }
 
-void PaginaEditor::Retira()
+void AbaEditor::Retira()
 {
     Envia([this](FimEnvio fim) { envio->Retira(arquivoDoLivro(), std::move(fim)); },
           QStringLiteral("Livro retirado do servidor."));
 }
 
-void PaginaEditor::Envia(const std::function<void(FimEnvio)>& inicia, const QString& feito)
+void AbaEditor::Envia(const std::function<void(FimEnvio)>& inicia, const QString& feito)
 {
     if (!envio || !arquivoDoLivro)
         return;
@@ -385,7 +384,7 @@ void PaginaEditor::Envia(const std::function<void(FimEnvio)>& inicia, const QStr
     });
 }
 
-void PaginaEditor::TerminaEnvio(const ResultadoEnvio& r, const QString& feito)
+void AbaEditor::TerminaEnvio(const ResultadoEnvio& r, const QString& feito)
 {
     disconnect(progressoEnvio_);
     MedidorEnvio->MostraProgresso(0);
@@ -398,7 +397,7 @@ void PaginaEditor::TerminaEnvio(const ResultadoEnvio& r, const QString& feito)
         emit envioFalhou(r.mensagem);
 }
 
-void PaginaEditor::MostraEnvio(const ResultadoEnvio& r, const QString& feito)
+void AbaEditor::MostraEnvio(const ResultadoEnvio& r, const QString& feito)
 {
     // The checker's problems, then the lines of the server's reasons after their first: those
     // that name a line of the book ("ilha.txt:12: ..." or "12: ...") take the caret there.
@@ -420,7 +419,7 @@ void PaginaEditor::MostraEnvio(const ResultadoEnvio& r, const QString& feito)
     MostraPainel(true);
 }
 
-void PaginaEditor::MontaBancada()
+void AbaEditor::MontaBancada()
 {
     // The folder label leaves room for the workbench's buttons at the top right, and the file's
     // state below it.
@@ -474,16 +473,16 @@ void PaginaEditor::MontaBancada()
 
     livro_ = std::make_unique<TextoLivro>(Texto->document());
 
-    connect(btVerificar, &QPushButton::clicked, this, &PaginaEditor::Verifica);
-    connect(btJogar, &QPushButton::clicked, this, &PaginaEditor::JogaVezes);
-    connect(btMapa, &QPushButton::clicked, this, &PaginaEditor::AbreMapa);
+    connect(btVerificar, &QPushButton::clicked, this, &AbaEditor::Verifica);
+    connect(btJogar, &QPushButton::clicked, this, &AbaEditor::JogaVezes);
+    connect(btMapa, &QPushButton::clicked, this, &AbaEditor::AbreMapa);
     connect(Vezes, &QSpinBox::valueChanged, this, legendaJogar);
     connect(fechar, &QPushButton::clicked, this, [this] { MostraPainel(false); });
     connect(Problemas, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { VaiParaLinha(item->data(Qt::UserRole).toInt()); });
 }
 
-QString PaginaEditor::PastaDoLivro() const
+QString AbaEditor::PastaDoLivro() const
 {
     QString pasta = RotuloPasta->text();
     if (!pasta.endsWith(u'/') && !pasta.endsWith(QDir::separator()))
@@ -491,12 +490,12 @@ QString PaginaEditor::PastaDoLivro() const
     return pasta;
 }
 
-void PaginaEditor::MostraPainel(bool visivel)
+void AbaEditor::MostraPainel(bool visivel)
 {
     MostraAoLado(visivel ? PainelProblemas : nullptr);
 }
 
-void PaginaEditor::MostraAoLado(QWidget* painel)
+void AbaEditor::MostraAoLado(QWidget* painel)
 {
     for (QWidget* p : {PainelProblemas, PainelPagina})
         p->setVisible(p == painel);
@@ -505,7 +504,7 @@ void PaginaEditor::MostraAoLado(QWidget* painel)
     Texto->setGeometry(painel ? LugarDoTexto.adjusted(0, 0, -LugarDoPainel.width() - 2, 0) : LugarDoTexto);
 }
 
-void PaginaEditor::Verifica()
+void AbaEditor::Verifica()
 {
     LinkPublicado->hide();
     btCopiarLink->hide();
@@ -513,7 +512,7 @@ void PaginaEditor::Verifica()
     MostraPainel(true);
 }
 
-void PaginaEditor::MostraProblemas(const Verificacao& v)
+void AbaEditor::MostraProblemas(const Verificacao& v)
 {
     Problemas->clear();
     int erros = 0;
@@ -532,7 +531,7 @@ void PaginaEditor::MostraProblemas(const Verificacao& v)
                                  : QStringLiteral("%1 erro(s), %2 aviso(s): clique para ir à linha").arg(erros).arg(avisos));
 }
 
-void PaginaEditor::JogaVezes()
+void AbaEditor::JogaVezes()
 {
     // The games read a copy of the text: the progress window lets events through.
     const std::unique_ptr<QTextDocument> copia(Texto->document()->clone());
@@ -557,7 +556,7 @@ void PaginaEditor::JogaVezes()
     Relatorio->raise();
 }
 
-void PaginaEditor::AbreMapa()
+void AbaEditor::AbreMapa()
 {
     if (!Mapa) {
         Mapa = NovaJanela<JanelaMapa>("quelar_novo_mapa", this);
@@ -578,7 +577,7 @@ void PaginaEditor::AbreMapa()
     Mapa->raise();
 }
 
-void PaginaEditor::MontaRevisao()
+void AbaEditor::MontaRevisao()
 {
     Texto->setGeometry(LugarDoTexto);
     QFont pequena(QStringLiteral("Arial"));
@@ -589,7 +588,7 @@ void PaginaEditor::MontaRevisao()
     btEstatisticas = new BotaoPele(QStringLiteral("Estatísticas"), this, QRect(702, 408, 78, 17));
     btEdicao = new BotaoPele(QStringLiteral("Edição…"), this, QRect(546, 408, 66, 17));
     btEdicao->setToolTip(QStringLiteral("O livro em PDF, para imprimir, ou em EPUB, com as páginas numeradas como seções"));
-    connect(btEdicao, &QPushButton::clicked, this, &PaginaEditor::AbreEdicao);
+    connect(btEdicao, &QPushButton::clicked, this, &AbaEditor::AbreEdicao);
     btEstatisticas->setToolTip(QStringLiteral("As palavras, escolhas, finais, lutas, testes e figuras de cada página"));
     Revisao = new RevisaoAoVivo(
         Texto, [this] { return PastaDoLivro(); }, [this] { return arquivoDoLivro ? arquivoDoLivro() : QString(); });
@@ -600,14 +599,14 @@ void PaginaEditor::MontaRevisao()
         MostraContagem();
         MarcaAMargem();
     });
-    connect(Texto, &QPlainTextEdit::cursorPositionChanged, this, &PaginaEditor::MostraContagem);
-    connect(btEstatisticas, &QPushButton::clicked, this, &PaginaEditor::MostraEstatisticas);
+    connect(Texto, &QPlainTextEdit::cursorPositionChanged, this, &AbaEditor::MostraContagem);
+    connect(btEstatisticas, &QPushButton::clicked, this, &AbaEditor::MostraEstatisticas);
     abreDialogo = [](QDialog& janela) { janela.exec(); };
     MostraContagem();
     MontaPaginaAoLado();
 }
 
-void PaginaEditor::MontaPaginaAoLado()
+void AbaEditor::MontaPaginaAoLado()
 {
     btPagina = new BotaoPele(QStringLiteral("Página ao lado"), this, {});
     // Right-aligned where the design puts it, as wide as its caption needs.
@@ -638,28 +637,28 @@ void PaginaEditor::MontaPaginaAoLado()
     paginaAoLado_ = new QTimer(this);
     paginaAoLado_->setSingleShot(true);
     paginaAoLado_->setInterval(200);
-    connect(paginaAoLado_, &QTimer::timeout, this, &PaginaEditor::DesenhaPaginaAoLado);
+    connect(paginaAoLado_, &QTimer::timeout, this, &AbaEditor::DesenhaPaginaAoLado);
     const auto segue = [this] {
         if (PainelPagina->isVisible())
             paginaAoLado_->start();
     };
     connect(Texto, &QPlainTextEdit::cursorPositionChanged, this, segue);
     connect(Texto->document(), &QTextDocument::contentsChanged, this, segue);
-    connect(btPagina, &QPushButton::toggled, this, &PaginaEditor::MostraPaginaAoLado);
+    connect(btPagina, &QPushButton::toggled, this, &AbaEditor::MostraPaginaAoLado);
     connect(EscolhasPagina, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (const int linha = LinhaDaPagina(item->data(Qt::UserRole).toInt()); linha >= 0)
             VaiParaLinha(linha);
     });
 }
 
-void PaginaEditor::MostraPaginaAoLado(bool visivel)
+void AbaEditor::MostraPaginaAoLado(bool visivel)
 {
     MostraAoLado(visivel ? PainelPagina : nullptr);
     if (visivel)
         DesenhaPaginaAoLado();
 }
 
-void PaginaEditor::DesenhaPaginaAoLado()
+void AbaEditor::DesenhaPaginaAoLado()
 {
     const PaginaDesenhada d = DesenhaPaginaDaLinha(*livro_, PastaDoLivro(), LinhaDoCursor());
     EscolhasPagina->clear();
@@ -680,7 +679,7 @@ void PaginaEditor::DesenhaPaginaAoLado()
     }
 }
 
-void PaginaEditor::MarcaAMargem()
+void AbaEditor::MarcaAMargem()
 {
     QHash<int, CaixaTexto::MarcaMargem> marcas;
     for (const Problema& p : Revisao->UltimaVerificacao().problemas) {
@@ -694,13 +693,13 @@ void PaginaEditor::MarcaAMargem()
     Texto->PoeMarcasDaMargem(std::move(marcas));
 }
 
-void PaginaEditor::MostraContagem()
+void AbaEditor::MostraContagem()
 {
     const QString aviso = Revisao->AvisoDoDicionario();
     Contagem->setText(Revisao->Resumo(LinhaDoCursor()) + (aviso.isEmpty() ? QString() : QStringLiteral(" · ") + aviso));
 }
 
-void PaginaEditor::MostraEstatisticas()
+void AbaEditor::MostraEstatisticas()
 {
     const ContagemLivro& c = Revisao->Contagem();
     QDialog janela(this);
@@ -739,7 +738,7 @@ void PaginaEditor::MostraEstatisticas()
     abreDialogo(janela);
 }
 
-void PaginaEditor::AbreEdicao()
+void AbaEditor::AbreEdicao()
 {
     const QString livro = arquivoDoLivro ? arquivoDoLivro() : QString();
     if (livro.isEmpty()) {
@@ -754,7 +753,7 @@ void PaginaEditor::AbreEdicao()
     abreDialogo(janela);
 }
 
-void PaginaEditor::SegueTexto()
+void AbaEditor::SegueTexto()
 {
     const Verificacao& v = Revisao->UltimaVerificacao();
     if (PainelProblemas->isVisible())
@@ -763,7 +762,7 @@ void PaginaEditor::SegueTexto()
         Mapa->Mostra(MontaMapa(v));
 }
 
-void PaginaEditor::VaiParaLinha(int linha)
+void AbaEditor::VaiParaLinha(int linha)
 {
     const QTextBlock bloco = Texto->document()->findBlockByNumber(linha);
     if (!bloco.isValid())
@@ -773,14 +772,14 @@ void PaginaEditor::VaiParaLinha(int linha)
     Texto->setFocus();
 }
 
-bool PaginaEditor::eventFilter(QObject* alvo, QEvent* evento)
+bool AbaEditor::eventFilter(QObject* alvo, QEvent* evento)
 {
     if (evento->type() == QEvent::MouseButtonPress && (alvo == Espectro || alvo == Amostras))
         PegaCor(static_cast<QLabel*>(alvo), static_cast<QMouseEvent*>(evento)->position().toPoint());
     return false;
 }
 
-void PaginaEditor::PegaCor(QLabel* paleta, QPoint ponto)
+void AbaEditor::PegaCor(QLabel* paleta, QPoint ponto)
 {
     const QImage img = paleta->pixmap().toImage();
     if (!img.rect().contains(ponto))
@@ -792,20 +791,20 @@ void PaginaEditor::PegaCor(QLabel* paleta, QPoint ponto)
     AmostraCor->setPalette(pal);
 }
 
-void PaginaEditor::EscolheModelo(int entrada)
+void AbaEditor::EscolheModelo(int entrada)
 {
     if (entrada >= 0 && entrada < int(MenuTags().size()))
         CampoTag->setText(MenuTags()[size_t(entrada)].modelo);
 }
 
-void PaginaEditor::Insere()
+void AbaEditor::Insere()
 {
     // Inserted straight at the caret: same text as a paste, and the clipboard is left alone.
     Texto->textCursor().insertText(CampoTag->text());
     Texto->setFocus();
 }
 
-int PaginaEditor::LinhaDoCursor() const
+int AbaEditor::LinhaDoCursor() const
 {
     return Texto->textCursor().blockNumber();
 }

@@ -1,5 +1,5 @@
 // The 'Workshop' page: the chat room. It shows a `SalaChat` and forwards clicks and keys to it.
-#include "chat/janelas/PaginaChat.h"
+#include "chat/janelas/AbaChat.h"
 #include "arte/Pele.h"
 #include "chat/SalaChat.h"
 #include "controles/Controles.h"
@@ -115,7 +115,7 @@ void Alternador::mouseReleaseEvent(QMouseEvent* e)
         emit clicado();
 }
 
-PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Protecao protege)
+AbaChat::AbaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Protecao protege)
     : QWidget(pai), sala_(sala), protege_(std::move(protege))
 {
     Gravar = [this] {
@@ -184,18 +184,18 @@ PaginaChat::PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Pr
     liga(Tic2, &Alternador::clicado, [&sala] { sala.AlternaSemEspaco(); });
     liga(Tic3, &Alternador::clicado, [&sala] { sala.AlternaFiltro(); });
     connect(Digita, &QPlainTextEdit::textChanged, this, [this] { sala_.Digita = Digita->toPlainText(); });
-    connect(&sala, &SalaChat::mudou, this, &PaginaChat::Atualiza);
-    connect(&sala, &SalaChat::linhaNova, this, &PaginaChat::AcrescentaLinha);
+    connect(&sala, &SalaChat::mudou, this, &AbaChat::Atualiza);
+    connect(&sala, &SalaChat::linhaNova, this, &AbaChat::AcrescentaLinha);
     connect(&sala, &SalaChat::chatLimpo, this, [this] {
         pendentes_.clear();
         Chat->clear();
     });
-    connect(&sala, &SalaChat::listaMudou, this, &PaginaChat::MostraLista);
+    connect(&sala, &SalaChat::listaMudou, this, &AbaChat::MostraLista);
     connect(&sala, &SalaChat::focaDigita, Digita, [this] { Digita->setFocus(); });
     Atualiza();
 }
 
-void PaginaChat::Atualiza()
+void AbaChat::Atualiza()
 {
     MostraPendentes();
     Stk->setText(sala_.Stk);
@@ -209,16 +209,16 @@ void PaginaChat::Atualiza()
         Digita->setPlainText(sala_.Digita);
 }
 
-void PaginaChat::AcrescentaLinha(const LinhaChat& linha)
+void AbaChat::AcrescentaLinha(const LinhaChat& linha)
 {
     // Lines are laid out together, once per turn of the event loop or when the page is
     // brought up to date, so a burst of messages costs one layout and one scroll.
     pendentes_.push_back(linha);
     if (pendentes_.size() == 1)
-        QTimer::singleShot(0, this, &PaginaChat::MostraPendentes);
+        QTimer::singleShot(0, this, &AbaChat::MostraPendentes);
 }
 
-void PaginaChat::MostraPendentes()
+void AbaChat::MostraPendentes()
 {
     if (pendentes_.empty())
         return;
@@ -239,7 +239,7 @@ void PaginaChat::MostraPendentes()
     barra->setValue(sala_.TravaRolagem ? posicao : barra->maximum());
 }
 
-void PaginaChat::MostraLista()
+void AbaChat::MostraLista()
 {
     LstPar->clear();
     QTextCursor c = NoFim(LstPar->document());
@@ -247,7 +247,7 @@ void PaginaChat::MostraLista()
         Acrescenta(c, {}, Letra(p.negrito, p.italico, false, p.cor), p.texto);
 }
 
-bool PaginaChat::eventFilter(QObject* alvo, QEvent* evento)
+bool AbaChat::eventFilter(QObject* alvo, QEvent* evento)
 {
     if (alvo == Digita && (evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease)) {
         const auto* tecla = static_cast<QKeyEvent*>(evento);

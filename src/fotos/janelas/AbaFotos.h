@@ -39,13 +39,13 @@ private:
 
 enum class Fita { Ataque, Defesa };
 
-class PaginaFotos : public QWidget {
+class AbaFotos : public QWidget {
     Q_OBJECT
 public:
     // Runs a handler so that a reported failure ends it and reaches the error report; asked for
     // during a fight round, it runs after the round, so it holds copies of what it uses.
     using Protecao = std::function<void(const std::function<void()>&)>;
-    PaginaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corPagina, Protecao protege);
+    AbaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corPagina, Protecao protege);
 
     // The picture open dialog `EscolheFigura`: shown with the given title, it returns the chosen file,
     // or nothing on cancel. A test may replace it.

@@ -11,10 +11,10 @@ class QPushButton;
 class QTreeWidget;
 class Navegador;
 
-class PaginaEbook : public QWidget {
+class AbaEbook : public QWidget {
     Q_OBJECT
 public:
-    PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina);
+    AbaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina);
 
     // Replaces the index by an outline.
     void MostraIndice(const Contorno& contorno);

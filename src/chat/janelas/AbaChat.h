@@ -25,13 +25,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
-class PaginaChat : public QWidget {
+class AbaChat : public QWidget {
     Q_OBJECT
 public:
     // Runs a handler so that a reported failure ends it and reaches the error report; asked for
     // during a fight round, it runs after the round, so it holds copies of what it uses.
     using Protecao = std::function<void(const std::function<void()>&)>;
-    PaginaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Protecao protege);
+    AbaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Protecao protege);
 
     // The save dialog `Gravar`: the chosen file, or nothing on cancel. A test may replace it.
     std::function<QString()> Gravar;

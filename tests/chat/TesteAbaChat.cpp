@@ -4,7 +4,7 @@
 #include "arte/Pele.h"
 #include "chat/Rede.h"
 #include "chat/SalaChat.h"
-#include "chat/janelas/PaginaChat.h"
+#include "chat/janelas/AbaChat.h"
 #include "controles/Controles.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/TextoLivro.h"
@@ -29,7 +29,7 @@ struct Pagina : ::testing::Test {
     TextoLivro livro{&documento};
     SalaChat sala{campos, livro, dir.path() + QLatin1Char('/')};
     ServidorDeUmCliente servidor;
-    PaginaChat pagina{nullptr, sala, QColor(148, 162, 181), [](const std::function<void()>& acao) { acao(); }};
+    AbaChat pagina{nullptr, sala, QColor(148, 162, 181), [](const std::function<void()>& acao) { acao(); }};
 
     void SetUp() override
     {

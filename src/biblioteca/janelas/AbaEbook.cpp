@@ -1,5 +1,5 @@
 // The instruction e-book page 'Ebook': the index outline and the browser `NavegadorEbook`.
-#include "biblioteca/janelas/PaginaEbook.h"
+#include "biblioteca/janelas/AbaEbook.h"
 #include "controles/Controles.h"
 #include "controles/Navegador.h"
 #include <QLabel>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-PaginaEbook::PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina)
+AbaEbook::AbaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina)
     : QWidget(pai), server_(server), dirProg_(dirProg)
 {
     Cabecalho = NovoCabecalho(this, QStringLiteral("Instruções"), QRect(15, 5, 201, 24));
@@ -34,10 +34,10 @@ PaginaEbook::PaginaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg
     Luz(QColor(128, 0, 0));
 
     connect(Indice, &QTreeWidget::itemClicked, this, [this] { AbreItemDoIndice(); });
-    connect(BotaoInterrompe, &QPushButton::clicked, this, &PaginaEbook::Interrompe);
+    connect(BotaoInterrompe, &QPushButton::clicked, this, &AbaEbook::Interrompe);
 }
 
-void PaginaEbook::MostraIndice(const Contorno& contorno)
+void AbaEbook::MostraIndice(const Contorno& contorno)
 {
     Indice->clear();
     std::vector<QTreeWidgetItem*> pais;
@@ -52,7 +52,7 @@ void PaginaEbook::MostraIndice(const Contorno& contorno)
     }
 }
 
-void PaginaEbook::AbreItemDoIndice()
+void AbaEbook::AbreItemDoIndice()
 {
     Para();
     const QTreeWidgetItem* item = Indice->currentItem();
@@ -72,32 +72,32 @@ void PaginaEbook::AbreItemDoIndice()
     }
 }
 
-void PaginaEbook::Interrompe()
+void AbaEbook::Interrompe()
 {
     Para();
     Luz(QColor(128, 0, 0));
     MedidorEbook->MostraProgresso(0);
 }
 
-void PaginaEbook::Navega(const QString& endereco)
+void AbaEbook::Navega(const QString& endereco)
 {
     endereco_ = QUrl::fromUserInput(endereco);
     if (NavegadorEbook)
         NavegadorEbook->Carrega(endereco_);
 }
 
-void PaginaEbook::Para()
+void AbaEbook::Para()
 {
     if (NavegadorEbook)
         NavegadorEbook->Para();
 }
 
-void PaginaEbook::showEvent(QShowEvent*)
+void AbaEbook::showEvent(QShowEvent*)
 {
     CriaNavegador();
 }
 
-void PaginaEbook::CriaNavegador()
+void AbaEbook::CriaNavegador()
 {
     // The browser is costly to start, so the page makes it when first shown.
     if (NavegadorEbook)
@@ -115,7 +115,7 @@ void PaginaEbook::CriaNavegador()
         NavegadorEbook->Carrega(endereco_);
 }
 
-void PaginaEbook::Luz(QColor cor)
+void AbaEbook::Luz(QColor cor)
 {
     QPalette pal = LuzEbook->palette();
     pal.setColor(QPalette::Window, cor);

@@ -18,10 +18,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class Navegador;
 
-class PaginaPrincipal : public QWidget {
+class AbaPrincipal : public QWidget {
     Q_OBJECT
 public:
-    PaginaPrincipal(QWidget* pai, const QColor& corPagina);
+    AbaPrincipal(QWidget* pai, const QColor& corPagina);
 
     // Shows the library's data: the catalogue, the info button and browser, the download status.
     void Mostra(const Biblioteca& b);

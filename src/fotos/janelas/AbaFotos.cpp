@@ -1,6 +1,6 @@
 // The picture page 'Fotos': the album of eight portraits filled from a photo sheet, and the
 // dice-face editor with its six-times zoom. Both edit the game's own pictures.
-#include "fotos/janelas/PaginaFotos.h"
+#include "fotos/janelas/AbaFotos.h"
 #include "arte/ArteFotos.h"
 #include "arte/Padroes.h"
 #include "arte/Pele.h"
@@ -81,7 +81,7 @@ void ImagemFotos::mousePressEvent(QMouseEvent* e)
     emit pressionada(e->position().toPoint(), e->modifiers());
 }
 
-PaginaFotos::PaginaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corPagina, Protecao protege)
+AbaFotos::AbaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corPagina, Protecao protege)
     : QWidget(pai), jogo_(jogo), biblioteca_(biblioteca), protege_(std::move(protege)), fundoZoom_(corPagina)
 {
     EscolheFigura = [this](const QString& titulo) {
@@ -97,7 +97,7 @@ PaginaFotos::PaginaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const
     Atualiza();
 }
 
-void PaginaFotos::MontaAlbum()
+void AbaFotos::MontaAlbum()
 {
     NumerosAlbum = NovoRotulo(this, QStringLiteral("   1        2       3       4        5       6       7       8"),
                               QRect(19, 30, 300, 14), QStringLiteral("MS Sans Serif"), 11, true, Castanho);
@@ -124,7 +124,7 @@ void PaginaFotos::MontaAlbum()
     RolagemFolha->setWidget(FolhaFotos);
 }
 
-void PaginaFotos::MontaDados(const QColor& corPagina)
+void AbaFotos::MontaDados(const QColor& corPagina)
 {
     NomeDado = new QLineEdit(QStringLiteral("dado"), this);
     NomeDado->setGeometry(570, 13, 121, 18);
@@ -172,7 +172,7 @@ void PaginaFotos::MontaDados(const QColor& corPagina)
     FiguraPonteiro = NovaFigura(Zoom, QPoint(315, 187), LegendaPonteiro());
 }
 
-void PaginaFotos::MontaClub()
+void AbaFotos::MontaClub()
 {
     BotaoClube = new BotaoImagem(this, QPoint(335, 146), BtUp(), BtDw());
     RotuloClube = NovoRotulo(this, QStringLiteral("club NORV"), QRect(365, 144, 80, 14), QStringLiteral("Arial"), 11, true,
@@ -199,7 +199,7 @@ void PaginaFotos::MontaClub()
             [this] { MostraCanal(biblioteca_.CanalClube, LuzClube, MedidorClube, StatusClube); });
 }
 
-void PaginaFotos::MostraClub()
+void AbaFotos::MostraClub()
 {
     QStringList mostradas;
     for (int i = 0; i < ListaFotos->count(); ++i)
@@ -211,7 +211,7 @@ void PaginaFotos::MostraClub()
     MostraCanal(biblioteca_.CanalClube, LuzClube, MedidorClube, StatusClube);
 }
 
-void PaginaFotos::Liga()
+void AbaFotos::Liga()
 {
     // Each handler holds copies of what it uses: one may wait for a fight round to end first.
     // The face buttons read Shift from the press that fired them.
@@ -226,7 +226,7 @@ void PaginaFotos::Liga()
             protege_([acao, ponto, shift = bool(teclas & Qt::ShiftModifier)] { acao(ponto, shift); });
         });
     };
-    const auto clique = [this](QToolButton* b, void (PaginaFotos::*acao)()) {
+    const auto clique = [this](QToolButton* b, void (AbaFotos::*acao)()) {
         connect(b, &QToolButton::clicked, this, [this, acao] { protege_([this, acao] { (this->*acao)(); }); });
     };
     const auto face = [this](OperacaoFace semShift, OperacaoFace comShift) {
@@ -237,7 +237,7 @@ void PaginaFotos::Liga()
 
     imagem(Galeria, [this](QPoint p, bool) { EscolheCelulaAlbum(p.x()); });
     imagem(FolhaFotos, [this](QPoint p, bool) { PegaRetrato(p); });
-    clique(GravaAlbum, &PaginaFotos::GravaFotos);
+    clique(GravaAlbum, &AbaFotos::GravaFotos);
     botao(BotaoDesfazAlbum, [this](bool) { DesfazAlbum(); });
     botao(BotaoFolha, [this](bool) { AbreFolha(); });
 
@@ -268,10 +268,10 @@ void PaginaFotos::Liga()
     });
     botao(BotaoDadoPadrao, [this](bool) { DadoPadrao(); });
     botao(BotaoCarregaDado, [this](bool) { CarregaDado(); });
-    clique(GravaDado, &PaginaFotos::GravaFaceDoDado);
+    clique(GravaDado, &AbaFotos::GravaFaceDoDado);
 }
 
-void PaginaFotos::Atualiza()
+void AbaFotos::Atualiza()
 {
     Galeria->Mostra(jogo_.Galeria);
     FolhaFotos->Mostra(jogo_.Folha);
@@ -289,33 +289,33 @@ void PaginaFotos::Atualiza()
 
 // ---- Album ------------------------------------------------------------------------------
 
-void PaginaFotos::EscolheCelulaAlbum(int x)
+void AbaFotos::EscolheCelulaAlbum(int x)
 {
     AbasDado->setCurrentWidget(Default);
     CelulaAlbum = LarguraRetrato * (x / LarguraRetrato);
 }
 
-void PaginaFotos::PegaRetrato(QPoint ponto)
+void AbaFotos::PegaRetrato(QPoint ponto)
 {
     AbasDado->setCurrentWidget(Default);
     GravaAlbum->setEnabled(true);
     CopiaRetrato(jogo_.Galeria, CelulaAlbum, jogo_.Folha, ponto);
 }
 
-void PaginaFotos::GravaFotos()
+void AbaFotos::GravaFotos()
 {
     AbasDado->setCurrentWidget(Default);
     GravaBmp24(jogo_.Galeria, jogo_.DirJogo + QStringLiteral("pers.bmp"));
     GravaAlbum->setEnabled(false);
 }
 
-void PaginaFotos::DesfazAlbum()
+void AbaFotos::DesfazAlbum()
 {
     AbasDado->setCurrentWidget(Default);
     jogo_.Galeria = AlbumPadrao();
 }
 
-void PaginaFotos::AbreFolha()
+void AbaFotos::AbreFolha()
 {
     AbasDado->setCurrentWidget(Default);
     const QString nome = EscolheFigura(QStringLiteral("Arquivo de fotos"));
@@ -327,17 +327,17 @@ void PaginaFotos::AbreFolha()
 
 // ---- Dice-face editor -------------------------------------------------------------------
 
-QImage& PaginaFotos::FitaSelecionada()
+QImage& AbaFotos::FitaSelecionada()
 {
     return FitaSel == Fita::Ataque ? jogo_.MatDadAt : jogo_.MatDadDf;
 }
 
-void PaginaFotos::RedesenhaZoom()
+void AbaFotos::RedesenhaZoom()
 {
     zoom_ = Ampliacao(FitaSelecionada(), FaceX(), TamCelula, fundoZoom_);
 }
 
-void PaginaFotos::EscolheFace(Fita fita, int x)
+void AbaFotos::EscolheFace(Fita fita, int x)
 {
     AbasDado->setCurrentWidget(Zoom);
     const int face = x / LarguraFace;
@@ -347,7 +347,7 @@ void PaginaFotos::EscolheFace(Fita fita, int x)
     RedesenhaZoom();
 }
 
-void PaginaFotos::PintaFace(QPoint ponto, bool shift)
+void AbaFotos::PintaFace(QPoint ponto, bool shift)
 {
     const int c = ponto.x() / LadoZoom, r = ponto.y() / LadoZoom;
     QImage& fita = FitaSelecionada();
@@ -367,23 +367,23 @@ void PaginaFotos::PintaFace(QPoint ponto, bool shift)
     PintaQuadro(zoom_, c, r, TamCelula, Tinta);
 }
 
-void PaginaFotos::PegaTinta(QPoint ponto)
+void AbaFotos::PegaTinta(QPoint ponto)
 {
     Tinta = PaletaZoom->Imagem().pixelColor(ponto);
 }
 
-void PaginaFotos::AlternaGrade()
+void AbaFotos::AlternaGrade()
 {
     TamCelula = TamCelula == LadoZoom - 1 ? LadoZoom : LadoZoom - 1;
     RedesenhaZoom();
 }
 
-void PaginaFotos::AlternaPonteiro()
+void AbaFotos::AlternaPonteiro()
 {
     ZoomFace->setCursor(ZoomFace->cursor().shape() == Qt::ArrowCursor ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
-void PaginaFotos::OperaFace(const std::function<QImage(const QImage&)>& operacao, bool celulaPropria)
+void AbaFotos::OperaFace(const std::function<QImage(const QImage&)>& operacao, bool celulaPropria)
 {
     GravaDado->setEnabled(true);
     QImage& fita = FitaSelecionada();
@@ -394,14 +394,14 @@ void PaginaFotos::OperaFace(const std::function<QImage(const QImage&)>& operacao
     RedesenhaZoom();
 }
 
-void PaginaFotos::DadoPadrao()
+void AbaFotos::DadoPadrao()
 {
     AbasDado->setCurrentWidget(Zoom);
     FitaSelecionada() = FaixaDadoPadrao();
     RedesenhaZoom();
 }
 
-void PaginaFotos::CarregaDado()
+void AbaFotos::CarregaDado()
 {
     AbasDado->setCurrentWidget(Zoom);
     const QString nome = EscolheFigura(QStringLiteral("Arquivo de dados"));
@@ -418,7 +418,7 @@ void PaginaFotos::CarregaDado()
     RedesenhaZoom();
 }
 
-void PaginaFotos::GravaFaceDoDado()
+void AbaFotos::GravaFaceDoDado()
 {
     AbasDado->setCurrentWidget(Zoom);
     GravaBmp24(FitaSelecionada(), jogo_.DirJogo + NomeDado->text() + QStringLiteral(".bmp"));

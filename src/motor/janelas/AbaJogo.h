@@ -12,10 +12,10 @@ class QComboBox;
 class QPushButton;
 class Navegador;
 
-class PaginaJogo : public QWidget {
+class AbaJogo : public QWidget {
     Q_OBJECT
 public:
-    PaginaJogo(QWidget* pai, const QImage& figuraMuda);
+    AbaJogo(QWidget* pai, const QImage& figuraMuda);
 
     // Shows the game's data as it stands now.
     void Atualiza(const Jogo& jogo);
@@ -53,10 +53,10 @@ private:
     Navegador* navegador_ = nullptr;
 };
 
-class PaginaAbertura : public QWidget {
+class AbaAbertura : public QWidget {
     Q_OBJECT
 public:
-    PaginaAbertura(QWidget* pai, const QImage& distintivo);
+    AbaAbertura(QWidget* pai, const QImage& distintivo);
     void Atualiza(const Jogo& jogo);
 
     QLabel* Aber; // a click starts the game; also a drag surface

@@ -1,6 +1,6 @@
 // The game page 'Jogo' and the opening page 'Inicio': widgets that show the game's data
 // and pass clicks on; they hold no game state of their own.
-#include "motor/janelas/PaginaJogo.h"
+#include "motor/janelas/AbaJogo.h"
 #include "arte/Pele.h"
 #include "controles/Controles.h"
 #include "controles/Navegador.h"
@@ -67,7 +67,7 @@ void MostraCor(QLabel* widget, uint32_t cor)
 
 } // namespace
 
-PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
+AbaJogo::AbaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
 {
     // The character panel: a black strip at the left with the panel picture on it.
     auto* painel = new QWidget(this);
@@ -151,15 +151,15 @@ PaginaJogo::PaginaJogo(QWidget* pai, const QImage& figuraMuda) : QWidget(pai)
     MolduraWeb = new QWidget(this);
     MolduraWeb->setGeometry(140, 1000, 640, 345);
 
-    connect(Muda, &QPushButton::clicked, this, &PaginaJogo::muda);
-    connect(btGrv, &QPushButton::clicked, this, &PaginaJogo::grava);
-    connect(btRec, &QPushButton::clicked, this, &PaginaJogo::recupera);
-    connect(btVolta, &QPushButton::clicked, this, &PaginaJogo::volta);
-    connect(btAvanca, &QPushButton::clicked, this, &PaginaJogo::avanca);
-    connect(btSalvos, &QPushButton::clicked, this, &PaginaJogo::salvos);
+    connect(Muda, &QPushButton::clicked, this, &AbaJogo::muda);
+    connect(btGrv, &QPushButton::clicked, this, &AbaJogo::grava);
+    connect(btRec, &QPushButton::clicked, this, &AbaJogo::recupera);
+    connect(btVolta, &QPushButton::clicked, this, &AbaJogo::volta);
+    connect(btAvanca, &QPushButton::clicked, this, &AbaJogo::avanca);
+    connect(btSalvos, &QPushButton::clicked, this, &AbaJogo::salvos);
 }
 
-Navegador* PaginaJogo::AreaWeb()
+Navegador* AbaJogo::AreaWeb()
 {
     if (!navegador_) {
         navegador_ = new Navegador(MolduraWeb);
@@ -169,7 +169,7 @@ Navegador* PaginaJogo::AreaWeb()
     return navegador_;
 }
 
-void PaginaJogo::Atualiza(const Jogo& jogo)
+void AbaJogo::Atualiza(const Jogo& jogo)
 {
     MostraImagem(Painel, jogo.Painel);
     MostraImagem(Telao, jogo.Telao.imagem);
@@ -210,7 +210,7 @@ void PaginaJogo::Atualiza(const Jogo& jogo)
         navegador_->setGeometry(jogo.painel.AreaWeb);
 }
 
-PaginaAbertura::PaginaAbertura(QWidget* pai, const QImage& distintivo) : QWidget(pai)
+AbaAbertura::AbaAbertura(QWidget* pai, const QImage& distintivo) : QWidget(pai)
 {
     Aber = new QLabel(this);
     Aber->installEventFilter(this);
@@ -220,7 +220,7 @@ PaginaAbertura::PaginaAbertura(QWidget* pai, const QImage& distintivo) : QWidget
     Distintivo->resize(86, 37);
 }
 
-bool PaginaAbertura::eventFilter(QObject* alvo, QEvent* evento)
+bool AbaAbertura::eventFilter(QObject* alvo, QEvent* evento)
 {
     // A click is a press and a release on the picture.
     if (alvo == Aber && evento->type() == QEvent::MouseButtonRelease &&
@@ -229,7 +229,7 @@ bool PaginaAbertura::eventFilter(QObject* alvo, QEvent* evento)
     return false;
 }
 
-void PaginaAbertura::Atualiza(const Jogo& jogo)
+void AbaAbertura::Atualiza(const Jogo& jogo)
 {
     MostraImagem(Aber, jogo.Aber.imagem);
     Aber->setGeometry(QRect(jogo.Aber.pos, jogo.Aber.imagem.size()));
