@@ -16,6 +16,17 @@ encerra() {
 trap encerra EXIT
 chmod 755 "$TMP"
 falha() { echo "FALHA: $*" >&2; exit 1; }
+# Waits until FILE holds a line matching PATTERN, for at most 60 s: tail -F follows the file as it
+# is created and written (by inotify), so nothing polls.
+espera_linha() {
+  local fd seguidor achou=0
+  exec {fd}< <(exec timeout 60 tail -n +1 -F "$1" 2>/dev/null)
+  seguidor=$!
+  grep -q -m1 -- "$2" <&"$fd" || achou=1
+  kill "$seguidor" 2>/dev/null || true
+  exec {fd}<&-
+  return $achou
+}
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 
 echo "== [${SECONDS}s] cpack"
@@ -66,11 +77,11 @@ ortografia=0
 grep -q '"Abook"' "$TMP/roteiro.json" || falha "quelar-roteiro sem estado"
 "$BIN/quelar-chat-servidor" --porta 0 --endereco 127.0.0.1 > "$TMP/chat.log" 2>&1 &
 PIDS+=($!)
-for _ in $(seq 600); do grep -q . "$TMP/chat.log" && break; sleep 0.05; done
+espera_linha "$TMP/chat.log" . || true
 grep -q "[0-9]" "$TMP/chat.log" || falha "quelar-chat-servidor"
 "$BIN/quelar-web" --porta 0 --biblioteca "$DADOS/biblioteca" --chave "$TMP/chave-web" > "$TMP/web.log" 2>&1 &
 PIDS+=($!)
-for _ in $(seq 600); do grep -q "/ler/" "$TMP/web.log" && break; sleep 0.05; done
+espera_linha "$TMP/web.log" "/ler/" || true
 PORTA_WEB=$(grep -oE ':[0-9]+/ler/' "$TMP/web.log" | grep -oE '[0-9]+')
 # Read whole before it is searched: grep -q leaves at its first match, and under pipefail the
 # page's writer, cut off, would fail the line.
@@ -90,7 +101,7 @@ if [ "$(id -u)" -eq 0 ]; then
   como_ninguem "$BIN/quelar" > "$TMP/quelar.log" 2>&1 &
   PIDS+=($!)
   PASTA=$NINGUEM/.local/share/quelar
-  for _ in $(seq 200); do [ -f "$PASTA/exemplos/caverna/caverna.txt" ] && break; sleep 0.05; done
+  espera_linha "$PASTA/exemplos/caverna/caverna.txt" . || true
   for f in 0000.htm indice.txt exemplos/caverna/caverna.txt; do [ -f "$PASTA/$f" ] || falha "falta $f em $PASTA"; done
   kill -0 "${PIDS[-1]}" || falha "quelar terminou sozinho"
   [ "$(stat -c %U "$PASTA/0000.htm")" = nobody ] || falha "a pasta do usuário não é dele"
