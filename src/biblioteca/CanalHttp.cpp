@@ -39,14 +39,6 @@ bool LoginPodeIr(const QString& url, Configuracao& campos, const PerguntaSenha& 
     return sim;
 }
 
-void RodaProtegido(const Protecao& protege, const std::function<void()>& passo)
-{
-    if (protege)
-        protege(passo);
-    else
-        passo();
-}
-
 // One download from its start until its end step has run. The transfer goes before the file
 // it writes to.
 struct CanalHttp::BaixaEmCurso {

@@ -1,6 +1,7 @@
 // One HTTP channel of the library: the download operation and what its light, gauge and
 // status label show while it runs.
 #pragma once
+#include "motor/Erro.h"
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -55,13 +56,6 @@ struct RegistroBaixa {
     int canal;
     QString url, arquivo, estado;
 };
-
-// Runs one step of an operation that ends later (what follows a download or a publishing), so
-// a reported failure in it reaches the person as the owner's handlers report theirs: the window
-// passes its `Protege`, the play tool keeps the failure as its output's error. Without one the
-// step runs as it is.
-using Protecao = std::function<void(const std::function<void()>& passo)>;
-void RodaProtegido(const Protecao& protege, const std::function<void()>& passo);
 
 // Told how a download ended: "Ok!", "Erro no download!" or "Não encontrei arquivo!".
 using FimBaixa = std::function<void(const QString& estado)>;

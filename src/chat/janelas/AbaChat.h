@@ -1,6 +1,7 @@
 // The 'Workshop' page: the chat room. It shows a `SalaChat` and forwards clicks and keys to it.
 #pragma once
 #include "chat/SalaChat.h"
+#include "motor/Erro.h"
 #include <QLabel>
 #include <QWidget>
 #include <functional>
@@ -30,7 +31,6 @@ class AbaChat : public QWidget {
 public:
     // Runs a handler so that a reported failure ends it and reaches the error report; asked for
     // during a fight round, it runs after the round, so it holds copies of what it uses.
-    using Protecao = std::function<void(const std::function<void()>&)>;
     AbaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Protecao protege);
 
     // The save dialog `Gravar`: the chosen file, or nothing on cancel. A test may replace it.

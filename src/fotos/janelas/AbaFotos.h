@@ -2,6 +2,7 @@
 // dice-face editor with its six-times zoom. Both edit the game's own pictures.
 #pragma once
 #include "fotos/Faces.h"
+#include "motor/Erro.h"
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -44,7 +45,6 @@ class AbaFotos : public QWidget {
 public:
     // Runs a handler so that a reported failure ends it and reaches the error report; asked for
     // during a fight round, it runs after the round, so it holds copies of what it uses.
-    using Protecao = std::function<void(const std::function<void()>&)>;
     AbaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corPagina, Protecao protege);
 
     // The picture open dialog `EscolheFigura`: shown with the given title, it returns the chosen file,
