@@ -30,32 +30,42 @@ struct DoMundo {
     QString endereco; // the in-page browser's
 };
 
-// The game's fields, then its pictures (the screen as painted: the desktop keeps no strokes),
-// then the world's part.
+} // namespace
+
+// The game's pictures, the screen as painted (the desktop keeps no strokes).
+template <typename F, typename J>
+void FigurasExatas(F& f, J& j)
+{
+    for (auto* figura : {&j.telao_.imagem, &j.buf_.imagem, &j.aber_.imagem, &j.painel_, &j.foto_, &j.dadoAt_, &j.dadoDf_,
+                         &j.matDadAt_, &j.matDadDf_, &j.galeria_})
+        f.Figura(*figura);
+}
+
+namespace {
+
+// The game's fields, then its pictures, then the world's part.
 template <typename F, typename J, typename M>
 void Campos(F& f, J& j, M& m)
 {
     CamposDoJogo(f, j, VersaoDosCampos);
-    for (auto* figura : {&j.Telao.imagem, &j.Buf.imagem, &j.Aber.imagem, &j.Painel, &j.Foto, &j.DadoAt, &j.DadoDf, &j.MatDadAt,
-                         &j.MatDadDf, &j.Galeria})
-        f.Figura(*figura);
+    FigurasExatas(f, j);
     f.Todos(m.semente, m.lugar, m.endereco);
 }
 
 // Numbers the engine indexes with, or draws again, stay in range whatever the bytes said.
 bool Cabe(const Jogo& j, const DoMundo& m)
 {
-    const EstadoJogo& e = j.Estado;
+    const EstadoJogo& e = j.estado();
     return e.PersAtual >= 1 && e.PersAtual <= 8 && e.FaceAt <= FaceDefende && e.FaceDf <= FaceDefende &&
-           int(j.Caderno.pagina) >= int(Aba::Abertura) && int(j.Caderno.pagina) <= int(Aba::Workshop) &&
-           m.lugar <= SorteiosMaximosExatos && !j.Telao.imagem.isNull();
+           int(j.aba()) >= int(Aba::Abertura) && int(j.aba()) <= int(Aba::Workshop) && m.lugar <= SorteiosMaximosExatos &&
+           !j.telao().imagem.isNull();
 }
 
 } // namespace
 
 QByteArray Jogo::CamposExatos() const
 {
-    DoMundo m{mundo.SementeDosSorteios(), mundo.LugarDosSorteios(), navegado_};
+    DoMundo m{mundo_.SementeDosSorteios(), mundo_.LugarDosSorteios(), navegado_};
     QByteArray campos;
     FitaEscrita f(&campos);
     Campos(f, *this, m);
@@ -69,7 +79,7 @@ bool Jogo::RepoeCamposExatos(const QByteArray& campos)
         QByteArray copia = campos;
         FitaLeitura f(&copia);
         MundoGravador calado;
-        Jogo rascunho(Texto, calado);
+        Jogo rascunho(texto_, calado);
         DoMundo m;
         Campos(f, rascunho, m);
         if (!f.Ok() || !f.NoFim() || !Cabe(rascunho, m))
@@ -79,23 +89,23 @@ bool Jogo::RepoeCamposExatos(const QByteArray& campos)
     FitaLeitura f(&copia);
     DoMundo m;
     // The title line is not the game's: the library and the folders write their messages there.
-    const Rotulo titulo = painel.Titulo;
+    const Rotulo titulo = vista_.Titulo;
     Campos(f, *this, m);
-    painel.Titulo = titulo;
-    PoeTela(Telao.imagem);
+    vista_.Titulo = titulo;
+    PoeTela(telao_.imagem);
     historico_.Esquece();
     // The browser shows what it showed; nothing is played, and the draws go on as they would have.
-    if (painel.TopoWeb == 0 && m.endereco != navegado_)
-        mundo.NavegaWeb(m.endereco);
+    if (vista_.TopoWeb == 0 && m.endereco != navegado_)
+        mundo_.NavegaWeb(m.endereco);
     navegado_ = m.endereco;
-    mundo.SemeiaSorteios(m.semente);
-    mundo.VoltaAosSorteios(m.lugar);
+    mundo_.SemeiaSorteios(m.semente);
+    mundo_.VoltaAosSorteios(m.lugar);
     return true;
 }
 
 QByteArray Jogo::EstadoExato(const QByteArray& salvo) const
 {
-    const QByteArray campos = CamposExatos(), impressao = ImpressaoDoTexto(Texto), resumoSalvo = Resumo(salvo),
+    const QByteArray campos = CamposExatos(), impressao = ImpressaoDoTexto(texto_), resumoSalvo = Resumo(salvo),
                      resumoCampos = Resumo(campos);
     QByteArray dados;
     FitaEscrita f(&dados);
@@ -110,6 +120,6 @@ bool Jogo::RepoeEstadoExato(const QByteArray& dados, const QByteArray& salvo)
     QByteArray assinatura, impressao, resumoSalvo, resumoCampos, campos;
     qint64 versao = 0;
     f.Todos(assinatura, versao, impressao, resumoSalvo, resumoCampos, campos);
-    return f.Ok() && f.NoFim() && assinatura == Assinatura && versao == VersaoExato && impressao == ImpressaoDoTexto(Texto) &&
+    return f.Ok() && f.NoFim() && assinatura == Assinatura && versao == VersaoExato && impressao == ImpressaoDoTexto(texto_) &&
            resumoSalvo == Resumo(salvo) && resumoCampos == Resumo(campos) && RepoeCamposExatos(campos);
 }
