@@ -10,17 +10,8 @@ struct AcessoDeTeste {
     static Quadro& telao(Jogo& j) { return j.telao_; }
     static Fonte& fonteTela(Jogo& j) { return j.fonteTela_; }
     static Quadro& buf(Jogo& j) { return j.buf_; }
-    static Figura& aber(Jogo& j) { return j.aber_; }
-    static QImage& painel(Jogo& j) { return j.painel_; }
-    static QImage& foto(Jogo& j) { return j.foto_; }
-    static QImage& dadoAt(Jogo& j) { return j.dadoAt_; }
-    static QImage& dadoDf(Jogo& j) { return j.dadoDf_; }
-    static QImage& matDadAt(Jogo& j) { return j.matDadAt_; }
-    static QImage& matDadDf(Jogo& j) { return j.matDadDf_; }
     static QImage& galeria(Jogo& j) { return j.galeria_; }
-    static QImage& folha(Jogo& j) { return j.folha_; }
-    static uint32_t& corPagina(Jogo& j) { return j.corPagina_; }
     static uint32_t& corCaderno(Jogo& j) { return j.caderno_.cor; }
-    static int& paginaMostrada(Jogo& j) { return j.paginaMostrada_; }
     static int& espacos(Jogo& j) { return j.espacos_; }
+    static Medidor& medidorDe(Jogo& j, int i) { return j.MedidorDe(i); }
 };

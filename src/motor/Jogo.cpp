@@ -46,26 +46,26 @@ Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : texto_(texto), mundo_(mundo)
 {
     // Pictures shared by every game until each draws on its own: the web reader makes a game
     // per request.
-    static const struct {
-        QImage tela = Branca(LarguraTela, AlturaTela), abertura = Branca(266, 81, Qt::black),
-               painel = Branca(139, 425, QColor(40, 40, 48)), foto = Branca(37, 46), dado = Branca(48, 35),
-               faixa = FaixaDadoPadrao(), galeria = AlbumPadrao(), folha = FolhaPadrao();
-    } iniciais;
-    telao_.imagem = iniciais.tela;
-    buf_.imagem = iniciais.tela;
+    static const QImage tela = Branca(LarguraTela, AlturaTela);
+    static const FigurasDoJogo iniciais = [] {
+        const QImage dado = Branca(48, 35), faixa = FaixaDadoPadrao();
+        return FigurasDoJogo{tela,
+                             Branca(266, 81, Qt::black),
+                             Branca(139, 425, QColor(40, 40, 48)),
+                             Branca(37, 46),
+                             dado,
+                             dado,
+                             faixa,
+                             faixa,
+                             AlbumPadrao(),
+                             FolhaPadrao()};
+    }();
+    telao_.imagem = tela;
+    VesteFiguras(iniciais);
+    aber_.pos = QPoint(250, 160);
     fonteTela_ = Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000};
     for (int k = 1; k <= 4; ++k)
         vista_.Escolhas[k].fonte = Fonte{QStringLiteral("Times New Roman"), 13, 0x800000, true};
-
-    aber_ = Figura{iniciais.abertura, QPoint(250, 160)};
-    painel_ = iniciais.painel;
-    foto_ = iniciais.foto;
-    dadoAt_ = iniciais.dado;
-    dadoDf_ = iniciais.dado;
-    matDadAt_ = iniciais.faixa;
-    matDadDf_ = iniciais.faixa;
-    galeria_ = iniciais.galeria;
-    folha_ = iniciais.folha;
 
     vista_.Titulo = RotuloInicial(QStringLiteral("JOGO "), Branco);
     vista_.Pagina = RotuloInicial(QStringLiteral("Página: 0"), 0x000000);

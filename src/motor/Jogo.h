@@ -152,8 +152,8 @@ public:
     void EsquecePagina() { estado_.Pagina = -1; }
     // The workbench checks or play-tests the book; see `Ensaio`.
     void Ensaia(Ensaio& ensaio) { ensaio_ = &ensaio; }
-    // The workbench's check of one page's body: its marks applied from the marker at `linha`,
-    // then each body line at its own line.
+    // The workbench's check of one page's body, line by line: the pen at the top margin and the
+    // marks of the marker at `linha` applied, then each body line run from its own line.
     void EnsaiaMarcas(int linha);
     void EnsaiaLinhaDoCorpo(int linha);
     // The web reader's way of playing: pictures decoded once in `memoria` for every game; no
@@ -273,8 +273,6 @@ public:
     void TocaSom(const QString& nome);
     void AplicaMarcas();
 
-    // The gauge for "frc", "pdr", "srt" and the like, by character index 0, 1, 2.
-    Medidor& MedidorDe(int i);
     void AtualizaVariaveis(); // all six gauge values
     void MudaAba(Aba aba);
     // Loads a picture by the picture-file rule: "bmp" as a bitmap, anything else as JPEG.
@@ -322,6 +320,8 @@ private:
     // The step `i` restored, when there is one; whether there was.
     bool RepoeSeHouver(const Instante* i);
 
+    // The gauge for "frc", "pdr", "srt" and the like, by character index 0, 1, 2.
+    Medidor& MedidorDe(int i);
     void MontaEscolhas();
     void LeEscolha(int k);
     int Sorteio(int n);

@@ -32,7 +32,7 @@ TEST(TagMedidor, OperadoresGuardamNoRegistroDoPersonagem)
         SCOPED_TRACE(c.linha);
         Livro l(UmaPagina);
         Jogo& j = l.jogo;
-        Medidor& m = j.MedidorDe(c.medidor);
+        Medidor& m = AcessoDeTeste::medidorDe(j, c.medidor);
         m.maximo = 7;
         m.valor = 5;
         const FichaPers antes = j.estado().Pers[1];
