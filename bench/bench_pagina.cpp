@@ -1,5 +1,6 @@
 // Speed of presenting a page far down a long book, of drawing one justified line, and of a
 // step taken, taken back and taken again.
+#include "AcessoDeTeste.h"
 #include "bench/LivroLongo.h"
 #include "bench/RodaBench.h"
 #include "motor/ArquivoLivro.h"
@@ -38,13 +39,13 @@ void ApresentaPagina999(benchmark::State& estado)
 {
     Cenario c;
     for (auto _ : estado) {
-        c.jogo.Estado.Pagina = 999;
-        c.jogo.Estado.LinhaBusca = c.jogo.Estado.LinhaPaginas;
+        AcessoDeTeste::estado(c.jogo).Pagina = 999;
+        AcessoDeTeste::estado(c.jogo).LinhaBusca = c.jogo.estado().LinhaPaginas;
         c.jogo.MostraPagina();
-        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+        benchmark::DoNotOptimize(c.jogo.telao().imagem.constBits());
     }
     estado.counters["linhas"] = c.texto.NumLinhas();
-    if (c.jogo.painel.Escolhas[1].legenda != QLatin1String("Seguir em frente "))
+    if (c.jogo.vista().Escolhas[1].legenda != QLatin1String("Seguir em frente "))
         estado.SkipWithError("page 999 was not presented");
 }
 BENCHMARK(ApresentaPagina999)->Unit(benchmark::kMicrosecond);
@@ -60,10 +61,10 @@ void ApresentaPagina999DepoisDeEditar(benchmark::State& estado)
         fim.insertText(QStringLiteral(" "));
         fim.deletePreviousChar();
         estado.ResumeTiming();
-        c.jogo.Estado.Pagina = 999;
-        c.jogo.Estado.LinhaBusca = c.jogo.Estado.LinhaPaginas;
+        AcessoDeTeste::estado(c.jogo).Pagina = 999;
+        AcessoDeTeste::estado(c.jogo).LinhaBusca = c.jogo.estado().LinhaPaginas;
         c.jogo.MostraPagina();
-        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+        benchmark::DoNotOptimize(c.jogo.telao().imagem.constBits());
     }
 }
 BENCHMARK(ApresentaPagina999DepoisDeEditar)->Unit(benchmark::kMicrosecond);
@@ -85,12 +86,12 @@ void ApresentaPagina999DepoisDeUmaTecla(benchmark::State& estado)
             cursor.insertText(QStringLiteral("x"));
         inserida = !inserida;
         estado.ResumeTiming();
-        c.jogo.Estado.Pagina = 999;
-        c.jogo.Estado.LinhaBusca = c.jogo.Estado.LinhaPaginas;
+        AcessoDeTeste::estado(c.jogo).Pagina = 999;
+        AcessoDeTeste::estado(c.jogo).LinhaBusca = c.jogo.estado().LinhaPaginas;
         c.jogo.MostraPagina();
-        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+        benchmark::DoNotOptimize(c.jogo.telao().imagem.constBits());
     }
-    if (c.jogo.PaginaMostrada != 999)
+    if (c.jogo.paginaMostrada() != 999)
         estado.SkipWithError("page 999 was not presented");
 }
 BENCHMARK(ApresentaPagina999DepoisDeUmaTecla)->Unit(benchmark::kMicrosecond);
@@ -98,14 +99,14 @@ BENCHMARK(ApresentaPagina999DepoisDeUmaTecla)->Unit(benchmark::kMicrosecond);
 void DesenhaLinhaJustificada(benchmark::State& estado)
 {
     Cenario c;
-    c.jogo.Estado.Alinha = Alinhamento::Justificado;
+    AcessoDeTeste::estado(c.jogo).Alinha = Alinhamento::Justificado;
     // 80 characters, 13 spaces.
     const QString linha = QStringLiteral("O velho mago ergueu o cajado e a luz azul encheu a sala de sombras dançantes ali");
     for (auto _ : estado) {
-        c.jogo.Estado.LinhaAtual = linha;
-        c.jogo.Estado.CanetaY = c.jogo.Estado.MargemSup;
+        AcessoDeTeste::estado(c.jogo).LinhaAtual = linha;
+        AcessoDeTeste::estado(c.jogo).CanetaY = c.jogo.estado().MargemSup;
         c.jogo.DesenhaLinha();
-        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+        benchmark::DoNotOptimize(c.jogo.telao().imagem.constBits());
     }
     estado.counters["caracteres"] = double(linha.size());
 }
@@ -118,7 +119,7 @@ void EscolheUmaPagina(benchmark::State& estado)
     Cenario c;
     for (auto _ : estado) {
         c.jogo.Escolhe(1);
-        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+        benchmark::DoNotOptimize(c.jogo.telao().imagem.constBits());
     }
     if (c.jogo.Voltas() == 0)
         estado.SkipWithError("no step was kept");
@@ -139,7 +140,7 @@ void VoltaEAvanca(benchmark::State& estado)
         if (!(volta ? c.jogo.Volta() : c.jogo.Avanca()))
             estado.SkipWithError("no step to take");
         volta = !volta;
-        benchmark::DoNotOptimize(c.jogo.Telao.imagem.constBits());
+        benchmark::DoNotOptimize(c.jogo.telao().imagem.constBits());
     }
 }
 BENCHMARK(VoltaEAvanca)->Arg(1)->Arg(40)->Unit(benchmark::kMicrosecond);

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     TextoLivro texto(&documento);
     MundoGravador mundo;
     Jogo jogo(texto, mundo);
-    jogo.DirJogo = pasta.path() + QLatin1Char('/');
+    jogo.MudaDirJogo(pasta.path() + QLatin1Char('/'));
     try {
         jogo.CarregaJogoGravado();
         jogo.TrocaPersonagem();

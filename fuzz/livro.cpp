@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     MundoGravador mundo;
     mundo.DefineSemente(uint32_t(tamanho));
     Jogo jogo(texto, mundo);
-    jogo.DirJogo = QDir::tempPath() + QStringLiteral("/quelar-fuzz-inexistente/");
+    jogo.MudaDirJogo(QDir::tempPath() + QStringLiteral("/quelar-fuzz-inexistente/"));
     const std::function<void()> acoes[] = {
         [&] { jogo.RodaLivro(); },       [&] { jogo.ComecaJogo(); }, [&] { jogo.Escolhe(1); },
         [&] { jogo.Escolhe(2); },        [&] { jogo.Escolhe(3); },   [&] { jogo.Escolhe(4); },

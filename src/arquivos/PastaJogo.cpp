@@ -40,10 +40,10 @@ void ColocaModelo(Jogo& jogo, QTextDocument& texto, const QString& dirProg)
 {
     PoeLinhas(texto, ModeloNovoJogo());
     jogo.MostraNoTitulo(QStringLiteral("Jogo "));
-    jogo.Galeria = AlbumPadrao();
-    jogo.MatDadAt = FaixaDadoPadrao();
-    jogo.MatDadDf = FaixaDadoPadrao();
-    jogo.DirJogo = dirProg;
+    jogo.MudaGaleria(AlbumPadrao());
+    jogo.MudaMatDadAt(FaixaDadoPadrao());
+    jogo.MudaMatDadDf(FaixaDadoPadrao());
+    jogo.MudaDirJogo(dirProg);
     jogo.NomeiaLivro({}); // no file yet: the first save asks for one
 }
 
@@ -59,12 +59,12 @@ void CarregaPasta(Jogo& jogo, QTextDocument& texto, const QString& caminho, cons
 void ColocaLivro(Jogo& jogo, const QString& caminho)
 {
     const QFileInfo info(caminho);
-    jogo.DirJogo = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
+    jogo.MudaDirJogo(QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/')));
     // The game name is the file name without its last four characters (".txt").
     const QString nome = info.fileName();
     jogo.NomeiaLivro(nome.left(std::max<qsizetype>(0, nome.size() - 4)));
     jogo.MostraNoTitulo(jogo.NomeLivro() + QLatin1Char(' '));
-    jogo.Galeria = CarregaOuPadrao(jogo.DirJogo + ArquivoAlbum, AlbumPadrao(), jogo.Limites);
-    jogo.MatDadDf = CarregaOuPadrao(jogo.DirJogo + ArquivoDadoDefesa, FaixaDadoPadrao(), jogo.Limites);
-    jogo.MatDadAt = CarregaOuPadrao(jogo.DirJogo + ArquivoDadoAtaque, FaixaDadoPadrao(), jogo.Limites);
+    jogo.MudaGaleria(CarregaOuPadrao(jogo.dirJogo() + ArquivoAlbum, AlbumPadrao(), jogo.limites()));
+    jogo.MudaMatDadDf(CarregaOuPadrao(jogo.dirJogo() + ArquivoDadoDefesa, FaixaDadoPadrao(), jogo.limites()));
+    jogo.MudaMatDadAt(CarregaOuPadrao(jogo.dirJogo() + ArquivoDadoAtaque, FaixaDadoPadrao(), jogo.limites()));
 }

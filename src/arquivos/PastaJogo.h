@@ -25,7 +25,7 @@ void ColocaModelo(Jogo& jogo, QTextDocument& texto, const QString& dirProg);
 // template in instead. Missing "pers.bmp", "dadod.bmp" or "dadoa.bmp" fall back to defaults.
 void CarregaPasta(Jogo& jogo, QTextDocument& texto, const QString& caminho, const QString& dirProg);
 // The rest of that load once the text of `caminho` is in: folder, title, album and dice strips,
-// read within the game's `Limites`.
+// read within the game's `limites()`.
 void ColocaLivro(Jogo& jogo, const QString& caminho);
 
 // A 24-bit picture from a BMP file, or `padrao` when it cannot be loaded.

@@ -20,16 +20,16 @@ public:
     {
         Tenta([&] { j_.RodaLivro(); });
         Tenta([&] { j_.ComecaJogo(); });
-        if (j_.PaginaMostrada < 0)
+        if (j_.paginaMostrada() < 0)
             return; // nothing on screen: no page 0, or the headers stopped the game
-        atual_ = j_.PaginaMostrada;
+        atual_ = j_.paginaMostrada();
         Visita();
         for (int cliques = 0;; ++cliques) {
             const QList<int> visiveis = Visiveis();
             QList<int> destinos;
             for (int k : visiveis)
-                destinos << j_.Estado.DestAcao[k];
-            if (j_.painel.Forca.valor == 0 || visiveis.isEmpty() || FimDoLivro(atual_, destinos)) {
+                destinos << j_.estado().DestAcao[k];
+            if (j_.vista().Forca.valor == 0 || visiveis.isEmpty() || FimDoLivro(atual_, destinos)) {
                 ++r_.finais[atual_];
                 return;
             }
@@ -38,8 +38,8 @@ public:
                 return;
             }
             Clica(visiveis[std::uniform_int_distribution<int>(0, int(visiveis.size()) - 1)(escolhas_)]);
-            if (j_.PaginaMostrada >= 0) {
-                atual_ = j_.PaginaMostrada;
+            if (j_.paginaMostrada() >= 0) {
+                atual_ = j_.paginaMostrada();
                 if (Visita() == VisitasAteParar) {
                     ++r_.paradosPorRepeticao;
                     return;
@@ -53,7 +53,7 @@ private:
     {
         QList<int> k;
         for (int i = 1; i <= 4; ++i)
-            if (j_.painel.Escolhas[i].visivel)
+            if (j_.vista().Escolhas[i].visivel)
                 k << i;
         return k;
     }
@@ -66,23 +66,23 @@ private:
 
     void Clica(int k)
     {
-        const int codigo = j_.Estado.DestAcao[k];
-        const int antes = j_.Estado.Pagina;
+        const int codigo = j_.estado().DestAcao[k];
+        const int antes = j_.estado().Pagina;
         const int pagina = atual_;
-        j_.PaginaMostrada = -1;
+        j_.EsquecePaginaMostrada();
         Tenta([&] { j_.Escolhe(k); });
         if (codigo == TesteDeDado) {
-            ++r_.testes[pagina][j_.Estado.Pagina];
+            ++r_.testes[pagina][j_.estado().Pagina];
         } else if (codigo == LutaAnonima || codigo == LutaNumerada) {
             // An exchange that decides nothing leaves the page as it was; a decided fight
             // presents the won page, or else the death page.
-            if (j_.PaginaMostrada < 0 && j_.Estado.Pagina == antes)
+            if (j_.paginaMostrada() < 0 && j_.estado().Pagina == antes)
                 return;
-            const bool ganhou = j_.Estado.Pagina == j_.Estado.NumAtivo.Num1;
+            const bool ganhou = j_.estado().Pagina == j_.estado().NumAtivo.Num1;
             RelatorioJogos::Luta& luta = r_.lutas[pagina];
             ++luta.lutas;
             luta.vitorias += ganhou;
-            luta.somaForca += ganhou ? j_.painel.Forca.valor : 0;
+            luta.somaForca += ganhou ? j_.vista().Forca.valor : 0;
         }
     }
 
@@ -93,7 +93,7 @@ private:
             acao();
         } catch (const ErroRelatado& e) {
             // The line being read: a header's while the book starts, a body's on a page.
-            const int linha = std::max(j_.Estado.LinhaVarre, j_.Estado.LinhaBusca);
+            const int linha = std::max(j_.estado().LinhaVarre, j_.estado().LinhaBusca);
             for (RelatorioJogos::Erro& erro : r_.erros)
                 if (erro.linha == linha && erro.texto == e.texto()) {
                     ++erro.vezes;
@@ -151,8 +151,8 @@ RelatorioJogos JogaAoAcaso(TextoLivro& texto, const QString& dirJogo, int jogos,
     std::mt19937 escolhas(sementeDasEscolhas);
     Ensaio ensaio;
     Jogo inicial(texto, mundo);
-    inicial.DirJogo = dirJogo;
-    inicial.ensaio = &ensaio;
+    inicial.MudaDirJogo(dirJogo);
+    inicial.Ensaia(ensaio);
     for (int g = 0; g < jogos; ++g) {
         mundo.Recomeca();
         Partida(inicial, r, escolhas).Joga();

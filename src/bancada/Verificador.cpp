@@ -397,11 +397,11 @@ private:
     {
         MundoGravador mundo;
         Jogo base(texto_, mundo);
-        base.DirJogo = dir_;
-        base.ensaio = &ensaio_;
+        base.MudaDirJogo(dir_);
+        base.Ensaia(ensaio_);
         EnsaiaInicio(base, [this](int linha, const ErroRelatado& e) { AvisaErroRelatado(linha, e); });
-        personagens_.insert(base.Estado.PersAtual);
-        fundoInicial_.pincel = base.Telao.corPincel;
+        personagens_.insert(base.estado().PersAtual);
+        fundoInicial_.pincel = base.telao().corPincel;
         for (int i = 0; i < v_.linhaPaginas; ++i)
             AcompanhaFundo(TagsDaLinha(texto_.LeLinha(i)), base, fundoInicial_);
         for (auto& [numero, pagina] : v_.paginas)
@@ -424,8 +424,9 @@ private:
                     f.pincel = uint32_t(*cor);
             } else if (t.nome == QLatin1String("cls") && (t.oper == u'=' || t.oper == u'_')) {
                 f = {true, ParaQColor(f.pincel), QStringLiteral("a cor de fundo %1").arg(CorHex(f.pincel)), f.pincel};
-            } else if (t.nome == QLatin1String("fnd") && !j.Buf.imagem.isNull()) {
-                f = {true, MediaAtrasDasEscolhas(j.Buf.imagem), QStringLiteral("a figura %1").arg(t.valor), j.Telao.corPincel};
+            } else if (t.nome == QLatin1String("fnd") && !j.buf().imagem.isNull()) {
+                f = {true, MediaAtrasDasEscolhas(j.buf().imagem), QStringLiteral("a figura %1").arg(t.valor),
+                     j.telao().corPincel};
             }
         }
     }
@@ -436,7 +437,7 @@ private:
         if (!fundo.conhecido)
             return;
         for (int k = 1, i = primeira; k <= 4 && i < n_ && (k == 1 || ContinuaEscolhas(texto_.LeLinha(i))); ++k, ++i) {
-            const uint32_t tinta = j.painel.Escolhas[k].fonte.cor;
+            const uint32_t tinta = j.vista().Escolhas[k].fonte.cor;
             const double razao = RazaoDeContraste(ParaQColor(tinta), fundo.cor);
             if (razao < ContrasteMinimo)
                 Aponta(
@@ -451,10 +452,8 @@ private:
     void EnsaiaPagina(const Jogo& base, const PaginaLivro& p)
     {
         Jogo j(base);
-        EstadoJogo& e = j.Estado;
-        e.LinhaVarre = p.linha;
-        e.CanetaY = e.MargemSup;
-        j.AplicaMarcas();
+        const EstadoJogo& e = j.estado();
+        j.EnsaiaMarcas(p.linha);
         bool avisouAbaixo = false;
         FundoDasEscolhas fundo = fundoInicial_;
         for (int i = p.linha + 1; i < n_; ++i) {
@@ -466,10 +465,9 @@ private:
                 ConfereContraste(j, fundo, i);
                 break;
             }
-            e.LinhaVarre = i;
             const int topo = e.CanetaY;
             try {
-                j.LinhaDoCorpo();
+                j.EnsaiaLinhaDoCorpo(i);
             } catch (const ErroRelatado& erro) {
                 AvisaErroRelatado(i, erro);
                 continue;
@@ -479,7 +477,7 @@ private:
             personagens_.insert(e.PersAtual);
             if (tipo != TipoCorpo::Texto || TextoVisivel(linha).isEmpty())
                 continue;
-            const int fundo = topo + j.FonteTela.AlturaPixels();
+            const int fundo = topo + j.fonteTela().AlturaPixels();
             if (fundo > TopoEscolhas && !avisouAbaixo) {
                 avisouAbaixo = true;
                 Aponta(i, false,

@@ -132,12 +132,12 @@ struct Biblioteca::LivroEmCurso {
     LivroEmCurso(Biblioteca& b, int g, const LocalLivro& l) : biblioteca(b), geracao(g), local(l)
     {
         biblioteca.livroEmCurso_ = geracao;
-        biblioteca.jogo_.BaixandoJogo = true;
+        biblioteca.jogo_.MarcaBaixandoJogo(true);
     }
     ~LivroEmCurso()
     {
         if (biblioteca.livroEmCurso_ == geracao)
-            biblioteca.jogo_.BaixandoJogo = false;
+            biblioteca.jogo_.MarcaBaixandoJogo(false);
     }
     LivroEmCurso(const LivroEmCurso&) = delete;
     LivroEmCurso& operator=(const LivroEmCurso&) = delete;
@@ -220,7 +220,7 @@ void Biblioteca::Encerra()
 
 void Biblioteca::BaixaCatalogo()
 {
-    if (jogo_.BaixandoJogo)
+    if (jogo_.baixandoJogo())
         InterrompeDownload();
     ItensCatalogo.clear();
     ItemSelecionado = -1;
@@ -255,8 +255,8 @@ void Biblioteca::AvisaCliqueDuplo()
 
 void Biblioteca::BaixaLivroSelecionado()
 {
-    jogo_.mundo.FechaJogador(1);
-    jogo_.mundo.FechaJogador(2);
+    jogo_.mundo().FechaJogador(1);
+    jogo_.mundo().FechaJogador(2);
     CanalLivros.Aborta();
     if (ItemSelecionado < 0 || ItemSelecionado >= int(ItensCatalogo.size()))
         return;
@@ -289,7 +289,7 @@ void Biblioteca::BaixaLivro(const Livro& livro)
     // the files of this book must still land beside its text.
     livro->pasta = dirProg_ + local.nome + u'/';
     QDir().mkdir(livro->pasta);
-    jogo_.DirJogo = livro->pasta;
+    jogo_.MudaDirJogo(livro->pasta);
     jogo_.NomeiaLivro(local.nome);
     BaixaLista(CanalLivros, livro->pasta, livro->Base(), local.nome + QStringLiteral(".inf"),
                [this, livro](std::optional<QStringList> lista) { ComInfo(livro, std::move(lista)); });
@@ -409,8 +409,8 @@ void Biblioteca::AlternaInfo()
     }
     if (ItemSelecionado < 0 || ItemSelecionado >= int(ItensCatalogo.size()))
         return;
-    jogo_.mundo.FechaJogador(1);
-    jogo_.mundo.FechaJogador(2);
+    jogo_.mundo().FechaJogador(1);
+    jogo_.mundo().FechaJogador(2);
     const std::optional<QString> caminho = DepoisDosDoisPontos(ItensCatalogo[size_t(ItemSelecionado)].texto);
     if (!caminho)
         return;
@@ -474,7 +474,7 @@ void Biblioteca::MostraFolha(const QString& nome, const QString& estado)
     if (estado != StatusOk)
         return FalhaClube(ArquivoNaoEncontrado);
     // A JPEG sheet is decoded to 24-bit pixels as the local load does, not dropped.
-    jogo_.Folha = Em24Bits(CarregaFigura(dirProg_ + nome));
+    jogo_.MudaFolha(Em24Bits(CarregaFigura(dirProg_ + nome)));
     CanalClube.Legenda.clear();
     CanalClube.Avisa();
 }

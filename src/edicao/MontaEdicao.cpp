@@ -88,9 +88,9 @@ public:
     Montador(TextoLivro& texto, const Verificacao& v, const std::map<int, int>& secaoDe)
         : texto_(texto), v_(v), secaoDe_(secaoDe), base_(texto, mundo_)
     {
-        base_.ensaio = &ensaio_;
+        base_.Ensaia(ensaio_);
         EnsaiaInicio(base_);
-        personagem_ = base_.Estado.PersAtual;
+        personagem_ = base_.estado().PersAtual;
     }
 
     ConteudoEdicao Faz(const InformacaoLivro& info)
@@ -104,8 +104,8 @@ public:
             porSecao[secao] = pagina;
         for (const auto& [secao, pagina] : porSecao)
             c_.secoes << MontaSecao(secao, v_.paginas.at(pagina));
-        uso_.dano = base_.Estado.Dano;
-        uso_.morteDoPersonagem = uso_.morteDoPersonagem || base_.Estado.ModoMorte != '=';
+        uso_.dano = base_.estado().Dano;
+        uso_.morteDoPersonagem = uso_.morteDoPersonagem || base_.estado().ModoMorte != '=';
         c_.regras = EscreveRegras(uso_);
         c_.ficha = MontaFicha();
         return std::move(c_);
@@ -192,13 +192,13 @@ private:
     {
         secao_ = Secao{numero, p.numero, {}};
         e_ = Estado{};
-        e_.negrito = base_.FonteTela.negrito;
-        e_.italico = base_.FonteTela.italico;
-        e_.alinha = base_.Estado.Alinha;
-        e_.nomeOgro = base_.painel.NomeOgro.texto;
-        e_.dano = base_.Estado.Dano;
-        e_.mortePorPersonagem = base_.Estado.ModoMorte != '=';
-        personagem_ = base_.Estado.PersAtual;
+        e_.negrito = base_.fonteTela().negrito;
+        e_.italico = base_.fonteTela().italico;
+        e_.alinha = base_.estado().Alinha;
+        e_.nomeOgro = base_.vista().NomeOgro.texto;
+        e_.dano = base_.estado().Dano;
+        e_.mortePorPersonagem = base_.estado().ModoMorte != '=';
+        personagem_ = base_.estado().PersAtual;
         const QString marcador = texto_.LeLinha(p.linha);
         const std::optional<Salto> salto = LeSalto(marcador);
         if (salto && SaltaSempre(*salto)) {
@@ -517,7 +517,7 @@ private:
     Ficha MontaFicha() const
     {
         Ficha f;
-        const Medidor* medidores[3] = {&base_.painel.Forca, &base_.painel.Poder, &base_.painel.Sorte};
+        const Medidor* medidores[3] = {&base_.vista().Forca, &base_.vista().Poder, &base_.vista().Sorte};
         for (int m = 0; m < 3; ++m)
             if (uso_.medidores[m] || (m == 0 && uso_.lutas))
                 f.valores << Ficha::Valor{NomesMedidores[m], iniciais_[m] ? medidores[m]->valor : 0};

@@ -10,22 +10,22 @@ PaginaDesenhada DesenhaPaginaDaLinha(TextoLivro& texto, const QString& pasta, in
     PaginaDesenhada d;
     MundoGravador mundo;
     Jogo jogo(texto, mundo);
-    jogo.DirJogo = pasta;
+    jogo.MudaDirJogo(pasta);
     EnsaiaInicio(jogo);
-    jogo.Estado.Pagina = -1;
+    jogo.EsquecePagina();
     try {
         jogo.MostraPaginaDaLinha(linha);
     } catch (const ErroRelatado& e) {
         d.erro = e.texto();
     }
-    if (jogo.Estado.Pagina < 0)
+    if (jogo.estado().Pagina < 0)
         return d;
-    d.pagina = jogo.Estado.Pagina;
+    d.pagina = jogo.estado().Pagina;
     d.tela = jogo.TelaPintada();
-    for (size_t k = 1; k < jogo.painel.Escolhas.size(); ++k)
-        if (jogo.painel.Escolhas[k].visivel)
+    for (size_t k = 1; k < jogo.vista().Escolhas.size(); ++k)
+        if (jogo.vista().Escolhas[k].visivel)
             // A plain choice keeps its page; a fight or a dice test a code, its pages in the numbers.
-            d.escolhas.append({jogo.painel.Escolhas[k].legenda.trimmed(),
-                               jogo.Estado.DestAcao[k] >= 0 ? jogo.Estado.DestAcao[k] : jogo.Estado.NumAcao[k].Num1});
+            d.escolhas.append({jogo.vista().Escolhas[k].legenda.trimmed(),
+                               jogo.estado().DestAcao[k] >= 0 ? jogo.estado().DestAcao[k] : jogo.estado().NumAcao[k].Num1});
     return d;
 }

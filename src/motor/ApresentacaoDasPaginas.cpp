@@ -27,34 +27,34 @@ constexpr int SaltosSeguidosMaximos = 1000;
 void Jogo::RodaLivro()
 {
     Avisa(&ObservadorDoJogo::LivroVaiRodar);
-    if (Texto.NumLinhas() == 0) {
+    if (texto_.NumLinhas() == 0) {
         MudaAba(Aba::Principal);
-        painel.Titulo.texto = QStringLiteral("Não há texto para executar!!! ");
+        vista_.Titulo.texto = QStringLiteral("Não há texto para executar!!! ");
         return;
     }
-    if (!Texto.EhTextoPadrao()) {
+    if (!texto_.EhTextoPadrao()) {
         MudaAba(Aba::Principal);
-        painel.Titulo.texto = QStringLiteral("Texto não é padrão VORPEK!!! ");
+        vista_.Titulo.texto = QStringLiteral("Texto não é padrão VORPEK!!! ");
         return;
     }
     historico_.Esquece();
-    Estado.LinhaBusca = 0;
-    Estado.Pagina = 0;
+    estado_.LinhaBusca = 0;
+    estado_.Pagina = 0;
     RodaAberturas();
     MudaAba(Aba::Abertura);
-    Estado.ForcaOgro.fill(255);
+    estado_.ForcaOgro.fill(255);
 }
 
 void Jogo::RodaAberturas()
 {
-    for (const int fim = FimDasAberturas(Texto); Estado.LinhaBusca < fim; ++Estado.LinhaBusca)
-        RodaTags(Texto.LeLinha(Estado.LinhaBusca));
+    for (const int fim = FimDasAberturas(texto_); estado_.LinhaBusca < fim; ++estado_.LinhaBusca)
+        RodaTags(texto_.LeLinha(estado_.LinhaBusca));
 }
 
 void Jogo::RodaCabecalhos()
 {
-    for (const int fim = FimDosCabecalhos(Texto, Estado.LinhaBusca); Estado.LinhaBusca < fim; ++Estado.LinhaBusca) {
-        const QString linha = Texto.LeLinha(Estado.LinhaBusca);
+    for (const int fim = FimDosCabecalhos(texto_, estado_.LinhaBusca); estado_.LinhaBusca < fim; ++estado_.LinhaBusca) {
+        const QString linha = texto_.LeLinha(estado_.LinhaBusca);
         if (!linha.isEmpty())
             RodaTags(linha);
     }
@@ -66,8 +66,8 @@ void Jogo::ComecaJogo()
     RodaCabecalhos();
     MostraDados();
     MostraPers();
-    Estado.LinhaPaginas = Estado.LinhaBusca;
-    Estado.Pagina = 0;
+    estado_.LinhaPaginas = estado_.LinhaBusca;
+    estado_.Pagina = 0;
     MostraPagina();
     MudaAba(Aba::Jogo);
 }
@@ -79,26 +79,26 @@ bool Jogo::SaltoAleatorio(const QString& marcador)
     if (!salto)
         return false;
     const int r = Sorteio(salto->n);
-    Vars.Sorteado = r;
+    vars_.Sorteado = r;
     if (!Salta(*salto, r))
         return false;
-    Estado.Pagina = salto->destino;
+    estado_.Pagina = salto->destino;
     return true;
 }
 
 void Jogo::MostraPagina()
 {
-    EstadoJogo& e = Estado;
+    EstadoJogo& e = estado_;
     Avisa(&ObservadorDoJogo::AntesDaPagina);
-    painel.Ogro.visivel = painel.NomeOgro.visivel = painel.ForcaOgro.visivel = false;
+    vista_.Ogro.visivel = vista_.NomeOgro.visivel = vista_.ForcaOgro.visivel = false;
     for (int saltos = 0;; ++saltos) {
-        painel.Pagina.texto = QStringLiteral("Página: ") + QString::number(e.Pagina);
-        const TextoLivro::Busca busca = Texto.AchaPagina(e.Pagina, e.LinhaBusca);
+        vista_.Pagina.texto = QStringLiteral("Página: ") + QString::number(e.Pagina);
+        const TextoLivro::Busca busca = texto_.AchaPagina(e.Pagina, e.LinhaBusca);
         e.LinhaVarre = busca.linha;
         if (!busca.achou)
             return; // the previous page stays on screen, and clickable
         const int origem = e.Pagina;
-        if (!SaltoAleatorio(Texto.LeLinha(e.LinhaVarre)))
+        if (!SaltoAleatorio(texto_.LeLinha(e.LinhaVarre)))
             break;
         if (saltos == SaltosSeguidosMaximos) {
             // The page named in the report; as when a page is missing, the one shown before stays.
@@ -110,18 +110,18 @@ void Jogo::MostraPagina()
     }
 
     Avisa(&ObservadorDoJogo::PaginaAchada);
-    PaginaMostrada = e.Pagina;
+    paginaMostrada_ = e.Pagina;
 
-    if (!ensaio)
+    if (!ensaio_)
         PoeFundo();
     e.CanetaY = e.MargemSup;
     for (int k = 1; k <= 4; ++k) {
-        painel.Escolhas[k].legenda.clear();
-        painel.Escolhas[k].visivel = false;
+        vista_.Escolhas[k].legenda.clear();
+        vista_.Escolhas[k].visivel = false;
     }
     AplicaMarcas();
 
-    const int n = Texto.NumLinhas();
+    const int n = texto_.NumLinhas();
     while (++e.LinhaVarre < n && LinhaDoCorpo()) {}
 }
 
@@ -130,21 +130,21 @@ void Jogo::PoeFundo()
     // A background of the screen's own size and format is the screen as it stands, shared until
     // the first stroke: one copy of the picture per page, not two.
     const QSize tela(LarguraTela, AlturaTela);
-    if (Buf.imagem.size() == tela && Telao.imagem.size() == tela && Buf.imagem.format() == Telao.imagem.format()) {
-        PoeTela(Buf.imagem);
+    if (buf_.imagem.size() == tela && telao_.imagem.size() == tela && buf_.imagem.format() == telao_.imagem.format()) {
+        PoeTela(buf_.imagem);
         return;
     }
     TelaPintada();
-    QPainter p(&Telao.imagem);
+    QPainter p(&telao_.imagem);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(0, 0), Buf.imagem, QRect(0, 0, LarguraTela, AlturaTela));
+    p.drawImage(QPoint(0, 0), buf_.imagem, QRect(0, 0, LarguraTela, AlturaTela));
 }
 
 bool Jogo::LinhaDoCorpo()
 {
-    const QString linha = Texto.LeLinha(Estado.LinhaVarre);
-    Estado.LinhaAtual = linha;
-    Estado.PosLinha = 1;
+    const QString linha = texto_.LeLinha(estado_.LinhaVarre);
+    estado_.LinhaAtual = linha;
+    estado_.PosLinha = 1;
     switch (ClassificaCorpo(linha)) {
     case TipoCorpo::Comentario: return true;
     case TipoCorpo::FimDePagina: return false; // a page without choices
@@ -155,13 +155,26 @@ bool Jogo::LinhaDoCorpo()
     return false;
 }
 
+void Jogo::EnsaiaMarcas(int linha)
+{
+    estado_.LinhaVarre = linha;
+    estado_.CanetaY = estado_.MargemSup;
+    AplicaMarcas();
+}
+
+void Jogo::EnsaiaLinhaDoCorpo(int linha)
+{
+    estado_.LinhaVarre = linha;
+    LinhaDoCorpo();
+}
+
 void Jogo::MontaEscolhas()
 {
     for (int k = 1; k <= 4; ++k) {
         if (k > 1) {
-            ++Estado.LinhaVarre;
-            Estado.LinhaAtual = Texto.LeLinha(Estado.LinhaVarre);
-            if (!ContinuaEscolhas(Estado.LinhaAtual))
+            ++estado_.LinhaVarre;
+            estado_.LinhaAtual = texto_.LeLinha(estado_.LinhaVarre);
+            if (!ContinuaEscolhas(estado_.LinhaAtual))
                 return;
         }
         LeEscolha(k);
@@ -171,14 +184,14 @@ void Jogo::MontaEscolhas()
 // One choice line: kind character, label, ":", one number or three separated by commas.
 void Jogo::LeEscolha(int k)
 {
-    const QString linha = Estado.LinhaAtual;
-    painel.Escolhas[k].legenda = LegendaEscolha(linha);
-    painel.Escolhas[k].visivel = true;
-    NumerosAcao& nums = Estado.NumAcao[k];
+    const QString linha = estado_.LinhaAtual;
+    vista_.Escolhas[k].legenda = LegendaEscolha(linha);
+    vista_.Escolhas[k].visivel = true;
+    NumerosAcao& nums = estado_.NumAcao[k];
     nums.Num2 = 0;
     // Every number is read before any is stored: a bad line leaves the choice's values as they were.
     const NumerosEscolha lidos = LeNumerosEscolha(linha);
-    Estado.DestAcao[k] = lidos.destino;
+    estado_.DestAcao[k] = lidos.destino;
     if (lidos.tres) {
         nums.Num2 = lidos.num2;
         nums.Num3 = lidos.num3;
@@ -186,51 +199,51 @@ void Jogo::LeEscolha(int k)
 
     const QChar tipo = linha.isEmpty() ? QChar() : linha[0];
     if (tipo == u'%') {
-        nums.Num1 = Estado.DestAcao[k];
-        Estado.DestAcao[k] = LutaAnonima;
+        nums.Num1 = estado_.DestAcao[k];
+        estado_.DestAcao[k] = LutaAnonima;
         // Opponents are numbered 1 to 20; any other number fights as an unnamed one.
         if (nums.Num2 >= 1 && nums.Num2 <= 20) {
-            uint8_t& forca = Estado.ForcaOgro[nums.Num2];
+            uint8_t& forca = estado_.ForcaOgro[nums.Num2];
             if (forca == 0) {
-                painel.Escolhas[k].legenda.clear();
-                painel.Escolhas[k].visivel = false;
+                vista_.Escolhas[k].legenda.clear();
+                vista_.Escolhas[k].visivel = false;
             } else {
-                Estado.DestAcao[k] = LutaNumerada;
+                estado_.DestAcao[k] = LutaNumerada;
                 if (forca == 255)
                     forca = uint8_t(nums.Num3);
-                painel.Ogro.maximo = std::max(0, nums.Num3);
-                painel.Ogro.DefineValor(forca);
-                painel.Ogro.visivel = painel.NomeOgro.visivel = painel.ForcaOgro.visivel = true;
+                vista_.Ogro.maximo = std::max(0, nums.Num3);
+                vista_.Ogro.DefineValor(forca);
+                vista_.Ogro.visivel = vista_.NomeOgro.visivel = vista_.ForcaOgro.visivel = true;
             }
         }
     } else if (tipo == u'?') {
-        nums.Num1 = Estado.DestAcao[k];
-        Estado.DestAcao[k] = TesteDeDado;
+        nums.Num1 = estado_.DestAcao[k];
+        estado_.DestAcao[k] = TesteDeDado;
     }
 }
 
 void Jogo::Escolhe(int k)
 {
     // A fight lets clicks through while it animates; none may start another one inside it.
-    if (emAcao_ || k < 1 || k > 4 || !painel.Escolhas[k].visivel)
+    if (emAcao_ || k < 1 || k > 4 || !vista_.Escolhas[k].visivel)
         return;
     Passo passo(*this);
     Ocupado ocupado(emAcao_);
-    mundo.Repinta();
-    Estado.NumAtivo = Estado.NumAcao[k];
-    switch (Estado.DestAcao[k]) {
+    mundo_.Repinta();
+    estado_.NumAtivo = estado_.NumAcao[k];
+    switch (estado_.DestAcao[k]) {
     case LutaAnonima:
-        Estado.OgroNumerado = 0;
+        estado_.OgroNumerado = 0;
         Luta();
         break;
     case TesteDeDado: TesteDado(); break;
     case LutaNumerada:
-        Estado.OgroNumerado = 1;
+        estado_.OgroNumerado = 1;
         Luta();
         break;
     default:
-        Estado.LinhaBusca = Estado.LinhaPaginas;
-        Estado.Pagina = Estado.DestAcao[k];
+        estado_.LinhaBusca = estado_.LinhaPaginas;
+        estado_.Pagina = estado_.DestAcao[k];
         MostraPagina();
         break;
     }
@@ -240,30 +253,30 @@ void Jogo::MostraPaginaDaLinha(int linhaCursor)
 {
     // A preview is no step of a game: the game shown afterwards starts its history anew.
     historico_.Esquece();
-    EstadoJogo& e = Estado;
+    EstadoJogo& e = estado_;
     int i = linhaCursor;
-    while (i > 0 && Texto.PrimeiroCaractere(i) != u'@')
+    while (i > 0 && texto_.PrimeiroCaractere(i) != u'@')
         --i;
     if (i <= 0) {
         e.LinhaBusca = 0;
         e.Pagina = 0;
     } else {
         e.LinhaBusca = i;
-        const QString marcador = Texto.LeLinha(i);
+        const QString marcador = texto_.LeLinha(i);
         if (marcador.startsWith(QLatin1String("@FIM")))
             return; // below the end of the book: nothing to preview
         e.Pagina = StrToInt(marcador.mid(1, 3));
     }
-    if (Texto.LeLinha(e.LinhaBusca).startsWith(QLatin1String("@FIM")))
+    if (texto_.LeLinha(e.LinhaBusca).startsWith(QLatin1String("@FIM")))
         return;
     MostraPagina();
     MudaAba(Aba::Jogo);
-    mundo.MostraCursor(false);
+    mundo_.MostraCursor(false);
 }
 
 void Jogo::VoltaAoEditor()
 {
-    Caderno.cor = CorPagina;
+    VoltaACorDaPagina();
     MudaAba(Aba::Edicao);
-    mundo.MostraCursor(true);
+    mundo_.MostraCursor(true);
 }

@@ -19,15 +19,15 @@ template <typename F, typename J>
 void CamposDoJogo(F& f, J& j, int versao)
 {
     static_assert(Eh<J, Jogo>);
-    f.Todos(j.Estado, j.painel, j.Vars, j.CorPagina, j.Telao.corPincel, j.Telao.corCaneta, j.FonteTela, j.Buf.corPincel,
-            j.Buf.corCaneta, j.Aber.pos);
-    f.Todos(j.Caderno.pagina, j.Caderno.cor, j.PaginaMostrada);
+    f.Todos(j.estado_, j.vista_, j.vars_, j.corPagina_, j.telao_.corPincel, j.telao_.corCaneta, j.fonteTela_, j.buf_.corPincel,
+            j.buf_.corCaneta, j.aber_.pos);
+    f.Todos(j.caderno_.aba, j.caderno_.cor, j.paginaMostrada_);
     if (versao < 2) {
         QString nome, valor;
         QChar oper;
         f.Todos(nome, valor, oper);
     }
-    f.Todos(j.Espacos);
+    f.Todos(j.espacos_);
     if (versao >= 2)
         f.Todos(j.restoDaPausa_);
 }

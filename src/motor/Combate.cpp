@@ -25,46 +25,44 @@ private:
     Mundo& mundo_;
 };
 
-// The roll at the heart of each half of an exchange and of a test, between two pauses.
-void RolaEntrePausas(Jogo& j, int base, bool umDado)
-{
-    j.mundo.Repinta();
-    j.PausaDosDados(PausaLuta);
-    j.Estado.Giros = uint8_t(j.ContaGiros(12, base));
-    j.RolaDado();
-    if (umDado)
-        j.painel.Defesa.texto.clear();
-    j.mundo.Repinta();
-    j.PausaDosDados(PausaLuta);
-}
-
-// A strike back: the other side rolls next, after a longer pause.
-void Revida(Jogo& j, const QString& som, const QString& palavra, bool umDado, uint8_t vez)
-{
-    j.TocaSom(som);
-    if (umDado)
-        j.painel.Defesa.texto = palavra;
-    j.mundo.Repinta();
-    j.PausaDosDados(PausaLuta);
-    j.Estado.Pausa = PausaRevide;
-    j.PausaPasso();
-    j.Estado.VezOgro = vez;
-}
-
 } // namespace
+
+void Jogo::RolaEntrePausas(int base, bool umDado)
+{
+    mundo_.Repinta();
+    PausaDosDados(PausaLuta);
+    estado_.Giros = uint8_t(ContaGiros(12, base));
+    RolaDado();
+    if (umDado)
+        vista_.Defesa.texto.clear();
+    mundo_.Repinta();
+    PausaDosDados(PausaLuta);
+}
+
+void Jogo::Revida(const QString& som, const QString& palavra, bool umDado, uint8_t vez)
+{
+    TocaSom(som);
+    if (umDado)
+        vista_.Defesa.texto = palavra;
+    mundo_.Repinta();
+    PausaDosDados(PausaLuta);
+    estado_.Pausa = PausaRevide;
+    PausaPasso();
+    estado_.VezOgro = vez;
+}
 
 void Jogo::MostraDados()
 {
-    if (!ensaio) {
-        CortaDado(DadoDf, corteDf_, MatDadDf, 48 * Estado.FaceDf);
-        CortaDado(DadoAt, corteAt_, MatDadAt, 48 * Estado.FaceAt);
+    if (!ensaio_) {
+        CortaDado(dadoDf_, corteDf_, matDadDf_, 48 * estado_.FaceDf);
+        CortaDado(dadoAt_, corteAt_, matDadAt_, 48 * estado_.FaceAt);
     }
-    mundo.Repinta();
+    mundo_.Repinta();
 }
 
 void Jogo::CortaDado(QImage& dado, CorteDeDado& corte, const QImage& faixa, int x)
 {
-    CortesDeFaixa& cortes = cortes_[&dado == &DadoAt ? 0 : 1];
+    CortesDeFaixa& cortes = cortes_[&dado == &dadoAt_ ? 0 : 1];
     if (cortes.faixa.constBits() != faixa.constBits() || cortes.faixa.cacheKey() != faixa.cacheKey())
         cortes = CortesDeFaixa{faixa, {}};
     if (x >= 0 && size_t(x) < cortes.cortes.size()) {
@@ -80,19 +78,19 @@ void Jogo::CortaDado(QImage& dado, CorteDeDado& corte, const QImage& faixa, int 
 
 void Jogo::PausaPasso()
 {
-    PausaDosDados(Estado.Pausa / 5);
+    PausaDosDados(estado_.Pausa / 5);
 }
 
 void Jogo::PausaDosDados(int ms)
 {
     switch (ritmoDados_) {
-    case RitmoDados::Animados: mundo.Pausa(ms); break;
+    case RitmoDados::Animados: mundo_.Pausa(ms); break;
     case RitmoDados::Rapidos: {
         // What each short wait leaves over is carried on, so a whole roll waits a quarter.
         const int soma = ms + restoDaPausa_;
         restoDaPausa_ = soma % 4;
         if (soma >= 4)
-            mundo.Pausa(soma / 4);
+            mundo_.Pausa(soma / 4);
         break;
     }
     case RitmoDados::SemAnimacao: break;
@@ -101,17 +99,17 @@ void Jogo::PausaDosDados(int ms)
 
 int Jogo::ContaGiros(int faixa, int base)
 {
-    EstadoJogo& e = Estado;
+    EstadoJogo& e = estado_;
     int r = uint8_t(Sorteio(faixa) + base);
     // The luck help steers the opponent's (or a test's) roll to face 0, the power help the
     // player's roll to face 1; each works with a chance of (current + 1) / maximum.
     const Medidor* ajuda = nullptr;
     int face = 0, alvo = 0;
     if (e.VezOgro == 255 && e.SorteAjuda == 1) {
-        ajuda = &painel.Sorte;
+        ajuda = &vista_.Sorte;
         face = e.FaceDf;
     } else if (e.VezOgro == 0 && e.PoderAjuda == 1) {
-        ajuda = &painel.Poder;
+        ajuda = &vista_.Poder;
         face = e.FaceAt;
         alvo = 1;
     }
@@ -126,11 +124,11 @@ int Jogo::ContaGiros(int faixa, int base)
 
 void Jogo::RolaDado()
 {
-    EstadoJogo& e = Estado;
+    EstadoJogo& e = estado_;
     const bool ataque = GiraAtaque(e);
-    QImage& dado = ataque ? DadoAt : DadoDf;
+    QImage& dado = ataque ? dadoAt_ : dadoDf_;
     CorteDeDado& corte = ataque ? corteAt_ : corteDf_;
-    const QImage& faixa = ataque ? MatDadAt : MatDadDf;
+    const QImage& faixa = ataque ? matDadAt_ : matDadDf_;
     uint8_t& face = ataque ? e.FaceAt : e.FaceDf;
     const int giros = e.Giros;
     if (ritmoDados_ == RitmoDados::SemAnimacao) {
@@ -145,9 +143,9 @@ void Jogo::RolaDado()
     // The pause grows with each face change, so the die slows down as it comes to rest.
     while (e.Giros > 0) {
         for (int desloca = 0; desloca < 48; desloca += 2) {
-            if (!ensaio)
+            if (!ensaio_)
                 CortaDado(dado, corte, faixa, 48 * face + desloca);
-            mundo.Repinta();
+            mundo_.Repinta();
             e.Pausa = uint16_t(giros + 11 - e.Giros);
             PausaPasso();
         }
@@ -159,21 +157,21 @@ void Jogo::RolaDado()
 
 void Jogo::Luta()
 {
-    CursorEscondido cursor(mundo);
+    CursorEscondido cursor(mundo_);
     // `VezOgro` says who rolls next; each half of the exchange sets it before handing over.
-    while (Estado.VezOgro == 255 ? AtaqueOgro() : AtaqueJogador()) {}
+    while (estado_.VezOgro == 255 ? AtaqueOgro() : AtaqueJogador()) {}
 }
 
 bool Jogo::AtaqueJogador()
 {
-    EstadoJogo& e = Estado;
+    EstadoJogo& e = estado_;
     const bool umDado = e.ModoLuta != DoisDados;
     e.DadoRola = 0;
-    painel.Ataque.cor = CorLegendaVez;
-    painel.Defesa.cor = CorLegendaEspera;
+    vista_.Ataque.cor = CorLegendaVez;
+    vista_.Defesa.cor = CorLegendaEspera;
     if (umDado)
-        painel.Defesa.texto = e.PalavrasLuta[7];
-    RolaEntrePausas(*this, 5, umDado);
+        vista_.Defesa.texto = e.PalavrasLuta[7];
+    RolaEntrePausas(5, umDado);
     if (umDado)
         e.FaceAt = e.FaceDf; // the single die's result is the attack's result
 
@@ -181,19 +179,19 @@ bool Jogo::AtaqueJogador()
     case FaceAcerta: { // the player hits
         TocaSom(e.SonsLuta[1]);
         if (umDado)
-            painel.Defesa.texto = e.PalavrasLuta[3];
-        mundo.Repinta();
+            vista_.Defesa.texto = e.PalavrasLuta[3];
+        mundo_.Repinta();
         const int ogro = e.NumAtivo.Num2;
         if (e.OgroNumerado && ogro >= 1 && ogro <= 20) {
             uint8_t& forca = e.ForcaOgro[ogro];
             const int64_t resta = int64_t(forca) - e.Dano; // a book may set any damage
             if (resta > 0) {
                 forca = uint8_t(resta);
-                painel.Ogro.DefineValor(forca);
+                vista_.Ogro.DefineValor(forca);
                 return false; // the fight goes on with the next click
             }
             forca = 0;
-            painel.Ogro.visivel = false;
+            vista_.Ogro.visivel = false;
         }
         e.LinhaBusca = e.LinhaPaginas;
         e.Pagina = e.NumAtivo.Num1;
@@ -202,37 +200,37 @@ bool Jogo::AtaqueJogador()
     }
     case FaceDefende: // the opponent parries
         if (umDado)
-            painel.Defesa.texto = e.PalavrasLuta[5];
+            vista_.Defesa.texto = e.PalavrasLuta[5];
         TocaSom(e.SonsLuta[3]);
-        mundo.Repinta();
+        mundo_.Repinta();
         return false;
     default: // FaceRevida: the opponent strikes back
-        Revida(*this, e.SonsLuta[3], e.PalavrasLuta[1], umDado, 255);
+        Revida(e.SonsLuta[3], e.PalavrasLuta[1], umDado, 255);
         return true;
     }
 }
 
 bool Jogo::AtaqueOgro()
 {
-    EstadoJogo& e = Estado;
+    EstadoJogo& e = estado_;
     const bool umDado = e.ModoLuta != DoisDados;
     if (umDado)
-        painel.Defesa.texto = e.PalavrasLuta[8];
+        vista_.Defesa.texto = e.PalavrasLuta[8];
     e.DadoRola = 1;
     if (!umDado)
-        painel.Defesa.cor = CorLegendaVez;
-    painel.Ataque.cor = CorLegendaEspera;
-    RolaEntrePausas(*this, 3, umDado);
+        vista_.Defesa.cor = CorLegendaVez;
+    vista_.Ataque.cor = CorLegendaEspera;
+    RolaEntrePausas(3, umDado);
 
     switch (e.FaceDf) {
     case FaceAcerta: { // the player is hit
         TocaSom(e.SonsLuta[2]);
         if (umDado)
-            painel.Defesa.texto = e.PalavrasLuta[4];
-        painel.Forca.DefineValor(int(std::clamp<int64_t>(int64_t(painel.Forca.valor) - e.Dano, 0, painel.Forca.maximo)));
-        Vars.ForcaAtual = painel.Forca.valor;
-        mundo.Repinta();
-        if (painel.Forca.valor > 0)
+            vista_.Defesa.texto = e.PalavrasLuta[4];
+        vista_.Forca.DefineValor(int(std::clamp<int64_t>(int64_t(vista_.Forca.valor) - e.Dano, 0, vista_.Forca.maximo)));
+        vars_.ForcaAtual = vista_.Forca.valor;
+        mundo_.Repinta();
+        if (vista_.Forca.valor > 0)
             return true; // the opponent attacks again
         const int c = e.PersAtual;
         e.LinhaBusca = e.LinhaPaginas;
@@ -242,26 +240,26 @@ bool Jogo::AtaqueOgro()
     }
     case FaceDefende: // the player parries
         if (umDado)
-            painel.Defesa.texto = e.PalavrasLuta[6];
+            vista_.Defesa.texto = e.PalavrasLuta[6];
         TocaSom(e.SonsLuta[4]);
-        mundo.Repinta();
+        mundo_.Repinta();
         return false;
     default: // FaceRevida: the player strikes back
-        Revida(*this, e.SonsLuta[4], e.PalavrasLuta[2], umDado, 0);
+        Revida(e.SonsLuta[4], e.PalavrasLuta[2], umDado, 0);
         return true;
     }
 }
 
 void Jogo::TesteDado()
 {
-    EstadoJogo& e = Estado;
+    EstadoJogo& e = estado_;
     const bool umDado = e.ModoLuta != DoisDados;
     if (umDado)
-        painel.Defesa.texto = QStringLiteral("<=>");
+        vista_.Defesa.texto = QStringLiteral("<=>");
     // A test rolls as the opponent does, so only the luck help can steer it.
     const uint8_t vez = e.VezOgro;
     e.VezOgro = 255;
-    RolaEntrePausas(*this, 5, umDado);
+    RolaEntrePausas(5, umDado);
     e.VezOgro = vez;
     TocaSom(e.SonsLuta[3]);
     e.LinhaBusca = e.LinhaPaginas;

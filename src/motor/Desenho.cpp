@@ -8,7 +8,7 @@
 const QFontMetrics& Jogo::Metricas()
 {
     // Metrics depend on the font but not its colour; rebuild only when the font changed.
-    const Fonte& f = FonteTela;
+    const Fonte& f = fonteTela_;
     const Fonte& m = fonteMedida_;
     if (!metricas_ || f.nome != m.nome || f.pontos != m.pontos || f.negrito != m.negrito || f.italico != m.italico) {
         fonteQt_ = f.ParaQFont();
@@ -34,41 +34,41 @@ int Jogo::Avanco(QChar c)
 
 int Jogo::MedeLinha()
 {
-    const Fonte lembrada = FonteTela;
-    const QString& linha = Estado.LinhaAtual;
+    const Fonte lembrada = fonteTela_;
+    const QString& linha = estado_.LinhaAtual;
     const int n = int(linha.size());
     int total = 0;
-    Espacos = 0;
+    espacos_ = 0;
     try {
-        while (Estado.PosLinha <= n) {
-            QChar c = linha[Estado.PosLinha - 1];
+        while (estado_.PosLinha <= n) {
+            QChar c = linha[estado_.PosLinha - 1];
             if (c == u' ')
-                ++Espacos;
+                ++espacos_;
             if (c == u'<') {
-                const QStringView nome = QStringView(linha).mid(Estado.PosLinha, 3);
+                const QStringView nome = QStringView(linha).mid(estado_.PosLinha, 3);
                 if (nome == u"bld" || nome == u"itl" || nome == u"sze" || nome == u"ndf") {
                     ExecutaTag();
                 } else {
-                    const qsizetype fecha = linha.indexOf(u'>', Estado.PosLinha - 1);
-                    Estado.PosLinha = fecha < 0 ? n + 1 : int(fecha) + 2;
+                    const qsizetype fecha = linha.indexOf(u'>', estado_.PosLinha - 1);
+                    estado_.PosLinha = fecha < 0 ? n + 1 : int(fecha) + 2;
                 }
             }
-            if (Estado.PosLinha <= n)
-                total += Avanco(linha[Estado.PosLinha - 1]);
-            ++Estado.PosLinha;
+            if (estado_.PosLinha <= n)
+                total += Avanco(linha[estado_.PosLinha - 1]);
+            ++estado_.PosLinha;
         }
     } catch (...) {
-        FonteTela = lembrada;
+        fonteTela_ = lembrada;
         throw;
     }
-    FonteTela = lembrada;
-    Estado.PosLinha = 1;
+    fonteTela_ = lembrada;
+    estado_.PosLinha = 1;
     return total;
 }
 
 void Jogo::DesenhaLinha()
 {
-    EstadoJogo& e = Estado;
+    EstadoJogo& e = estado_;
     e.CanetaX = e.MargemEsq;
     e.PosLinha = 1;
     // The pen is worked out in 64 bits and kept in the int range: a book may set any margin or
@@ -80,7 +80,7 @@ void Jogo::DesenhaLinha()
     case Alinhamento::Direita: e.CanetaX = Satura(e.CanetaX + espacoUtil - MedeLinha()); break;
     case Alinhamento::Justificado: {
         const int largura = MedeLinha();
-        folga = Espacos > 0 ? Satura((espacoUtil - largura) / Espacos) : 0;
+        folga = espacos_ > 0 ? Satura((espacoUtil - largura) / espacos_) : 0;
         break;
     }
     default: break;
@@ -101,15 +101,15 @@ void Jogo::DesenhaLinha()
             return;
         }
         if (!pintor)
-            pintor.emplace(&Telao.imagem);
+            pintor.emplace(&telao_.imagem);
         PintaPincelada(*pintor, t);
     };
     auto desenhaPendentes = [&] {
         if (glifos.isEmpty())
             return;
         Pincelada t;
-        t.cor = FonteTela.cor;
-        t.fonte = FonteTela;
+        t.cor = fonteTela_.cor;
+        t.fonte = fonteTela_;
         t.fonteCrua = fonteCrua_;
         t.glifos = std::exchange(glifos, {});
         t.posicoes = std::exchange(posicoes, {});
@@ -129,7 +129,7 @@ void Jogo::DesenhaLinha()
             c = e.PosLinha <= linha.size() ? linha[e.PosLinha - 1] : QChar(u' ');
         }
         const QFontMetrics& m = Metricas();
-        if (c != u' ' && !ensaio) { // transparent mode: a blank paints nothing; a rehearsal only measures
+        if (c != u' ' && !ensaio_) { // transparent mode: a blank paints nothing; a rehearsal only measures
             const QPoint base(e.CanetaX, Satura(int64_t(e.CanetaY) + m.ascent()));
             quint32 glifo = 0;
             int quantos = 1;
@@ -141,8 +141,8 @@ void Jogo::DesenhaLinha()
                 desenhaPendentes();
                 Pincelada t;
                 t.tipo = Pincelada::Tipo::Caractere;
-                t.cor = FonteTela.cor;
-                t.fonte = FonteTela;
+                t.cor = fonteTela_.cor;
+                t.fonte = fonteTela_;
                 t.fonteQt = fonteQt_;
                 t.base = base;
                 t.caractere = c;
@@ -155,5 +155,5 @@ void Jogo::DesenhaLinha()
         ++e.PosLinha;
     }
     desenhaPendentes();
-    e.CanetaY = Satura(int64_t(e.CanetaY) + FonteTela.AlturaPixels() + e.Entrelinha);
+    e.CanetaY = Satura(int64_t(e.CanetaY) + fonteTela_.AlturaPixels() + e.Entrelinha);
 }

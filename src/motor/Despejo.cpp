@@ -40,7 +40,8 @@ QJsonArray DeLista(const T& lista, int primeiro)
 
 QJsonObject DespejaJogo(const Jogo& jogo)
 {
-    const EstadoJogo& e = jogo.Estado;
+    const EstadoJogo& e = jogo.estado();
+    const Vista& painel = jogo.vista();
     QJsonObject o{
         {"Pagina", e.Pagina},
         {"LinhaBusca", e.LinhaBusca},
@@ -83,49 +84,49 @@ QJsonObject DespejaJogo(const Jogo& jogo)
     QJsonArray acoes, fontes;
     for (int k = 1; k <= 4; ++k) {
         QJsonObject a = Numeros(e.NumAcao[k]);
-        a["legenda"] = jogo.painel.Escolhas[k].legenda;
-        a["visivel"] = jogo.painel.Escolhas[k].visivel;
+        a["legenda"] = painel.Escolhas[k].legenda;
+        a["visivel"] = painel.Escolhas[k].visivel;
         a["DestAcao"] = e.DestAcao[k];
         acoes.append(a);
-        fontes.append(DeFonte(jogo.painel.Escolhas[k].fonte));
+        fontes.append(DeFonte(painel.Escolhas[k].fonte));
     }
     o["acoes"] = acoes;
     o["fontesAcoes"] = fontes;
-    o["fonte"] = DeFonte(jogo.FonteTela);
+    o["fonte"] = DeFonte(jogo.fonteTela());
 
-    o["Forca"] = DeMedidor(jogo.painel.Forca);
-    o["Poder"] = DeMedidor(jogo.painel.Poder);
-    o["Sorte"] = DeMedidor(jogo.painel.Sorte);
-    o["Ogro"] = DeMedidor(jogo.painel.Ogro);
+    o["Forca"] = DeMedidor(painel.Forca);
+    o["Poder"] = DeMedidor(painel.Poder);
+    o["Sorte"] = DeMedidor(painel.Sorte);
+    o["Ogro"] = DeMedidor(painel.Ogro);
 
-    const std::pair<const char*, const Rotulo*> rotulos[] = {
-        {"LabTit", &jogo.painel.Titulo},     {"LabPag", &jogo.painel.Pagina},    {"LabPer", &jogo.painel.Personagem},
-        {"LabDf", &jogo.painel.Defesa},      {"LabAt", &jogo.painel.Ataque},     {"LbnOgro", &jogo.painel.NomeOgro},
-        {"LbfOgro", &jogo.painel.ForcaOgro}, {"Lb2", &jogo.painel.LegendaForca}, {"Lb3", &jogo.painel.LegendaPoder},
-        {"Lb4", &jogo.painel.LegendaSorte}};
+    const std::pair<const char*, const Rotulo*> rotulos[] = {{"LabTit", &painel.Titulo},     {"LabPag", &painel.Pagina},
+                                                             {"LabPer", &painel.Personagem}, {"LabDf", &painel.Defesa},
+                                                             {"LabAt", &painel.Ataque},      {"LbnOgro", &painel.NomeOgro},
+                                                             {"LbfOgro", &painel.ForcaOgro}, {"Lb2", &painel.LegendaForca},
+                                                             {"Lb3", &painel.LegendaPoder},  {"Lb4", &painel.LegendaSorte}};
     for (const auto& [nome, rotulo] : rotulos)
         o[nome] = DeRotulo(*rotulo);
 
-    o["Abook"] = QJsonObject{{"pagina", int(jogo.Caderno.pagina)}, {"cor", CorHex(jogo.Caderno.cor)}};
-    o["Aber"] = QJsonObject{{"x", jogo.Aber.pos.x()},
-                            {"y", jogo.Aber.pos.y()},
-                            {"largura", jogo.Aber.imagem.width()},
-                            {"altura", jogo.Aber.imagem.height()}};
-    o["Image2"] = QJsonObject{{"x", jogo.painel.Distintivo.x()}, {"y", jogo.painel.Distintivo.y()}};
-    o["Wb1"] = QJsonObject{{"top", jogo.painel.TopoWeb}};
-    o["Web1"] = QJsonObject{{"x", jogo.painel.AreaWeb.x()},
-                            {"y", jogo.painel.AreaWeb.y()},
-                            {"largura", jogo.painel.AreaWeb.width()},
-                            {"altura", jogo.painel.AreaWeb.height()}};
-    o["Muda"] = QJsonObject{{"habilitado", jogo.painel.MudaHabilitado}};
-    o["BaixandoJogo"] = jogo.BaixandoJogo;
-    o["Image8"] = QJsonObject{{"largura", jogo.Folha.width()}, {"altura", jogo.Folha.height()}};
-    o["dados"] = QJsonObject{{"DadoAt", jogo.painel.DadoAtVisivel},
-                             {"DadoDf", jogo.painel.DadoDfVisivel},
-                             {"corLabAt", CorHex(jogo.painel.Ataque.cor)},
-                             {"corLabDf", CorHex(jogo.painel.Defesa.cor)}};
+    o["Abook"] = QJsonObject{{"pagina", int(jogo.aba())}, {"cor", CorHex(jogo.corCaderno())}};
+    o["Aber"] = QJsonObject{{"x", jogo.aber().pos.x()},
+                            {"y", jogo.aber().pos.y()},
+                            {"largura", jogo.aber().imagem.width()},
+                            {"altura", jogo.aber().imagem.height()}};
+    o["Image2"] = QJsonObject{{"x", painel.Distintivo.x()}, {"y", painel.Distintivo.y()}};
+    o["Wb1"] = QJsonObject{{"top", painel.TopoWeb}};
+    o["Web1"] = QJsonObject{{"x", painel.AreaWeb.x()},
+                            {"y", painel.AreaWeb.y()},
+                            {"largura", painel.AreaWeb.width()},
+                            {"altura", painel.AreaWeb.height()}};
+    o["Muda"] = QJsonObject{{"habilitado", painel.MudaHabilitado}};
+    o["BaixandoJogo"] = jogo.baixandoJogo();
+    o["Image8"] = QJsonObject{{"largura", jogo.folha().width()}, {"altura", jogo.folha().height()}};
+    o["dados"] = QJsonObject{{"DadoAt", painel.DadoAtVisivel},
+                             {"DadoDf", painel.DadoDfVisivel},
+                             {"corLabAt", CorHex(painel.Ataque.cor)},
+                             {"corLabDf", CorHex(painel.Defesa.cor)}};
 
-    const Variaveis& v = jogo.Vars;
+    const Variaveis& v = jogo.variaveis();
     o["variaveis"] = QJsonObject{{"Label2", QString::number(v.ForcaMax)},  {"Label4", QString::number(v.ForcaAtual)},
                                  {"Label6", QString::number(v.PoderMax)},  {"Label8", QString::number(v.PoderAtual)},
                                  {"Label10", QString::number(v.SorteMax)}, {"Label12", QString::number(v.SorteAtual)},

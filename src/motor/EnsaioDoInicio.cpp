@@ -6,18 +6,18 @@
 void EnsaiaInicio(Jogo& jogo, const std::function<void(int linha, const ErroRelatado& erro)>& falha)
 {
     const auto rodaTodas = [&](void (Jogo::*roda)(), int fim) {
-        while (jogo.Estado.LinhaBusca < fim) {
+        while (jogo.estado_.LinhaBusca < fim) {
             try {
                 (jogo.*roda)();
             } catch (const ErroRelatado& e) {
                 if (falha)
-                    falha(jogo.Estado.LinhaBusca, e);
-                ++jogo.Estado.LinhaBusca;
+                    falha(jogo.estado_.LinhaBusca, e);
+                ++jogo.estado_.LinhaBusca;
             }
         }
     };
-    const int fimAberturas = FimDasAberturas(jogo.Texto);
-    jogo.Estado.LinhaBusca = 0;
+    const int fimAberturas = FimDasAberturas(jogo.texto());
+    jogo.estado_.LinhaBusca = 0;
     rodaTodas(&Jogo::RodaAberturas, fimAberturas);
-    rodaTodas(&Jogo::RodaCabecalhos, FimDosCabecalhos(jogo.Texto, fimAberturas));
+    rodaTodas(&Jogo::RodaCabecalhos, FimDosCabecalhos(jogo.texto(), fimAberturas));
 }

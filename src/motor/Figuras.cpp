@@ -218,7 +218,7 @@ QImage CarregaFigura(const QString& caminho)
 
 QImage Jogo::Lembrada(const QString& chave, const std::function<QImage()>& le) const
 {
-    if (!ensaio) {
+    if (!ensaio_) {
         try {
             return memoria_ ? memoria_->Lembra(chave, le) : le();
         } catch (const ErroFiguraGrande& e) {
@@ -226,31 +226,31 @@ QImage Jogo::Lembrada(const QString& chave, const std::function<QImage()>& le) c
             throw;
         }
     }
-    if (const auto falha = ensaio->falhas.constFind(chave); falha != ensaio->falhas.constEnd())
+    if (const auto falha = ensaio_->falhas.constFind(chave); falha != ensaio_->falhas.constEnd())
         throw ErroRelatado(*falha);
-    if (const auto figura = ensaio->figuras.constFind(chave); figura != ensaio->figuras.constEnd())
+    if (const auto figura = ensaio_->figuras.constFind(chave); figura != ensaio_->figuras.constEnd())
         return *figura;
     try {
         const QImage figura = le();
-        ensaio->figuras.insert(chave, figura);
+        ensaio_->figuras.insert(chave, figura);
         return figura;
     } catch (const ErroRelatado& e) {
-        ensaio->falhas.insert(chave, e.texto());
+        ensaio_->falhas.insert(chave, e.texto());
         throw;
     }
 }
 
 QImage Jogo::CarregaPorRegra(const QString& nome) const
 {
-    const QString caminho = DirJogo + nome;
+    const QString caminho = dirJogo_ + nome;
     const bool bitmap = nome.right(3) == QLatin1String("bmp");
-    return Lembrada(ChaveDaFigura(false, caminho), [&] { return LeFigura(caminho, bitmap, Limites); });
+    return Lembrada(ChaveDaFigura(false, caminho), [&] { return LeFigura(caminho, bitmap, limites_); });
 }
 
 QImage Jogo::CarregaPorExtensao(const QString& nome) const
 {
-    const QString caminho = DirJogo + nome;
-    return Lembrada(ChaveDaFigura(true, caminho), [&] { return LeFigura(caminho, BitmapPelaExtensao(caminho), Limites); });
+    const QString caminho = dirJogo_ + nome;
+    return Lembrada(ChaveDaFigura(true, caminho), [&] { return LeFigura(caminho, BitmapPelaExtensao(caminho), limites_); });
 }
 
 QString Ensaio::FalhaDe(const QString& caminho) const

@@ -190,36 +190,32 @@ struct Instante {
     uint64_t sorteios = 0;
 };
 
-namespace {
-
 // The game's parts a step may change, each beside its place in a moment: one list for the
 // capture and the restore. The screen, the browser's address and the draws go apart; the photo
 // sheet is no step's (only the 'Fotos' page and the club change it).
 template <typename J, typename I, typename Par>
-void Partes(J& j, I& i, Par par)
+void PartesDoPasso(J& j, I& i, Par par)
 {
-    par(j.Estado, i.estado);
-    par(j.painel, i.painel);
-    par(j.Vars, i.vars);
-    par(j.CorPagina, i.corPagina);
-    par(j.Caderno.cor, i.corCaderno);
-    par(j.Telao.corPincel, i.pincelTela);
-    par(j.Telao.corCaneta, i.canetaTela);
-    par(j.FonteTela, i.fonteTela);
-    par(j.Buf, i.buf);
-    par(j.Aber, i.aber);
-    par(j.Painel, i.painelPers);
-    par(j.Foto, i.foto);
-    par(j.DadoAt, i.dadoAt);
-    par(j.DadoDf, i.dadoDf);
-    par(j.MatDadAt, i.matDadAt);
-    par(j.MatDadDf, i.matDadDf);
-    par(j.Galeria, i.galeria);
-    par(j.PaginaMostrada, i.paginaMostrada);
-    par(j.Espacos, i.espacos);
+    par(j.estado_, i.estado);
+    par(j.vista_, i.painel);
+    par(j.vars_, i.vars);
+    par(j.corPagina_, i.corPagina);
+    par(j.caderno_.cor, i.corCaderno);
+    par(j.telao_.corPincel, i.pincelTela);
+    par(j.telao_.corCaneta, i.canetaTela);
+    par(j.fonteTela_, i.fonteTela);
+    par(j.buf_, i.buf);
+    par(j.aber_, i.aber);
+    par(j.painel_, i.painelPers);
+    par(j.foto_, i.foto);
+    par(j.dadoAt_, i.dadoAt);
+    par(j.dadoDf_, i.dadoDf);
+    par(j.matDadAt_, i.matDadAt);
+    par(j.matDadDf_, i.matDadDf);
+    par(j.galeria_, i.galeria);
+    par(j.paginaMostrada_, i.paginaMostrada);
+    par(j.espacos_, i.espacos);
 }
-
-} // namespace
 
 void Historico::Esquece()
 {
@@ -271,28 +267,28 @@ Jogo::Passo::~Passo()
 std::shared_ptr<Instante> Jogo::Captura() const
 {
     auto i = std::make_shared<Instante>();
-    Partes(*this, *i, [](const auto& daqui, auto& guardado) { guardado = daqui; });
-    i->tela.imagem = Telao.imagem;
+    PartesDoPasso(*this, *i, [](const auto& daqui, auto& guardado) { guardado = daqui; });
+    i->tela.imagem = telao_.imagem;
     i->endereco = navegado_;
-    i->sorteios = mundo.LugarDosSorteios();
+    i->sorteios = mundo_.LugarDosSorteios();
     return i;
 }
 
 void Jogo::Repoe(const Instante& i)
 {
     // The title line is not the game's: the library and the folders write their messages there.
-    const Rotulo titulo = painel.Titulo;
-    Partes(*this, i, [](auto& daqui, const auto& guardado) { daqui = guardado; });
-    painel.Titulo = titulo;
-    PoeTela(Descomprime(i.tela, Buf.imagem));
+    const Rotulo titulo = vista_.Titulo;
+    PartesDoPasso(*this, i, [](auto& daqui, const auto& guardado) { daqui = guardado; });
+    vista_.Titulo = titulo;
+    PoeTela(Descomprime(i.tela, buf_.imagem));
     // Nothing the step started goes on playing; the browser shows again what it showed.
-    mundo.FechaJogador(1);
-    mundo.FechaJogador(2);
-    if (painel.TopoWeb == 0 && i.endereco != navegado_) {
+    mundo_.FechaJogador(1);
+    mundo_.FechaJogador(2);
+    if (vista_.TopoWeb == 0 && i.endereco != navegado_) {
         navegado_ = i.endereco;
-        mundo.NavegaWeb(navegado_);
+        mundo_.NavegaWeb(navegado_);
     }
-    mundo.VoltaAosSorteios(i.sorteios);
+    mundo_.VoltaAosSorteios(i.sorteios);
 }
 
 bool Jogo::Volta()

@@ -42,77 +42,77 @@ constexpr uint32_t Branco = 0xFFFFFF;
 
 } // namespace
 
-Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : Texto(texto), mundo(mundo)
+Jogo::Jogo(TextoLivro& texto, Mundo& mundo) : texto_(texto), mundo_(mundo)
 {
     // Pictures shared by every game until each draws on its own: the web reader makes a game
     // per request.
-    static const struct {
-        QImage tela = Branca(LarguraTela, AlturaTela), abertura = Branca(266, 81, Qt::black),
-               painel = Branca(139, 425, QColor(40, 40, 48)), foto = Branca(37, 46), dado = Branca(48, 35),
-               faixa = FaixaDadoPadrao(), galeria = AlbumPadrao(), folha = FolhaPadrao();
-    } iniciais;
-    Telao.imagem = iniciais.tela;
-    Buf.imagem = iniciais.tela;
-    FonteTela = Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000};
+    static const QImage tela = Branca(LarguraTela, AlturaTela);
+    static const FigurasDoJogo iniciais = [] {
+        const QImage dado = Branca(48, 35), faixa = FaixaDadoPadrao();
+        return FigurasDoJogo{tela,
+                             Branca(266, 81, Qt::black),
+                             Branca(139, 425, QColor(40, 40, 48)),
+                             Branca(37, 46),
+                             dado,
+                             dado,
+                             faixa,
+                             faixa,
+                             AlbumPadrao(),
+                             FolhaPadrao()};
+    }();
+    telao_.imagem = tela;
+    VesteFiguras(iniciais);
+    aber_.pos = QPoint(250, 160);
+    fonteTela_ = Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000};
     for (int k = 1; k <= 4; ++k)
-        painel.Escolhas[k].fonte = Fonte{QStringLiteral("Times New Roman"), 13, 0x800000, true};
+        vista_.Escolhas[k].fonte = Fonte{QStringLiteral("Times New Roman"), 13, 0x800000, true};
 
-    Aber = Figura{iniciais.abertura, QPoint(250, 160)};
-    Painel = iniciais.painel;
-    Foto = iniciais.foto;
-    DadoAt = iniciais.dado;
-    DadoDf = iniciais.dado;
-    MatDadAt = iniciais.faixa;
-    MatDadDf = iniciais.faixa;
-    Galeria = iniciais.galeria;
-    Folha = iniciais.folha;
+    vista_.Titulo = RotuloInicial(QStringLiteral("JOGO "), Branco);
+    vista_.Pagina = RotuloInicial(QStringLiteral("Página: 0"), 0x000000);
+    vista_.Personagem = RotuloInicial(estado_.NomesPers[1], 0x800000);
+    vista_.Defesa = RotuloInicial(QStringLiteral(">>>"), Marrom);
+    vista_.Ataque = RotuloInicial(QStringLiteral("Dado de ataque"), Branco, false);
+    vista_.NomeOgro = RotuloInicial(QStringLiteral("Ogro da cara feia"), Marrom, false);
+    vista_.ForcaOgro = RotuloInicial(QStringLiteral("Força:"), Marrom, false);
+    vista_.LegendaForca = RotuloInicial(QStringLiteral("Força:"), Marrom);
+    vista_.LegendaPoder = RotuloInicial(QStringLiteral("Poder:"), Marrom);
+    vista_.LegendaSorte = RotuloInicial(QStringLiteral("Sorte:"), Marrom);
 
-    painel.Titulo = RotuloInicial(QStringLiteral("JOGO "), Branco);
-    painel.Pagina = RotuloInicial(QStringLiteral("Página: 0"), 0x000000);
-    painel.Personagem = RotuloInicial(Estado.NomesPers[1], 0x800000);
-    painel.Defesa = RotuloInicial(QStringLiteral(">>>"), Marrom);
-    painel.Ataque = RotuloInicial(QStringLiteral("Dado de ataque"), Branco, false);
-    painel.NomeOgro = RotuloInicial(QStringLiteral("Ogro da cara feia"), Marrom, false);
-    painel.ForcaOgro = RotuloInicial(QStringLiteral("Força:"), Marrom, false);
-    painel.LegendaForca = RotuloInicial(QStringLiteral("Força:"), Marrom);
-    painel.LegendaPoder = RotuloInicial(QStringLiteral("Poder:"), Marrom);
-    painel.LegendaSorte = RotuloInicial(QStringLiteral("Sorte:"), Marrom);
-
-    const FichaPers& primeiro = Estado.Pers[1];
+    const FichaPers& primeiro = estado_.Pers[1];
     for (int i = 0; i < 3; ++i) {
         Medidor& m = MedidorDe(i);
         m.maximo = primeiro.Campo(2 * i + 1);
         m.valor = primeiro.Campo(2 * i);
         m.LarguraPeloMaximo();
     }
-    painel.Ogro.largura = 70;
-    painel.Ogro.visivel = false;
+    vista_.Ogro.largura = 70;
+    vista_.Ogro.visivel = false;
 }
 
 Medidor& Jogo::MedidorDe(int i)
 {
-    return i == 0 ? painel.Forca : i == 1 ? painel.Poder : painel.Sorte;
+    return i == 0 ? vista_.Forca : i == 1 ? vista_.Poder : vista_.Sorte;
 }
 
 void Jogo::AtualizaVariaveis()
 {
-    Vars.ForcaMax = painel.Forca.maximo;
-    Vars.ForcaAtual = painel.Forca.valor;
-    Vars.PoderMax = painel.Poder.maximo;
-    Vars.PoderAtual = painel.Poder.valor;
-    Vars.SorteMax = painel.Sorte.maximo;
-    Vars.SorteAtual = painel.Sorte.valor;
+    vars_.ForcaMax = vista_.Forca.maximo;
+    vars_.ForcaAtual = vista_.Forca.valor;
+    vars_.PoderMax = vista_.Poder.maximo;
+    vars_.PoderAtual = vista_.Poder.valor;
+    vars_.SorteMax = vista_.Sorte.maximo;
+    vars_.SorteAtual = vista_.Sorte.valor;
 }
 
 void Jogo::MudaAba(Aba aba)
 {
-    Caderno.pagina = aba;
+    caderno_.aba = aba;
     Avisa(&ObservadorDoJogo::AbaPedida, aba);
 }
 
 int Jogo::Sorteio(int n)
 {
-    return n > 0 ? mundo.Sorteia(n) : 0;
+    return n > 0 ? mundo_.Sorteia(n) : 0;
 }
 
 void Jogo::JogaComoNaWeb(MemoriaFiguras* memoria)

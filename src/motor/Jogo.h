@@ -24,6 +24,8 @@
 #include <optional>
 #include <vector>
 
+class ErroRelatado;
+
 // A picture with its canvas's fill (brush) and outline (pen) colours.
 struct Quadro {
     QImage imagem;
@@ -64,6 +66,11 @@ public:
     virtual QImage Lembra(const QString& chave, const std::function<QImage()>& le) = 0;
 };
 
+// The game's pictures but the screen.
+struct FigurasDoJogo {
+    QImage buf, aber, painel, foto, dadoAt, dadoDf, matDadAt, matDadDf, galeria, folha;
+};
+
 inline constexpr int LarguraTela = 640;
 inline constexpr int AlturaTela = 425;
 inline constexpr int TopoEscolhas = 345;
@@ -74,24 +81,45 @@ class Jogo {
 public:
     Jogo(TextoLivro& texto, Mundo& mundo);
 
-    // --- Data the widgets show --------------------------------------------------------
-    EstadoJogo Estado;
-    QString DirJogo;
-    // The current book's name, its text being DirJogo + NomeLivro() + ".txt": the file it was
+    // --- Data the widgets show, read through these -----------------------------------
+    const EstadoJogo& estado() const { return estado_; }
+    // The current book's folder, where its pictures, sounds and "jogo.rec" are.
+    const QString& dirJogo() const { return dirJogo_; }
+    void MudaDirJogo(const QString& dir) { dirJogo_ = dir; }
+    // The current book's name, its text being dirJogo() + NomeLivro() + ".txt": the file it was
     // opened from, downloaded as or saved as; empty for a new book not yet saved. The title line
     // may say other things.
     const QString& NomeLivro() const { return nomeLivro_; }
     void NomeiaLivro(const QString& nome) { nomeLivro_ = nome; }
-    bool BaixandoJogo = false;
-    uint32_t CorPagina = CorPaginaPadrao;
+    // While the library downloads a book into the current folder.
+    bool baixandoJogo() const { return baixandoJogo_; }
+    void MarcaBaixandoJogo(bool baixando) { baixandoJogo_ = baixando; }
+    // The skin's page colour.
+    uint32_t corPagina() const { return corPagina_; }
+    void MudaCorPagina(uint32_t cor) { corPagina_ = cor; }
 
-    Quadro Telao; // the screen picture, with the page-text font below
-    Fonte FonteTela;
-    Quadro Buf; // the page background
-    Figura Aber;
-    QImage Painel;
-    QImage Foto;
-    QImage DadoAt, DadoDf;
+    const Quadro& telao() const { return telao_; } // the screen picture, with the page-text font below
+    const Fonte& fonteTela() const { return fonteTela_; }
+    const Quadro& buf() const { return buf_; } // the page background
+    const Figura& aber() const { return aber_; }
+    const QImage& painel() const { return painel_; } // the character panel's picture
+    const QImage& foto() const { return foto_; }
+    const QImage& dadoAt() const { return dadoAt_; }
+    const QImage& dadoDf() const { return dadoDf_; }
+    const QImage& matDadAt() const { return matDadAt_; }
+    const QImage& matDadDf() const { return matDadDf_; }
+    const QImage& galeria() const { return galeria_; }
+    const QImage& folha() const { return folha_; } // the photo sheet the album takes its portraits from
+    // The pictures the shell draws in code, the book's folder and the 'Fotos' page put in.
+    void MudaAbertura(const QImage& imagem) { aber_.imagem = imagem; }
+    void MudaPainel(const QImage& imagem) { painel_ = imagem; }
+    void MudaGaleria(const QImage& imagem) { galeria_ = imagem; }
+    void MudaFolha(const QImage& imagem) { folha_ = imagem; }
+    void MudaMatDadAt(const QImage& imagem) { matDadAt_ = imagem; }
+    void MudaMatDadDf(const QImage& imagem) { matDadDf_ = imagem; }
+    // Every picture but the screen, as the web reader keeps a presented page, and put back so.
+    FigurasDoJogo figuras() const;
+    void VesteFiguras(const FigurasDoJogo& f);
     // Where each die's picture was last cut from its strip, with both pictures' cache keys then:
     // the web reader shows the strip itself at that place, and need not search for it.
     struct CorteDeDado {
@@ -100,26 +128,34 @@ public:
     };
     const CorteDeDado& CorteDoAtaque() const { return corteAt_; }
     const CorteDeDado& CorteDaDefesa() const { return corteDf_; }
-    QImage MatDadAt, MatDadDf;
-    QImage Galeria;
-    QImage Folha; // the photo sheet the album takes its portraits from
 
-    Vista painel;
+    const Vista& vista() const { return vista_; }
     // A message or the book's name on the main page's title line: the one label that code
     // outside the engine sets.
-    void MostraNoTitulo(const QString& texto) { painel.Titulo.texto = texto; }
+    void MostraNoTitulo(const QString& texto) { vista_.Titulo.texto = texto; }
 
-    struct {
-        Aba pagina = Aba::Principal;
-        uint32_t cor = CorPaginaPadrao;
-    } Caderno;
+    // The notebook's page shown and its colour.
+    Aba aba() const { return caderno_.aba; }
+    uint32_t corCaderno() const { return caderno_.cor; }
+    // The page the window shows now, as the window says: nobody is told (compare `MudaAba`).
+    void AnotaAba(Aba aba) { caderno_.aba = aba; }
+    // The notebook back in the page colour, as leaving a game does.
+    void VoltaACorDaPagina() { caderno_.cor = corPagina_; }
 
-    Variaveis Vars;
+    const Variaveis& variaveis() const { return vars_; }
 
-    // The page whose body the last presentation drew; -1 before any.
-    int PaginaMostrada = -1;
-    // Set while the workbench checks or play-tests the book; see `Ensaio`.
-    Ensaio* ensaio = nullptr;
+    // The page whose body the last presentation drew; -1 before any, or since it was forgotten:
+    // the workbench forgets it to see whether a click presents a page.
+    int paginaMostrada() const { return paginaMostrada_; }
+    void EsquecePaginaMostrada() { paginaMostrada_ = -1; }
+    // No page in the record: the editor's page forgets it to see whether a preview found one.
+    void EsquecePagina() { estado_.Pagina = -1; }
+    // The workbench checks or play-tests the book; see `Ensaio`.
+    void Ensaia(Ensaio& ensaio) { ensaio_ = &ensaio; }
+    // The workbench's check of one page's body, line by line: the pen at the top margin and the
+    // marks of the marker at `linha` applied, then each body line run from its own line.
+    void EnsaiaMarcas(int linha);
+    void EnsaiaLinhaDoCorpo(int linha);
     // The web reader's way of playing: pictures decoded once in `memoria` for every game; no
     // steps kept for "Voltar", since each of its steps is a request and the browser keeps the
     // sealed state from before it; the screen's strokes kept (`AdiaTela`).
@@ -137,11 +173,17 @@ public:
     const QList<Pincelada>& TracosDaTela() const { return tracos_; }
     // The screen set to a picture, with the strokes still to be painted on it.
     void PoeTela(const QImage& imagem, QList<Pincelada> tracos = {});
+    // A picture tag's line run again as it ran once: with the background's colours and the
+    // character of then (the web reader's pages put back the pictures earlier pages set).
+    void RefazFigura(const QString& linha, uint32_t pincel, uint32_t caneta, int personagem);
+    // The portrait put back as the current character's; the panel and the variables stay.
+    void RefazRetrato();
+    // The characters' records as a saved game holds them, each one's place searched from the
+    // start of the pages (the saved lines were another text's), then shown.
+    void RetomaFichas(const std::array<FichaPers, 9>& fichas);
     // What the book's pictures and saved game may be; the web reader narrows it.
-    LimitesDoLivro Limites;
-
-    // Interpreter state
-    int Espacos = 0;
+    const LimitesDoLivro& limites() const { return limites_; }
+    void MudaLimites(const LimitesDoLivro& limites) { limites_ = limites; }
 
     // --- Handlers ------------------------------------------------------------------------
     // The run button and the editor's test button: the opening picture of the book in the editor.
@@ -231,8 +273,6 @@ public:
     void TocaSom(const QString& nome);
     void AplicaMarcas();
 
-    // The gauge for "frc", "pdr", "srt" and the like, by character index 0, 1, 2.
-    Medidor& MedidorDe(int i);
     void AtualizaVariaveis(); // all six gauge values
     void MudaAba(Aba aba);
     // Loads a picture by the picture-file rule: "bmp" as a bitmap, anything else as JPEG.
@@ -240,13 +280,23 @@ public:
     // Loads a picture choosing the format by the file's extension.
     QImage CarregaPorExtensao(const QString& nome) const;
 
-    TextoLivro& Texto;
-    Mundo& mundo;
+    // The book text and the world outside the game: neither is the game's to own.
+    TextoLivro& texto() const { return texto_; }
+    Mundo& mundo() const { return mundo_; }
     // `o` hears what the game tells its observers from now on, for as long as it lives.
     void Anexa(ObservadorDoJogo& o) { observadores_.push_back(&o); }
 
 private:
     friend struct TabelaTags;
+    // The tests' one door to set a game's data directly (tests/AcessoDeTeste.h).
+    friend struct AcessoDeTeste;
+    friend void EnsaiaInicio(Jogo& jogo, const std::function<void(int linha, const ErroRelatado& erro)>& falha);
+    // The parts of the game a step may change (Historico.cpp), and the pictures a named game
+    // keeps (JogoExato.cpp).
+    template <typename J, typename I, typename Par>
+    friend void PartesDoPasso(J& j, I& i, Par par);
+    template <typename F, typename J>
+    friend void FigurasExatas(F& f, J& j);
     // The one list of the game's fields (CamposDoJogo.h) reaches the private ones too.
     template <typename F, typename J>
     friend void CamposDoJogo(F& f, J& j, int versao);
@@ -265,11 +315,13 @@ private:
     std::shared_ptr<Instante> Captura() const;
     // A rehearsal and the web reader keep no steps.
     // A screen whose strokes are kept is never a step: the steps keep painted screens.
-    bool GuardaPassos() const { return guardaPassos_ && !ensaio && !adiaTela_; }
+    bool GuardaPassos() const { return guardaPassos_ && !ensaio_ && !adiaTela_; }
     void Repoe(const Instante& instante);
     // The step `i` restored, when there is one; whether there was.
     bool RepoeSeHouver(const Instante* i);
 
+    // The gauge for "frc", "pdr", "srt" and the like, by character index 0, 1, 2.
+    Medidor& MedidorDe(int i);
     void MontaEscolhas();
     void LeEscolha(int k);
     int Sorteio(int n);
@@ -300,6 +352,10 @@ private:
     void TagWeb(const TagLida& t);
     void TagSlp(const TagLida& t);
 
+    // The roll at the heart of each half of an exchange and of a test, between two pauses.
+    void RolaEntrePausas(int base, bool umDado);
+    // A strike back: the other side rolls next, after a longer pause.
+    void Revida(const QString& som, const QString& palavra, bool umDado, uint8_t vez);
     // Fight exchanges: each half returns whether the exchange goes on (`VezOgro` says with whom).
     bool AtaqueJogador();
     bool AtaqueOgro();
@@ -319,7 +375,33 @@ private:
     // The advance of one character in the page-text font.
     int Avanco(QChar c);
 
+    EstadoJogo estado_;
+    QString dirJogo_;
     QString nomeLivro_;
+    bool baixandoJogo_ = false;
+    uint32_t corPagina_ = CorPaginaPadrao;
+    Quadro telao_;
+    Fonte fonteTela_;
+    Quadro buf_;
+    Figura aber_;
+    QImage painel_;
+    QImage foto_;
+    QImage dadoAt_, dadoDf_;
+    QImage matDadAt_, matDadDf_;
+    QImage galeria_;
+    QImage folha_;
+    Vista vista_;
+    struct {
+        Aba aba = Aba::Principal;
+        uint32_t cor = CorPaginaPadrao;
+    } caderno_;
+    Variaveis vars_;
+    int paginaMostrada_ = -1;
+    Ensaio* ensaio_ = nullptr;
+    LimitesDoLivro limites_;
+    int espacos_ = 0; // the interpreter's
+    TextoLivro& texto_;
+    Mundo& mundo_;
     CorteDeDado corteAt_, corteDf_;
     MemoriaFiguras* memoria_ = nullptr; // without it every picture is read from its file
     bool guardaPassos_ = true;

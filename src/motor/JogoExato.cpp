@@ -32,25 +32,35 @@ struct DoMundo {
     QString endereco; // the in-page browser's
 };
 
-// The game's fields, then its pictures (the screen as painted: the desktop keeps no strokes),
-// then the world's part.
+} // namespace
+
+// The game's pictures, the screen as painted (the desktop keeps no strokes).
+template <typename F, typename J>
+void FigurasExatas(F& f, J& j)
+{
+    for (auto* figura : {&j.telao_.imagem, &j.buf_.imagem, &j.aber_.imagem, &j.painel_, &j.foto_, &j.dadoAt_, &j.dadoDf_,
+                         &j.matDadAt_, &j.matDadDf_, &j.galeria_})
+        f.Figura(*figura);
+}
+
+namespace {
+
+// The game's fields, then its pictures, then the world's part.
 template <typename F, typename J, typename M>
 void Campos(F& f, J& j, M& m)
 {
     CamposDoJogo(f, j, VersaoDosCampos);
-    for (auto* figura : {&j.Telao.imagem, &j.Buf.imagem, &j.Aber.imagem, &j.Painel, &j.Foto, &j.DadoAt, &j.DadoDf, &j.MatDadAt,
-                         &j.MatDadDf, &j.Galeria})
-        f.Figura(*figura);
+    FigurasExatas(f, j);
     f.Todos(m.semente, m.lugar, m.endereco);
 }
 
 // Numbers the engine indexes with, or draws again, stay in range whatever the bytes said.
 bool Cabe(const Jogo& j, const DoMundo& m)
 {
-    const EstadoJogo& e = j.Estado;
+    const EstadoJogo& e = j.estado();
     return e.PersAtual >= 1 && e.PersAtual <= 8 && e.FaceAt <= FaceDefende && e.FaceDf <= FaceDefende &&
-           int(j.Caderno.pagina) >= int(Aba::Abertura) && int(j.Caderno.pagina) <= int(Aba::Workshop) &&
-           m.lugar <= SorteiosMaximosExatos && !j.Telao.imagem.isNull();
+           int(j.aba()) >= int(Aba::Abertura) && int(j.aba()) <= int(Aba::Workshop) && m.lugar <= SorteiosMaximosExatos &&
+           !j.telao().imagem.isNull();
 }
 
 // Walks a game's list twice: over the game read, noting where each field is, then over the game
@@ -86,7 +96,7 @@ private:
 
 QByteArray Jogo::CamposExatos() const
 {
-    DoMundo m{mundo.SementeDosSorteios(), mundo.LugarDosSorteios(), navegado_};
+    DoMundo m{mundo_.SementeDosSorteios(), mundo_.LugarDosSorteios(), navegado_};
     QByteArray campos;
     FitaEscrita f(&campos);
     Campos(f, *this, m);
@@ -97,7 +107,7 @@ bool Jogo::RepoeCamposExatos(const QByteArray& campos)
 {
     // Read first into a game of its own, so bytes that do not read leave this one as it was.
     MundoGravador calado;
-    Jogo lido(Texto, calado);
+    Jogo lido(texto_, calado);
     DoMundo m;
     QByteArray copia = campos;
     FitaLeitura f(&copia);
@@ -105,27 +115,27 @@ bool Jogo::RepoeCamposExatos(const QByteArray& campos)
     if (!f.Ok() || !f.NoFim() || !Cabe(lido, m))
         return false;
     // The title line is not the game's: the library and the folders write their messages there.
-    const Rotulo titulo = painel.Titulo;
+    const Rotulo titulo = vista_.Titulo;
     FitaDeTroca troca;
     Campos(troca, lido, m);
     troca.Poe();
     DoMundo posto;
     Campos(troca, *this, posto);
-    painel.Titulo = titulo;
-    PoeTela(Telao.imagem);
+    vista_.Titulo = titulo;
+    PoeTela(telao_.imagem);
     historico_.Esquece();
     // The browser shows what it showed; nothing is played, and the draws go on as they would have.
-    if (painel.TopoWeb == 0 && posto.endereco != navegado_)
-        mundo.NavegaWeb(posto.endereco);
+    if (vista_.TopoWeb == 0 && posto.endereco != navegado_)
+        mundo_.NavegaWeb(posto.endereco);
     navegado_ = posto.endereco;
-    mundo.SemeiaSorteios(posto.semente);
-    mundo.VoltaAosSorteios(posto.lugar);
+    mundo_.SemeiaSorteios(posto.semente);
+    mundo_.VoltaAosSorteios(posto.lugar);
     return true;
 }
 
 QByteArray Jogo::EstadoExato(const QByteArray& salvo) const
 {
-    const QByteArray campos = CamposExatos(), impressao = ImpressaoDoTexto(Texto), resumoSalvo = Resumo(salvo),
+    const QByteArray campos = CamposExatos(), impressao = ImpressaoDoTexto(texto_), resumoSalvo = Resumo(salvo),
                      resumoCampos = Resumo(campos);
     QByteArray dados;
     FitaEscrita f(&dados);
@@ -140,6 +150,6 @@ bool Jogo::RepoeEstadoExato(const QByteArray& dados, const QByteArray& salvo)
     QByteArray assinatura, impressao, resumoSalvo, resumoCampos, campos;
     qint64 versao = 0;
     f.Todos(assinatura, versao, impressao, resumoSalvo, resumoCampos, campos);
-    return f.Ok() && f.NoFim() && assinatura == Assinatura && versao == VersaoExato && impressao == ImpressaoDoTexto(Texto) &&
+    return f.Ok() && f.NoFim() && assinatura == Assinatura && versao == VersaoExato && impressao == ImpressaoDoTexto(texto_) &&
            resumoSalvo == Resumo(salvo) && resumoCampos == Resumo(campos) && RepoeCamposExatos(campos);
 }

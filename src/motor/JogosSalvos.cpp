@@ -83,7 +83,7 @@ bool Legivel(const NumerosSalvos& n)
 void Jogo::SalvaComNome(const QString& digitado)
 {
     const QString nome = NomeValidoDeSalvo(digitado);
-    const QString pasta = DirJogo + PastaSalvos;
+    const QString pasta = dirJogo_ + PastaSalvos;
     if (!QDir().mkpath(pasta))
         throw ErroCriarArquivo(pasta);
     QByteArray png;
@@ -92,25 +92,25 @@ void Jogo::SalvaComNome(const QString& digitado)
     Miniatura(TelaPintada()).save(&saida, "PNG");
     const QByteArray salvo = JogoSalvoNoLugar();
     // The picture and the exact state first: a game listed (its numbers written) has them.
-    GravaBytes(Caminho(DirJogo, nome, ExtensaoFigura), png);
-    GravaBytes(Caminho(DirJogo, nome, ExtensaoEstadoExato), EstadoExato(salvo));
-    GravaBytes(Caminho(DirJogo, nome, ExtensaoJogoSalvo), salvo);
+    GravaBytes(Caminho(dirJogo_, nome, ExtensaoFigura), png);
+    GravaBytes(Caminho(dirJogo_, nome, ExtensaoEstadoExato), EstadoExato(salvo));
+    GravaBytes(Caminho(dirJogo_, nome, ExtensaoJogoSalvo), salvo);
 }
 
 void Jogo::AbreSalvo(const QString& digitado)
 {
     const QString nome = NomeValidoDeSalvo(digitado);
-    const QString caminho = Caminho(DirJogo, nome, ExtensaoJogoSalvo);
+    const QString caminho = Caminho(dirJogo_, nome, ExtensaoJogoSalvo);
     if (!QFileInfo::exists(caminho))
         throw ErroSemSalvo(nome);
     const std::optional<QByteArray> dados = LeArquivoSalvo(caminho);
     if (!dados || !Legivel(LeNumerosSalvos(*dados)))
         throw ErroRelatado(QStringLiteral("O jogo salvo \"%1\" está danificado.").arg(nome));
-    mundo.FechaJogador(1);
-    mundo.FechaJogador(2);
+    mundo_.FechaJogador(1);
+    mundo_.FechaJogador(2);
     // A game saved by an older version, or whose state was damaged or written for another text
     // of the book, opens as REC opens it: its page is presented again.
-    const std::optional<QByteArray> exato = LeArquivoDoLivro(Caminho(DirJogo, nome, ExtensaoEstadoExato), MaximoEstadoExato);
+    const std::optional<QByteArray> exato = LeArquivoDoLivro(Caminho(dirJogo_, nome, ExtensaoEstadoExato), MaximoEstadoExato);
     if (!exato || !RepoeEstadoExato(*exato, *dados))
         RecuperaJogo(*dados);
 }
@@ -118,7 +118,7 @@ void Jogo::AbreSalvo(const QString& digitado)
 void Jogo::RenomeiaSalvo(const QString& digitado, const QString& novoDigitado)
 {
     const QString nome = NomeValidoDeSalvo(digitado), novo = NomeValidoDeSalvo(novoDigitado);
-    const QString de = Caminho(DirJogo, nome, ExtensaoJogoSalvo), para = Caminho(DirJogo, novo, ExtensaoJogoSalvo);
+    const QString de = Caminho(dirJogo_, nome, ExtensaoJogoSalvo), para = Caminho(dirJogo_, novo, ExtensaoJogoSalvo);
     if (!QFileInfo::exists(de))
         throw ErroSemSalvo(nome);
     if (novo == nome)
@@ -130,28 +130,28 @@ void Jogo::RenomeiaSalvo(const QString& digitado, const QString& novoDigitado)
     // The picture and the exact state follow their game; those left by a game deleted by hand
     // give way.
     for (const QString& extensao : {ExtensaoFigura, ExtensaoEstadoExato}) {
-        const QString destino = Caminho(DirJogo, novo, extensao);
+        const QString destino = Caminho(dirJogo_, novo, extensao);
         QFile::remove(destino);
-        QFile::rename(Caminho(DirJogo, nome, extensao), destino);
+        QFile::rename(Caminho(dirJogo_, nome, extensao), destino);
     }
 }
 
 void Jogo::ApagaSalvo(const QString& digitado)
 {
     const QString nome = NomeValidoDeSalvo(digitado);
-    const QString caminho = Caminho(DirJogo, nome, ExtensaoJogoSalvo);
+    const QString caminho = Caminho(dirJogo_, nome, ExtensaoJogoSalvo);
     if (!QFileInfo::exists(caminho))
         throw ErroSemSalvo(nome);
     if (!QFile::remove(caminho))
         throw ErroRelatado(QStringLiteral("Não consegui apagar o jogo salvo \"%1\".").arg(nome));
-    QFile::remove(Caminho(DirJogo, nome, ExtensaoFigura));
-    QFile::remove(Caminho(DirJogo, nome, ExtensaoEstadoExato));
+    QFile::remove(Caminho(dirJogo_, nome, ExtensaoFigura));
+    QFile::remove(Caminho(dirJogo_, nome, ExtensaoEstadoExato));
 }
 
 QList<SalvoComNome> Jogo::Salvos() const
 {
     QList<SalvoComNome> lista;
-    const QDir pasta(DirJogo + PastaSalvos);
+    const QDir pasta(dirJogo_ + PastaSalvos);
     for (const QFileInfo& info : pasta.entryInfoList({QLatin1Char('*') + ExtensaoJogoSalvo}, QDir::Files | QDir::CaseSensitive)) {
         const QString nome = info.fileName().chopped(ExtensaoJogoSalvo.size());
         if (NomeDeSalvo(nome) != nome)
@@ -166,8 +166,8 @@ QList<SalvoComNome> Jogo::Salvos() const
             s.pers = n.pers;
             s.pagina = n.fichas[n.pers].PaginaSalva;
         }
-        s.nomePers = Estado.NomesPers[s.pers];
-        s.miniatura = LeMiniatura(Caminho(DirJogo, nome, ExtensaoFigura));
+        s.nomePers = estado_.NomesPers[s.pers];
+        s.miniatura = LeMiniatura(Caminho(dirJogo_, nome, ExtensaoFigura));
         lista.append(s);
     }
     std::sort(lista.begin(), lista.end(),

@@ -68,18 +68,37 @@ void DescrevePincelada(QByteArray& saida, const Pincelada& t)
 const QImage& Jogo::TelaPintada()
 {
     if (!tracos_.isEmpty()) {
-        QPainter p(&Telao.imagem);
+        QPainter p(&telao_.imagem);
         for (const Pincelada& t : std::as_const(tracos_))
             PintaPincelada(p, t);
         tracos_.clear();
     }
-    return Telao.imagem;
+    return telao_.imagem;
 }
 
 void Jogo::PoeTela(const QImage& imagem, QList<Pincelada> tracos)
 {
-    Telao.imagem = imagem;
+    telao_.imagem = imagem;
     tracos_ = std::move(tracos);
+}
+
+FigurasDoJogo Jogo::figuras() const
+{
+    return {buf_.imagem, aber_.imagem, painel_, foto_, dadoAt_, dadoDf_, matDadAt_, matDadDf_, galeria_, folha_};
+}
+
+void Jogo::VesteFiguras(const FigurasDoJogo& f)
+{
+    buf_.imagem = f.buf;
+    aber_.imagem = f.aber;
+    painel_ = f.painel;
+    foto_ = f.foto;
+    dadoAt_ = f.dadoAt;
+    dadoDf_ = f.dadoDf;
+    matDadAt_ = f.matDadAt;
+    matDadDf_ = f.matDadDf;
+    galeria_ = f.galeria;
+    folha_ = f.folha;
 }
 
 void Jogo::TracaNaTela(Pincelada t)
@@ -88,6 +107,6 @@ void Jogo::TracaNaTela(Pincelada t)
         tracos_.append(std::move(t));
         return;
     }
-    QPainter p(&Telao.imagem);
+    QPainter p(&telao_.imagem);
     PintaPincelada(p, t);
 }

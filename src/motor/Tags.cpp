@@ -44,8 +44,8 @@ const std::vector<DescricaoTag>& TabelaTags::Tabela()
         {"pts", TipoTag::Luta, true, [](Jogo& j, const TagLida& t) { j.TagPts(t); }},
         {"std", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagStd(t); }},
         {"vdd", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagVdd(t); }},
-        {"fdd", TipoTag::Figura, true, [](Jogo& j, const TagLida& t) { j.TagFaixaDado(j.MatDadDf, t); }},
-        {"fda", TipoTag::Figura, true, [](Jogo& j, const TagLida& t) { j.TagFaixaDado(j.MatDadAt, t); }},
+        {"fdd", TipoTag::Figura, true, [](Jogo& j, const TagLida& t) { j.TagFaixaDado(j.matDadDf_, t); }},
+        {"fda", TipoTag::Figura, true, [](Jogo& j, const TagLida& t) { j.TagFaixaDado(j.matDadAt_, t); }},
         {"df0", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
         {"df1", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
         {"df2", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
@@ -55,10 +55,10 @@ const std::vector<DescricaoTag>& TabelaTags::Tabela()
         {"df6", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
         {"df7", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
         {"df8", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.TagDf(t); }},
-        {"dfa", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.painel.Ataque.texto = t.valor; }},
-        {"dfd", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.painel.Defesa.texto = t.valor; }},
-        {"dff", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.painel.ForcaOgro.texto = t.valor; }},
-        {"dfn", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.painel.NomeOgro.texto = t.valor; }},
+        {"dfa", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.vista_.Ataque.texto = t.valor; }},
+        {"dfd", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.vista_.Defesa.texto = t.valor; }},
+        {"dff", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.vista_.ForcaOgro.texto = t.valor; }},
+        {"dfn", TipoTag::Luta, false, [](Jogo& j, const TagLida& t) { j.vista_.NomeOgro.texto = t.valor; }},
         {"dfs", TipoTag::Som, false, [](Jogo& j, const TagLida& t) { j.TagDfs(t); }},
         {"som", TipoTag::Som, false, [](Jogo& j, const TagLida& t) { j.TagSom(t); }},
         {"web", TipoTag::Web, false, [](Jogo& j, const TagLida& t) { j.TagWeb(t); }},
@@ -149,9 +149,9 @@ QList<TagLida> TagsDoTexto(const QString& linha)
 
 std::optional<TagLida> Jogo::ProximaTag()
 {
-    std::optional<TagLida> t = LeTag(Estado.LinhaAtual, Estado.PosLinha);
+    std::optional<TagLida> t = LeTag(estado_.LinhaAtual, estado_.PosLinha);
     if (t)
-        Estado.PosLinha = t->proxima;
+        estado_.PosLinha = t->proxima;
     return t;
 }
 
@@ -179,12 +179,20 @@ void Jogo::ExecutaTag()
 
 void Jogo::RodaTags(const QString& linha)
 {
-    Estado.LinhaAtual = linha;
-    Estado.PosLinha = 1;
-    while (Estado.PosLinha < Estado.LinhaAtual.size()) {
-        const int antes = Estado.PosLinha;
+    estado_.LinhaAtual = linha;
+    estado_.PosLinha = 1;
+    while (estado_.PosLinha < estado_.LinhaAtual.size()) {
+        const int antes = estado_.PosLinha;
         ExecutaTag();
-        if (Estado.PosLinha == antes)
+        if (estado_.PosLinha == antes)
             break; // no further "<" in the rest of the line
     }
+}
+
+void Jogo::RefazFigura(const QString& linha, uint32_t pincel, uint32_t caneta, int personagem)
+{
+    buf_.corPincel = pincel;
+    buf_.corCaneta = caneta;
+    estado_.PersAtual = uint8_t(personagem);
+    RodaTags(linha);
 }

@@ -16,7 +16,7 @@ bool EhPers(int n)
 void Jogo::TagMedidor(int i, const TagLida& t)
 {
     Medidor& m = MedidorDe(i);
-    Rotulo& legenda = i == 0 ? painel.LegendaForca : i == 1 ? painel.LegendaPoder : painel.LegendaSorte;
+    Rotulo& legenda = i == 0 ? vista_.LegendaForca : i == 1 ? vista_.LegendaPoder : vista_.LegendaSorte;
     switch (t.oper.unicode()) {
     case u'*': m.DefineMaximo(StrToInt(t.valor)); break;
     case u'=': m.DefineValor(StrToInt(t.valor)); break;
@@ -32,19 +32,19 @@ void Jogo::TagMedidor(int i, const TagLida& t)
     case u'~':
     case u'!':
         if (i == 1)
-            Estado.PoderAjuda = t.oper == u'~';
+            estado_.PoderAjuda = t.oper == u'~';
         else if (i == 2)
-            Estado.SorteAjuda = t.oper == u'~';
+            estado_.SorteAjuda = t.oper == u'~';
         break;
     default: break;
     }
-    FichaPers& ficha = Estado.Pers[Estado.PersAtual];
+    FichaPers& ficha = estado_.Pers[estado_.PersAtual];
     ficha.Campo(2 * i) = m.valor;
     ficha.Campo(2 * i + 1) = m.maximo;
     static constexpr int Variaveis::*maximos[] = {&Variaveis::ForcaMax, &Variaveis::PoderMax, &Variaveis::SorteMax};
     static constexpr int Variaveis::*atuais[] = {&Variaveis::ForcaAtual, &Variaveis::PoderAtual, &Variaveis::SorteAtual};
-    Vars.*maximos[i] = m.maximo;
-    Vars.*atuais[i] = m.valor;
+    vars_.*maximos[i] = m.maximo;
+    vars_.*atuais[i] = m.valor;
 }
 
 void Jogo::TagPrs(const TagLida& t)
@@ -55,23 +55,23 @@ void Jogo::TagPrs(const TagLida& t)
     case u'%': {
         const uint8_t c = uint8_t(StrToInt(t.valor)); // taken as a byte
         if (EhPers(c))
-            Estado.PersAtual = c;
+            estado_.PersAtual = c;
         break;
     }
-    case u'#': Estado.NomesPers[Estado.PersAtual] = t.valor; break;
-    case u'+': painel.MudaHabilitado = true; break;
-    case u'-': painel.MudaHabilitado = false; break;
+    case u'#': estado_.NomesPers[estado_.PersAtual] = t.valor; break;
+    case u'+': vista_.MudaHabilitado = true; break;
+    case u'-': vista_.MudaHabilitado = false; break;
     case u'*': {
         GuardaPers(); // stored even when the number turns out bad
         const int n = StrToInt(t.valor);
         if (EhPers(n))
-            Estado.PersAtual = uint8_t(n);
+            estado_.PersAtual = uint8_t(n);
         break;
     }
     case u'=': {
         const QImage retrato = CarregaPorRegra(t.valor);
-        if (!ensaio)
-            QPainter(&Galeria).drawImage(QPoint(37 * (Estado.PersAtual - 1), 0), retrato);
+        if (!ensaio_)
+            QPainter(&galeria_).drawImage(QPoint(37 * (estado_.PersAtual - 1), 0), retrato);
         Avisa(&ObservadorDoJogo::FiguraPosta, t);
         break;
     }
@@ -82,24 +82,24 @@ void Jogo::TagPrs(const TagLida& t)
 
 void Jogo::TagPts(const TagLida& t)
 {
-    Estado.Dano = StrToInt(t.valor);
+    estado_.Dano = StrToInt(t.valor);
 }
 
 void Jogo::TagStd(const TagLida& t)
 {
-    EstadoJogo& e = Estado;
-    painel.Defesa.visivel = painel.DadoDfVisivel = true;
+    EstadoJogo& e = estado_;
+    vista_.Defesa.visivel = vista_.DadoDfVisivel = true;
     if (t.oper != u'1' && t.oper != u'2')
         return;
     e.ModoLuta = t.oper == u'1' ? UmDado : DoisDados;
     e.VezOgro = 0;
     e.DadoRola = 0;
-    painel.Ataque.visivel = painel.DadoAtVisivel = e.ModoLuta == DoisDados;
-    painel.Defesa.cor = CorLegendaEspera;
+    vista_.Ataque.visivel = vista_.DadoAtVisivel = e.ModoLuta == DoisDados;
+    vista_.Defesa.cor = CorLegendaEspera;
     if (e.ModoLuta == UmDado)
-        painel.Defesa.texto = QStringLiteral(">>>");
+        vista_.Defesa.texto = QStringLiteral(">>>");
     else
-        painel.Ataque.cor = CorLegendaVez;
+        vista_.Ataque.cor = CorLegendaVez;
 }
 
 void Jogo::TagVdd(const TagLida& t)
@@ -107,15 +107,15 @@ void Jogo::TagVdd(const TagLida& t)
     if (t.oper != u'+' && t.oper != u'-')
         return;
     const bool mostra = t.oper == u'+';
-    painel.Defesa.visivel = painel.DadoDfVisivel = mostra;
-    if (Estado.ModoLuta == DoisDados)
-        painel.Ataque.visivel = painel.DadoAtVisivel = mostra;
+    vista_.Defesa.visivel = vista_.DadoDfVisivel = mostra;
+    if (estado_.ModoLuta == DoisDados)
+        vista_.Ataque.visivel = vista_.DadoAtVisivel = mostra;
 }
 
 void Jogo::TagFaixaDado(QImage& faixa, const TagLida& t)
 {
     const QImage figura = CarregaPorRegra(t.valor);
-    if (!ensaio)
+    if (!ensaio_)
         QPainter(&faixa).drawImage(QPoint(0, 0), figura);
     Avisa(&ObservadorDoJogo::FiguraPosta, t);
     MostraDados();
@@ -125,14 +125,14 @@ void Jogo::TagDf(const TagLida& t)
 {
     const int n = t.nome[2].unicode() - u'0'; // the table sends only "df0" to "df8"
     if (n == 0)
-        std::fill(Estado.PalavrasLuta.begin() + 1, Estado.PalavrasLuta.end(), t.valor);
+        std::fill(estado_.PalavrasLuta.begin() + 1, estado_.PalavrasLuta.end(), t.valor);
     else
-        Estado.PalavrasLuta[n] = t.valor;
+        estado_.PalavrasLuta[n] = t.valor;
 }
 
 void Jogo::TagDfs(const TagLida& t)
 {
     const int n = t.oper.unicode() - u'0';
     if (n >= 0 && n <= 3)
-        Estado.SonsLuta[n + 1] = t.valor;
+        estado_.SonsLuta[n + 1] = t.valor;
 }

@@ -8,9 +8,9 @@
 Fonte* Jogo::FonteDoOperador(QChar oper)
 {
     if (oper == u'=')
-        return &FonteTela;
+        return &fonteTela_;
     if (oper >= u'1' && oper <= u'4')
-        return &painel.Escolhas[oper.unicode() - u'0'].fonte;
+        return &vista_.Escolhas[oper.unicode() - u'0'].fonte;
     return nullptr;
 }
 
@@ -34,9 +34,9 @@ void Jogo::TagEstilo(const TagLida& t)
     const bool italico = t.nome == QLatin1String("itl");
     auto aplica = [italico](Fonte& f, bool ligado) { (italico ? f.italico : f.negrito) = ligado; };
     if (t.oper == u'+' || t.oper == u'-')
-        aplica(FonteTela, t.oper == u'+');
+        aplica(fonteTela_, t.oper == u'+');
     else if (t.oper >= u'1' && t.oper <= u'4')
-        aplica(painel.Escolhas[t.oper.unicode() - u'0'].fonte, true);
+        aplica(vista_.Escolhas[t.oper.unicode() - u'0'].fonte, true);
 }
 
 std::optional<Alinhamento> AlinhamentoDe(QStringView valor)
@@ -58,43 +58,43 @@ std::optional<Alinhamento> AlinhamentoDe(QStringView valor)
 void Jogo::TagAln(const TagLida& t)
 {
     if (const std::optional<Alinhamento> a = AlinhamentoDe(t.valor))
-        Estado.Alinha = *a;
+        estado_.Alinha = *a;
 }
 
 void Jogo::TagMgl(const TagLida& t)
 {
-    Estado.MargemEsq = StrToInt(t.valor);
+    estado_.MargemEsq = StrToInt(t.valor);
 }
 
 void Jogo::TagMgt(const TagLida& t)
 {
-    Estado.MargemSup = StrToInt(t.valor);
+    estado_.MargemSup = StrToInt(t.valor);
 }
 
 void Jogo::TagEtl(const TagLida& t)
 {
-    Estado.Entrelinha = LeInteiro(t.valor).value_or(0);
+    estado_.Entrelinha = LeInteiro(t.valor).value_or(0);
 }
 
 void Jogo::TagBkg(const TagLida& t)
 {
     const uint32_t cor = LeCor(t.valor);
-    Caderno.cor = cor;
-    Telao.corPincel = Telao.corCaneta = cor;
-    Buf.corPincel = Buf.corCaneta = cor;
+    caderno_.cor = cor;
+    telao_.corPincel = telao_.corCaneta = cor;
+    buf_.corPincel = buf_.corCaneta = cor;
 }
 
 // A rectangle with the picture's one-pixel outline and its fill, as the canvas draws it.
 void Jogo::PreencheRetangulo(Quadro& q, const QRect& r)
 {
-    if (ensaio)
+    if (ensaio_)
         return;
     Pincelada t;
     t.tipo = Pincelada::Tipo::Retangulo;
     t.cor = q.corPincel;
     t.contorno = q.corCaneta;
     t.area = r;
-    if (&q == &Telao) {
+    if (&q == &telao_) {
         TracaNaTela(std::move(t));
         return;
     }
@@ -113,8 +113,8 @@ void Jogo::TagCls(const TagLida& t)
         r = QRect(0, 0, LarguraTela, TopoEscolhas);
     else
         return;
-    PreencheRetangulo(Telao, r);
-    PreencheRetangulo(Buf, r);
+    PreencheRetangulo(telao_, r);
+    PreencheRetangulo(buf_, r);
     Avisa(&ObservadorDoJogo::FiguraPosta, t);
 }
 
@@ -126,25 +126,25 @@ void Jogo::TagFnd(const TagLida& t)
         figura = CarregaPorRegra(t.valor);
     } catch (const ErroRelatado&) {
         // The screen shows the page colour; the page background stays as it was.
-        Telao.corPincel = Caderno.cor;
-        if (!ensaio) {
+        telao_.corPincel = caderno_.cor;
+        if (!ensaio_) {
             Pincelada t;
             t.tipo = Pincelada::Tipo::Preenchimento;
-            t.cor = Telao.corPincel;
+            t.cor = telao_.corPincel;
             t.area = QRect(0, 0, 640, 480);
             TracaNaTela(std::move(t));
         }
         return;
     }
-    if (!ensaio)
+    if (!ensaio_)
         figura = figura.convertToFormat(QImage::Format_RGB32);
     PoeTela(figura);
-    Buf.imagem = figura;
+    buf_.imagem = figura;
     if (bitmap) {
         // A new bitmap brings fresh canvases: default font and colours.
-        FonteTela = Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000};
-        Telao.corPincel = Buf.corPincel = 0xFFFFFF;
-        Telao.corCaneta = Buf.corCaneta = 0x000000;
+        fonteTela_ = Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000};
+        telao_.corPincel = buf_.corPincel = 0xFFFFFF;
+        telao_.corCaneta = buf_.corCaneta = 0x000000;
     }
     Avisa(&ObservadorDoJogo::FiguraPosta, t);
 }
@@ -152,15 +152,15 @@ void Jogo::TagFnd(const TagLida& t)
 void Jogo::TagAbr(const TagLida& t)
 {
     const QImage figura = CarregaPorExtensao(t.valor);
-    Aber.imagem = figura;
+    aber_.imagem = figura;
     // Integer division truncates toward zero, as the layout expects.
-    Aber.pos = QPoint((780 - figura.width()) / 2, (425 - figura.height()) / 2);
+    aber_.pos = QPoint((780 - figura.width()) / 2, (425 - figura.height()) / 2);
     Avisa(&ObservadorDoJogo::FiguraPosta, t);
 }
 
 void Jogo::TagPan(const TagLida& t)
 {
-    Painel = CarregaPorExtensao(t.valor);
+    painel_ = CarregaPorExtensao(t.valor);
     Avisa(&ObservadorDoJogo::FiguraPosta, t);
 }
 
@@ -177,7 +177,7 @@ void Jogo::TagNrv(const TagLida& t)
     const int x = numero(QStringView(t.valor).left(virgula < 0 ? t.valor.size() : virgula));
     const int y = virgula < 0 ? 0 : numero(QStringView(t.valor).mid(virgula + 1));
     if (x >= 0 && x <= 694 && y >= 0 && y <= 388)
-        painel.Distintivo = QPoint(x, y);
+        vista_.Distintivo = QPoint(x, y);
     else
-        painel.Distintivo = QPoint(2, 386);
+        vista_.Distintivo = QPoint(2, 386);
 }

@@ -115,7 +115,7 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai, std::uniq
     };
     escolheLivro = [this] {
         return EscolheArquivo(
-            this, QStringLiteral("Carregar novas aventuras"), jogo->DirJogo,
+            this, QStringLiteral("Carregar novas aventuras"), jogo->dirJogo(),
             QStringLiteral("Aventuras e pacotes (*.txt *.zip);;Aventuras (*.txt);;Pacotes de aventuras (*.zip)"),
             QFileDialog::AcceptOpen);
     };
@@ -126,7 +126,7 @@ JanelaPrincipal::JanelaPrincipal(const QString& dirProg, QWidget* pai, std::uniq
     arrasto_->Observa(FundoPele);
 
     MontaAbas();
-    jogo->DirJogo = DirProg;
+    jogo->MudaDirJogo(DirProg);
     connect(documento.get(), &QTextDocument::modificationChanged, this, [this] { MostraEstadoDoTexto(); });
     relogioCopia_ = new QTimer(this);
     relogioCopia_->setInterval(30000);
@@ -234,8 +234,8 @@ void JanelaPrincipal::MontaAbas()
     documento = AbaEditor::NovoDocumento();
     livro = std::make_unique<TextoLivro>(documento.get());
     jogo = std::make_unique<Jogo>(*livro, mundo);
-    jogo->Aber.imagem = AberturaPadrao();
-    jogo->Painel = PainelPadrao();
+    jogo->MudaAbertura(AberturaPadrao());
+    jogo->MudaPainel(PainelPadrao());
     jogo->MostraNoTitulo(Principal->RotuloTitulo->text());
 
     biblioteca = std::make_unique<Biblioteca>(*jogo, *documento, Campos, DirProg);
@@ -515,9 +515,9 @@ void JanelaPrincipal::Redesenha()
 {
     const Jogo& j = *jogo;
     QPalette pal = Caderno->palette();
-    pal.setColor(QPalette::Window, ParaQColor(j.Caderno.cor));
+    pal.setColor(QPalette::Window, ParaQColor(j.corCaderno()));
     Caderno->setPalette(pal);
-    Principal->RotuloTitulo->setText(j.painel.Titulo.texto);
+    Principal->RotuloTitulo->setText(j.vista().Titulo.texto);
     Principal->Mostra(*biblioteca);
     MostraCampos();
     if (abertura_)
@@ -527,14 +527,14 @@ void JanelaPrincipal::Redesenha()
     if (fotos_)
         fotos_->Atualiza();
     if (janelaVariaveis_)
-        janelaVariaveis_->Atualiza(j.Vars);
+        janelaVariaveis_->Atualiza(j.variaveis());
 }
 
 // What a library failure changed, shown behind its box: the title line, the settings boxes, the
 // catalogue and the club's list.
 void JanelaPrincipal::RedesenhaBiblioteca()
 {
-    Principal->RotuloTitulo->setText(jogo->painel.Titulo.texto);
+    Principal->RotuloTitulo->setText(jogo->vista().Titulo.texto);
     MostraCampos();
     Principal->Mostra(*biblioteca);
     if (fotos_)
@@ -546,7 +546,7 @@ JanelaVariaveis* JanelaPrincipal::JanelaDeVariaveis()
     if (!janelaVariaveis_) {
         janelaVariaveis_ = new JanelaVariaveis;
         janelaVariaveis_->setAttribute(Qt::WA_QuitOnClose, false); // the program ends with its main window
-        janelaVariaveis_->Atualiza(jogo->Vars);
+        janelaVariaveis_->Atualiza(jogo->variaveis());
     }
     return janelaVariaveis_;
 }
@@ -618,7 +618,7 @@ void JanelaPrincipal::MostraAba(Aba aba)
     case Aba::Extra:
     case Aba::Principal: break;
     }
-    jogo->Caderno.pagina = aba;
+    jogo->AnotaAba(aba);
     Caderno->setCurrentIndex(int(aba));
 }
 
@@ -639,11 +639,11 @@ void JanelaPrincipal::AtivaJanela()
     if (ativada_)
         return;
     ativada_ = true;
-    jogo->CorPagina = DeQColor(Pele.pixelColor(6, 5));
-    jogo->Caderno.cor = jogo->CorPagina;
-    jogo->Galeria = AlbumPadrao();
-    jogo->MatDadAt = FaixaDadoPadrao();
-    jogo->MatDadDf = FaixaDadoPadrao();
+    jogo->MudaCorPagina(DeQColor(Pele.pixelColor(6, 5)));
+    jogo->VoltaACorDaPagina();
+    jogo->MudaGaleria(AlbumPadrao());
+    jogo->MudaMatDadAt(FaixaDadoPadrao());
+    jogo->MudaMatDadDf(FaixaDadoPadrao());
     if (const std::optional<Contorno> indice = LeArquivoContorno(DirProg + QStringLiteral("indice.txt"))) {
         indiceEbook_ = *indice;
         if (indice->erro)
@@ -751,7 +751,7 @@ void JanelaPrincipal::AbortaDownload()
 
 void JanelaPrincipal::InterrompeDownloadEmCurso()
 {
-    if (jogo->BaixandoJogo)
+    if (jogo->baixandoJogo())
         AbortaDownload();
 }
 
@@ -772,13 +772,13 @@ void JanelaPrincipal::NavegadorDaPaginaAbre()
 
 void JanelaPrincipal::VaiAoPrincipal()
 {
-    jogo->Caderno.cor = jogo->CorPagina;
+    jogo->VoltaACorDaPagina();
     MostraAba(Aba::Principal);
 }
 
 void JanelaPrincipal::VaiAsInstrucoes()
 {
-    jogo->Caderno.cor = jogo->CorPagina;
+    jogo->VoltaACorDaPagina();
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
     InterrompeDownloadEmCurso();
@@ -789,7 +789,7 @@ void JanelaPrincipal::VaiAsInstrucoes()
 void JanelaPrincipal::VaiAoEditor()
 {
     Jogo& j = *jogo;
-    j.Caderno.cor = j.CorPagina;
+    j.VoltaACorDaPagina();
     InterrompeDownloadEmCurso();
     if (livro->NumLinhas() == 0) {
         MostraAba(Aba::Principal);
@@ -801,13 +801,13 @@ void JanelaPrincipal::VaiAoEditor()
         j.MostraNoTitulo(QStringLiteral("Texto não é padrão VORPEK!!! "));
         return;
     }
-    MostraPastaNoEditor(j.DirJogo);
+    MostraPastaNoEditor(j.dirJogo());
     MostraAba(Aba::Edicao);
 }
 
 void JanelaPrincipal::VaiAsFotos()
 {
-    jogo->Caderno.cor = jogo->CorPagina;
+    jogo->VoltaACorDaPagina();
     if (livro->NumLinhas() == 0) {
         MostraAba(Aba::Principal);
         jogo->MostraNoTitulo(QStringLiteral("Não há jogo em edição!!! "));
@@ -862,12 +862,13 @@ void JanelaPrincipal::AbreLivro()
         caminho = livro.texto;
     }
     CarregaPasta(*jogo, *documento, caminho, DirProg);
-    MostraPastaNoEditor(jogo->DirJogo);
+    MostraPastaNoEditor(jogo->dirJogo());
 }
 
 QString JanelaPrincipal::ArquivoDoLivro() const
 {
-    return jogo->NomeLivro().isEmpty() ? QString() : QDir::cleanPath(jogo->DirJogo + jogo->NomeLivro() + QStringLiteral(".txt"));
+    return jogo->NomeLivro().isEmpty() ? QString()
+                                       : QDir::cleanPath(jogo->dirJogo() + jogo->NomeLivro() + QStringLiteral(".txt"));
 }
 
 bool JanelaPrincipal::GravaEm(const QString& arquivo)
@@ -921,10 +922,10 @@ bool JanelaPrincipal::GravaTextoComo()
         return false;
     copias.Descarta(antes);
     const QFileInfo info(arquivo);
-    jogo->DirJogo = QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/'));
+    jogo->MudaDirJogo(QDir::toNativeSeparators(info.absolutePath() + QLatin1Char('/')));
     jogo->NomeiaLivro(info.completeBaseName());
     jogo->MostraNoTitulo(jogo->NomeLivro() + QLatin1Char(' '));
-    MostraPastaNoEditor(jogo->DirJogo);
+    MostraPastaNoEditor(jogo->dirJogo());
     if (!NomePublicavel(jogo->NomeLivro()))
         avisa(QStringLiteral("O livro foi gravado, mas com este nome não pode ser publicado numa biblioteca. %1")
                   .arg(NomeImpublicavel));
@@ -971,7 +972,7 @@ void JanelaPrincipal::OfereceCopias()
             ColocaModelo(*jogo, *documento, DirProg);
         PoeLinhas(*documento, c.linhas);
         documento->setModified(true); // taken back, not yet saved
-        MostraPastaNoEditor(jogo->DirJogo);
+        MostraPastaNoEditor(jogo->dirJogo());
         GuardaCopia();
         return; // one text in the editor at a time; any other copy waits for the next start
     }

@@ -39,7 +39,7 @@ bool DeBytes(const QByteArray& dados, Jogo& jogo, MundoWeb& mundo, int versao)
     if (!f.Ok() || !f.NoFim())
         return false;
     // Numbers the engine indexes with must stay in range, whatever the bytes said.
-    const EstadoJogo& e = jogo.Estado;
+    const EstadoJogo& e = jogo.estado();
     return e.PersAtual >= 1 && e.PersAtual <= 8 && mundo.tocando.size() == 3 &&
            std::all_of(mundo.figuras.cbegin(), mundo.figuras.cend(), [](const TagDeFigura& t) { return t.Linha().has_value(); });
 }

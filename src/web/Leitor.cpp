@@ -115,12 +115,7 @@ bool Recupera(Partida& partida, const QByteArray& arquivo)
 // searched from the start of the new text's pages (the saved lines were the old text's).
 void ComoEstava(Jogo& jogo, const QByteArray& salvo)
 {
-    const NumerosSalvos n = LeNumerosSalvos(salvo);
-    for (int c = 1; c <= 8; ++c) {
-        jogo.Estado.Pers[c] = n.fichas[c];
-        jogo.Estado.Pers[c].LinhaSalva = jogo.Estado.LinhaPaginas;
-    }
-    jogo.MostraPers();
+    jogo.RetomaFichas(LeNumerosSalvos(salvo).fichas);
 }
 
 } // namespace
@@ -179,9 +174,9 @@ QByteArray Leitor::FigurasJson(const QByteArray& nome, const QByteArray (&pixels
     const auto base64 = [&](const QByteArray& chave, const QImage& figura) {
         return QString::fromLatin1(PngGuardado(chave, figura).toBase64());
     };
-    const QByteArray json = ObjetoJson{{QStringLiteral("retrato"), base64(pixels[0], jogo.Foto)},
-                                       {QStringLiteral("ataque"), base64(pixels[1], jogo.MatDadAt)},
-                                       {QStringLiteral("defesa"), base64(pixels[2], jogo.MatDadDf)}}
+    const QByteArray json = ObjetoJson{{QStringLiteral("retrato"), base64(pixels[0], jogo.foto())},
+                                       {QStringLiteral("ataque"), base64(pixels[1], jogo.matDadAt())},
+                                       {QStringLiteral("defesa"), base64(pixels[2], jogo.matDadDf())}}
                                 .Texto();
     QMutexLocker trava(&travaPng_);
     if (figurasJson_.size() >= 128)
@@ -299,10 +294,10 @@ Resposta Leitor::HtmlDoLivro(const LivroDoAcervo& livro, const QString& origem)
 {
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
-        return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
+        return RespostaDeErro(500, partida.jogo.vista().Titulo.texto.trimmed());
     Resposta r;
-    r.corpo = HtmlLeitor(livro, Png(partida.jogo.Aber.imagem).toBase64(), origem,
-                         acervo_.Informacao(livro.local).value_or(QString()));
+    r.corpo = HtmlLeitor(livro, Png(partida.jogo.aber().imagem).toBase64(), origem,
+                           acervo_.Informacao(livro.local).value_or(QString()));
     // Its preview's addresses follow the asker's Host: no shared cache may keep it for another.
     r.cabecalhos.emplaceBack("Cache-Control", "private, no-cache");
     return r;
@@ -312,10 +307,10 @@ Resposta Leitor::AberturaDoLivro(const LivroDoAcervo& livro)
 {
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
-        return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
+        return RespostaDeErro(500, partida.jogo.vista().Titulo.texto.trimmed());
     Resposta r;
     r.tipo = "image/png";
-    r.corpo = Png(partida.jogo.Aber.imagem);
+    r.corpo = Png(partida.jogo.aber().imagem);
     r.cabecalhos.emplaceBack("Cache-Control", "public, max-age=300");
     return r;
 }
@@ -375,7 +370,7 @@ Resposta Leitor::Joga(const Jogada& jogada, const LivroDoAcervo& livro)
 {
     Partida partida(livro, &memoria_);
     if (!partida.Pronta())
-        return RespostaDeErro(500, partida.jogo.painel.Titulo.texto.trimmed());
+        return RespostaDeErro(500, partida.jogo.vista().Titulo.texto.trimmed());
     EstadoWeb estado{livro.local, acervo_.Impressao(livro), {}, {}};
     if (std::optional<Resposta> recusa = PoeEmJogo(jogada, livro, partida, estado))
         return std::move(*recusa);
@@ -386,7 +381,7 @@ Resposta Leitor::Joga(const Jogada& jogada, const LivroDoAcervo& livro)
                                   return pagina(false);
                               },
                               [&](const Mudar&) {
-                                  if (jogo.painel.MudaHabilitado)
+                                  if (jogo.vista().MudaHabilitado)
                                       partida.Protege([&] { jogo.TrocaPersonagem(); });
                                   return pagina(false);
                               },
@@ -431,7 +426,7 @@ std::optional<Resposta> Leitor::PoeDeOutraVersao(const EstadoWeb& lido, const Li
         return RespostaDeErro(400, ErroEstado);
     Jogo& jogo = partida.jogo;
     partida.Abre(velho->gerador);
-    const bool existe = jogo.Texto.AchaPagina(velho->pagina, jogo.Estado.LinhaPaginas).achou;
+    const bool existe = jogo.texto().AchaPagina(velho->pagina, jogo.estado().LinhaPaginas).achou;
     if (!continua || !existe)
         return LivroMudou(velho->pagina, existe);
     partida.Protege([&] { jogo.RecuperaJogo(velho->salvo); });
@@ -446,12 +441,12 @@ QByteArray EscolhasJson(const Jogo& jogo)
 {
     QByteArray escolhas = "[";
     for (int k = 1; k <= 4; ++k)
-        if (jogo.painel.Escolhas[k].visivel) {
+        if (jogo.vista().Escolhas[k].visivel) {
             if (escolhas.size() > 1)
                 escolhas += ',';
             ObjetoJson{{QStringLiteral("k"), k},
-                       {QStringLiteral("legenda"), jogo.painel.Escolhas[k].legenda},
-                       {QStringLiteral("fonte"), Escrito{DeFonte(jogo.painel.Escolhas[k].fonte)}}}
+                       {QStringLiteral("legenda"), jogo.vista().Escolhas[k].legenda},
+                       {QStringLiteral("fonte"), Escrito{DeFonte(jogo.vista().Escolhas[k].fonte)}}}
                 .Escreve(escolhas);
         }
     return escolhas + ']';
@@ -459,9 +454,9 @@ QByteArray EscolhasJson(const Jogo& jogo)
 
 QByteArray NavegadorJson(const Jogo& jogo, const MundoWeb& mundo, const LivroDoAcervo& livro)
 {
-    const QRect& area = jogo.painel.AreaWeb;
+    const QRect& area = jogo.vista().AreaWeb;
     return ObjetoJson{
-        {QStringLiteral("visivel"), jogo.painel.TopoWeb == 0 && !mundo.endereco.isEmpty()},
+        {QStringLiteral("visivel"), jogo.vista().TopoWeb == 0 && !mundo.endereco.isEmpty()},
         {QStringLiteral("endereco"), mundo.endereco.isEmpty() ? QString() : EnderecoDoQuadro(mundo.endereco, livro)},
         {QStringLiteral("x"), area.x()},
         {QStringLiteral("y"), area.y()},
@@ -508,7 +503,7 @@ Resposta Leitor::RespostaDaPagina(Partida& partida, const EstadoWeb& estado, con
         o.insert(QStringLiteral("tela"),
                  QStringLiteral("/ler/%1?tela=%2")
                      .arg(CaminhoUrl(livro.local), QString::fromLatin1(NomeDaTela(livro.local, partida.ChaveDaTela()))));
-    o.insert(QStringLiteral("pagina"), PaginaJson(jogo.PaginaMostrada));
+    o.insert(QStringLiteral("pagina"), PaginaJson(jogo.paginaMostrada()));
     o.insert(QStringLiteral("texto"), Escrito{ListaJson(TextoDaPagina(jogo))});
     o.insert(QStringLiteral("escolhas"), Escrito{EscolhasJson(jogo)});
     o.insert(QStringLiteral("painel"), Escrito{PainelInteiro(PainelDe(jogo, mundo.xAtaque, mundo.xDefesa))});
@@ -516,14 +511,15 @@ Resposta Leitor::RespostaDaPagina(Partida& partida, const EstadoWeb& estado, con
     o.insert(QStringLiteral("esperaFinal"), mundo.EsperaFinal());
     // The portrait and the dice strips go only to a page that lacks these ones, named by their
     // pixels: their PNGs are made only to be sent.
-    const QByteArray pixels[] = {partida.PixelsDe(jogo.Foto), partida.PixelsDe(jogo.MatDadAt), partida.PixelsDe(jogo.MatDadDf)};
+    const QByteArray pixels[] = {partida.PixelsDe(jogo.foto()), partida.PixelsDe(jogo.matDadAt()),
+                                 partida.PixelsDe(jogo.matDadDf())};
     const QByteArray nomes = pixels[0] + '\n' + pixels[1] + '\n' + pixels[2];
     const QString figuras = QString::fromLatin1(QCryptographicHash::hash(nomes, QCryptographicHash::Md5).toHex().left(16));
     o.insert(QStringLiteral("figurasId"), figuras);
     if (tudo || figurasDaPagina != figuras.toLatin1())
         o.insert(QStringLiteral("figuras"), Escrito{FigurasJson(nomes, pixels, jogo)});
     o.insert(QStringLiteral("web"), Escrito{NavegadorJson(jogo, mundo, livro)});
-    o.insert(QStringLiteral("variaveis"), Escrito{VariaveisJson(jogo.Vars)});
+    o.insert(QStringLiteral("variaveis"), Escrito{VariaveisJson(jogo.variaveis())});
     o.insert(QStringLiteral("erro"), TextoOuNulo(partida.erro));
     Resposta r = RespostaJson(std::move(o));
     if (r.corpo.size() > MaximoResposta)
@@ -552,7 +548,7 @@ Resposta Leitor::Salvo(Partida& partida, const QString& nome, const EstadoWeb& e
 {
     Jogo& jogo = partida.jogo;
     const QByteArray salvo = jogo.JogoSalvoNoLugar();
-    const int pers = jogo.Estado.PersAtual;
+    const int pers = jogo.estado().PersAtual;
     QByteArray jpeg;
     QBuffer saida(&jpeg);
     saida.open(QIODevice::WriteOnly);
@@ -560,8 +556,8 @@ Resposta Leitor::Salvo(Partida& partida, const QString& nome, const EstadoWeb& e
     ObjetoJson registro{
         {QStringLiteral("nome"), nome},
         {QStringLiteral("arquivo"), QString::fromLatin1(salvo.toBase64())},
-        {QStringLiteral("pagina"), jogo.Estado.Pers[pers].PaginaSalva},
-        {QStringLiteral("personagem"), jogo.Estado.NomesPers[pers]},
+        {QStringLiteral("pagina"), jogo.estado().Pers[pers].PaginaSalva},
+        {QStringLiteral("personagem"), jogo.estado().NomesPers[pers]},
         {QStringLiteral("miniatura"), QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64())}};
     return RespostaJson({{QStringLiteral("estado"), Sela(EscreveEstado(partida.Estado(estado)), opcoes_.chave)},
                          {QStringLiteral("salvo"), Escrito{registro.Texto()}}});

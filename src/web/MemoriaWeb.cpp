@@ -38,7 +38,9 @@ qint64 PaginaRefeita::Bytes() const
 {
     // Counted whole even where pixels are shared: the bound errs on the safe side.
     qint64 n = dados.size();
-    for (const QImage* f : {&telao, &buf, &aber, &painel, &foto, &dadoAt, &dadoDf, &matDadAt, &matDadDf, &galeria, &folha})
+    const FigurasDoJogo& g = figuras;
+    for (const QImage* f :
+         {&telao, &g.buf, &g.aber, &g.painel, &g.foto, &g.dadoAt, &g.dadoDf, &g.matDadAt, &g.matDadDf, &g.galeria, &g.folha})
         n += f->sizeInBytes();
     for (const Pincelada& t : tracos)
         n += qint64(sizeof t) + t.glifos.size() * qint64(sizeof(quint32)) + t.posicoes.size() * qint64(sizeof(QPointF));

@@ -37,7 +37,8 @@ QByteArray ChaveDosPixels(const QImage& figura);
 // that a click does not read them again.
 struct PaginaRefeita {
     QByteArray dados;
-    QImage telao, buf, aber, painel, foto, dadoAt, dadoDf, matDadAt, matDadDf, galeria, folha;
+    QImage telao;
+    FigurasDoJogo figuras;
     QList<Pincelada> tracos;
     QList<std::pair<QImage, QByteArray>> nomeadas;
     qint64 Bytes() const;

@@ -72,14 +72,14 @@ void PoeSeMudou(Objeto& o, const QString& chave, const T* antes, const T& agora,
 
 DadosWeb DadosDe(const Jogo& j, int xAtaque, int xDefesa)
 {
-    return {xAtaque, int(j.Estado.FaceAt), xDefesa, int(j.Estado.FaceDf), int(j.Estado.PersAtual)};
+    return {xAtaque, int(j.estado().FaceAt), xDefesa, int(j.estado().FaceDf), int(j.estado().PersAtual)};
 }
 
 } // namespace
 
 PainelWeb PainelDe(const Jogo& j, int xAtaque, int xDefesa)
 {
-    return {j.painel, DadosDe(j, xAtaque, xDefesa)};
+    return {j.vista(), DadosDe(j, xAtaque, xDefesa)};
 }
 
 namespace {
@@ -224,8 +224,8 @@ void MundoWeb::AcompanhaDados()
 {
     if (!jogo_)
         return;
-    vistoAtaque_.Acompanha(xAtaque, jogo_->DadoAt, jogo_->MatDadAt, jogo_->CorteDoAtaque());
-    vistoDefesa_.Acompanha(xDefesa, jogo_->DadoDf, jogo_->MatDadDf, jogo_->CorteDaDefesa());
+    vistoAtaque_.Acompanha(xAtaque, jogo_->dadoAt(), jogo_->matDadAt(), jogo_->CorteDoAtaque());
+    vistoDefesa_.Acompanha(xDefesa, jogo_->dadoDf(), jogo_->matDadDf(), jogo_->CorteDaDefesa());
 }
 
 void MundoWeb::TocaArquivo(int jogador, const QString& nome, const QString&)
@@ -269,9 +269,9 @@ void MundoWeb::Repinta()
     // A frame lists only what changed since the one before. Most of a roll's frames move a die
     // and nothing else: the view is compared, and copied only when it changed.
     ObjetoJson mudou;
-    if (!(painel_.vista == j.painel)) {
-        PoeMudancasDaVista(mudou, &painel_.vista, j.painel);
-        painel_.vista = j.painel;
+    if (!(painel_.vista == j.vista())) {
+        PoeMudancasDaVista(mudou, &painel_.vista, j.vista());
+        painel_.vista = j.vista();
     }
     const DadosWeb dados = DadosDe(j, xAtaque, xDefesa);
     if (!(painel_.dados == dados)) {
@@ -319,8 +319,8 @@ namespace {
 bool CobreTudo(const Jogo& j, const TagDeFigura& t)
 {
     const QSize alvo = t.nome == QLatin1String("prs")   ? QSize(37, 46)
-                       : t.nome == QLatin1String("fda") ? j.MatDadAt.size()
-                                                        : j.MatDadDf.size();
+                       : t.nome == QLatin1String("fda") ? j.matDadAt().size()
+                                                        : j.matDadDf().size();
     try {
         const QImage figura = j.CarregaPorRegra(t.valor);
         return figura.width() >= alvo.width() && figura.height() >= alvo.height();
@@ -351,7 +351,7 @@ void MundoWeb::FiguraPosta(const TagLida& t)
     if (!jogo_)
         return;
     const Jogo& j = *jogo_;
-    const TagDeFigura nova{t.nome, t.oper, t.valor, j.Buf.corPincel, j.Buf.corCaneta, j.Estado.PersAtual};
+    const TagDeFigura nova{t.nome, t.oper, t.valor, j.buf().corPincel, j.buf().corCaneta, j.estado().PersAtual};
     const bool parcial = nova.nome == QLatin1String("prs") || nova.nome == QLatin1String("fda") ||
                          nova.nome == QLatin1String("fdd");
     const bool cobre = parcial && CobreTudo(j, nova);

@@ -75,14 +75,14 @@ Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(
 {
     // A click needs only the screen's name; its picture is painted when a reader asks for it.
     jogo.JogaComoNaWeb(memoria);
-    jogo.Limites = {livro.pastaDosLivros, PixelsPorFiguraWeb};
+    jogo.MudaLimites({livro.pastaDosLivros, PixelsPorFiguraWeb});
     mundo.Liga(jogo);
     mundo.emBytes = [this] { return EmBytes(jogo, mundo); };
     mundo.temArquivo = [arquivos = livro.arquivos](const QString& nome) { return arquivos.contains(nome); };
     if (aberto_.inicio) {
         // Kept only once ready. Its data are read when a game starts or a page is presented
         // again: a page kept in memory replaces them all.
-        jogo.DirJogo = aberto_.dirJogo;
+        jogo.MudaDirJogo(aberto_.dirJogo);
         Veste(*aberto_.inicio);
         pronta_ = true;
         return;
@@ -93,12 +93,12 @@ Partida::Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria) : aberto_(
     PoeLinhas(*documento, DivideLinhas(DeWindows1252(livro.bytes)));
     ColocaLivro(jogo, caminho);
     Protege([this] { jogo.RodaLivro(); });
-    pronta_ = jogo.Caderno.pagina == Aba::Abertura;
+    pronta_ = jogo.aba() == Aba::Abertura;
     if (!pronta_ || !erro.isEmpty())
         return;
     if (livrosDoFio.size() >= LivrosPorFio)
         livrosDoFio.clear();
-    livrosDoFio.insert(caminho, {aberto_.impressao, aberto_.geracao, documento, aberto_.texto, jogo.DirJogo,
+    livrosDoFio.insert(caminho, {aberto_.impressao, aberto_.geracao, documento, aberto_.texto, jogo.dirJogo(),
                                  std::make_shared<const PaginaRefeita>(Fotografa())});
 }
 
@@ -135,11 +135,7 @@ bool Partida::Retoma(const EstadoWeb& estado, MemoriaPaginas* paginas)
     // the variables stay as they were.
     if (!DeBytes(estado.agora, jogo, mundo))
         return false;
-    const Vista painel = jogo.painel;
-    const Variaveis vars = jogo.Vars;
-    Protege([this] { jogo.MostraPers(); });
-    jogo.painel = painel;
-    jogo.Vars = vars;
+    Protege([this] { jogo.RefazRetrato(); });
     erro.clear();
     mundo.figuraRecusada.clear();
     mundo.Comeca();
@@ -201,10 +197,9 @@ PaginaRefeita Partida::Fotografa()
 {
     const Jogo& j = jogo;
     QList<std::pair<QImage, QByteArray>> nomeadas;
-    for (const QImage* f : {&j.Telao.imagem, &j.Buf.imagem, &j.Foto, &j.MatDadAt, &j.MatDadDf})
+    for (const QImage* f : {&j.telao().imagem, &j.buf().imagem, &j.foto(), &j.matDadAt(), &j.matDadDf()})
         nomeadas.append({*f, PixelsDe(*f)});
-    return {EmBytes(j, mundo), j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel, j.Foto,           j.DadoAt,
-            j.DadoDf,          j.MatDadAt,     j.MatDadDf,   j.Galeria,     j.Folha,  j.TracosDaTela(), nomeadas};
+    return {EmBytes(j, mundo), j.telao().imagem, j.figuras(), j.TracosDaTela(), nomeadas};
 }
 
 QByteArray Partida::PixelsDe(const QImage& figura)
@@ -220,7 +215,7 @@ QByteArray Partida::PixelsDe(const QImage& figura)
 
 QByteArray Partida::ChaveDaTela()
 {
-    const QByteArray pixels = PixelsDe(jogo.Telao.imagem);
+    const QByteArray pixels = PixelsDe(jogo.telao().imagem);
     const QList<Pincelada>& tracos = jogo.TracosDaTela();
     if (tracos.isEmpty())
         return pixels;
@@ -236,16 +231,7 @@ void Partida::Veste(const PaginaRefeita& p)
     Jogo& j = jogo;
     j.PoeTela(p.telao, p.tracos);
     nomeadas_.append(p.nomeadas.constData(), p.nomeadas.size());
-    j.Buf.imagem = p.buf;
-    j.Aber.imagem = p.aber;
-    j.Painel = p.painel;
-    j.Foto = p.foto;
-    j.DadoAt = p.dadoAt;
-    j.DadoDf = p.dadoDf;
-    j.MatDadAt = p.matDadAt;
-    j.MatDadDf = p.matDadDf;
-    j.Galeria = p.galeria;
-    j.Folha = p.folha;
+    j.VesteFiguras(p.figuras);
 }
 
 void Partida::RepoeFiguras()
@@ -254,10 +240,7 @@ void Partida::RepoeFiguras()
     // again (its background, the portrait, the dice strips): their tags run again, in order.
     const QList<TagDeFigura> tags = std::exchange(mundo.figuras, {});
     for (const TagDeFigura& t : tags) {
-        jogo.Buf.corPincel = t.pincel;
-        jogo.Buf.corCaneta = t.caneta;
-        jogo.Estado.PersAtual = uint8_t(t.pers);
-        Protege([&] { jogo.RodaTags(*t.Linha()); });
+        Protege([&] { jogo.RefazFigura(*t.Linha(), t.pincel, t.caneta, t.pers); });
     }
 }
 
@@ -273,10 +256,10 @@ EstadoWeb Partida::Estado(const EstadoWeb& anterior) const
 QStringList TextoDaPagina(const Jogo& jogo)
 {
     QStringList linhas;
-    if (jogo.PaginaMostrada < 0)
+    if (jogo.paginaMostrada() < 0)
         return linhas;
-    const TextoLivro& t = jogo.Texto;
-    const TextoLivro::Busca busca = t.AchaPagina(jogo.PaginaMostrada, jogo.Estado.LinhaPaginas);
+    const TextoLivro& t = jogo.texto();
+    const TextoLivro::Busca busca = t.AchaPagina(jogo.paginaMostrada(), jogo.estado().LinhaPaginas);
     if (!busca.achou)
         return linhas;
     for (int i = busca.linha + 1; i < t.NumLinhas(); ++i) {

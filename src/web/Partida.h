@@ -41,7 +41,7 @@ class Partida {
     const LivroAberto aberto_; // first: the text below is its document
 
 public:
-    // The book loaded and its opening lines run, as the run button does; the title line (`painel.Titulo`) tells why
+    // The book loaded and its opening lines run, as the run button does; the title line (`vista().Titulo`) tells why
     // when the text is no standard one (then `Pronta` is false).
     Partida(const LivroDoAcervo& livro, MemoriaFiguras* memoria);
     bool Pronta() const { return pronta_; }

@@ -1,4 +1,5 @@
 // Book folders: the template, loading a book with or without its pictures.
+#include "AcessoDeTeste.h"
 #include "arquivos/PastaJogo.h"
 #include "arte/Padroes.h"
 #include "motor/ArquivoLivro.h"
@@ -39,16 +40,16 @@ struct Pasta : ::testing::Test {
 
 TEST_F(Pasta, ModeloEUmLivroPadraoDeQuatorzeLinhas)
 {
-    jogo.DirJogo = QStringLiteral("/outro/");
-    jogo.Galeria.fill(Qt::red);
+    jogo.MudaDirJogo(QStringLiteral("/outro/"));
+    AcessoDeTeste::galeria(jogo).fill(Qt::red);
     ColocaModelo(jogo, doc, dirProg);
     EXPECT_EQ(texto.NumLinhas(), 14);
     EXPECT_TRUE(texto.EhTextoPadrao());
     EXPECT_EQ(texto.LeLinha(4), QStringLiteral("Primeira página do jogo"));
     EXPECT_EQ(texto.LeLinha(5), QString());
-    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("Jogo "));
-    EXPECT_EQ(jogo.DirJogo, dirProg);
-    EXPECT_EQ(jogo.Galeria, AlbumPadrao());
+    EXPECT_EQ(jogo.vista().Titulo.texto, QStringLiteral("Jogo "));
+    EXPECT_EQ(jogo.dirJogo(), dirProg);
+    EXPECT_EQ(jogo.galeria(), AlbumPadrao());
 }
 
 TEST_F(Pasta, CarregaTextoNomeEPastaComFigurasQueExistem)
@@ -58,19 +59,19 @@ TEST_F(Pasta, CarregaTextoNomeEPastaComFigurasQueExistem)
     CarregaPasta(jogo, doc, caminho, dirProg);
     EXPECT_EQ(texto.NumLinhas(), 3);
     EXPECT_EQ(texto.LeLinha(1), QStringLiteral("Olá"));
-    EXPECT_EQ(jogo.DirJogo, QDir::toNativeSeparators(dir.path() + QLatin1Char('/')));
-    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("dragao "));
-    EXPECT_EQ(jogo.MatDadAt.pixelColor(10, 10), QColor(Qt::blue));
-    EXPECT_EQ(jogo.MatDadDf, FaixaDadoPadrao());
-    EXPECT_EQ(jogo.Galeria, AlbumPadrao());
+    EXPECT_EQ(jogo.dirJogo(), QDir::toNativeSeparators(dir.path() + QLatin1Char('/')));
+    EXPECT_EQ(jogo.vista().Titulo.texto, QStringLiteral("dragao "));
+    EXPECT_EQ(jogo.matDadAt().pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(jogo.matDadDf(), FaixaDadoPadrao());
+    EXPECT_EQ(jogo.galeria(), AlbumPadrao());
 }
 
 TEST_F(Pasta, TextoIlegivelColocaOModelo)
 {
     CarregaPasta(jogo, doc, dir.filePath(QStringLiteral("sumiu.txt")), dirProg);
     EXPECT_EQ(texto.NumLinhas(), 14);
-    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("Jogo "));
-    EXPECT_EQ(jogo.DirJogo, dirProg);
+    EXPECT_EQ(jogo.vista().Titulo.texto, QStringLiteral("Jogo "));
+    EXPECT_EQ(jogo.dirJogo(), dirProg);
 }
 
 TEST_F(Pasta, GravaLivroComCrLfEmWindows1252)

@@ -130,18 +130,18 @@ TEST(JogosAoAcaso, EnsaioMedeComoOJogoSemPintar)
     mundoEnsaiado.DefineSemente(5);
     Jogo pintado(texto, mundoPintado), ensaiado(texto, mundoEnsaiado);
     Ensaio ensaio;
-    ensaiado.ensaio = &ensaio;
+    ensaiado.Ensaia(ensaio);
     for (Jogo* j : {&pintado, &ensaiado}) {
-        j->DirJogo = pasta;
+        j->MudaDirJogo(pasta);
         j->RodaLivro();
         j->ComecaJogo();
     }
     for (int clique = 0; clique < 40; ++clique) {
         EXPECT_EQ(DespejaJogo(pintado), DespejaJogo(ensaiado)) << clique;
         EXPECT_EQ(DespejaMundo(mundoPintado), DespejaMundo(mundoEnsaiado)) << clique;
-        EXPECT_NE(pintado.Telao.imagem, ensaiado.Telao.imagem) << clique; // only the painted one has text
+        EXPECT_NE(pintado.telao().imagem, ensaiado.telao().imagem) << clique; // only the painted one has text
         int k = 1;
-        while (k < 4 && !pintado.painel.Escolhas[k].visivel)
+        while (k < 4 && !pintado.vista().Escolhas[k].visivel)
             ++k;
         pintado.Escolhe(k);
         ensaiado.Escolhe(k);

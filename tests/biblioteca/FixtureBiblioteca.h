@@ -32,7 +32,7 @@ struct FixtureBiblioteca : ::testing::Test {
     FixtureBiblioteca()
     {
         campos.Server = servidor.endereco();
-        jogo.DirJogo = dirProg;
+        jogo.MudaDirJogo(dirProg);
         b.CanalLivros.protege = b.CanalClube.protege = GuardaRelato(relato);
     }
 

@@ -1,4 +1,5 @@
 // The editor's rules: tag menu templates, colours as tag values, find next.
+#include "AcessoDeTeste.h"
 #include "editor/Editor.h"
 #include "motor/Erro.h"
 #include "motor/Jogo.h"
@@ -19,8 +20,8 @@ TEST(Editor, MenuDeTagsTemVinteEDuasEntradasQueSaoTags)
     MundoGravador mundo;
     Jogo jogo(texto, mundo);
     for (const auto& e : menu) {
-        jogo.Estado.LinhaAtual = QStringLiteral("/*") + e.modelo;
-        jogo.Estado.PosLinha = 1;
+        AcessoDeTeste::estado(jogo).LinhaAtual = QStringLiteral("/*") + e.modelo;
+        AcessoDeTeste::estado(jogo).PosLinha = 1;
         const std::optional<TagLida> t = jogo.ProximaTag();
         ASSERT_TRUE(t) << qPrintable(e.modelo);
         try {

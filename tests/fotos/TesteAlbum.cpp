@@ -1,5 +1,6 @@
 // The photo album: slots, portraits copied from the sheet, saving "pers.bmp", reset and
 // sheets loaded through the picture dialog.
+#include "AcessoDeTeste.h"
 #include "arte/Padroes.h"
 #include "fotos/Fotos.h"
 #include "fotos/JanelaFotos.h"
@@ -51,7 +52,7 @@ TEST_F(JanelaFotos, FolhaPadraoTemVinteEQuatroRetratosCinzentos)
     // (40, 50) is the second portrait of the second row.
     Pressiona(f->Galeria, QPoint(80, 5));
     Pressiona(f->FolhaFotos, QPoint(40, 50));
-    EXPECT_EQ(jogo->Galeria.copy(74, 0, 37, 46), folha.copy(37, 46, 37, 46).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(jogo->galeria().copy(74, 0, 37, 46), folha.copy(37, 46, 37, 46).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(JanelaFotos, CopiaCelulaDaFolhaAteAlemDaBorda)
@@ -67,13 +68,13 @@ TEST_F(JanelaFotos, CopiaCelulaDaFolhaAteAlemDaBorda)
     EXPECT_TRUE(f->GravaAlbum->isEnabled());
     for (int y = 0; y < 46; ++y)
         for (int x = 0; x < 37; ++x)
-            ASSERT_EQ(jogo->Galeria.pixel(74 + x, y), y < 14 ? folha.pixel(37 + x, 46 + y) : qRgb(0, 0, 0)) << x << "," << y;
-    EXPECT_EQ(jogo->Galeria.copy(0, 0, 74, 46), AlbumPadrao().copy(0, 0, 74, 46));
+            ASSERT_EQ(jogo->galeria().pixel(74 + x, y), y < 14 ? folha.pixel(37 + x, 46 + y) : qRgb(0, 0, 0)) << x << "," << y;
+    EXPECT_EQ(jogo->galeria().copy(0, 0, 74, 46), AlbumPadrao().copy(0, 0, 74, 46));
 
     // The game shows the new portrait at once.
-    jogo->Estado.PersAtual = 3;
+    AcessoDeTeste::estado(*jogo).PersAtual = 3;
     jogo->MostraPers();
-    EXPECT_EQ(jogo->Foto, jogo->Galeria.copy(74, 0, 37, 46));
+    EXPECT_EQ(jogo->foto(), jogo->galeria().copy(74, 0, 37, 46));
 }
 
 TEST_F(JanelaFotos, GravaPersBmpDe24BitsEDesabilitaOBotao)
@@ -83,12 +84,12 @@ TEST_F(JanelaFotos, GravaPersBmpDe24BitsEDesabilitaOBotao)
     EXPECT_FALSE(f->GravaAlbum->isEnabled());
     const QString caminho = Caminho(QStringLiteral("pers.bmp"));
     EXPECT_EQ(BitsPorPixel(caminho), 24);
-    EXPECT_EQ(QImage(caminho).convertToFormat(QImage::Format_RGB32), jogo->Galeria);
+    EXPECT_EQ(QImage(caminho).convertToFormat(QImage::Format_RGB32), jogo->galeria());
     EXPECT_TRUE(erros.isEmpty());
 
     // A folder that does not exist: the error report, and the button stays enabled.
     Pressiona(f->FolhaFotos, QPoint(5, 5));
-    jogo->DirJogo = QStringLiteral("/nao/existe/");
+    jogo->MudaDirJogo(QStringLiteral("/nao/existe/"));
     f->GravaAlbum->click();
     EXPECT_EQ(erros, QStringList{QStringLiteral("Cannot create file /nao/existe/pers.bmp")});
     EXPECT_TRUE(f->GravaAlbum->isEnabled());
@@ -99,9 +100,9 @@ TEST_F(JanelaFotos, OoopsVoltaAoAlbumPadraoSemHabilitarGravar)
     Pressiona(f->BotaoDesfazAlbum);
     EXPECT_FALSE(f->GravaAlbum->isEnabled());
     Pressiona(f->FolhaFotos, QPoint(5, 5));
-    EXPECT_NE(jogo->Galeria, AlbumPadrao());
+    EXPECT_NE(jogo->galeria(), AlbumPadrao());
     Pressiona(f->BotaoDesfazAlbum);
-    EXPECT_EQ(jogo->Galeria, AlbumPadrao());
+    EXPECT_EQ(jogo->galeria(), AlbumPadrao());
     EXPECT_TRUE(f->GravaAlbum->isEnabled()); // from the copy
 }
 
@@ -121,7 +122,7 @@ TEST_F(JanelaFotos, CarregaFolhaPelosTestesDoNome)
         {"e.jpeg", jpeg, "JPG", false},
     };
     for (const auto& c : casos) {
-        jogo->Folha = FolhaPadrao();
+        jogo->MudaFolha(FolhaPadrao());
         const QString nome = QString::fromLatin1(c.nome);
         ASSERT_TRUE(c.conteudo.save(Caminho(nome), c.formato, 100));
         escolhido = Caminho(nome);
@@ -129,24 +130,24 @@ TEST_F(JanelaFotos, CarregaFolhaPelosTestesDoNome)
         Pressiona(f->BotaoFolha);
         EXPECT_EQ(titulos, QStringList{QStringLiteral("Arquivo de fotos")});
         EXPECT_EQ(f->AbasDado->currentWidget(), f->Default);
-        EXPECT_EQ(jogo->Folha.size(), c.carrega ? c.conteudo.size() : QSize(296, 138)) << c.nome;
-        EXPECT_EQ(jogo->Folha.format(), QImage::Format_RGB32) << c.nome;
-        EXPECT_EQ(f->FolhaFotos->size(), jogo->Folha.size()) << c.nome;
+        EXPECT_EQ(jogo->folha().size(), c.carrega ? c.conteudo.size() : QSize(296, 138)) << c.nome;
+        EXPECT_EQ(jogo->folha().format(), QImage::Format_RGB32) << c.nome;
+        EXPECT_EQ(f->FolhaFotos->size(), jogo->folha().size()) << c.nome;
         if (c.carrega && QByteArray(c.formato) == "BMP") {
-            EXPECT_EQ(jogo->Folha, bmp) << c.nome;
+            EXPECT_EQ(jogo->folha(), bmp) << c.nome;
         }
     }
     // The JPEG's colour survives the decoder, within its loss.
     escolhido = Caminho(QStringLiteral("c.jpg"));
     Pressiona(f->BotaoFolha);
-    const QColor cor = jogo->Folha.pixelColor(30, 25);
+    const QColor cor = jogo->folha().pixelColor(30, 25);
     EXPECT_NEAR(cor.red(), 200, 4);
     EXPECT_NEAR(cor.green(), 40, 4);
     EXPECT_TRUE(erros.isEmpty());
 
     escolhido.clear(); // cancelled
     Pressiona(f->BotaoFolha);
-    EXPECT_EQ(jogo->Folha.size(), QSize(60, 50));
+    EXPECT_EQ(jogo->folha().size(), QSize(60, 50));
 }
 
 TEST_F(JanelaFotos, ArquivoIlegivelRelatadoSemMudarFolhaNemAlbum)
@@ -155,12 +156,12 @@ TEST_F(JanelaFotos, ArquivoIlegivelRelatadoSemMudarFolhaNemAlbum)
     Escreve(QStringLiteral("ruim.jpg"), "\xFF\xD8 nao e JPEG");
     for (const QString& nome : {QStringLiteral("ruim.bmp"), QStringLiteral("ruim.jpg"), QStringLiteral("falta.jpg")}) {
         erros.clear();
-        const QImage folha = jogo->Folha, album = jogo->Galeria;
+        const QImage folha = jogo->folha(), album = jogo->galeria();
         escolhido = Caminho(nome);
         Pressiona(f->BotaoFolha);
         EXPECT_EQ(erros.size(), 1) << nome.toStdString();
-        EXPECT_EQ(jogo->Folha, folha);
-        EXPECT_EQ(jogo->Galeria, album);
+        EXPECT_EQ(jogo->folha(), folha);
+        EXPECT_EQ(jogo->galeria(), album);
     }
 }
 

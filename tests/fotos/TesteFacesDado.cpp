@@ -1,5 +1,6 @@
 // The dice-face editor: selecting a face, painting and picking in the zoom, the whole-face
 // operations, the grid, the pointer, "Default", "Load dado" and saving a strip.
+#include "AcessoDeTeste.h"
 #include "arte/ArteFotos.h"
 #include "arte/Padroes.h"
 #include "arte/Pele.h"
@@ -34,7 +35,7 @@ QRgb NoZoom(AbaFotos* f, int c, int r)
 
 TEST_F(JanelaFotos, SelecionarFaceMoveOMarcadorEMostraOZoom)
 {
-    jogo->MatDadAt = FaixaPadronizada();
+    jogo->MudaMatDadAt(FaixaPadronizada());
     const struct {
         ImagemFotos* AbaFotos::*fita;
         int x, face;
@@ -52,7 +53,7 @@ TEST_F(JanelaFotos, SelecionarFaceMoveOMarcadorEMostraOZoom)
         EXPECT_EQ(f->FitaSel, c.ataque ? Fita::Ataque : Fita::Defesa);
         EXPECT_EQ(f->MarcaFace->pos(), QPoint(48 * c.face + 588, 77));
         EXPECT_EQ(f->MarcaFace->pixmap().toImage(), (c.ataque ? StCima() : StBaixo()).convertToFormat(QImage::Format_RGB32));
-        const QImage& fita = c.ataque ? jogo->MatDadAt : jogo->MatDadDf;
+        const QImage& fita = c.ataque ? jogo->matDadAt() : jogo->matDadDf();
         for (QPoint p : {QPoint(0, 0), QPoint(47, 34), QPoint(20, 17)})
             EXPECT_EQ(NoZoom(f, p.x(), p.y()), fita.pixel(48 * c.face + p.x(), p.y()));
     }
@@ -66,31 +67,31 @@ TEST_F(JanelaFotos, PintarNaFace0PintaACelula3EShiftPegaATinta)
     EXPECT_EQ(f->Tinta, tinta);
     EXPECT_EQ(f->AmostraTinta->grab().toImage().pixelColor(20, 6), tinta);
 
-    jogo->MatDadDf = FaixaPadronizada();
+    jogo->MudaMatDadDf(FaixaPadronizada());
     Pressiona(f->MatDadDf, QPoint(5, 5));
     Pressiona(f->ZoomFace, QPoint(6 * 5 + 3, 6 * 4 + 3));
     EXPECT_TRUE(f->GravaDado->isEnabled());
-    EXPECT_EQ(jogo->MatDadDf.pixelColor(5, 4), tinta);
-    EXPECT_EQ(jogo->MatDadDf.pixelColor(144 + 5, 4), tinta);
+    EXPECT_EQ(jogo->matDadDf().pixelColor(5, 4), tinta);
+    EXPECT_EQ(jogo->matDadDf().pixelColor(144 + 5, 4), tinta);
     EXPECT_EQ(f->ZoomFace->grab().toImage().pixelColor(6 * 5 + 5, 6 * 4 + 5), tinta);
 
     // Face 1: cell 3 is left alone.
     Pressiona(f->MatDadDf, QPoint(60, 5));
     Pressiona(f->ZoomFace, QPoint(6 * 6, 6 * 6));
-    EXPECT_EQ(jogo->MatDadDf.pixelColor(48 + 6, 6), tinta);
-    EXPECT_EQ(jogo->MatDadDf.pixel(144 + 6, 6), FaixaPadronizada().pixel(144 + 6, 6));
+    EXPECT_EQ(jogo->matDadDf().pixelColor(48 + 6, 6), tinta);
+    EXPECT_EQ(jogo->matDadDf().pixel(144 + 6, 6), FaixaPadronizada().pixel(144 + 6, 6));
 
     // The game's next roll shows the edit without saving.
-    jogo->Estado.FaceDf = 1;
+    AcessoDeTeste::estado(*jogo).FaceDf = 1;
     jogo->MostraDados();
-    EXPECT_EQ(jogo->DadoDf.pixelColor(6, 6), tinta);
+    EXPECT_EQ(jogo->dadoDf().pixelColor(6, 6), tinta);
 
     // With Shift the press picks the ink and changes nothing else.
     f->GravaDado->setEnabled(false);
-    const QImage antes = jogo->MatDadDf;
+    const QImage antes = jogo->matDadDf();
     Pressiona(f->ZoomFace, QPoint(6 * 10, 6 * 11), Qt::ShiftModifier);
-    EXPECT_EQ(f->Tinta, QColor(jogo->MatDadDf.pixel(48 + 10, 11)));
-    EXPECT_EQ(jogo->MatDadDf, antes);
+    EXPECT_EQ(f->Tinta, QColor(jogo->matDadDf().pixel(48 + 10, 11)));
+    EXPECT_EQ(jogo->matDadDf(), antes);
     EXPECT_FALSE(f->GravaDado->isEnabled());
 }
 
@@ -123,7 +124,7 @@ TEST_F(JanelaFotos, OperacoesDeFaceNaFace0ENaFace1)
     for (const auto& caso : casos)
         for (int face : {0, 1}) {
             SCOPED_TRACE(std::string(caso.nome) + " face " + std::to_string(face));
-            jogo->MatDadAt = original;
+            jogo->MudaMatDadAt(original);
             Pressiona(f->MatDadAt, QPoint(48 * face + 3, 3));
             f->GravaDado->setEnabled(false);
             Pressiona(f->*caso.botao, QPoint(2, 2), caso.shift ? Qt::ShiftModifier : Qt::NoModifier);
@@ -133,53 +134,53 @@ TEST_F(JanelaFotos, OperacoesDeFaceNaFace0ENaFace1)
             for (int r = 0; r < 35; ++r)
                 for (int c = 0; c < 48; ++c) {
                     const QRgb nova = caso.regra(antes, c, r, tinta);
-                    ASSERT_EQ(jogo->MatDadAt.pixel(48 * face + c, r), nova) << c << "," << r;
+                    ASSERT_EQ(jogo->matDadAt().pixel(48 * face + c, r), nova) << c << "," << r;
                     // Cell 3 follows face 0; the negative inverts cell 3's own pixels.
-                    const QRgb esperada3 = face == 1                                ? celula3.pixel(c, r)
+                    const QRgb esperada3 = face == 1                                   ? celula3.pixel(c, r)
                                            : caso.botao == &AbaFotos::BotaoNegativo ? caso.regra(celula3, c, r, tinta)
-                                                                                    : nova;
-                    ASSERT_EQ(jogo->MatDadAt.pixel(144 + c, r), esperada3) << c << "," << r;
+                                                                                       : nova;
+                    ASSERT_EQ(jogo->matDadAt().pixel(144 + c, r), esperada3) << c << "," << r;
                 }
-            EXPECT_EQ(jogo->MatDadAt.copy(96, 0, 48, 35), original.copy(96, 0, 48, 35)); // face 2 is never the target
-            EXPECT_EQ(NoZoom(f, 0, 0), jogo->MatDadAt.pixel(48 * face, 0));
+            EXPECT_EQ(jogo->matDadAt().copy(96, 0, 48, 35), original.copy(96, 0, 48, 35)); // face 2 is never the target
+            EXPECT_EQ(NoZoom(f, 0, 0), jogo->matDadAt().pixel(48 * face, 0));
         }
 }
 
 TEST_F(JanelaFotos, DeslocarDuasVezesParaCadaLadoPerdeDuasColunas)
 {
-    jogo->MatDadDf = FaixaPadronizada();
+    jogo->MudaMatDadDf(FaixaPadronizada());
     Pressiona(f->PaletaZoom, QPoint(48, 38));
     Pressiona(f->MatDadDf, QPoint(60, 3));
     for (Qt::KeyboardModifiers teclas : {Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ShiftModifier})
         Pressiona(f->BotaoDesloca, QPoint(2, 2), teclas);
     for (int r = 0; r < 35; ++r)
         for (int c = 0; c < 48; ++c)
-            ASSERT_EQ(jogo->MatDadDf.pixel(48 + c, r), c < 2 ? f->Tinta.rgb() : FaixaPadronizada().pixel(48 + c, r));
+            ASSERT_EQ(jogo->matDadDf().pixel(48 + c, r), c < 2 ? f->Tinta.rgb() : FaixaPadronizada().pixel(48 + c, r));
 }
 
 TEST_F(JanelaFotos, OopsVoltaAFaceComoEstavaAoSerSelecionada)
 {
     // Before any selection there is nothing to restore.
-    const QImage inicial = jogo->MatDadDf;
+    const QImage inicial = jogo->matDadDf();
     Pressiona(f->BotaoDesfazFace);
-    EXPECT_EQ(jogo->MatDadDf, inicial);
+    EXPECT_EQ(jogo->matDadDf(), inicial);
 
-    jogo->MatDadAt = FaixaPadronizada();
+    jogo->MudaMatDadAt(FaixaPadronizada());
     Pressiona(f->MatDadAt, QPoint(100, 3));
     Pressiona(f->ZoomFace, QPoint(7, 7));
     Pressiona(f->BotaoNegativo);
     Pressiona(f->BotaoEspelha);
-    EXPECT_NE(jogo->MatDadAt, FaixaPadronizada());
+    EXPECT_NE(jogo->matDadAt(), FaixaPadronizada());
     for (int vez = 0; vez < 2; ++vez) {
         Pressiona(f->BotaoDesfazFace);
-        EXPECT_EQ(jogo->MatDadAt, FaixaPadronizada());
+        EXPECT_EQ(jogo->matDadAt(), FaixaPadronizada());
         EXPECT_EQ(NoZoom(f, 1, 1), FaixaPadronizada().pixel(96 + 1, 1));
     }
 }
 
 TEST_F(JanelaFotos, GradeDeUmPixelNaCorDoFundoEPonteiro)
 {
-    jogo->MatDadDf = FaixaPadronizada();
+    jogo->MudaMatDadDf(FaixaPadronizada());
     Pressiona(f->MatDadDf, QPoint(3, 3));
     Pressiona(f->BotaoGrade);
     EXPECT_EQ(f->TamCelula, 5);
@@ -187,14 +188,14 @@ TEST_F(JanelaFotos, GradeDeUmPixelNaCorDoFundoEPonteiro)
     QImage zoom = f->ZoomFace->grab().toImage();
     EXPECT_EQ(zoom.pixelColor(5, 2), FundoZoom);
     EXPECT_EQ(zoom.pixelColor(2, 5), FundoZoom);
-    EXPECT_EQ(zoom.pixel(4, 4), jogo->MatDadDf.pixel(0, 0));
+    EXPECT_EQ(zoom.pixel(4, 4), jogo->matDadDf().pixel(0, 0));
     // Painting keeps the grid.
     Pressiona(f->ZoomFace, QPoint(6 * 3 + 1, 6 * 2 + 1));
     zoom = f->ZoomFace->grab().toImage();
     EXPECT_EQ(zoom.pixelColor(6 * 3 + 4, 6 * 2 + 4), f->Tinta);
     EXPECT_EQ(zoom.pixelColor(6 * 3 + 5, 6 * 2 + 2), FundoZoom);
     Pressiona(f->BotaoGrade);
-    EXPECT_EQ(f->ZoomFace->grab().toImage().pixel(5, 2), jogo->MatDadDf.pixel(0, 0));
+    EXPECT_EQ(f->ZoomFace->grab().toImage().pixel(5, 2), jogo->matDadDf().pixel(0, 0));
 
     EXPECT_EQ(f->ZoomFace->cursor().shape(), Qt::ArrowCursor);
     Pressiona(f->BotaoPonteiro);
@@ -205,14 +206,14 @@ TEST_F(JanelaFotos, GradeDeUmPixelNaCorDoFundoEPonteiro)
 
 TEST_F(JanelaFotos, DefaultVoltaAFaixaSelecionadaAoPadrao)
 {
-    jogo->MatDadAt = FaixaPadronizada();
-    jogo->MatDadDf = FaixaPadronizada();
+    jogo->MudaMatDadAt(FaixaPadronizada());
+    jogo->MudaMatDadDf(FaixaPadronizada());
     Pressiona(f->MatDadAt, QPoint(3, 3));
     Pressiona(f->Galeria);
     Pressiona(f->BotaoDadoPadrao);
     EXPECT_TRUE(MostraZoom());
-    EXPECT_EQ(jogo->MatDadAt, FaixaDadoPadrao());
-    EXPECT_EQ(jogo->MatDadDf, FaixaPadronizada());
+    EXPECT_EQ(jogo->matDadAt(), FaixaDadoPadrao());
+    EXPECT_EQ(jogo->matDadDf(), FaixaPadronizada());
     EXPECT_FALSE(f->GravaDado->isEnabled());
     EXPECT_EQ(NoZoom(f, 20, 20), FaixaDadoPadrao().pixel(20, 20));
 }
@@ -244,8 +245,8 @@ TEST_F(JanelaFotos, LoadDadoEsticaAFiguraSobreAFaixa)
     Pressiona(f->MatDadDf, QPoint(3, 3));
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
-        jogo->MatDadDf = FaixaPadronizada();
-        jogo->Folha = FolhaPadrao();
+        jogo->MudaMatDadDf(FaixaPadronizada());
+        jogo->MudaFolha(FolhaPadrao());
         erros.clear();
         titulos.clear();
         escolhido = *c.nome ? Caminho(QString::fromLatin1(c.nome)) : QString();
@@ -254,28 +255,28 @@ TEST_F(JanelaFotos, LoadDadoEsticaAFiguraSobreAFaixa)
         EXPECT_TRUE(MostraZoom());
         EXPECT_EQ(titulos, QStringList{QStringLiteral("Arquivo de dados")});
         EXPECT_EQ(erros.size(), c.efeito == Erro ? 1 : 0);
-        EXPECT_EQ(jogo->MatDadDf.size(), QSize(192, 35));
+        EXPECT_EQ(jogo->matDadDf().size(), QSize(192, 35));
         if (c.efeito == Estica) {
-            EXPECT_NEAR(jogo->MatDadDf.pixelColor(10, 10).blue(), 255, 8);
-            EXPECT_NEAR(jogo->MatDadDf.pixelColor(180, 30).red(), 255, 8);
-            EXPECT_NEAR(jogo->MatDadDf.pixelColor(180, 30).blue(), 0, 8);
+            EXPECT_NEAR(jogo->matDadDf().pixelColor(10, 10).blue(), 255, 8);
+            EXPECT_NEAR(jogo->matDadDf().pixelColor(180, 30).red(), 255, 8);
+            EXPECT_NEAR(jogo->matDadDf().pixelColor(180, 30).blue(), 0, 8);
         } else {
-            EXPECT_EQ(jogo->MatDadDf, FaixaPadronizada());
+            EXPECT_EQ(jogo->matDadDf(), FaixaPadronizada());
         }
-        EXPECT_EQ(jogo->Folha.size(), c.trocaFolha ? QSize(96, 70) : QSize(296, 138));
-        EXPECT_EQ(NoZoom(f, 10, 10), jogo->MatDadDf.pixel(10, 10));
+        EXPECT_EQ(jogo->folha().size(), c.trocaFolha ? QSize(96, 70) : QSize(296, 138));
+        EXPECT_EQ(NoZoom(f, 10, 10), jogo->matDadDf().pixel(10, 10));
     }
     // A strip of the right size comes in exactly; GravaDado is never touched by loading.
-    jogo->MatDadDf = FaixaDadoPadrao();
+    jogo->MudaMatDadDf(FaixaDadoPadrao());
     escolhido = Caminho(QStringLiteral("faixa.bmp"));
     Pressiona(f->BotaoCarregaDado);
-    EXPECT_EQ(jogo->MatDadDf, FaixaPadronizada());
+    EXPECT_EQ(jogo->matDadDf(), FaixaPadronizada());
     EXPECT_FALSE(f->GravaDado->isEnabled());
 }
 
 TEST_F(JanelaFotos, GdadoGravaAFaixaSelecionadaComONomeDigitado)
 {
-    jogo->MatDadAt = FaixaPadronizada();
+    jogo->MudaMatDadAt(FaixaPadronizada());
     Pressiona(f->MatDadAt, QPoint(3, 3));
     EXPECT_EQ(f->NomeDado->text(), QStringLiteral("dado"));
     for (const char* nome : {"dado", "dadoa"}) {
@@ -288,12 +289,12 @@ TEST_F(JanelaFotos, GdadoGravaAFaixaSelecionadaComONomeDigitado)
         EXPECT_FALSE(f->GravaDado->isEnabled());
         const QString caminho = Caminho(QString::fromLatin1(nome) + QStringLiteral(".bmp"));
         EXPECT_EQ(BitsPorPixel(caminho), 24);
-        EXPECT_EQ(QImage(caminho).convertToFormat(QImage::Format_RGB32), jogo->MatDadAt);
+        EXPECT_EQ(QImage(caminho).convertToFormat(QImage::Format_RGB32), jogo->matDadAt());
     }
     EXPECT_TRUE(erros.isEmpty());
 
     Pressiona(f->BotaoNegativo);
-    jogo->DirJogo = QStringLiteral("/nao/existe/");
+    jogo->MudaDirJogo(QStringLiteral("/nao/existe/"));
     f->GravaDado->click();
     EXPECT_EQ(erros, QStringList{QStringLiteral("Cannot create file /nao/existe/dadoa.bmp")});
     EXPECT_TRUE(f->GravaDado->isEnabled());

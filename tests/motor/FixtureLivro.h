@@ -1,6 +1,7 @@
 // A small book for the engine's tests: its lines in a document, the recording world, the
 // game on them, and a few ways to look at the screen picture.
 #pragma once
+#include "AcessoDeTeste.h"
 #include "arquivos/PastaJogo.h"
 #include "motor/ArquivoLivro.h"
 #include "motor/Erro.h"
@@ -70,19 +71,19 @@ struct Livro {
     void SalvaEAbre()
     {
         const QByteArray campos = jogo.CamposExatos();
-        const QString dirJogo = jogo.DirJogo, nomeLivro = jogo.NomeLivro();
+        const QString dirJogo = jogo.dirJogo(), nomeLivro = jogo.NomeLivro();
         const RitmoDados ritmo = jogo.RitmoDosDados();
-        const Rotulo titulo = jogo.painel.Titulo;
+        const Rotulo titulo = jogo.vista().Titulo;
         // The world is the same one and already shows the in-page browser's page.
         const QStringList navegacoes = mundo.navegacoes;
         std::destroy_at(&jogo);
         std::construct_at(&jogo, texto, mundo);
         jogo.Anexa(mundo);
-        jogo.DirJogo = dirJogo;
+        jogo.MudaDirJogo(dirJogo);
         jogo.NomeiaLivro(nomeLivro);
         jogo.MudaRitmoDosDados(ritmo);
         EXPECT_TRUE(jogo.RepoeCamposExatos(campos)) << "o estado do jogo nao foi lido de volta";
-        jogo.painel.Titulo = titulo;
+        AcessoDeTeste::vista(jogo).Titulo = titulo;
         mundo.navegacoes = navegacoes;
     }
 
@@ -110,7 +111,7 @@ struct Livro {
     // Draws `linha` at the pen, as the presenter draws a text line.
     void Desenha(const QString& linha)
     {
-        jogo.Estado.LinhaAtual = linha;
+        AcessoDeTeste::estado(jogo).LinhaAtual = linha;
         jogo.DesenhaLinha();
     }
 

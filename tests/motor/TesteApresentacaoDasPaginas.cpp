@@ -1,4 +1,5 @@
 // The page presenter: running a book, presenting pages, setting up and following choices, the preview.
+#include "AcessoDeTeste.h"
 #include "motor/FixtureLivro.h"
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@ namespace {
 // Presents page `pagina` searched from line 0; the text of the error report, if any.
 std::optional<QString> Apresenta(Livro& l, int pagina)
 {
-    l.jogo.Estado.Pagina = pagina;
-    l.jogo.Estado.LinhaBusca = 0;
+    AcessoDeTeste::estado(l.jogo).Pagina = pagina;
+    AcessoDeTeste::estado(l.jogo).LinhaBusca = 0;
     return Livro::Relato([&] { l.jogo.MostraPagina(); });
 }
 
@@ -31,17 +32,17 @@ TEST_P(ApresentacaoDasPaginas, RodarSemTextoOuForaDoPadraoFicaNoInicio)
     };
     for (const auto& c : casos) {
         Livro l(c.linhas, GetParam());
-        l.jogo.Estado.LinhaBusca = 7;
-        l.jogo.Estado.Pagina = 8;
-        l.jogo.Estado.ForcaOgro[1] = 0;
-        l.jogo.BaixandoJogo = true; // the shell hears of the run first in any case, to stop a download
+        AcessoDeTeste::estado(l.jogo).LinhaBusca = 7;
+        AcessoDeTeste::estado(l.jogo).Pagina = 8;
+        AcessoDeTeste::estado(l.jogo).ForcaOgro[1] = 0;
+        l.jogo.MarcaBaixandoJogo(true); // the shell hears of the run first in any case, to stop a download
         l.jogo.RodaLivro();
         EXPECT_EQ(l.mundo.livrosRodados, 1);
-        EXPECT_EQ(l.jogo.painel.Titulo.texto, QString::fromUtf8(c.titulo));
-        EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Principal);
-        EXPECT_EQ(l.jogo.Estado.LinhaBusca, 7);
-        EXPECT_EQ(l.jogo.Estado.Pagina, 8);
-        EXPECT_EQ(l.jogo.Estado.ForcaOgro[1], 0);
+        EXPECT_EQ(l.jogo.vista().Titulo.texto, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(l.jogo.aba(), Aba::Principal);
+        EXPECT_EQ(l.jogo.estado().LinhaBusca, 7);
+        EXPECT_EQ(l.jogo.estado().Pagina, 8);
+        EXPECT_EQ(l.jogo.estado().ForcaOgro[1], 0);
     }
 }
 
@@ -61,16 +62,16 @@ TEST_P(ApresentacaoDasPaginas, LinhasDeAberturaEDeCabecalho)
     for (const auto& c : casos) {
         Livro l(c.inicio + QStringList{"@000", "zero", "@FIM"}, GetParam());
         l.Passo([&] { l.jogo.RodaLivro(); });
-        EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Abertura);
-        EXPECT_EQ(l.jogo.Estado.LinhaBusca, c.linhaBusca);
-        EXPECT_EQ(l.jogo.Estado.MargemEsq, c.margemEsq);
+        EXPECT_EQ(l.jogo.aba(), Aba::Abertura);
+        EXPECT_EQ(l.jogo.estado().LinhaBusca, c.linhaBusca);
+        EXPECT_EQ(l.jogo.estado().MargemEsq, c.margemEsq);
         l.Passo([&] { l.jogo.ComecaJogo(); });
-        EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Jogo);
-        EXPECT_EQ(l.jogo.Estado.MargemSup, c.margemSup);
-        EXPECT_EQ(l.jogo.Estado.Entrelinha, c.entrelinha);
-        EXPECT_EQ(l.jogo.Estado.LinhaPaginas, c.linhaPaginas);
-        EXPECT_EQ(l.jogo.Estado.LinhaVarre, c.inicio.size() + 2); // page 0 drawn up to the end marker
-        EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: 0"));
+        EXPECT_EQ(l.jogo.aba(), Aba::Jogo);
+        EXPECT_EQ(l.jogo.estado().MargemSup, c.margemSup);
+        EXPECT_EQ(l.jogo.estado().Entrelinha, c.entrelinha);
+        EXPECT_EQ(l.jogo.estado().LinhaPaginas, c.linhaPaginas);
+        EXPECT_EQ(l.jogo.estado().LinhaVarre, c.inicio.size() + 2); // page 0 drawn up to the end marker
+        EXPECT_EQ(l.jogo.vista().Pagina.texto, QStringLiteral("Página: 0"));
     }
 }
 
@@ -97,16 +98,16 @@ TEST_P(ApresentacaoDasPaginas, LinhaDeEscolha)
     };
     for (const auto& c : casos) {
         Livro l({"@000", "texto", QString::fromUtf8(c.linha), "", "@FIM"}, GetParam());
-        l.jogo.Estado.DestAcao[1] = 77;
-        l.jogo.Estado.NumAcao[1] = {11, 22, 33};
+        AcessoDeTeste::estado(l.jogo).DestAcao[1] = 77;
+        AcessoDeTeste::estado(l.jogo).NumAcao[1] = {11, 22, 33};
         const std::optional<QString> erro = Apresenta(l, 0);
         SCOPED_TRACE(c.linha);
-        EXPECT_EQ(l.jogo.painel.Escolhas[1].legenda, QString::fromUtf8(c.legenda));
-        EXPECT_TRUE(l.jogo.painel.Escolhas[1].visivel);
-        EXPECT_EQ(l.jogo.Estado.DestAcao[1], c.destino);
-        EXPECT_EQ(l.jogo.Estado.NumAcao[1].Num1, c.num1);
-        EXPECT_EQ(l.jogo.Estado.NumAcao[1].Num2, c.num2);
-        EXPECT_EQ(l.jogo.Estado.NumAcao[1].Num3, c.num3);
+        EXPECT_EQ(l.jogo.vista().Escolhas[1].legenda, QString::fromUtf8(c.legenda));
+        EXPECT_TRUE(l.jogo.vista().Escolhas[1].visivel);
+        EXPECT_EQ(l.jogo.estado().DestAcao[1], c.destino);
+        EXPECT_EQ(l.jogo.estado().NumAcao[1].Num1, c.num1);
+        EXPECT_EQ(l.jogo.estado().NumAcao[1].Num2, c.num2);
+        EXPECT_EQ(l.jogo.estado().NumAcao[1].Num3, c.num3);
         EXPECT_EQ(erro.has_value(), c.erro != nullptr);
         if (c.erro && *c.erro) {
             EXPECT_EQ(erro.value_or(QString()), QString::fromUtf8(c.erro));
@@ -135,9 +136,9 @@ TEST_P(ApresentacaoDasPaginas, BlocoDeEscolhas)
         for (int k = 1; k <= 4; ++k) {
             SCOPED_TRACE(c.bloco.join(u'|').toStdString() + " choice " + std::to_string(k));
             const bool visivel = k <= c.legendas.size();
-            EXPECT_EQ(l.jogo.painel.Escolhas[k].visivel, visivel);
-            EXPECT_EQ(l.jogo.painel.Escolhas[k].legenda, visivel ? c.legendas[k - 1] : QString());
-            EXPECT_EQ(l.jogo.Estado.DestAcao[k], c.destinos[k - 1]);
+            EXPECT_EQ(l.jogo.vista().Escolhas[k].visivel, visivel);
+            EXPECT_EQ(l.jogo.vista().Escolhas[k].legenda, visivel ? c.legendas[k - 1] : QString());
+            EXPECT_EQ(l.jogo.estado().DestAcao[k], c.destinos[k - 1]);
         }
     }
 }
@@ -147,41 +148,41 @@ TEST_P(ApresentacaoDasPaginas, ErroNaEscolhaDeixaAPaginaComoEstava)
     Livro l({"/*<ndf=arial><sze=14><ink=000000>", "@000", "linha um", "/A :1", "/B :2 ,3,4", "/C :3", "", "@FIM"}, GetParam());
     l.jogo.RodaLivro();
     EXPECT_EQ(Livro::Relato([&] { l.Passo([&] { l.jogo.ComecaJogo(); }); }), QStringLiteral("'2 ' is not a valid integer value"));
-    EXPECT_TRUE(l.jogo.painel.Escolhas[1].visivel);
-    EXPECT_TRUE(l.jogo.painel.Escolhas[2].visivel); // already visible, with the value it had before
-    EXPECT_EQ(l.jogo.Estado.DestAcao[2], 0);
-    EXPECT_FALSE(l.jogo.painel.Escolhas[3].visivel);
-    EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Abertura); // the click's handler ended at the error
+    EXPECT_TRUE(l.jogo.vista().Escolhas[1].visivel);
+    EXPECT_TRUE(l.jogo.vista().Escolhas[2].visivel); // already visible, with the value it had before
+    EXPECT_EQ(l.jogo.estado().DestAcao[2], 0);
+    EXPECT_FALSE(l.jogo.vista().Escolhas[3].visivel);
+    EXPECT_EQ(l.jogo.aba(), Aba::Abertura); // the click's handler ended at the error
     // The text line above the bad choice is drawn.
-    EXPECT_GT(fixture_livro::Diferentes(l.jogo.Telao.imagem, QRect(10, 10, 100, 19), 0xFFFFFF), 20);
+    EXPECT_GT(fixture_livro::Diferentes(l.jogo.telao().imagem, QRect(10, 10, 100, 19), 0xFFFFFF), 20);
 }
 
 TEST_P(ApresentacaoDasPaginas, OponenteNumerado)
 {
     Livro l({"@000", "Um ogro!", "%Lutar :20,3,5", "/Fugir :1", "", "@001", "Longe.", "/Voltar :0", "", "@FIM"}, GetParam());
     l.Comeca();
-    EXPECT_EQ(l.jogo.Estado.ForcaOgro[3], 5);
-    EXPECT_EQ(l.jogo.painel.Ogro.maximo, 5);
-    EXPECT_EQ(l.jogo.painel.Ogro.valor, 5);
-    EXPECT_TRUE(l.jogo.painel.Ogro.visivel && l.jogo.painel.NomeOgro.visivel && l.jogo.painel.ForcaOgro.visivel);
+    EXPECT_EQ(l.jogo.estado().ForcaOgro[3], 5);
+    EXPECT_EQ(l.jogo.vista().Ogro.maximo, 5);
+    EXPECT_EQ(l.jogo.vista().Ogro.valor, 5);
+    EXPECT_TRUE(l.jogo.vista().Ogro.visivel && l.jogo.vista().NomeOgro.visivel && l.jogo.vista().ForcaOgro.visivel);
 
-    l.jogo.Estado.ForcaOgro[3] = 3; // two hits of one point
+    AcessoDeTeste::estado(l.jogo).ForcaOgro[3] = 3; // two hits of one point
     l.Escolhe(2);
-    EXPECT_FALSE(l.jogo.painel.Ogro.visivel || l.jogo.painel.NomeOgro.visivel || l.jogo.painel.ForcaOgro.visivel);
+    EXPECT_FALSE(l.jogo.vista().Ogro.visivel || l.jogo.vista().NomeOgro.visivel || l.jogo.vista().ForcaOgro.visivel);
     l.Escolhe(1);
-    EXPECT_EQ(l.jogo.painel.Ogro.valor, 3);
-    EXPECT_EQ(l.jogo.painel.Ogro.maximo, 5);
+    EXPECT_EQ(l.jogo.vista().Ogro.valor, 3);
+    EXPECT_EQ(l.jogo.vista().Ogro.maximo, 5);
 
-    l.jogo.Estado.ForcaOgro[3] = 0; // defeated: the choice is withdrawn
+    AcessoDeTeste::estado(l.jogo).ForcaOgro[3] = 0; // defeated: the choice is withdrawn
     ASSERT_FALSE(Apresenta(l, 0));
-    EXPECT_FALSE(l.jogo.painel.Escolhas[1].visivel);
-    EXPECT_EQ(l.jogo.painel.Escolhas[1].legenda, QString());
-    EXPECT_FALSE(l.jogo.painel.Ogro.visivel);
-    EXPECT_TRUE(l.jogo.painel.Escolhas[2].visivel);
+    EXPECT_FALSE(l.jogo.vista().Escolhas[1].visivel);
+    EXPECT_EQ(l.jogo.vista().Escolhas[1].legenda, QString());
+    EXPECT_FALSE(l.jogo.vista().Ogro.visivel);
+    EXPECT_TRUE(l.jogo.vista().Escolhas[2].visivel);
 
     l.Passo([&] { l.jogo.RodaLivro(); }); // a new run meets every opponent afresh
     for (int o = 1; o <= 20; ++o)
-        EXPECT_EQ(l.jogo.Estado.ForcaOgro[o], 255);
+        EXPECT_EQ(l.jogo.estado().ForcaOgro[o], 255);
 }
 
 TEST_P(ApresentacaoDasPaginas, SaltoAleatorio)
@@ -208,11 +209,11 @@ TEST_P(ApresentacaoDasPaginas, SaltoAleatorio)
         l.mundo.DefineSorteios(c.sorteios);
         ASSERT_FALSE(Apresenta(l, 10));
         SCOPED_TRACE(c.marcador);
-        EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
-        EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
+        EXPECT_EQ(l.jogo.estado().Pagina, c.pagina);
+        EXPECT_EQ(l.jogo.vista().Pagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
         EXPECT_EQ(l.mundo.sorteios, c.sorteados);
         if (!c.sorteios.empty()) {
-            EXPECT_EQ(l.jogo.Vars.Sorteado, c.sorteios.back());
+            EXPECT_EQ(l.jogo.variaveis().Sorteado, c.sorteios.back());
         }
     }
 }
@@ -232,14 +233,14 @@ TEST_P(ApresentacaoDasPaginas, SaltosSemFimTerminamComRelatoDaPagina)
         Livro l(QStringList{"@000", "zero", "/Quatro :4", "/Cinco :5"} + c.linhas, GetParam());
         l.mundo.DefineSemente(1);
         l.Comeca();
-        const QImage zero = l.jogo.Telao.imagem.copy();
+        const QImage zero = l.jogo.telao().imagem.copy();
         SCOPED_TRACE(c.linhas.join(u'|').toStdString());
         EXPECT_EQ(Livro::Relato([&] { l.Escolhe(c.escolha); }),
                   QStringLiteral("Salto aleatório sem fim na página %1: mais de 1000 saltos seguidos!!! ").arg(c.pagina));
         // As after any error report: the last page shown stays, its choices still work.
-        EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
-        EXPECT_EQ(l.jogo.Telao.imagem, zero);
-        EXPECT_TRUE(l.jogo.painel.Escolhas[1].visivel);
+        EXPECT_EQ(l.jogo.estado().Pagina, c.pagina);
+        EXPECT_EQ(l.jogo.telao().imagem, zero);
+        EXPECT_TRUE(l.jogo.vista().Escolhas[1].visivel);
     }
 
     // A thousand jumps in a row are still a chain that ends.
@@ -257,15 +258,15 @@ TEST_P(ApresentacaoDasPaginas, PaginaInexistenteDeixaATelaEAsEscolhas)
 {
     Livro l(ModeloNovoJogo(), GetParam());
     l.Comeca();
-    const QImage antes = l.jogo.Telao.imagem.copy();
-    l.jogo.painel.Ogro.visivel = true;
+    const QImage antes = l.jogo.telao().imagem.copy();
+    AcessoDeTeste::vista(l.jogo).Ogro.visivel = true;
     ASSERT_FALSE(Apresenta(l, 500));
-    EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: 500"));
-    EXPECT_FALSE(l.jogo.painel.Ogro.visivel);
-    EXPECT_EQ(l.jogo.Telao.imagem, antes);
-    EXPECT_TRUE(l.jogo.painel.Escolhas[1].visivel);
-    EXPECT_EQ(l.jogo.painel.Escolhas[1].legenda, QStringLiteral("Fim "));
-    EXPECT_EQ(l.jogo.Estado.DestAcao[1], 999);
+    EXPECT_EQ(l.jogo.vista().Pagina.texto, QStringLiteral("Página: 500"));
+    EXPECT_FALSE(l.jogo.vista().Ogro.visivel);
+    EXPECT_EQ(l.jogo.telao().imagem, antes);
+    EXPECT_TRUE(l.jogo.vista().Escolhas[1].visivel);
+    EXPECT_EQ(l.jogo.vista().Escolhas[1].legenda, QStringLiteral("Fim "));
+    EXPECT_EQ(l.jogo.estado().DestAcao[1], 999);
 }
 
 TEST_P(ApresentacaoDasPaginas, LinhasDoCorpoPorTipo)
@@ -289,9 +290,9 @@ TEST_P(ApresentacaoDasPaginas, LinhasDoCorpoPorTipo)
         const bool erro = Apresenta(l, 0).has_value();
         SCOPED_TRACE(c.corpo.join(u'|').toStdString());
         EXPECT_EQ(erro, c.erro);
-        EXPECT_EQ(l.jogo.Estado.CanetaY, 10 + c.linhasDesenhadas * h);
-        EXPECT_EQ(l.jogo.Estado.MargemEsq, c.margemEsq);
-        EXPECT_EQ(l.jogo.Estado.LinhaVarre, c.linhaVarre);
+        EXPECT_EQ(l.jogo.estado().CanetaY, 10 + c.linhasDesenhadas * h);
+        EXPECT_EQ(l.jogo.estado().MargemEsq, c.margemEsq);
+        EXPECT_EQ(l.jogo.estado().LinhaVarre, c.linhaVarre);
     }
 }
 
@@ -299,21 +300,21 @@ TEST_P(ApresentacaoDasPaginas, EscolhaLevaAPaginaAnteriorDesdeLinhaPaginas)
 {
     Livro l(ModeloNovoJogo(), GetParam());
     l.Comeca();
-    EXPECT_EQ(l.jogo.Estado.LinhaPaginas, 3);
+    EXPECT_EQ(l.jogo.estado().LinhaPaginas, 3);
     l.Escolhe(1);
-    EXPECT_EQ(l.jogo.Estado.Pagina, 999);
-    EXPECT_EQ(l.jogo.Estado.LinhaVarre, 12); // on the empty line that ended the choices
-    EXPECT_EQ(l.jogo.painel.Escolhas[1].legenda, QStringLiteral("Voltar ao início "));
-    l.jogo.Estado.NumAcao[1] = {4, 5, 6};
-    l.jogo.Estado.LinhaBusca = 12;
+    EXPECT_EQ(l.jogo.estado().Pagina, 999);
+    EXPECT_EQ(l.jogo.estado().LinhaVarre, 12); // on the empty line that ended the choices
+    EXPECT_EQ(l.jogo.vista().Escolhas[1].legenda, QStringLiteral("Voltar ao início "));
+    AcessoDeTeste::estado(l.jogo).NumAcao[1] = {4, 5, 6};
+    AcessoDeTeste::estado(l.jogo).LinhaBusca = 12;
     l.Escolhe(1);
-    EXPECT_EQ(l.jogo.Estado.Pagina, 0);
-    EXPECT_EQ(l.jogo.Estado.LinhaBusca, 3);
-    EXPECT_EQ(l.jogo.Estado.NumAtivo.Num1, 4);
-    EXPECT_EQ(l.jogo.Estado.NumAtivo.Num2, 5);
-    EXPECT_EQ(l.jogo.Estado.NumAtivo.Num3, 6);
-    EXPECT_EQ(l.jogo.painel.Escolhas[1].legenda, QStringLiteral("Fim "));
-    EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: 0"));
+    EXPECT_EQ(l.jogo.estado().Pagina, 0);
+    EXPECT_EQ(l.jogo.estado().LinhaBusca, 3);
+    EXPECT_EQ(l.jogo.estado().NumAtivo.Num1, 4);
+    EXPECT_EQ(l.jogo.estado().NumAtivo.Num2, 5);
+    EXPECT_EQ(l.jogo.estado().NumAtivo.Num3, 6);
+    EXPECT_EQ(l.jogo.vista().Escolhas[1].legenda, QStringLiteral("Fim "));
+    EXPECT_EQ(l.jogo.vista().Pagina.texto, QStringLiteral("Página: 0"));
 }
 
 TEST_P(ApresentacaoDasPaginas, PreviaDaPaginaSobOCursor)
@@ -337,16 +338,16 @@ TEST_P(ApresentacaoDasPaginas, PreviaDaPaginaSobOCursor)
     };
     for (const auto& c : casos) {
         Livro l(c.linhas, GetParam());
-        l.jogo.Estado.Pagina = 99;
+        AcessoDeTeste::estado(l.jogo).Pagina = 99;
         const std::optional<QString> erro = Livro::Relato([&] { l.jogo.MostraPaginaDaLinha(c.cursor); });
         SCOPED_TRACE(c.cursor);
         EXPECT_EQ(erro.value_or(QStringLiteral("none")), QString::fromUtf8(c.erro ? c.erro : "none"));
-        EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
-        EXPECT_EQ(l.jogo.Estado.LinhaBusca, c.linhaBusca);
-        EXPECT_EQ(l.jogo.Caderno.pagina, c.mostra ? Aba::Jogo : Aba::Principal);
+        EXPECT_EQ(l.jogo.estado().Pagina, c.pagina);
+        EXPECT_EQ(l.jogo.estado().LinhaBusca, c.linhaBusca);
+        EXPECT_EQ(l.jogo.aba(), c.mostra ? Aba::Jogo : Aba::Principal);
         EXPECT_EQ(l.mundo.cursorVisivel, !c.mostra);
         if (c.mostra) {
-            EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
+            EXPECT_EQ(l.jogo.vista().Pagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
         } else {
             EXPECT_TRUE(l.mundo.abas.empty());
         }
@@ -354,12 +355,12 @@ TEST_P(ApresentacaoDasPaginas, PreviaDaPaginaSobOCursor)
 
     // No opening or header line is run; the release gives the notebook its own colour back.
     Livro l(livro, GetParam());
-    l.jogo.Caderno.cor = 0x123456;
+    AcessoDeTeste::corCaderno(l.jogo) = 0x123456;
     l.jogo.MostraPaginaDaLinha(3);
-    EXPECT_EQ(l.jogo.FonteTela.pontos, 8);
+    EXPECT_EQ(l.jogo.fonteTela().pontos, 8);
     l.jogo.VoltaAoEditor();
-    EXPECT_EQ(l.jogo.Caderno.cor, l.jogo.CorPagina);
-    EXPECT_EQ(l.jogo.Caderno.pagina, Aba::Edicao);
+    EXPECT_EQ(l.jogo.corCaderno(), l.jogo.corPagina());
+    EXPECT_EQ(l.jogo.aba(), Aba::Edicao);
     EXPECT_TRUE(l.mundo.cursorVisivel);
 }
 

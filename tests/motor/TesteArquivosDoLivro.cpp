@@ -77,7 +77,7 @@ TEST(ArquivosDoLivro, DesktopRecusaDispositivoFilaESoquete)
 {
     PastaHostil p;
     Livro l;
-    l.jogo.DirJogo = p.livro;
+    l.jogo.MudaDirJogo(p.livro);
     const QString zero = QStringLiteral("../../../../../../../../../../../dev/zero");
     const QString semJpeg = QStringLiteral("Cannot open file \"%1%2\""),
                   semBitmap = QStringLiteral("Bitmap image is not valid: \"%1%2\"");
@@ -95,15 +95,15 @@ TEST(ArquivosDoLivro, DesktopRecusaDispositivoFilaESoquete)
         EXPECT_EQ(Livro::Relato([&] { l.jogo.CarregaPorExtensao(c.nome); }), c.relato) << qPrintable(c.nome);
     }
     // Their tags leave the pictures as they were, as for a missing file.
-    const QImage abertura = l.jogo.Aber.imagem, album = l.jogo.Galeria;
+    const QImage abertura = l.jogo.aber().imagem, album = l.jogo.galeria();
     l.jogo.RodaTags(QStringLiteral("/*<abr=fila.jpg><prs=fila.bmp><abr=%1>").arg(zero));
-    EXPECT_EQ(l.jogo.Aber.imagem, abertura);
-    EXPECT_EQ(l.jogo.Galeria, album);
+    EXPECT_EQ(l.jogo.aber().imagem, abertura);
+    EXPECT_EQ(l.jogo.galeria(), album);
 
     const EstadoJogo inicial;
     l.jogo.CarregaJogoGravado(); // "jogo.rec" is a FIFO: no saved game
-    EXPECT_EQ(l.jogo.Estado.PersAtual, inicial.PersAtual);
-    EXPECT_EQ(l.jogo.Estado.Pers[1].ForcaMax, inicial.Pers[1].ForcaMax);
+    EXPECT_EQ(l.jogo.estado().PersAtual, inicial.PersAtual);
+    EXPECT_EQ(l.jogo.estado().Pers[1].ForcaMax, inicial.Pers[1].ForcaMax);
     QTextDocument texto;
     EXPECT_FALSE(CarregaLivro(p.Caminho("texto.txt"), texto));
     EXPECT_FALSE(CarregaLivro(QStringLiteral("/dev/zero"), texto));

@@ -1,4 +1,5 @@
 // Dice and fights: exchanges, opponents, death pages, helps, dice tests and the animation's pauses.
+#include "AcessoDeTeste.h"
 #include "motor/Erro.h"
 #include "motor/FixtureLivro.h"
 #include "motor/LivroDeLuta.h"
@@ -52,11 +53,11 @@ TEST_P(TrocaDeLuta, CadaRamoEmCadaModo)
         l.mundo.DefineSorteios(t.sorteios);
         l.jogo.Escolhe(1);
 
-        const EstadoJogo& e = l.jogo.Estado;
+        const EstadoJogo& e = l.jogo.estado();
         EXPECT_EQ(e.Pagina, t.pagina);
         EXPECT_EQ(e.VezOgro, t.vezOgro);
-        EXPECT_EQ(l.jogo.painel.Forca.valor, t.forca);
-        EXPECT_EQ(l.jogo.Vars.ForcaAtual, t.forca);
+        EXPECT_EQ(l.jogo.vista().Forca.valor, t.forca);
+        EXPECT_EQ(l.jogo.variaveis().ForcaAtual, t.forca);
         EXPECT_EQ(l.SonsTocados(), t.sons);
         EXPECT_EQ(l.mundo.sorteios, int(t.sorteios.size()));
         EXPECT_EQ(Conta(l.mundo.pausas, 350), t.pausas350);
@@ -64,15 +65,15 @@ TEST_P(TrocaDeLuta, CadaRamoEmCadaModo)
         EXPECT_EQ(l.mundo.cursorEscondido, 1);
         EXPECT_TRUE(l.mundo.cursorVisivel);
         if (modo == 1) {
-            EXPECT_EQ(l.jogo.painel.Defesa.texto, QString::fromUtf8(t.palavra));
-            EXPECT_EQ(l.jogo.painel.Defesa.cor, 0x000080u);
+            EXPECT_EQ(l.jogo.vista().Defesa.texto, QString::fromUtf8(t.palavra));
+            EXPECT_EQ(l.jogo.vista().Defesa.cor, 0x000080u);
             if (!t.ogroRolaPorUltimo) {
                 EXPECT_EQ(e.FaceAt, e.FaceDf); // the single die's result is the attack's
             }
         } else {
-            EXPECT_EQ(l.jogo.painel.Defesa.texto, QStringLiteral(">>>"));
-            EXPECT_EQ(l.jogo.painel.Defesa.cor, t.ogroRolaPorUltimo ? 0xFFFFFFu : 0x000080u);
-            EXPECT_EQ(l.jogo.painel.Ataque.cor, t.ogroRolaPorUltimo ? 0x000080u : 0xFFFFFFu);
+            EXPECT_EQ(l.jogo.vista().Defesa.texto, QStringLiteral(">>>"));
+            EXPECT_EQ(l.jogo.vista().Defesa.cor, t.ogroRolaPorUltimo ? 0xFFFFFFu : 0x000080u);
+            EXPECT_EQ(l.jogo.vista().Ataque.cor, t.ogroRolaPorUltimo ? 0x000080u : 0xFFFFFFu);
         }
     }
 }
@@ -85,27 +86,27 @@ TEST_P(Luta, OgroNumeradoCaiNoTerceiroGolpeESomeDaPagina)
     Livro l(LivroDeLuta("/*<std1>"), GetParam());
     l.Comeca();
     Jogo& j = l.jogo;
-    EXPECT_TRUE(j.painel.Ogro.visivel);
-    EXPECT_EQ(j.painel.Ogro.valor, 3);
+    EXPECT_TRUE(j.vista().Ogro.visivel);
+    EXPECT_EQ(j.vista().Ogro.valor, 3);
     // Each draw makes the player's roll end on face 1 (a hit) from where the last one left the die.
     l.mundo.DefineSorteios({2, 1, 1});
     for (int restante : {2, 1}) {
         l.Escolhe(2);
-        EXPECT_EQ(j.painel.Ogro.valor, restante);
-        EXPECT_EQ(j.Estado.ForcaOgro[1], restante);
-        EXPECT_EQ(j.Estado.Pagina, 0);
-        EXPECT_EQ(j.Estado.VezOgro, 0);
+        EXPECT_EQ(j.vista().Ogro.valor, restante);
+        EXPECT_EQ(j.estado().ForcaOgro[1], restante);
+        EXPECT_EQ(j.estado().Pagina, 0);
+        EXPECT_EQ(j.estado().VezOgro, 0);
     }
     l.Escolhe(2);
-    EXPECT_EQ(j.Estado.ForcaOgro[1], 0);
-    EXPECT_FALSE(j.painel.Ogro.visivel);
-    EXPECT_EQ(j.Estado.Pagina, 10);
+    EXPECT_EQ(j.estado().ForcaOgro[1], 0);
+    EXPECT_FALSE(j.vista().Ogro.visivel);
+    EXPECT_EQ(j.estado().Pagina, 10);
 
     l.Escolhe(1); // back to page 0
-    EXPECT_EQ(j.Estado.Pagina, 0);
-    EXPECT_TRUE(j.painel.Escolhas[1].visivel);
-    EXPECT_FALSE(j.painel.Escolhas[2].visivel);
-    EXPECT_TRUE(j.painel.Escolhas[2].legenda.isEmpty());
+    EXPECT_EQ(j.estado().Pagina, 0);
+    EXPECT_TRUE(j.vista().Escolhas[1].visivel);
+    EXPECT_FALSE(j.vista().Escolhas[2].visivel);
+    EXPECT_TRUE(j.vista().Escolhas[2].legenda.isEmpty());
 }
 
 TEST_P(Luta, PaginaDeMortePorModo)
@@ -124,14 +125,14 @@ TEST_P(Luta, PaginaDeMortePorModo)
         Livro l(LivroDeLuta("/*<std1><prs%5><frc=1>", c.marcador), GetParam());
         l.Comeca();
         // A number outside 1 to 8 cannot come from a book; it is put here to check the fallback.
-        l.jogo.Estado.PersAtual = uint8_t(c.pers);
+        AcessoDeTeste::estado(l.jogo).PersAtual = uint8_t(c.pers);
         l.mundo.DefineSorteios({1, 1}); // the opponent strikes back and hits
         l.Escolhe(1);
-        EXPECT_EQ(l.jogo.painel.Forca.valor, 0);
-        EXPECT_EQ(l.jogo.Vars.ForcaAtual, 0);
-        EXPECT_EQ(l.jogo.Estado.Pagina, c.pagina);
-        EXPECT_EQ(l.jogo.Estado.LinhaBusca, l.jogo.Estado.LinhaPaginas);
-        EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
+        EXPECT_EQ(l.jogo.vista().Forca.valor, 0);
+        EXPECT_EQ(l.jogo.variaveis().ForcaAtual, 0);
+        EXPECT_EQ(l.jogo.estado().Pagina, c.pagina);
+        EXPECT_EQ(l.jogo.estado().LinhaBusca, l.jogo.estado().LinhaPaginas);
+        EXPECT_EQ(l.jogo.vista().Pagina.texto, QStringLiteral("Página: %1").arg(c.pagina));
     }
 }
 
@@ -200,11 +201,11 @@ TEST(ContaGiros, AjudasDaSorteEDoPoder)
         SCOPED_TRACE(c.nome);
         Livro l({"@000", "@FIM"});
         Jogo& j = l.jogo;
-        j.Estado.VezOgro = c.vezOgro;
-        j.Estado.SorteAjuda = c.sorte;
-        j.Estado.PoderAjuda = c.poder;
-        j.Estado.FaceAt = j.Estado.FaceDf = c.face;
-        Medidor& m = c.poder ? j.painel.Poder : j.painel.Sorte;
+        AcessoDeTeste::estado(j).VezOgro = c.vezOgro;
+        AcessoDeTeste::estado(j).SorteAjuda = c.sorte;
+        AcessoDeTeste::estado(j).PoderAjuda = c.poder;
+        AcessoDeTeste::estado(j).FaceAt = AcessoDeTeste::estado(j).FaceDf = c.face;
+        Medidor& m = c.poder ? AcessoDeTeste::vista(j).Poder : AcessoDeTeste::vista(j).Sorte;
         m.maximo = c.maximo;
         m.valor = c.valor;
         l.mundo.DefineSorteios(c.sorteios);
@@ -221,7 +222,7 @@ TEST_P(TesteDado, SorteCheiaLevaTodoTesteAFace0)
         l.Comeca();
         l.mundo.DefineSorteios({sorteio, 0});
         l.Escolhe(3);
-        EXPECT_EQ(l.jogo.Estado.Pagina, 40);
+        EXPECT_EQ(l.jogo.estado().Pagina, 40);
     }
 }
 
@@ -244,7 +245,7 @@ TEST_P(TesteDado, FaceDecideAPaginaNosDoisModos)
         SCOPED_TRACE(std::to_string(c.modo) + "/" + std::to_string(c.dadoRola));
         Livro l(LivroDeLuta(QStringLiteral("/*<std%1>").arg(c.modo)), GetParam());
         l.Comeca();
-        EstadoJogo& e = l.jogo.Estado;
+        EstadoJogo& e = AcessoDeTeste::estado(l.jogo);
         e.DadoRola = c.dadoRola;
         e.FaceAt = c.faceAt;
         e.FaceDf = c.faceDf;
@@ -258,7 +259,7 @@ TEST_P(TesteDado, FaceDecideAPaginaNosDoisModos)
         EXPECT_EQ(l.SonsTocados(), QStringList{"defende.wav"});
         EXPECT_EQ(Conta(l.mundo.pausas, 350), 2);
         EXPECT_EQ(l.mundo.cursorEscondido, 0);
-        EXPECT_EQ(l.jogo.painel.Defesa.texto, c.modo == 1 ? QString() : QStringLiteral(">>>"));
+        EXPECT_EQ(l.jogo.vista().Defesa.texto, c.modo == 1 ? QString() : QStringLiteral(">>>"));
     }
 }
 
@@ -266,32 +267,32 @@ TEST(RolaDado, DezesseisGirosPausam1272msEm384Passos)
 {
     Livro l({"@000", "@FIM"});
     Jogo& j = l.jogo;
-    j.Estado.Giros = 16;
-    j.Estado.FaceDf = 0;
+    AcessoDeTeste::estado(j).Giros = 16;
+    AcessoDeTeste::estado(j).FaceDf = 0;
     j.RolaDado();
     EXPECT_EQ(l.mundo.pausas.size(), 384u);
     EXPECT_EQ(l.mundo.pausasMs, 1272);
     EXPECT_EQ(l.mundo.pausas.front(), 2); // it starts fast and slows down
     EXPECT_EQ(l.mundo.pausas.back(), 5);
-    EXPECT_EQ(j.Estado.Giros, 0);
-    EXPECT_EQ(j.Estado.FaceDf, 1);
-    EXPECT_EQ(j.DadoDf, j.MatDadDf.copy(48, 0, 48, 35));
+    EXPECT_EQ(j.estado().Giros, 0);
+    EXPECT_EQ(j.estado().FaceDf, 1);
+    EXPECT_EQ(j.dadoDf(), j.matDadDf().copy(48, 0, 48, 35));
 }
 
 TEST(RolaDado, DoisDadosGiraODadoDeAtaque)
 {
     Livro l({"@000", "@FIM"});
     Jogo& j = l.jogo;
-    j.Estado.ModoLuta = 2;
-    j.Estado.DadoRola = 0;
-    j.Estado.FaceAt = 0;
-    j.Estado.FaceDf = 2;
-    j.Estado.Giros = 4;
+    AcessoDeTeste::estado(j).ModoLuta = 2;
+    AcessoDeTeste::estado(j).DadoRola = 0;
+    AcessoDeTeste::estado(j).FaceAt = 0;
+    AcessoDeTeste::estado(j).FaceDf = 2;
+    AcessoDeTeste::estado(j).Giros = 4;
     j.RolaDado();
-    EXPECT_EQ(j.Estado.FaceAt, 1);
-    EXPECT_EQ(j.Estado.FaceDf, 2);
-    EXPECT_EQ(j.DadoAt, j.MatDadAt.copy(48, 0, 48, 35));
-    EXPECT_EQ(j.DadoDf, j.MatDadDf.copy(96, 0, 48, 35));
+    EXPECT_EQ(j.estado().FaceAt, 1);
+    EXPECT_EQ(j.estado().FaceDf, 2);
+    EXPECT_EQ(j.dadoAt(), j.matDadAt().copy(48, 0, 48, 35));
+    EXPECT_EQ(j.dadoDf(), j.matDadDf().copy(96, 0, 48, 35));
 }
 
 } // namespace
@@ -315,12 +316,12 @@ TEST_P(RitmoDosDados, MesmaLutaNosTresRitmos)
             l.Comeca();
             l.jogo.MudaRitmoDosDados(ritmo);
             l.mundo.DefineSemente(20261213);
-            for (int i = 0; i < 12 && l.jogo.Estado.Pagina == 0; ++i)
+            for (int i = 0; i < 12 && l.jogo.estado().Pagina == 0; ++i)
                 l.Escolhe(2); // the numbered opponent, until it falls or the player does
             l.Escolhe(3);     // and a dice test
-            const EstadoJogo& e = l.jogo.Estado;
-            return Partida{l.jogo.painel,  l.SonsTocados(), l.mundo.sorteios, e.Pagina,      e.FaceAt,       e.FaceDf,
-                           e.ForcaOgro[1], e.Pausa,         l.jogo.DadoAt,    l.jogo.DadoDf, l.mundo.pausas, l.mundo.pausasMs};
+            const EstadoJogo& e = l.jogo.estado();
+            return Partida{l.jogo.vista(), l.SonsTocados(), l.mundo.sorteios, e.Pagina,        e.FaceAt,       e.FaceDf,
+                           e.ForcaOgro[1], e.Pausa,         l.jogo.dadoAt(),  l.jogo.dadoDf(), l.mundo.pausas, l.mundo.pausasMs};
         };
         const Partida animados = joga(RitmoDados::Animados);
         ASSERT_GT(animados.sorteios, 2);

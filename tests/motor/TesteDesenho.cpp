@@ -1,4 +1,5 @@
 // Text layout and drawing: where lines start, justification, tags inside drawn lines, line advance.
+#include "AcessoDeTeste.h"
 #include "motor/FixtureLivro.h"
 #include <QSet>
 #include <gtest/gtest.h>
@@ -15,17 +16,17 @@ struct Tela : Livro {
     Tela()
     {
         jogo.RodaTags(QStringLiteral("/*<ndf=Arial><sze=14><ink=000000>"));
-        jogo.Estado.CanetaY = 10;
+        AcessoDeTeste::estado(jogo).CanetaY = 10;
     }
     Fonte Com(bool negrito, int pontos = 14) const
     {
-        Fonte f = jogo.FonteTela;
+        Fonte f = jogo.fonteTela();
         f.negrito = negrito;
         f.pontos = pontos;
         return f;
     }
     // Ink columns of the line drawn at y 10.
-    std::pair<int, int> Tinta() const { return ColunasComTinta(jogo.Telao.imagem, 0xFFFFFF, 10, 10 + 19); }
+    std::pair<int, int> Tinta() const { return ColunasComTinta(jogo.telao().imagem, 0xFFFFFF, 10, 10 + 19); }
 };
 
 } // namespace
@@ -43,18 +44,18 @@ TEST(Desenho, InicioDaLinhaPorAlinhamento)
     };
     for (const auto& c : casos) {
         Tela t;
-        t.jogo.Estado.Alinha = Alinhamento(c.alinha);
-        t.jogo.Estado.MargemEsq = c.margem;
-        const int w = Largura(t.jogo.FonteTela, c.texto);
+        AcessoDeTeste::estado(t.jogo).Alinha = Alinhamento(c.alinha);
+        AcessoDeTeste::estado(t.jogo).MargemEsq = c.margem;
+        const int w = Largura(t.jogo.fonteTela(), c.texto);
         const int espaco = 640 - 2 * c.margem;
         const int inicio = c.alinha == 0 ? c.margem : c.alinha == 1 ? c.margem + (espaco - w) / 2 : c.margem + espaco - w;
         t.Desenha(c.texto);
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.alinha).arg(c.texto).arg(c.margem).toStdString());
-        EXPECT_EQ(t.jogo.Estado.CanetaX, inicio + w);
-        EXPECT_EQ(t.jogo.Estado.CanetaY, 10 + 19);
+        EXPECT_EQ(t.jogo.estado().CanetaX, inicio + w);
+        EXPECT_EQ(t.jogo.estado().CanetaY, 10 + 19);
         const auto [esquerda, direita] = t.Tinta();
         if (inicio >= 0) {
-            EXPECT_NEAR(esquerda, InicioDaTinta(t.jogo.FonteTela, c.texto[0], inicio), 1);
+            EXPECT_NEAR(esquerda, InicioDaTinta(t.jogo.fonteTela(), c.texto[0], inicio), 1);
             EXPECT_LE(direita, inicio + w);
         } else {
             // Cut at both edges of the picture.
@@ -65,9 +66,9 @@ TEST(Desenho, InicioDaLinhaPorAlinhamento)
     }
     // A right-aligned line ends at 640 - MargemEsq whatever its font.
     Tela t;
-    t.jogo.Estado.Alinha = Alinhamento::Direita;
+    AcessoDeTeste::estado(t.jogo).Alinha = Alinhamento::Direita;
     t.Desenha(QStringLiteral("fim <sze=20>GRANDE"));
-    EXPECT_EQ(t.jogo.Estado.CanetaX, 630);
+    EXPECT_EQ(t.jogo.estado().CanetaX, 630);
 }
 
 TEST(Desenho, JustificadaEsticaCadaEspaco)
@@ -82,23 +83,23 @@ TEST(Desenho, JustificadaEsticaCadaEspaco)
     };
     for (const auto& c : casos) {
         Tela t;
-        t.jogo.Estado.Alinha = Alinhamento::Justificado;
+        AcessoDeTeste::estado(t.jogo).Alinha = Alinhamento::Justificado;
         const QString texto = QString::fromUtf8(c.texto);
-        const int w = Largura(t.jogo.FonteTela, texto);
+        const int w = Largura(t.jogo.fonteTela(), texto);
         const int folga = c.espacos ? (620 - w) / c.espacos : 0;
         t.Desenha(texto);
         SCOPED_TRACE(c.texto);
-        EXPECT_EQ(t.jogo.Espacos, c.espacos);
-        EXPECT_EQ(t.jogo.Estado.CanetaX, 10 + w + c.espacos * folga);
-        EXPECT_NEAR(t.Tinta().first, InicioDaTinta(t.jogo.FonteTela, texto[0], 10), 1);
+        EXPECT_EQ(AcessoDeTeste::espacos(t.jogo), c.espacos);
+        EXPECT_EQ(t.jogo.estado().CanetaX, 10 + w + c.espacos * folga);
+        EXPECT_NEAR(t.Tinta().first, InicioDaTinta(t.jogo.fonteTela(), texto[0], 10), 1);
         if (folga <= 4)
             continue; // a negative gap makes words overlap
         // The last word starts after every gap, and the stretched space before it is blank.
         const qsizetype ultimo = texto.lastIndexOf(u' ') + 1;
-        const int x = 10 + Largura(t.jogo.FonteTela, texto.left(ultimo)) + c.espacos * folga;
-        const int tinta = InicioDaTinta(t.jogo.FonteTela, texto[ultimo], x);
-        EXPECT_NEAR(ColunasComTinta(t.jogo.Telao.imagem.copy(tinta - 1, 0, 640, 425), 0xFFFFFF, 10, 29).first, 1, 1);
-        EXPECT_EQ(fixture_livro::Diferentes(t.jogo.Telao.imagem, QRect(x - folga + 2, 10, folga - 3, 19), 0xFFFFFF), 0);
+        const int x = 10 + Largura(t.jogo.fonteTela(), texto.left(ultimo)) + c.espacos * folga;
+        const int tinta = InicioDaTinta(t.jogo.fonteTela(), texto[ultimo], x);
+        EXPECT_NEAR(ColunasComTinta(t.jogo.telao().imagem.copy(tinta - 1, 0, 640, 425), 0xFFFFFF, 10, 29).first, 1, 1);
+        EXPECT_EQ(fixture_livro::Diferentes(t.jogo.telao().imagem, QRect(x - folga + 2, 10, folga - 3, 19), 0xFFFFFF), 0);
     }
 }
 
@@ -121,31 +122,31 @@ TEST(Desenho, TagsNoMeioDaLinha)
     };
     for (const auto& c : casos) {
         Tela t;
-        t.jogo.Estado.Alinha = Alinhamento(c.alinha);
-        t.jogo.FonteTela.negrito = c.negritoAntes;
+        AcessoDeTeste::estado(t.jogo).Alinha = Alinhamento(c.alinha);
+        AcessoDeTeste::fonteTela(t.jogo).negrito = c.negritoAntes;
         int w = 0;
         for (const auto& [texto, negrito] : c.trechos)
             w += Largura(t.Com(negrito), QString::fromUtf8(texto));
         t.Desenha(QString::fromUtf8(c.linha));
         SCOPED_TRACE(c.linha);
-        EXPECT_EQ(t.jogo.Estado.CanetaX, (c.alinha == 2 ? 630 - w : 10) + w);
-        EXPECT_EQ(t.jogo.FonteTela.negrito, c.negritoDepois);
-        EXPECT_FALSE(t.jogo.FonteTela.italico);
-        EXPECT_GT(t.jogo.Estado.PosLinha, int(strlen(c.linha)));
+        EXPECT_EQ(t.jogo.estado().CanetaX, (c.alinha == 2 ? 630 - w : 10) + w);
+        EXPECT_EQ(t.jogo.fonteTela().negrito, c.negritoDepois);
+        EXPECT_FALSE(t.jogo.fonteTela().italico);
+        EXPECT_GT(t.jogo.estado().PosLinha, int(strlen(c.linha)));
     }
 }
 
 TEST(Desenho, CentradaComTamanhoNoMeio)
 {
     Tela t;
-    t.jogo.Estado.Alinha = Alinhamento::Centro;
-    t.jogo.Estado.Entrelinha = 2;
+    AcessoDeTeste::estado(t.jogo).Alinha = Alinhamento::Centro;
+    AcessoDeTeste::estado(t.jogo).Entrelinha = 2;
     const int w = Largura(t.Com(false), QStringLiteral("Texto ")) + Largura(t.Com(false, 20), QStringLiteral("Grande"));
     const int inicio = 10 + (620 - w) / 2;
     t.Desenha(QStringLiteral("Texto <sze=20>Grande"));
-    EXPECT_EQ(t.jogo.Estado.CanetaX, inicio + w);
-    EXPECT_EQ(t.jogo.Estado.CanetaY, 10 + 27 + 2); // the height of the font after the line
-    EXPECT_EQ(t.jogo.FonteTela.pontos, 20);
+    EXPECT_EQ(t.jogo.estado().CanetaX, inicio + w);
+    EXPECT_EQ(t.jogo.estado().CanetaY, 10 + 27 + 2); // the height of the font after the line
+    EXPECT_EQ(t.jogo.fonteTela().pontos, 20);
     EXPECT_NEAR(t.Tinta().first, InicioDaTinta(t.Com(false), u'T', inicio), 1);
 }
 
@@ -159,14 +160,14 @@ TEST(Desenho, AvancoDeLinha)
     };
     for (const auto& c : casos) {
         Tela t;
-        t.jogo.FonteTela.pontos = c.pontos;
-        t.jogo.Estado.Entrelinha = c.entrelinha;
-        const QImage antes = t.jogo.Telao.imagem.copy();
+        AcessoDeTeste::fonteTela(t.jogo).pontos = c.pontos;
+        AcessoDeTeste::estado(t.jogo).Entrelinha = c.entrelinha;
+        const QImage antes = t.jogo.telao().imagem.copy();
         t.Desenha(QString::fromUtf8(c.linha));
-        EXPECT_EQ(t.jogo.Estado.CanetaY, 10 + c.avanco) << c.linha << " " << c.pontos;
+        EXPECT_EQ(t.jogo.estado().CanetaY, 10 + c.avanco) << c.linha << " " << c.pontos;
         if (!*c.linha) { // an empty line only moves the pen down
-            EXPECT_EQ(t.jogo.Estado.CanetaX, 10);
-            EXPECT_EQ(t.jogo.Telao.imagem, antes);
+            EXPECT_EQ(t.jogo.estado().CanetaX, 10);
+            EXPECT_EQ(t.jogo.telao().imagem, antes);
         }
     }
 }
@@ -179,12 +180,12 @@ TEST(Desenho, CorDaTintaSoNosGlifos)
     } casos[] = {{"0000FF", qRgb(255, 0, 0)}, {"FF0000", qRgb(0, 0, 255)}, {"000000", qRgb(0, 0, 0)}};
     for (const auto& c : casos) {
         Tela t;
-        t.jogo.Telao.imagem.fill(QColor(192, 192, 192));
+        AcessoDeTeste::telao(t.jogo).imagem.fill(QColor(192, 192, 192));
         t.Desenha(QStringLiteral("<ink=%1>MMMM  MMMM").arg(QString::fromUtf8(c.tinta)));
         int iguais = 0, outras = 0;
         for (int y = 0; y < 425; ++y)
             for (int x = 0; x < 640; ++x) {
-                const QRgb p = t.jogo.Telao.imagem.pixel(x, y);
+                const QRgb p = t.jogo.telao().imagem.pixel(x, y);
                 iguais += (p & 0xFFFFFF) == (c.forte & 0xFFFFFF);
                 // Anti-aliased edges blend ink and silver channel by channel: channels with the
                 // same ink value stay equal, and each moves from 192 towards its ink value only.
@@ -198,8 +199,8 @@ TEST(Desenho, CorDaTintaSoNosGlifos)
         EXPECT_GT(iguais, 40) << c.tinta;
         EXPECT_EQ(outras, 0) << c.tinta;
         // Transparent: the blanks between the words paint no box.
-        const int x = 10 + 1 + Largura(t.jogo.FonteTela, QStringLiteral("MMMM "));
-        EXPECT_EQ(t.jogo.Telao.imagem.pixel(x, 20), qRgb(192, 192, 192)) << c.tinta;
+        const int x = 10 + 1 + Largura(t.jogo.fonteTela(), QStringLiteral("MMMM "));
+        EXPECT_EQ(t.jogo.telao().imagem.pixel(x, 20), qRgb(192, 192, 192)) << c.tinta;
     }
 }
 
@@ -208,11 +209,11 @@ TEST(Desenho, TamanhoRuimParaAPaginaNaquelePonto)
     Livro l({"/*<ndf=Arial><sze=14>", "@000", "um", "dois <sze=abc>tres", "quatro", "/A :1", "", "@FIM"});
     l.jogo.RodaLivro();
     EXPECT_EQ(Livro::Relato([&] { l.jogo.ComecaJogo(); }), QStringLiteral("'abc' is not a valid integer value"));
-    EXPECT_EQ(l.jogo.Estado.CanetaY, 10 + 19); // "dois" was drawn, its line never finished
-    EXPECT_FALSE(l.jogo.painel.Escolhas[1].visivel);
-    EXPECT_NEAR(ColunasComTinta(l.jogo.Telao.imagem, 0xFFFFFF, 29, 48).first,
-                InicioDaTinta(Fonte{QStringLiteral("Arial"), 14}, u'd', 10), 1);  // "dois"
-    EXPECT_EQ(ColunasComTinta(l.jogo.Telao.imagem, 0xFFFFFF, 48, 425).first, -1); // no "quatro"
+    EXPECT_EQ(l.jogo.estado().CanetaY, 10 + 19); // "dois" was drawn, its line never finished
+    EXPECT_FALSE(l.jogo.vista().Escolhas[1].visivel);
+    EXPECT_NEAR(ColunasComTinta(l.jogo.telao().imagem, 0xFFFFFF, 29, 48).first,
+                InicioDaTinta(Fonte{QStringLiteral("Arial"), 14}, u'd', 10), 1);    // "dois"
+    EXPECT_EQ(ColunasComTinta(l.jogo.telao().imagem, 0xFFFFFF, 48, 425).first, -1); // no "quatro"
 }
 
 TEST(Desenho, MargensEEntrelinhaEnormesNaoDaoAVolta)
@@ -227,17 +228,17 @@ TEST(Desenho, MargensEEntrelinhaEnormesNaoDaoAVolta)
     };
     for (const auto& c : casos) {
         Tela t;
-        t.jogo.Estado.Alinha = Alinhamento(c.alinha);
-        t.jogo.Estado.MargemEsq = c.margem;
-        t.jogo.Estado.Entrelinha = c.entrelinha;
-        const int64_t w = Largura(t.jogo.FonteTela, texto), m = c.margem, espaco = 640 - 2 * m;
+        AcessoDeTeste::estado(t.jogo).Alinha = Alinhamento(c.alinha);
+        AcessoDeTeste::estado(t.jogo).MargemEsq = c.margem;
+        AcessoDeTeste::estado(t.jogo).Entrelinha = c.entrelinha;
+        const int64_t w = Largura(t.jogo.fonteTela(), texto), m = c.margem, espaco = 640 - 2 * m;
         const int64_t inicio = c.alinha == 0 ? m : c.alinha == 1 ? m + (espaco - w) / 2 : m + espaco - w;
         const auto noInt = [](int64_t v) { return std::clamp<int64_t>(v, minimo, maximo); };
         t.Desenha(texto);
         t.Desenha(texto);
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.alinha).arg(c.margem).arg(c.entrelinha).toStdString());
-        EXPECT_EQ(t.jogo.Estado.CanetaX, noInt(inicio + w));
-        EXPECT_EQ(t.jogo.Estado.CanetaY, noInt(noInt(10 + 19 + int64_t(c.entrelinha)) + 19 + c.entrelinha));
+        EXPECT_EQ(t.jogo.estado().CanetaX, noInt(inicio + w));
+        EXPECT_EQ(t.jogo.estado().CanetaY, noInt(noInt(10 + 19 + int64_t(c.entrelinha)) + 19 + c.entrelinha));
     }
 }
 
@@ -268,22 +269,22 @@ TEST(Desenho, TracosGuardadosPintamOMesmo)
         SCOPED_TRACE(linha);
         Tela direta, adiada;
         adiada.jogo.AdiaTela();
-        const QImage antes = adiada.jogo.Telao.imagem;
+        const QImage antes = adiada.jogo.telao().imagem;
         direta.Desenha(QString::fromUtf8(linha));
         adiada.Desenha(QString::fromUtf8(linha));
         for (const Pincelada& p : adiada.jogo.TracosDaTela())
             tipos << p.tipo;
-        EXPECT_FALSE(direta.jogo.Telao.imagem == antes);
-        EXPECT_TRUE(adiada.jogo.Telao.imagem == antes) << "painted before it was asked for";
-        EXPECT_EQ(adiada.jogo.Estado.CanetaX, direta.jogo.Estado.CanetaX);
-        EXPECT_TRUE(adiada.jogo.TelaPintada() == direta.jogo.Telao.imagem);
+        EXPECT_FALSE(direta.jogo.telao().imagem == antes);
+        EXPECT_TRUE(adiada.jogo.telao().imagem == antes) << "painted before it was asked for";
+        EXPECT_EQ(adiada.jogo.estado().CanetaX, direta.jogo.estado().CanetaX);
+        EXPECT_TRUE(adiada.jogo.TelaPintada() == direta.jogo.telao().imagem);
         EXPECT_TRUE(adiada.jogo.TracosDaTela().isEmpty());
-        EXPECT_TRUE(adiada.jogo.Buf.imagem == direta.jogo.Buf.imagem);
+        EXPECT_TRUE(adiada.jogo.buf().imagem == direta.jogo.buf().imagem);
     }
     EXPECT_EQ(tipos.size(), 4) << "every kind of stroke was drawn";
     Tela t;
     t.jogo.AdiaTela();
-    const QImage vazia = t.jogo.Telao.imagem;
+    const QImage vazia = t.jogo.telao().imagem;
     t.Desenha(QStringLiteral("texto"));
     t.jogo.PoeTela(vazia);
     EXPECT_TRUE(t.jogo.TracosDaTela().isEmpty());

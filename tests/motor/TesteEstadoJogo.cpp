@@ -1,4 +1,5 @@
 // The game state at program start, the gauges' clamping, and what a new run of a book resets.
+#include "AcessoDeTeste.h"
 #include "motor/FixtureLivro.h"
 #include <gtest/gtest.h>
 
@@ -58,22 +59,22 @@ TEST(EstadoJogo, NovaRodadaSoZeraPaginaBuscaEOponentes)
 {
     fixture_livro::Livro l({"/*<mgl=30><aln=c><etl=2>", "@000", "%Lutar :5,2,7", "", "@FIM"});
     l.Comeca();
-    l.jogo.Estado.ForcaOgro[2] = 3;
-    l.jogo.Estado.Pagina = 7;
-    l.jogo.Estado.LinhaBusca = 4;
-    l.jogo.Estado.VezOgro = 255;
-    l.jogo.Estado.FaceDf = 2;
-    l.jogo.Estado.Dano = 3;
+    AcessoDeTeste::estado(l.jogo).ForcaOgro[2] = 3;
+    AcessoDeTeste::estado(l.jogo).Pagina = 7;
+    AcessoDeTeste::estado(l.jogo).LinhaBusca = 4;
+    AcessoDeTeste::estado(l.jogo).VezOgro = 255;
+    AcessoDeTeste::estado(l.jogo).FaceDf = 2;
+    AcessoDeTeste::estado(l.jogo).Dano = 3;
     PoeLinhas(l.documento, {"@000", "Outro livro", "@FIM"}); // no opening or header line of its own
     l.jogo.RodaLivro();
-    EXPECT_EQ(l.jogo.Estado.Pagina, 0);
-    EXPECT_EQ(l.jogo.Estado.LinhaBusca, 0);
-    EXPECT_EQ(l.jogo.Estado.ForcaOgro[2], 255);
-    EXPECT_EQ(l.jogo.Estado.MargemEsq, 30);
-    EXPECT_EQ(l.jogo.Estado.Alinha, Alinhamento::Centro);
-    EXPECT_EQ(l.jogo.Estado.Entrelinha, 2);
-    EXPECT_EQ(l.jogo.Estado.VezOgro, 255);
-    EXPECT_EQ(l.jogo.Estado.FaceDf, 2);
-    EXPECT_EQ(l.jogo.Estado.Dano, 3);
-    EXPECT_EQ(l.jogo.Estado.LinhaPaginas, 1); // fixed again only by the click on the opening picture
+    EXPECT_EQ(l.jogo.estado().Pagina, 0);
+    EXPECT_EQ(l.jogo.estado().LinhaBusca, 0);
+    EXPECT_EQ(l.jogo.estado().ForcaOgro[2], 255);
+    EXPECT_EQ(l.jogo.estado().MargemEsq, 30);
+    EXPECT_EQ(l.jogo.estado().Alinha, Alinhamento::Centro);
+    EXPECT_EQ(l.jogo.estado().Entrelinha, 2);
+    EXPECT_EQ(l.jogo.estado().VezOgro, 255);
+    EXPECT_EQ(l.jogo.estado().FaceDf, 2);
+    EXPECT_EQ(l.jogo.estado().Dano, 3);
+    EXPECT_EQ(l.jogo.estado().LinhaPaginas, 1); // fixed again only by the click on the opening picture
 }

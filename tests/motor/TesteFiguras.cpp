@@ -1,4 +1,5 @@
 // Book pictures: JPEG through libjpeg-turbo into 24-bit pictures, bitmaps, and files that are not pictures.
+#include "AcessoDeTeste.h"
 #include "arte/Padroes.h"
 #include "motor/Figuras.h"
 #include "motor/FixtureLivro.h"
@@ -167,17 +168,17 @@ TEST(Figuras, FiguraRecusadaSegueOCaminhoDeUmaIndecodificavel)
     escreve("pers.bmp", BmpComprimido(4000, 4000));
     escreve("livro.txt", "@000\r\n@FIM\r\n");
     Livro l;
-    l.jogo.DirJogo = dir.path() + u'/';
-    l.jogo.Buf.imagem.fill(Qt::blue);
-    const QImage abertura = l.jogo.Aber.imagem;
+    l.jogo.MudaDirJogo(dir.path() + u'/');
+    AcessoDeTeste::buf(l.jogo).imagem.fill(Qt::blue);
+    const QImage abertura = l.jogo.aber().imagem;
     // "fnd" shows the page colour and keeps the page background; "abr" keeps its picture.
     EXPECT_EQ(Livro::Relato([&] { l.jogo.RodaTags(QStringLiteral("/*<bkg=C0C0C0><fnd=gigante.jpg><abr=gigante.jpg>")); }),
               std::nullopt);
-    EXPECT_EQ(l.jogo.Telao.imagem.size(), l.jogo.Buf.imagem.size());
-    EXPECT_EQ(l.jogo.Telao.imagem.pixel(320, 240), qRgb(192, 192, 192));
-    EXPECT_EQ(l.jogo.Buf.imagem.pixel(320, 240), qRgb(0, 0, 255));
-    EXPECT_EQ(l.jogo.Aber.imagem, abertura);
+    EXPECT_EQ(l.jogo.telao().imagem.size(), l.jogo.buf().imagem.size());
+    EXPECT_EQ(l.jogo.telao().imagem.pixel(320, 240), qRgb(192, 192, 192));
+    EXPECT_EQ(l.jogo.buf().imagem.pixel(320, 240), qRgb(0, 0, 255));
+    EXPECT_EQ(l.jogo.aber().imagem, abertura);
     // A book's album is optional: the default one takes its place.
     CarregaPasta(l.jogo, l.documento, dir.filePath(QStringLiteral("livro.txt")), dir.path() + u'/');
-    EXPECT_EQ(l.jogo.Galeria, AlbumPadrao());
+    EXPECT_EQ(l.jogo.galeria(), AlbumPadrao());
 }

@@ -89,7 +89,7 @@ struct LivroComFiguras : Livro {
             GravaDegrade(dir, QStringLiteral("outro.bmp"), {640, 425});
         }
         GravaFigura(dir, QStringLiteral("painel.bmp"), {139, 425}, QColor(200, 20, 20));
-        jogo.DirJogo = dir.path() + QDir::separator();
+        jogo.MudaDirJogo(dir.path() + QDir::separator());
         Comeca();
     }
     QTemporaryDir dir;
@@ -107,8 +107,8 @@ Foto Fotografa(const Livro& l)
 {
     const Jogo& j = l.jogo;
     return {DespejaJogo(j),
-            {j.Telao.imagem, j.Buf.imagem, j.Aber.imagem, j.Painel, j.Foto, j.DadoAt, j.DadoDf, j.MatDadAt, j.MatDadDf, j.Galeria,
-             j.Folha},
+            {j.telao().imagem, j.buf().imagem, j.aber().imagem, j.painel(), j.foto(), j.dadoAt(), j.dadoDf(), j.matDadAt(),
+             j.matDadDf(), j.galeria(), j.folha()},
             l.mundo.LugarDosSorteios()};
 }
 
@@ -177,12 +177,12 @@ TEST(Historico, LutaPerdidaContinuaPerdidaMasOutraEscolhaMuda)
     LivroComFiguras l;
     l.mundo.DefineSorteios({1, 1, 0, 0, 0, 0, 0});
     l.jogo.Escolhe(2);
-    ASSERT_EQ(l.jogo.Estado.Pagina, 999);
+    ASSERT_EQ(l.jogo.estado().Pagina, 999);
     const Foto morto = Fotografa(l);
     const uint64_t lugar = l.mundo.LugarDosSorteios();
 
     EXPECT_TRUE(l.jogo.Volta());
-    EXPECT_EQ(l.jogo.Estado.Pagina, 0);
+    EXPECT_EQ(l.jogo.estado().Pagina, 0);
     EXPECT_EQ(l.mundo.LugarDosSorteios(), 0u);
     l.jogo.Escolhe(2);
     EXPECT_EQ(Fotografa(l), morto);
@@ -191,7 +191,7 @@ TEST(Historico, LutaPerdidaContinuaPerdidaMasOutraEscolhaMuda)
     // The dice test draws the same first value, 1: six turns from face 0, face 0, page 3.
     EXPECT_TRUE(l.jogo.Volta());
     l.jogo.Escolhe(3);
-    EXPECT_EQ(l.jogo.Estado.Pagina, 3);
+    EXPECT_EQ(l.jogo.estado().Pagina, 3);
     EXPECT_EQ(l.mundo.LugarDosSorteios(), 1u);
 }
 
@@ -203,10 +203,10 @@ TEST(Historico, NavegadorMostraDeNovoSuaPaginaESonsSeCalam)
     ASSERT_EQ(l.mundo.navegacoes, (QStringList{"http://livro.exemplo/006.html", "http://livro.exemplo/007.html"}));
     EXPECT_TRUE(l.jogo.Volta());
     EXPECT_EQ(l.mundo.navegacoes.last(), QStringLiteral("http://livro.exemplo/006.html"));
-    EXPECT_EQ(l.jogo.painel.TopoWeb, 0);
+    EXPECT_EQ(l.jogo.vista().TopoWeb, 0);
     EXPECT_TRUE(l.jogo.Volta()); // page 0 hides the browser: nothing to show in it
     EXPECT_EQ(l.mundo.navegacoes.size(), 3);
-    EXPECT_EQ(l.jogo.painel.TopoWeb, 1000);
+    EXPECT_EQ(l.jogo.vista().TopoWeb, 1000);
     EXPECT_TRUE(l.jogo.Avanca()); // it still shows page 6
     EXPECT_EQ(l.mundo.navegacoes.size(), 3);
     EXPECT_TRUE(l.jogo.Avanca());
@@ -257,12 +257,12 @@ TEST_P(TelasExatas, GuardaOsUltimosMilPassosComAsTelasExatas)
     for (int i = 1; i <= passos; ++i) {
         l.jogo.Escolhe(1); // pages 1 and 0 in turn
         if (i <= 2)
-            telas[i % 2] = l.jogo.Telao.imagem.copy();
+            telas[i % 2] = l.jogo.telao().imagem.copy();
         if (i == 2 && GetParam()) { // the text over the background has more than 256 colours
             QSet<QRgb> cores;
             for (int y = 0; y < telas[0].height(); ++y)
                 for (int x = 0; x < telas[0].width(); ++x)
-                    if (telas[0].pixel(x, y) != l.jogo.Buf.imagem.pixel(x, y))
+                    if (telas[0].pixel(x, y) != l.jogo.buf().imagem.pixel(x, y))
                         cores.insert(telas[0].pixel(x, y));
             EXPECT_GT(cores.size(), 256);
         }
@@ -274,7 +274,7 @@ TEST_P(TelasExatas, GuardaOsUltimosMilPassosComAsTelasExatas)
     for (int i = passos; i > 6; --i) {
         ASSERT_TRUE(l.jogo.Volta()) << i;
         if (i % 97 == 0) { // the screen of step i - 1, kept as its pixels that differ
-            ASSERT_EQ(l.jogo.Telao.imagem, telas[(i - 1) % 2]) << i;
+            ASSERT_EQ(l.jogo.telao().imagem, telas[(i - 1) % 2]) << i;
         }
     }
     EXPECT_FALSE(l.jogo.Volta());

@@ -141,7 +141,7 @@ struct Visto {
     QImage tela;
     int pagina;
     explicit Visto(const Jogo& j)
-        : estado(j.Estado), painel(j.painel), vars(j.Vars), tela(j.Telao.imagem), pagina(j.PaginaMostrada)
+        : estado(j.estado()), painel(j.vista()), vars(j.variaveis()), tela(j.telao().imagem), pagina(j.paginaMostrada())
     {
         painel.Titulo = {};
     }
@@ -170,7 +170,7 @@ std::vector<Passo> JogaAteOFim(uint32_t semente, bool salvaEAbre)
     for (int i = 0; i < PassosAteOFim; ++i) {
         std::vector<int> visiveis;
         for (int k = 1; k <= 4; ++k)
-            if (atual->jogo.painel.Escolhas[k].visivel)
+            if (atual->jogo.vista().Escolhas[k].visivel)
                 visiveis.push_back(k);
         if (visiveis.empty())
             break;
@@ -189,7 +189,7 @@ std::vector<Passo> JogaAteOFim(uint32_t semente, bool salvaEAbre)
         const QByteArray exato = atual->jogo.EstadoExato(salvo);
         auto novo = std::make_unique<Livro>();
         PoeLinhas(novo->documento, DivideLinhas(livro->documento.toPlainText()));
-        novo->jogo.DirJogo = livro->jogo.DirJogo;
+        novo->jogo.MudaDirJogo(livro->jogo.dirJogo());
         novo->mundo.DefineSemente(semente + 1);
         EXPECT_TRUE(novo->jogo.RepoeEstadoExato(exato, salvo)) << "passo " << i;
         EXPECT_TRUE(Visto(novo->jogo) == Visto(atual->jogo)) << "passo " << i;
@@ -207,7 +207,7 @@ bool NaPagina3(Caverna& c, uint32_t semente)
     c.jogo.ComecaJogo();
     c.jogo.Escolhe(1);
     c.jogo.Escolhe(1);
-    return c.jogo.PaginaMostrada == 3;
+    return c.jogo.paginaMostrada() == 3;
 }
 
 } // namespace
@@ -246,7 +246,7 @@ TEST(JogoExato, CadaCampoDistintoVaiEVoltaIgual)
 TEST(JogoExato, SalvoNoSaltoAleatorioAbreNaMesmaPagina)
 {
     Caverna c, outro;
-    outro.jogo.DirJogo = c.jogo.DirJogo;
+    outro.jogo.MudaDirJogo(c.jogo.dirJogo());
     int salvos = 0;
     for (uint32_t semente = 1; salvos < 100; ++semente) {
         ASSERT_LT(semente, 1000u);
@@ -265,11 +265,11 @@ TEST(JogoExato, SalvoNoSaltoAleatorioAbreNaMesmaPagina)
         for (Caverna* l : {&outro, &c}) {
             const qsizetype tocados = l->SonsTocados().size();
             l->jogo.AbreSalvo(QStringLiteral("No salão"));
-            EXPECT_EQ(l->jogo.PaginaMostrada, 3) << semente;
-            EXPECT_EQ(l->jogo.painel.Pagina.texto, QStringLiteral("Página: 3"));
+            EXPECT_EQ(l->jogo.paginaMostrada(), 3) << semente;
+            EXPECT_EQ(l->jogo.vista().Pagina.texto, QStringLiteral("Página: 3"));
             EXPECT_TRUE(Visto(l->jogo) == salvo) << semente;
-            EXPECT_EQ(l->jogo.Vars, antes.vars);
-            EXPECT_EQ(l->jogo.Telao.imagem, antes.tela);
+            EXPECT_EQ(l->jogo.variaveis(), antes.vars);
+            EXPECT_EQ(l->jogo.telao().imagem, antes.tela);
             EXPECT_EQ(l->SonsTocados().size(), tocados) << "nenhum som tocado de novo";
             EXPECT_EQ(l->jogo.Voltas(), 0);
         }
@@ -306,7 +306,7 @@ TEST(JogoExato, SemEstadoOuComEstadoDeOutroTextoAbreComoRec)
         }
         c.mundo.DefineSorteios({0}); // the jump taken when the page runs again
         EXPECT_EQ(Livro::Relato([&] { c.jogo.AbreSalvo(QStringLiteral("x")); }), std::nullopt);
-        EXPECT_EQ(c.jogo.PaginaMostrada, 5);
+        EXPECT_EQ(c.jogo.paginaMostrada(), 5);
     }
     QFile::remove(estado);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -315,7 +315,7 @@ TEST(JogoExato, SemEstadoOuComEstadoDeOutroTextoAbreComoRec)
     c.documento.setPlainText(c.documento.toPlainText() + QStringLiteral("\n"));
     c.mundo.DefineSorteios({0});
     c.jogo.AbreSalvo(QStringLiteral("x"));
-    EXPECT_EQ(c.jogo.PaginaMostrada, 5);
+    EXPECT_EQ(c.jogo.paginaMostrada(), 5);
 
     // Renamed and deleted with its game.
     c.jogo.RenomeiaSalvo(QStringLiteral("x"), QStringLiteral("y"));

@@ -27,7 +27,7 @@ TEST_F(JogoSalvoLido, MedidoresAteOQueOPainelMostra)
 {
     const QByteArray enorme = "2000000000";
     ASSERT_TRUE(l.jogo.RecuperaJogo(JogoSalvo("1", {enorme, enorme, "7", enorme, "-4", "12", "123456", "1"})));
-    const FichaPers& ficha = l.jogo.Estado.Pers[1];
+    const FichaPers& ficha = l.jogo.estado().Pers[1];
     EXPECT_EQ(ficha.ForcaAtual, 999);
     EXPECT_EQ(ficha.ForcaMax, 999);
     EXPECT_EQ(ficha.PoderAtual, 7);
@@ -35,11 +35,11 @@ TEST_F(JogoSalvoLido, MedidoresAteOQueOPainelMostra)
     EXPECT_EQ(ficha.SorteAtual, -4); // shown as 0, as before
     EXPECT_EQ(ficha.SorteMax, 12);
     EXPECT_EQ(ficha.LinhaSalva, 123456); // a place, not a gauge: the book's search copes with any
-    EXPECT_EQ(l.jogo.painel.Forca.largura, 7 * 999);
-    EXPECT_EQ(l.jogo.painel.Forca.valor, 999);
-    EXPECT_EQ(l.jogo.painel.Poder.largura, 7 * 999);
-    EXPECT_EQ(l.jogo.painel.Sorte.valor, 0);
-    EXPECT_EQ(l.jogo.Estado.Pagina, 1);
+    EXPECT_EQ(l.jogo.vista().Forca.largura, 7 * 999);
+    EXPECT_EQ(l.jogo.vista().Forca.valor, 999);
+    EXPECT_EQ(l.jogo.vista().Poder.largura, 7 * 999);
+    EXPECT_EQ(l.jogo.vista().Sorte.valor, 0);
+    EXPECT_EQ(l.jogo.estado().Pagina, 1);
 }
 
 TEST_F(JogoSalvoLido, PersonagemAlemDoOitoRecusado)
@@ -47,7 +47,7 @@ TEST_F(JogoSalvoLido, PersonagemAlemDoOitoRecusado)
     const EstadoJogo inicial;
     for (const char* pers : {"264", "-255", "9", "0"}) {
         EXPECT_FALSE(l.jogo.RecuperaJogo(JogoSalvo(pers, {"1", "1"}))) << pers;
-        EXPECT_EQ(l.jogo.Estado.PersAtual, 1) << pers;
-        EXPECT_EQ(l.jogo.Estado.Pers[1].ForcaMax, inicial.Pers[1].ForcaMax) << pers;
+        EXPECT_EQ(l.jogo.estado().PersAtual, 1) << pers;
+        EXPECT_EQ(l.jogo.estado().Pers[1].ForcaMax, inicial.Pers[1].ForcaMax) << pers;
     }
 }

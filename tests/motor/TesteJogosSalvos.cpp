@@ -20,7 +20,7 @@ QStringList LivroDePaginas()
 struct LivroNaPasta : Livro {
     LivroNaPasta() : Livro(LivroDePaginas())
     {
-        jogo.DirJogo = dir.path() + QDir::separator();
+        jogo.MudaDirJogo(dir.path() + QDir::separator());
         Comeca();
     }
     QString Arquivo(const QString& nome) const { return dir.filePath(QStringLiteral("salvos/") + nome); }
@@ -66,16 +66,16 @@ TEST(JogosSalvos, SalvaListaAbreRenomeiaEApaga)
     EXPECT_LE(lista[0].data, QDateTime::currentDateTime().addSecs(2));
     EXPECT_FALSE(lista[0].danificado);
     ASSERT_EQ(lista[0].miniatura.size(), TamanhoMiniatura);
-    EXPECT_EQ(lista[0].miniatura, Miniatura(l.jogo.Telao.imagem));
+    EXPECT_EQ(lista[0].miniatura, Miniatura(l.jogo.telao().imagem));
 
     // Opened in a new game of the same book: the page and gauges as saved, no steps to take back.
     LivroNaPasta outro;
-    outro.jogo.DirJogo = l.jogo.DirJogo;
+    outro.jogo.MudaDirJogo(l.jogo.dirJogo());
     outro.jogo.Escolhe(1);
     outro.jogo.Escolhe(1);
     outro.jogo.AbreSalvo(QStringLiteral("No caminho"));
-    EXPECT_EQ(outro.jogo.Estado.Pagina, 1);
-    EXPECT_EQ(outro.jogo.painel.Pagina.texto, QStringLiteral("Página: 1"));
+    EXPECT_EQ(outro.jogo.estado().Pagina, 1);
+    EXPECT_EQ(outro.jogo.vista().Pagina.texto, QStringLiteral("Página: 1"));
     EXPECT_EQ(outro.jogo.Voltas(), 0);
 
     l.jogo.RenomeiaSalvo(QStringLiteral("No caminho"), QStringLiteral("Antes da ponte"));
@@ -170,7 +170,7 @@ TEST(JogosSalvos, FaltasEDanosSaoRelatadosSemPerderNada)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(Livro::Relato(c.acao), c.relato);
-        EXPECT_EQ(l.jogo.Estado.Pagina, 1); // the game goes on as it was
+        EXPECT_EQ(l.jogo.estado().Pagina, 1); // the game goes on as it was
         EXPECT_EQ(l.Le(QStringLiteral("bom.rec")), bom);
         EXPECT_EQ(l.Le(QStringLiteral("ruim.rec")), QByteArray("3\r\n1\r\nx\r\n"));
     }
@@ -192,9 +192,9 @@ TEST(JogosSalvos, FaltasEDanosSaoRelatadosSemPerderNada)
 
     // A folder that cannot be made: the standard report.
     Livro semPasta(LivroDePaginas());
-    semPasta.jogo.DirJogo = l.Arquivo(QStringLiteral("bom.rec/"));
+    semPasta.jogo.MudaDirJogo(l.Arquivo(QStringLiteral("bom.rec/")));
     EXPECT_EQ(Livro::Relato([&] { semPasta.jogo.SalvaComNome(QStringLiteral("x")); }),
-              QStringLiteral("Cannot create file ") + semPasta.jogo.DirJogo + QStringLiteral("salvos"));
+              QStringLiteral("Cannot create file ") + semPasta.jogo.dirJogo() + QStringLiteral("salvos"));
 }
 
 TEST(JogosSalvos, NumerosLidosAtePrimeiroQueNaoLe)

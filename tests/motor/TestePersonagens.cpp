@@ -1,4 +1,5 @@
 // The eight characters: the panel, the switch and the saved game "jogo.rec".
+#include "AcessoDeTeste.h"
 #include "motor/Erro.h"
 #include "motor/FixtureLivro.h"
 #include <QDir>
@@ -23,17 +24,17 @@ QStringList LivroDePaginas()
 
 void ConfereNoPainel(const Jogo& j, int c)
 {
-    const FichaPers& ficha = j.Estado.Pers[c];
-    EXPECT_EQ(j.painel.Personagem.texto, j.Estado.NomesPers[c]);
-    EXPECT_EQ(j.Foto, j.Galeria.copy(37 * (c - 1), 0, 37, 46));
-    const Medidor* medidores[] = {&j.painel.Forca, &j.painel.Poder, &j.painel.Sorte};
+    const FichaPers& ficha = j.estado().Pers[c];
+    EXPECT_EQ(j.vista().Personagem.texto, j.estado().NomesPers[c]);
+    EXPECT_EQ(j.foto(), j.galeria().copy(37 * (c - 1), 0, 37, 46));
+    const Medidor* medidores[] = {&j.vista().Forca, &j.vista().Poder, &j.vista().Sorte};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(medidores[i]->valor, ficha.Campo(2 * i)) << i;
         EXPECT_EQ(medidores[i]->maximo, ficha.Campo(2 * i + 1)) << i;
         EXPECT_EQ(medidores[i]->largura, 7 * ficha.Campo(2 * i + 1)) << i;
     }
-    EXPECT_EQ(j.Vars.ForcaAtual, ficha.ForcaAtual);
-    EXPECT_EQ(j.Vars.SorteMax, ficha.SorteMax);
+    EXPECT_EQ(j.variaveis().ForcaAtual, ficha.ForcaAtual);
+    EXPECT_EQ(j.variaveis().SorteMax, ficha.SorteMax);
 }
 
 // Played straight, and through a save and a load after every step.
@@ -45,20 +46,20 @@ TEST_P(Muda, OitoTrocasVoltamAoPrimeiroCadaUmEmSuaPagina)
     l.Comeca();
     Jogo& j = l.jogo;
     for (int c = 1; c <= 8; ++c) {
-        ASSERT_EQ(j.Estado.PersAtual, c);
-        EXPECT_EQ(j.Estado.Pagina, 0); // a character that never played starts on page 0
+        ASSERT_EQ(j.estado().PersAtual, c);
+        EXPECT_EQ(j.estado().Pagina, 0); // a character that never played starts on page 0
         ConfereNoPainel(j, c);
         for (int k = 0; k < c; ++k)
             l.Escolhe(1);
-        j.painel.Forca.DefineValor(c % 4 + 1); // live damage, stored by the switch
+        AcessoDeTeste::vista(j).Forca.DefineValor(c % 4 + 1); // live damage, stored by the switch
         l.TrocaPersonagem();
     }
     for (int c = 1; c <= 8; ++c) {
         SCOPED_TRACE(c);
-        ASSERT_EQ(j.Estado.PersAtual, c);
-        EXPECT_EQ(j.Estado.Pagina, c);
-        EXPECT_EQ(j.painel.Pagina.texto, QStringLiteral("Página: %1").arg(c));
-        EXPECT_EQ(j.painel.Forca.valor, c % 4 + 1);
+        ASSERT_EQ(j.estado().PersAtual, c);
+        EXPECT_EQ(j.estado().Pagina, c);
+        EXPECT_EQ(j.vista().Pagina.texto, QStringLiteral("Página: %1").arg(c));
+        EXPECT_EQ(j.vista().Forca.valor, c % 4 + 1);
         ConfereNoPainel(j, c);
         l.TrocaPersonagem();
     }
@@ -68,7 +69,7 @@ TEST(Grava, ArquivoDosPersonagensIniciais)
 {
     QTemporaryDir pasta;
     Livro l(LivroDePaginas());
-    l.jogo.DirJogo = pasta.path() + QDir::separator();
+    l.jogo.MudaDirJogo(pasta.path() + QDir::separator());
     l.jogo.GravaJogo();
     QFile salvo(pasta.filePath("jogo.rec"));
     ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
@@ -91,8 +92,8 @@ TEST(Grava, PastaQueNaoExisteRelataErro)
 {
     QTemporaryDir pasta;
     Livro l(LivroDePaginas());
-    l.jogo.DirJogo = pasta.filePath("nada") + QDir::separator();
-    const QString caminho = l.jogo.DirJogo + "jogo.rec";
+    l.jogo.MudaDirJogo(pasta.filePath("nada") + QDir::separator());
+    const QString caminho = l.jogo.dirJogo() + "jogo.rec";
     try {
         l.jogo.GravaJogo();
         ADD_FAILURE() << "a gravação devia falhar";
@@ -107,26 +108,26 @@ TEST(Grava, RecuperaEmOutroJogoDevolveOsRegistros)
     QTemporaryDir pasta;
     const QString dir = pasta.path() + QDir::separator();
     Livro a(LivroDePaginas());
-    a.jogo.DirJogo = dir;
+    a.jogo.MudaDirJogo(dir);
     a.Comeca();
     a.jogo.Escolhe(1);
     a.jogo.Escolhe(1);
-    a.jogo.painel.Sorte.DefineValor(1);
+    AcessoDeTeste::vista(a.jogo).Sorte.DefineValor(1);
     a.jogo.TrocaPersonagem(); // character 1 is stored on page 2 with sorte 1
-    a.jogo.Estado.Pers[4].PoderMax = -3;
+    AcessoDeTeste::estado(a.jogo).Pers[4].PoderMax = -3;
     a.jogo.GravaJogo();
 
     Livro b(LivroDePaginas());
-    b.jogo.DirJogo = dir;
+    b.jogo.MudaDirJogo(dir);
     b.Comeca();
     b.jogo.CarregaJogoGravado();
-    EXPECT_EQ(b.jogo.Estado.PersAtual, 2);
+    EXPECT_EQ(b.jogo.estado().PersAtual, 2);
     for (int c = 1; c <= 8; ++c)
         for (int i = 0; i < FichaPers::NumCampos; ++i)
-            EXPECT_EQ(b.jogo.Estado.Pers[c].Campo(i), a.jogo.Estado.Pers[c].Campo(i)) << c << "/" << i;
-    EXPECT_EQ(b.jogo.Estado.Pers[1].PaginaSalva, 2);
-    EXPECT_EQ(b.jogo.Estado.Pers[1].SorteAtual, 1);
-    EXPECT_EQ(b.jogo.Estado.Pagina, 0); // character 2 never stored a place
+            EXPECT_EQ(b.jogo.estado().Pers[c].Campo(i), a.jogo.estado().Pers[c].Campo(i)) << c << "/" << i;
+    EXPECT_EQ(b.jogo.estado().Pers[1].PaginaSalva, 2);
+    EXPECT_EQ(b.jogo.estado().Pers[1].SorteAtual, 1);
+    EXPECT_EQ(b.jogo.estado().Pagina, 0); // character 2 never stored a place
     ConfereNoPainel(b.jogo, 2);
 }
 
@@ -173,13 +174,13 @@ TEST(Recupera, ArquivosBonsEDanificados)
             arquivo.write(c.dados);
         }
         Livro l(LivroDePaginas());
-        l.jogo.DirJogo = pasta.path() + QDir::separator();
+        l.jogo.MudaDirJogo(pasta.path() + QDir::separator());
         l.Comeca();
         l.jogo.Escolhe(1); // page 1, to see whether the load presents another
         const EstadoJogo inicial;
         l.jogo.CarregaJogoGravado();
 
-        const EstadoJogo& e = l.jogo.Estado;
+        const EstadoJogo& e = l.jogo.estado();
         EXPECT_EQ(e.PersAtual, c.pers);
         for (int i = 0; i < 64; ++i) {
             const int pers = 1 + i / FichaPers::NumCampos, campo = i % FichaPers::NumCampos;
@@ -188,9 +189,9 @@ TEST(Recupera, ArquivosBonsEDanificados)
         if (c.mostra) {
             ConfereNoPainel(l.jogo, 3);
             EXPECT_EQ(e.Pagina, 2); // character 3's saved page, searched from the first page line
-            EXPECT_EQ(l.jogo.painel.Pagina.texto, QStringLiteral("Página: 2"));
+            EXPECT_EQ(l.jogo.vista().Pagina.texto, QStringLiteral("Página: 2"));
         } else {
-            EXPECT_EQ(l.jogo.painel.Personagem.texto, QStringLiteral("O Executivo"));
+            EXPECT_EQ(l.jogo.vista().Personagem.texto, QStringLiteral("O Executivo"));
             EXPECT_EQ(e.Pagina, 1);
         }
         EXPECT_EQ(l.mundo.sons.size(), 2u); // both players closed
@@ -205,8 +206,8 @@ TEST_P(Muda, LarguraDoMedidorPeloMaximoNaoDaVolta)
     l.Comeca();
     l.jogo.RodaTags(QStringLiteral("/*<frc*2147483647><pdr*300000000>"));
     l.jogo.MostraPers();
-    EXPECT_EQ(l.jogo.painel.Forca.largura, INT32_MAX);
-    EXPECT_EQ(l.jogo.painel.Poder.largura, 2'100'000'000);
+    EXPECT_EQ(l.jogo.vista().Forca.largura, INT32_MAX);
+    EXPECT_EQ(l.jogo.vista().Poder.largura, 2'100'000'000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modos, Muda, testing::Values(Modo::Direto, Modo::SalvaEAbre), fixture_livro::NomeDoModo);

@@ -1,4 +1,5 @@
 // Sounds, pauses, the in-page browser and the marker codes of a page's marker line.
+#include "AcessoDeTeste.h"
 #include "motor/FixtureLivro.h"
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST(SomWeb, SomDaPastaDoJogoDepoisDeRepintar)
     QTextDocument documento;
     TextoLivro texto(&documento);
     Jogo jogo(texto, mundo);
-    jogo.DirJogo = QStringLiteral("/livros/caverna/");
+    jogo.MudaDirJogo(QStringLiteral("/livros/caverna/"));
     jogo.RodaTags(QStringLiteral("<som=sons/x.wav><som=y.wav>"));
     EXPECT_EQ(mundo.caminhos, QStringList({"/livros/caverna/sons/x.wav", "/livros/caverna/y.wav"}));
     EXPECT_EQ(mundo.repinturasAoTocar, std::vector<int>({1, 2}));
@@ -132,18 +133,18 @@ TEST(SomWeb, NavegadorDaPagina)
     for (const auto& c : casos) {
         Livro l({QString::fromUtf8(c.marcador), "texto", "@124", "outra", "@FIM"});
         l.jogo.RodaTags(QString::fromUtf8(c.tags));
-        l.jogo.Estado.Pagina = 123;
+        AcessoDeTeste::estado(l.jogo).Pagina = 123;
         l.jogo.MostraPagina();
         SCOPED_TRACE(c.marcador);
         EXPECT_EQ(l.mundo.navegacoes, c.navegacoes);
-        EXPECT_EQ(l.jogo.painel.TopoWeb, c.topo);
-        EXPECT_EQ(l.jogo.painel.AreaWeb, c.web1);
+        EXPECT_EQ(l.jogo.vista().TopoWeb, c.topo);
+        EXPECT_EQ(l.jogo.vista().AreaWeb, c.web1);
         EXPECT_EQ(l.mundo.paradasNavegador, int(c.navegacoes.size()));
         EXPECT_EQ(l.mundo.paradasHttp, int(c.navegacoes.size()));
         // A page without codes leaves the panel where it was.
-        l.jogo.Estado.Pagina = 124;
+        AcessoDeTeste::estado(l.jogo).Pagina = 124;
         l.jogo.MostraPagina();
-        EXPECT_EQ(l.jogo.painel.TopoWeb, c.topo);
+        EXPECT_EQ(l.jogo.vista().TopoWeb, c.topo);
     }
 }
 
@@ -168,28 +169,29 @@ TEST(SomWeb, CodigosDoMarcador)
     };
     for (const auto& c : casos) {
         Livro l({QString::fromUtf8(c.marcador), "texto", "@FIM"});
-        for (Medidor* m : {&l.jogo.painel.Forca, &l.jogo.painel.Poder, &l.jogo.painel.Sorte}) {
+        Vista& painel = AcessoDeTeste::vista(l.jogo);
+        for (Medidor* m : {&painel.Forca, &painel.Poder, &painel.Sorte}) {
             m->maximo = 10;
             m->valor = 5;
         }
-        l.jogo.Vars = {};
-        l.jogo.Estado.Pagina = QString::fromUtf8(c.marcador).mid(1, 3).toInt();
+        AcessoDeTeste::variaveis(l.jogo) = {};
+        AcessoDeTeste::estado(l.jogo).Pagina = QString::fromUtf8(c.marcador).mid(1, 3).toInt();
         l.jogo.MostraPagina();
         SCOPED_TRACE(c.marcador);
-        EXPECT_EQ(l.jogo.painel.Forca.valor, c.forca);
-        EXPECT_EQ(l.jogo.painel.Poder.valor, c.poder);
-        EXPECT_EQ(l.jogo.painel.Sorte.valor, c.sorte);
-        EXPECT_EQ(l.jogo.Estado.ModoMorte, c.modoMorte);
+        EXPECT_EQ(l.jogo.vista().Forca.valor, c.forca);
+        EXPECT_EQ(l.jogo.vista().Poder.valor, c.poder);
+        EXPECT_EQ(l.jogo.vista().Sorte.valor, c.sorte);
+        EXPECT_EQ(l.jogo.estado().ModoMorte, c.modoMorte);
         QStringList tocados;
         for (const auto& s : l.mundo.sons)
             if (s.toca)
                 tocados << s.arquivo;
         EXPECT_EQ(tocados, c.sons);
         // The variables window is refreshed even when the line carries nothing.
-        EXPECT_EQ(l.jogo.Vars.ForcaAtual, c.forca);
-        EXPECT_EQ(l.jogo.Vars.PoderMax, 10);
-        EXPECT_EQ(l.jogo.Vars.SorteAtual, c.sorte);
+        EXPECT_EQ(l.jogo.variaveis().ForcaAtual, c.forca);
+        EXPECT_EQ(l.jogo.variaveis().PoderMax, 10);
+        EXPECT_EQ(l.jogo.variaveis().SorteAtual, c.sorte);
         // The character's record is not written.
-        EXPECT_EQ(l.jogo.Estado.Pers[1].ForcaAtual, 6);
+        EXPECT_EQ(l.jogo.estado().Pers[1].ForcaAtual, 6);
     }
 }

@@ -1,4 +1,5 @@
 // The tag scanner and dispatch: reading one tag, whole-line runs, value reading, guarded and unguarded failures.
+#include "AcessoDeTeste.h"
 #include "motor/FixtureLivro.h"
 #include "motor/Numeros.h"
 #include <gtest/gtest.h>
@@ -27,13 +28,13 @@ TEST(Tags, LeUmaTagDaPosicao)
     };
     for (const auto& c : casos) {
         Livro l;
-        l.jogo.Estado.LinhaAtual = QString::fromUtf8(c.linha);
-        l.jogo.Estado.PosLinha = c.pos;
+        AcessoDeTeste::estado(l.jogo).LinhaAtual = QString::fromUtf8(c.linha);
+        AcessoDeTeste::estado(l.jogo).PosLinha = c.pos;
         const std::optional<TagLida> t = l.jogo.ProximaTag();
         SCOPED_TRACE(c.linha);
         EXPECT_EQ(t.has_value(), *c.nome != 0);
         EXPECT_EQ(t ? t->nome : QString(), QString::fromUtf8(c.nome));
-        EXPECT_EQ(l.jogo.Estado.PosLinha, c.posDepois);
+        EXPECT_EQ(l.jogo.estado().PosLinha, c.posDepois);
         if (t) {
             EXPECT_EQ(t->oper, c.oper);
             EXPECT_EQ(t->valor, QString::fromUtf8(c.valor));
@@ -67,13 +68,13 @@ TEST(Tags, ModelosDoEditorSaoTagsDoMesmoNome)
                              "<srt-1>"};
     for (const char* m : modelos) {
         Livro l;
-        l.jogo.Estado.LinhaAtual = QString::fromUtf8(m);
-        l.jogo.Estado.PosLinha = 1;
+        AcessoDeTeste::estado(l.jogo).LinhaAtual = QString::fromUtf8(m);
+        AcessoDeTeste::estado(l.jogo).PosLinha = 1;
         const std::optional<TagLida> t = l.jogo.ProximaTag();
         ASSERT_TRUE(t) << m;
         Livro::Relato([&] { l.jogo.Executa(*t); }); // "<sze=>" and "<ink=>" report their empty number
         EXPECT_EQ(t->nome, QString::fromUtf8(m + 1, 3)) << m;
-        EXPECT_EQ(l.jogo.Estado.PosLinha, int(strlen(m)) + 1) << m;
+        EXPECT_EQ(l.jogo.estado().PosLinha, int(strlen(m)) + 1) << m;
     }
 }
 
@@ -81,25 +82,25 @@ TEST(Tags, LinhaInteira)
 {
     Livro l;
     Jogo& j = l.jogo;
-    j.Estado.Alinha = Alinhamento::Direita;
+    AcessoDeTeste::estado(j).Alinha = Alinhamento::Direita;
     const QString cabecalho = QStringLiteral("/*<aln=esquerda><ndf=arial><sze=14>");
     j.RodaTags(cabecalho);
-    EXPECT_EQ(j.Estado.Alinha, Alinhamento::Esquerda);
-    EXPECT_EQ(j.FonteTela.nome, QStringLiteral("arial"));
-    EXPECT_EQ(j.FonteTela.pontos, 14);
-    EXPECT_EQ(j.Estado.PosLinha, cabecalho.size() + 1); // just past the line
+    EXPECT_EQ(j.estado().Alinha, Alinhamento::Esquerda);
+    EXPECT_EQ(j.fonteTela().nome, QStringLiteral("arial"));
+    EXPECT_EQ(j.fonteTela().pontos, 14);
+    EXPECT_EQ(j.estado().PosLinha, cabecalho.size() + 1); // just past the line
 
     j.RodaTags(QStringLiteral("/*<cls=>   "));
-    EXPECT_EQ(j.Estado.PosLinha, 9); // the blanks hold no "<": the run stops after "cls"
-    EXPECT_EQ(j.Telao.imagem.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(j.estado().PosLinha, 9); // the blanks hold no "<": the run stops after "cls"
+    EXPECT_EQ(j.telao().imagem.pixel(0, 0), qRgb(0, 0, 0));
 
     j.RodaTags(QStringLiteral("/*xyz<sze=12>"));
-    EXPECT_EQ(j.FonteTela.pontos, 12);
+    EXPECT_EQ(j.fonteTela().pontos, 12);
 
     // Names and values are compared exactly, case included; an unknown name does nothing.
     j.RodaTags(QStringLiteral("/*<ALN=c><aln=Central><SZE=20><xyz=1>"));
-    EXPECT_EQ(j.Estado.Alinha, Alinhamento::Esquerda);
-    EXPECT_EQ(j.FonteTela.pontos, 12);
+    EXPECT_EQ(j.estado().Alinha, Alinhamento::Esquerda);
+    EXPECT_EQ(j.fonteTela().pontos, 12);
 }
 
 TEST(Tags, FalhasGuardadasENaoGuardadas)
@@ -123,14 +124,14 @@ TEST(Tags, FalhasGuardadasENaoGuardadas)
     };
     for (const auto& c : casos) {
         Livro l;
-        l.jogo.Estado.Entrelinha = 5;
+        AcessoDeTeste::estado(l.jogo).Entrelinha = 5;
         const std::optional<QString> erro = Livro::Relato([&] { l.jogo.RodaTags(QString::fromUtf8(c.linha)); });
         SCOPED_TRACE(c.linha);
         EXPECT_EQ(erro.value_or(QStringLiteral("none")), QString::fromUtf8(c.erro ? c.erro : "none"));
-        EXPECT_EQ(l.jogo.Estado.MargemEsq, c.margemEsq);
-        EXPECT_EQ(l.jogo.Estado.MargemSup, c.margemSup);
-        EXPECT_EQ(l.jogo.Estado.Entrelinha, c.entrelinha);
-        EXPECT_EQ(l.jogo.Caderno.cor, c.fundo);
+        EXPECT_EQ(l.jogo.estado().MargemEsq, c.margemEsq);
+        EXPECT_EQ(l.jogo.estado().MargemSup, c.margemSup);
+        EXPECT_EQ(l.jogo.estado().Entrelinha, c.entrelinha);
+        EXPECT_EQ(l.jogo.corCaderno(), c.fundo);
     }
 }
 
@@ -180,7 +181,7 @@ TEST(Tags, CoresLidasAzulVerdeVermelho)
     for (const auto& c : casos) {
         Livro l;
         l.jogo.RodaTags(QStringLiteral("<ink=%1>").arg(QString::fromUtf8(c.valor)));
-        EXPECT_EQ(ParaQColor(l.jogo.FonteTela.cor), c.cor) << c.valor;
-        EXPECT_EQ(CorHex(l.jogo.FonteTela.cor), QString::fromUtf8(c.valor).toUpper());
+        EXPECT_EQ(ParaQColor(l.jogo.fonteTela().cor), c.cor) << c.valor;
+        EXPECT_EQ(CorHex(l.jogo.fonteTela().cor), QString::fromUtf8(c.valor).toUpper());
     }
 }

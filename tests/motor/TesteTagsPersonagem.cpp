@@ -1,4 +1,5 @@
 // Character, dice and combat tags: gauges, characters, fight settings, dice strips.
+#include "AcessoDeTeste.h"
 #include "motor/FixtureLivro.h"
 #include <QDir>
 #include <QTemporaryDir>
@@ -31,24 +32,24 @@ TEST(TagMedidor, OperadoresGuardamNoRegistroDoPersonagem)
         SCOPED_TRACE(c.linha);
         Livro l(UmaPagina);
         Jogo& j = l.jogo;
-        Medidor& m = j.MedidorDe(c.medidor);
+        Medidor& m = AcessoDeTeste::medidorDe(j, c.medidor);
         m.maximo = 7;
         m.valor = 5;
-        const FichaPers antes = j.Estado.Pers[1];
+        const FichaPers antes = j.estado().Pers[1];
         j.RodaTags(c.linha);
         EXPECT_EQ(m.valor, c.valor);
         EXPECT_EQ(m.maximo, c.maximo);
-        const FichaPers& ficha = j.Estado.Pers[1];
+        const FichaPers& ficha = j.estado().Pers[1];
         EXPECT_EQ(ficha.Campo(2 * c.medidor), c.guarda ? c.valor : antes.Campo(2 * c.medidor));
         EXPECT_EQ(ficha.Campo(2 * c.medidor + 1), c.guarda ? c.maximo : antes.Campo(2 * c.medidor + 1));
         if (c.guarda) {
-            const int atuais[] = {j.Vars.ForcaAtual, j.Vars.PoderAtual, j.Vars.SorteAtual};
-            const int maximos[] = {j.Vars.ForcaMax, j.Vars.PoderMax, j.Vars.SorteMax};
+            const int atuais[] = {j.variaveis().ForcaAtual, j.variaveis().PoderAtual, j.variaveis().SorteAtual};
+            const int maximos[] = {j.variaveis().ForcaMax, j.variaveis().PoderMax, j.variaveis().SorteMax};
             EXPECT_EQ(atuais[c.medidor], c.valor);
             EXPECT_EQ(maximos[c.medidor], c.maximo);
         }
-        EXPECT_EQ(j.Estado.SorteAjuda, 0);
-        EXPECT_EQ(j.Estado.PoderAjuda, 0);
+        EXPECT_EQ(j.estado().SorteAjuda, 0);
+        EXPECT_EQ(j.estado().PoderAjuda, 0);
     }
 }
 
@@ -57,23 +58,23 @@ TEST(TagMedidor, LegendaLarguraCoresEAjudas)
     Livro l(UmaPagina);
     Jogo& j = l.jogo;
     j.RodaTags("/*<frc#Vida:><pdr#Magia:><srt#Azar:><pdr%30><srt$00FF00,000080>");
-    EXPECT_EQ(j.painel.LegendaForca.texto, QStringLiteral("Vida:"));
-    EXPECT_EQ(j.painel.LegendaPoder.texto, QStringLiteral("Magia:"));
-    EXPECT_EQ(j.painel.LegendaSorte.texto, QStringLiteral("Azar:"));
-    EXPECT_EQ(j.painel.Poder.largura, 30);
-    EXPECT_EQ(j.painel.Sorte.corFrente, 0x00FF00u);
-    EXPECT_EQ(j.painel.Sorte.corFundo, 0x000080u);
+    EXPECT_EQ(j.vista().LegendaForca.texto, QStringLiteral("Vida:"));
+    EXPECT_EQ(j.vista().LegendaPoder.texto, QStringLiteral("Magia:"));
+    EXPECT_EQ(j.vista().LegendaSorte.texto, QStringLiteral("Azar:"));
+    EXPECT_EQ(j.vista().Poder.largura, 30);
+    EXPECT_EQ(j.vista().Sorte.corFrente, 0x00FF00u);
+    EXPECT_EQ(j.vista().Sorte.corFundo, 0x000080u);
 
     j.RodaTags("/*<srt~><pdr~>");
-    EXPECT_EQ(j.Estado.SorteAjuda, 1);
-    EXPECT_EQ(j.Estado.PoderAjuda, 1);
+    EXPECT_EQ(j.estado().SorteAjuda, 1);
+    EXPECT_EQ(j.estado().PoderAjuda, 1);
     j.RodaTags("/*<srt!>");
-    EXPECT_EQ(j.Estado.SorteAjuda, 0);
-    EXPECT_EQ(j.Estado.PoderAjuda, 1);
+    EXPECT_EQ(j.estado().SorteAjuda, 0);
+    EXPECT_EQ(j.estado().PoderAjuda, 1);
     // A bad back colour keeps the fore colour already read.
     j.RodaTags("/*<frc$0000FF,xyz>");
-    EXPECT_EQ(j.painel.Forca.corFrente, 0x0000FFu);
-    EXPECT_EQ(j.painel.Forca.corFundo, 0x804000u);
+    EXPECT_EQ(j.vista().Forca.corFrente, 0x0000FFu);
+    EXPECT_EQ(j.vista().Forca.corFundo, 0x804000u);
 }
 
 TEST(TagPrs, OperadoresDePersonagem)
@@ -100,16 +101,16 @@ TEST(TagPrs, OperadoresDePersonagem)
         SCOPED_TRACE(c.linha);
         Livro l(UmaPagina);
         Jogo& j = l.jogo;
-        j.Estado.Pagina = 3;
-        j.painel.Forca.DefineValor(2);
+        AcessoDeTeste::estado(j).Pagina = 3;
+        AcessoDeTeste::vista(j).Forca.DefineValor(2);
         j.RodaTags(c.linha);
-        const EstadoJogo& e = j.Estado;
+        const EstadoJogo& e = j.estado();
         EXPECT_EQ(e.PersAtual, c.pers);
         EXPECT_EQ(e.Pers[1].PaginaSalva, c.paginaSalva1);
         EXPECT_EQ(e.Pers[1].ForcaAtual, c.forcaRegistro);
-        EXPECT_EQ(j.painel.Forca.valor, c.forcaViva);
-        EXPECT_EQ(j.Vars.ForcaAtual, c.mostra ? c.forcaViva : 0); // refreshed by `MostraPers` only
-        EXPECT_EQ(j.painel.Personagem.texto, c.mostra ? e.NomesPers[c.pers] : QStringLiteral("O Executivo"));
+        EXPECT_EQ(j.vista().Forca.valor, c.forcaViva);
+        EXPECT_EQ(j.variaveis().ForcaAtual, c.mostra ? c.forcaViva : 0); // refreshed by `MostraPers` only
+        EXPECT_EQ(j.vista().Personagem.texto, c.mostra ? e.NomesPers[c.pers] : QStringLiteral("O Executivo"));
         EXPECT_EQ(e.Pagina, 3); // the story stays on its page
     }
 }
@@ -124,23 +125,23 @@ TEST(TagPrs, NomeBotaoERetrato)
 
     Livro l(UmaPagina);
     Jogo& j = l.jogo;
-    j.DirJogo = pasta.path() + QDir::separator();
+    j.MudaDirJogo(pasta.path() + QDir::separator());
     j.RodaTags("/*<prs%2><prs#Ana><prs->");
-    EXPECT_EQ(j.Estado.NomesPers[2], QStringLiteral("Ana"));
-    EXPECT_EQ(j.painel.Personagem.texto, QStringLiteral("Ana"));
-    EXPECT_FALSE(j.painel.MudaHabilitado);
+    EXPECT_EQ(j.estado().NomesPers[2], QStringLiteral("Ana"));
+    EXPECT_EQ(j.vista().Personagem.texto, QStringLiteral("Ana"));
+    EXPECT_FALSE(j.vista().MudaHabilitado);
     j.RodaTags("/*<prs+>");
-    EXPECT_TRUE(j.painel.MudaHabilitado);
+    EXPECT_TRUE(j.vista().MudaHabilitado);
 
-    const QImage antes = j.Galeria;
+    const QImage antes = j.galeria();
     for (const char* falha : {"/*<prs=ana.BMP>", "/*<prs=nada.bmp>"}) {
         j.RodaTags(falha);
-        EXPECT_EQ(j.Galeria, antes) << falha;
+        EXPECT_EQ(j.galeria(), antes) << falha;
     }
     j.RodaTags("/*<prs=ana.bmp>");
-    EXPECT_EQ(j.Galeria.copy(37, 0, 37, 46), vermelho);
-    EXPECT_EQ(j.Galeria.copy(0, 0, 37, 46), antes.copy(0, 0, 37, 46));
-    EXPECT_EQ(j.Foto, vermelho);
+    EXPECT_EQ(j.galeria().copy(37, 0, 37, 46), vermelho);
+    EXPECT_EQ(j.galeria().copy(0, 0, 37, 46), antes.copy(0, 0, 37, 46));
+    EXPECT_EQ(j.foto(), vermelho);
 }
 
 TEST(TagsDeLuta, DanoModoEVisibilidadeDosDados)
@@ -148,7 +149,7 @@ TEST(TagsDeLuta, DanoModoEVisibilidadeDosDados)
     Livro l(UmaPagina);
     Jogo& j = l.jogo;
     j.RodaTags("/*<pts=3><pts=x>");
-    EXPECT_EQ(j.Estado.Dano, 3);
+    EXPECT_EQ(j.estado().Dano, 3);
 
     struct Passo {
         const char* linha;
@@ -160,24 +161,24 @@ TEST(TagsDeLuta, DanoModoEVisibilidadeDosDados)
         {"<std1>", 1, false, true},  {"<vdd->", 1, false, false}, {"<vdd+>", 1, false, true},
         {"<vdd->", 1, false, false}, {"<std9>", 1, false, true},  {"<vdd?>", 1, false, true},
     };
-    j.Estado.VezOgro = 255;
-    j.Estado.DadoRola = 1;
-    j.painel.Defesa.texto = QStringLiteral("x");
-    j.painel.Ataque.cor = j.painel.Defesa.cor = 0x123456;
+    AcessoDeTeste::estado(j).VezOgro = 255;
+    AcessoDeTeste::estado(j).DadoRola = 1;
+    AcessoDeTeste::vista(j).Defesa.texto = QStringLiteral("x");
+    AcessoDeTeste::vista(j).Ataque.cor = AcessoDeTeste::vista(j).Defesa.cor = 0x123456;
     for (const Passo& p : passos) {
         SCOPED_TRACE(p.linha);
         j.RodaTags(p.linha);
-        EXPECT_EQ(j.Estado.ModoLuta, p.modo);
-        EXPECT_EQ(j.painel.DadoAtVisivel, p.at);
-        EXPECT_EQ(j.painel.Ataque.visivel, p.at);
-        EXPECT_EQ(j.painel.DadoDfVisivel, p.df);
-        EXPECT_EQ(j.painel.Defesa.visivel, p.df);
-        EXPECT_EQ(j.Estado.VezOgro, 0);
-        EXPECT_EQ(j.Estado.DadoRola, 0);
-        EXPECT_EQ(j.painel.Defesa.cor, 0x000080u);
+        EXPECT_EQ(j.estado().ModoLuta, p.modo);
+        EXPECT_EQ(j.vista().DadoAtVisivel, p.at);
+        EXPECT_EQ(j.vista().Ataque.visivel, p.at);
+        EXPECT_EQ(j.vista().DadoDfVisivel, p.df);
+        EXPECT_EQ(j.vista().Defesa.visivel, p.df);
+        EXPECT_EQ(j.estado().VezOgro, 0);
+        EXPECT_EQ(j.estado().DadoRola, 0);
+        EXPECT_EQ(j.vista().Defesa.cor, 0x000080u);
     }
-    EXPECT_EQ(j.painel.Defesa.texto, QStringLiteral(">>>"));
-    EXPECT_EQ(j.painel.Ataque.cor, 0xFFFFFFu);
+    EXPECT_EQ(j.vista().Defesa.texto, QStringLiteral(">>>"));
+    EXPECT_EQ(j.vista().Ataque.cor, 0xFFFFFFu);
 }
 
 TEST(TagsDeLuta, PalavrasESons)
@@ -186,18 +187,18 @@ TEST(TagsDeLuta, PalavrasESons)
     Jogo& j = l.jogo;
     j.RodaTags("/*<df0=...>");
     for (int n = 1; n <= 8; ++n)
-        EXPECT_EQ(j.Estado.PalavrasLuta[n], QStringLiteral("...")) << n;
+        EXPECT_EQ(j.estado().PalavrasLuta[n], QStringLiteral("...")) << n;
     j.RodaTags("/*<df3=Golpe!><df8x<<>");
-    EXPECT_EQ(j.Estado.PalavrasLuta[3], QStringLiteral("Golpe!"));
-    EXPECT_EQ(j.Estado.PalavrasLuta[8], QStringLiteral("<<"));
-    EXPECT_EQ(j.Estado.PalavrasLuta[2], QStringLiteral("..."));
+    EXPECT_EQ(j.estado().PalavrasLuta[3], QStringLiteral("Golpe!"));
+    EXPECT_EQ(j.estado().PalavrasLuta[8], QStringLiteral("<<"));
+    EXPECT_EQ(j.estado().PalavrasLuta[2], QStringLiteral("..."));
 
     const EstadoJogo inicial;
     j.RodaTags("/*<dfs1grito.wav><dfs4x.wav><dfs=y.wav><dfs3ai.wav>");
-    EXPECT_EQ(j.Estado.SonsLuta[1], inicial.SonsLuta[1]);
-    EXPECT_EQ(j.Estado.SonsLuta[2], QStringLiteral("grito.wav"));
-    EXPECT_EQ(j.Estado.SonsLuta[3], inicial.SonsLuta[3]);
-    EXPECT_EQ(j.Estado.SonsLuta[4], QStringLiteral("ai.wav"));
+    EXPECT_EQ(j.estado().SonsLuta[1], inicial.SonsLuta[1]);
+    EXPECT_EQ(j.estado().SonsLuta[2], QStringLiteral("grito.wav"));
+    EXPECT_EQ(j.estado().SonsLuta[3], inicial.SonsLuta[3]);
+    EXPECT_EQ(j.estado().SonsLuta[4], QStringLiteral("ai.wav"));
 }
 
 TEST(TagsDeLuta, FaixasDosDados)
@@ -213,19 +214,19 @@ TEST(TagsDeLuta, FaixasDosDados)
 
     Livro l(UmaPagina);
     Jogo& j = l.jogo;
-    j.DirJogo = pasta.path() + QDir::separator();
-    j.Estado.FaceDf = 1;
-    const QImage ataque = j.MatDadAt;
+    j.MudaDirJogo(pasta.path() + QDir::separator());
+    AcessoDeTeste::estado(j).FaceDf = 1;
+    const QImage ataque = j.matDadAt();
     j.RodaTags("/*<fdd=azul.bmp>");
-    EXPECT_EQ(j.MatDadDf, faixa);
-    EXPECT_EQ(j.MatDadAt, ataque);
-    EXPECT_EQ(j.DadoDf, faixa.copy(48, 0, 48, 35)); // the dice are drawn again
+    EXPECT_EQ(j.matDadDf(), faixa);
+    EXPECT_EQ(j.matDadAt(), ataque);
+    EXPECT_EQ(j.dadoDf(), faixa.copy(48, 0, 48, 35)); // the dice are drawn again
 
     // A smaller picture covers only its own size; a missing or undecodable one changes nothing.
     j.RodaTags("/*<fda=verde.bmp><fda=nada.bmp><fda=azul.jpg>");
-    EXPECT_EQ(j.MatDadAt.copy(0, 0, 48, 35), pequena);
-    EXPECT_EQ(j.MatDadAt.copy(48, 0, 144, 35), ataque.copy(48, 0, 144, 35));
-    EXPECT_EQ(j.DadoAt, pequena);
+    EXPECT_EQ(j.matDadAt().copy(0, 0, 48, 35), pequena);
+    EXPECT_EQ(j.matDadAt().copy(48, 0, 144, 35), ataque.copy(48, 0, 144, 35));
+    EXPECT_EQ(j.dadoAt(), pequena);
 }
 
 } // namespace

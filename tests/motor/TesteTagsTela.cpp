@@ -1,4 +1,5 @@
 // Text and screen tags: fonts of the page and of the choice labels, alignment, badge, clearing and pictures.
+#include "AcessoDeTeste.h"
 #include "motor/FixtureLivro.h"
 #include "motor/Numeros.h"
 #include <QTemporaryDir>
@@ -39,24 +40,24 @@ TEST(TagsTela, FontesDaPaginaEDosRotulos)
     Livro l;
     Jogo& j = l.jogo;
     j.RodaTags(QStringLiteral("<sze212><ink3FFFFFF><ndf4Courier New><bld1><itl2><sze5 30><ink9000000>"));
-    EXPECT_EQ(j.painel.Escolhas[2].fonte.pontos, 12);
-    EXPECT_EQ(j.painel.Escolhas[3].fonte.cor, 0xFFFFFFu);
-    EXPECT_EQ(j.painel.Escolhas[4].fonte.nome, QStringLiteral("Courier New"));
-    EXPECT_TRUE(j.painel.Escolhas[1].fonte.negrito);
-    EXPECT_TRUE(j.painel.Escolhas[2].fonte.italico);
+    EXPECT_EQ(j.vista().Escolhas[2].fonte.pontos, 12);
+    EXPECT_EQ(j.vista().Escolhas[3].fonte.cor, 0xFFFFFFu);
+    EXPECT_EQ(j.vista().Escolhas[4].fonte.nome, QStringLiteral("Courier New"));
+    EXPECT_TRUE(j.vista().Escolhas[1].fonte.negrito);
+    EXPECT_TRUE(j.vista().Escolhas[2].fonte.italico);
     // Untouched: the page text, and the labels' defaults (Times New Roman 13 points, bold, navy).
-    EXPECT_EQ(j.FonteTela, (Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000}));
-    EXPECT_EQ(j.painel.Escolhas[1].fonte.pontos, 13);
-    EXPECT_EQ(CorHex(j.painel.Escolhas[4].fonte.cor), QStringLiteral("800000"));
-    EXPECT_EQ(j.painel.Escolhas[4].fonte.nome, QStringLiteral("Courier New"));
+    EXPECT_EQ(j.fonteTela(), (Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000}));
+    EXPECT_EQ(j.vista().Escolhas[1].fonte.pontos, 13);
+    EXPECT_EQ(CorHex(j.vista().Escolhas[4].fonte.cor), QStringLiteral("800000"));
+    EXPECT_EQ(j.vista().Escolhas[4].fonte.nome, QStringLiteral("Courier New"));
 
     // "+" and "-" are for the page text only: no tag takes a style off a label.
     j.RodaTags(QStringLiteral("<bld+><itl+><bld-><itl->"));
-    EXPECT_FALSE(j.FonteTela.negrito || j.FonteTela.italico);
-    EXPECT_TRUE(j.painel.Escolhas[1].fonte.negrito);
-    EXPECT_TRUE(j.painel.Escolhas[2].fonte.italico);
+    EXPECT_FALSE(j.fonteTela().negrito || j.fonteTela().italico);
+    EXPECT_TRUE(j.vista().Escolhas[1].fonte.negrito);
+    EXPECT_TRUE(j.vista().Escolhas[2].fonte.italico);
     j.RodaTags(QStringLiteral("<bld+><itl+><ndf=Times New Roman><sze=20><ink=0000FF>"));
-    EXPECT_EQ(j.FonteTela, (Fonte{QStringLiteral("Times New Roman"), 20, 0x0000FF, true, true}));
+    EXPECT_EQ(j.fonteTela(), (Fonte{QStringLiteral("Times New Roman"), 20, 0x0000FF, true, true}));
 }
 
 TEST(TagsTela, Alinhamento)
@@ -70,9 +71,9 @@ TEST(TagsTela, Alinhamento)
     };
     for (const auto& c : casos) {
         Livro l;
-        l.jogo.Estado.Alinha = Alinhamento(7);
+        AcessoDeTeste::estado(l.jogo).Alinha = Alinhamento(7);
         l.jogo.RodaTags(QString::fromUtf8(c.tag));
-        EXPECT_EQ(int(l.jogo.Estado.Alinha), c.alinha) << c.tag;
+        EXPECT_EQ(int(l.jogo.estado().Alinha), c.alinha) << c.tag;
     }
 }
 
@@ -88,7 +89,7 @@ TEST(TagsTela, PosicaoDoDistintivo)
     for (const auto& c : casos) {
         Livro l;
         l.jogo.RodaTags(QStringLiteral("<nrv=%1>").arg(QString::fromUtf8(c.valor)));
-        EXPECT_EQ(l.jogo.painel.Distintivo, QPoint(c.x, c.y)) << c.valor;
+        EXPECT_EQ(l.jogo.vista().Distintivo, QPoint(c.x, c.y)) << c.valor;
     }
 }
 
@@ -99,10 +100,10 @@ TEST(TagsTela, LimpaComBordaEPreenchimento)
     {
         // Before any "bkg": white inside a one-pixel black border, on both pictures.
         Livro l;
-        l.jogo.Telao.imagem.fill(azul);
-        l.jogo.Buf.imagem.fill(azul);
+        AcessoDeTeste::telao(l.jogo).imagem.fill(azul);
+        AcessoDeTeste::buf(l.jogo).imagem.fill(azul);
         l.jogo.RodaTags(QStringLiteral("<cls=>"));
-        for (const QImage* img : {&l.jogo.Telao.imagem, &l.jogo.Buf.imagem}) {
+        for (const QImage* img : {&l.jogo.telao().imagem, &l.jogo.buf().imagem}) {
             EXPECT_EQ(Diferentes(*img, tudo.adjusted(1, 1, -1, -1), 0xFFFFFF), 0);
             for (const QRect& borda : {QRect(0, 0, 640, 1), QRect(0, 424, 640, 1), QRect(0, 0, 1, 425), QRect(639, 0, 1, 425)})
                 EXPECT_EQ(Diferentes(*img, borda, 0x000000), 0);
@@ -117,12 +118,12 @@ TEST(TagsTela, LimpaComBordaEPreenchimento)
     };
     for (const auto& c : casos) {
         Livro l;
-        l.jogo.Telao.imagem.fill(azul);
-        l.jogo.Buf.imagem.fill(azul);
+        AcessoDeTeste::telao(l.jogo).imagem.fill(azul);
+        AcessoDeTeste::buf(l.jogo).imagem.fill(azul);
         l.jogo.RodaTags(QString::fromUtf8(c.tags));
         SCOPED_TRACE(c.tags);
-        EXPECT_EQ(l.jogo.Caderno.cor, 0xC0C0C0u);
-        for (const QImage* img : {&l.jogo.Telao.imagem, &l.jogo.Buf.imagem}) {
+        EXPECT_EQ(l.jogo.corCaderno(), 0xC0C0C0u);
+        for (const QImage* img : {&l.jogo.telao().imagem, &l.jogo.buf().imagem}) {
             int erradas = 0;
             for (int y = 0; y < 425; ++y)
                 for (int x = 0; x < 640; ++x)
@@ -153,35 +154,35 @@ TEST(TagsTela, FundoJpegEBitmap)
     };
     for (const auto& c : casos) {
         Livro l;
-        l.jogo.DirJogo = dir.path() + u'/';
-        l.jogo.Telao.imagem.fill(Qt::blue);
-        l.jogo.Buf.imagem.fill(Qt::blue);
+        l.jogo.MudaDirJogo(dir.path() + u'/');
+        AcessoDeTeste::telao(l.jogo).imagem.fill(Qt::blue);
+        AcessoDeTeste::buf(l.jogo).imagem.fill(Qt::blue);
         l.jogo.RodaTags(QString::fromUtf8(c.tags));
         SCOPED_TRACE(c.tags);
-        EXPECT_EQ(l.jogo.FonteTela.pontos, c.pontos);
-        EXPECT_TRUE(Perto(l.jogo.Telao.imagem, {0, 0, 640, 425}, c.telao));
-        EXPECT_TRUE(Perto(l.jogo.Buf.imagem, {0, 0, 640, 425}, c.buf));
+        EXPECT_EQ(l.jogo.fonteTela().pontos, c.pontos);
+        EXPECT_TRUE(Perto(l.jogo.telao().imagem, {0, 0, 640, 425}, c.telao));
+        EXPECT_TRUE(Perto(l.jogo.buf().imagem, {0, 0, 640, 425}, c.buf));
     }
 
     // A bitmap brings fresh canvases: default font, white fill, black outline; a JPEG keeps them.
     Livro l;
-    l.jogo.DirJogo = dir.path() + u'/';
+    l.jogo.MudaDirJogo(dir.path() + u'/');
     l.jogo.RodaTags(QStringLiteral("/*<ndf=arial><sze=14><ink=0000FF><bkg=C0C0C0><fnd=fundo.jpg>"));
-    EXPECT_EQ(l.jogo.FonteTela, (Fonte{QStringLiteral("arial"), 14, 0x0000FF}));
-    EXPECT_EQ(l.jogo.Telao.corPincel, 0xC0C0C0u);
+    EXPECT_EQ(l.jogo.fonteTela(), (Fonte{QStringLiteral("arial"), 14, 0x0000FF}));
+    EXPECT_EQ(l.jogo.telao().corPincel, 0xC0C0C0u);
     l.jogo.RodaTags(QStringLiteral("<fnd=fundo.bmp><cls_>"));
-    EXPECT_EQ(l.jogo.FonteTela, (Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000}));
-    EXPECT_EQ(l.jogo.Telao.imagem.pixel(320, 400), qRgb(255, 255, 255));
-    EXPECT_EQ(l.jogo.Buf.imagem.pixel(320, 345), qRgb(0, 0, 0));
-    EXPECT_EQ(l.jogo.Caderno.cor, 0xC0C0C0u); // the notebook keeps the colour "bkg" gave it
+    EXPECT_EQ(l.jogo.fonteTela(), (Fonte{QStringLiteral("MS Sans Serif"), 8, 0x000000}));
+    EXPECT_EQ(l.jogo.telao().imagem.pixel(320, 400), qRgb(255, 255, 255));
+    EXPECT_EQ(l.jogo.buf().imagem.pixel(320, 345), qRgb(0, 0, 0));
+    EXPECT_EQ(l.jogo.corCaderno(), 0xC0C0C0u); // the notebook keeps the colour "bkg" gave it
 
     // The page background survives a failed "fnd": the next page starts from it.
     Livro p({"/*<fnd=fundo.jpg>", "@000", "<fnd=nada.jpg>", "/A :1", "", "@001", "um", "@FIM"});
-    p.jogo.DirJogo = dir.path() + u'/';
+    p.jogo.MudaDirJogo(dir.path() + u'/');
     p.Comeca();
-    EXPECT_TRUE(Perto(p.jogo.Telao.imagem, {0, 0, 640, 425}, QColor(0x94, 0xA2, 0xB5)));
+    EXPECT_TRUE(Perto(p.jogo.telao().imagem, {0, 0, 640, 425}, QColor(0x94, 0xA2, 0xB5)));
     p.jogo.Escolhe(1);
-    EXPECT_TRUE(Perto(p.jogo.Telao.imagem, {0, 100, 640, 325}, QColor(200, 60, 40))); // below the page's text
+    EXPECT_TRUE(Perto(p.jogo.telao().imagem, {0, 100, 640, 325}, QColor(200, 60, 40))); // below the page's text
 }
 
 TEST(TagsTela, FiguraDeAberturaEPainel)
@@ -202,25 +203,25 @@ TEST(TagsTela, FiguraDeAberturaEPainel)
     };
     for (const auto& c : casos) {
         Livro l;
-        l.jogo.DirJogo = dir.path() + u'/';
+        l.jogo.MudaDirJogo(dir.path() + u'/');
         l.jogo.RodaTags(QString::fromUtf8(c.tag));
-        EXPECT_EQ(QRect(l.jogo.Aber.pos, l.jogo.Aber.imagem.size()), c.aber) << c.tag;
+        EXPECT_EQ(QRect(l.jogo.aber().pos, l.jogo.aber().imagem.size()), c.aber) << c.tag;
     }
     Livro l;
-    l.jogo.DirJogo = dir.path() + u'/';
+    l.jogo.MudaDirJogo(dir.path() + u'/');
     l.jogo.RodaTags(QStringLiteral("<pan=painel.bmp>"));
-    EXPECT_EQ(l.jogo.Painel.pixel(70, 200), qRgb(0, 255, 0));
+    EXPECT_EQ(l.jogo.painel().pixel(70, 200), qRgb(0, 255, 0));
     l.jogo.RodaTags(QStringLiteral("<pan=nada.bmp>"));
-    EXPECT_EQ(l.jogo.Painel.pixel(70, 200), qRgb(0, 255, 0));
+    EXPECT_EQ(l.jogo.painel().pixel(70, 200), qRgb(0, 255, 0));
 }
 
 TEST(TagsTela, MargemSuperiorValeNaPaginaSeguinte)
 {
     Livro l({"@000", "a<mgt=40>b", "c", "/A :1", "", "@001", "d", "@FIM"});
     l.Comeca();
-    const int h = l.jogo.FonteTela.AlturaPixels();
-    EXPECT_EQ(l.jogo.Estado.MargemSup, 40);
-    EXPECT_EQ(l.jogo.Estado.CanetaY, 10 + 2 * h);
+    const int h = l.jogo.fonteTela().AlturaPixels();
+    EXPECT_EQ(l.jogo.estado().MargemSup, 40);
+    EXPECT_EQ(l.jogo.estado().CanetaY, 10 + 2 * h);
     l.jogo.Escolhe(1);
-    EXPECT_EQ(l.jogo.Estado.CanetaY, 40 + h);
+    EXPECT_EQ(l.jogo.estado().CanetaY, 40 + h);
 }

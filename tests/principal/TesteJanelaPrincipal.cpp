@@ -1,5 +1,6 @@
 // The main window: outline, dragging, navigation, settings, book folders, the editor page
 // and the e-book index, driven with simulated presses, moves, releases and keys.
+#include "AcessoDeTeste.h"
 #include "arte/Cores.h"
 #include "arte/Padroes.h"
 #include "arte/Pele.h"
@@ -138,7 +139,7 @@ TEST_F(Janela, RegiaoDaPeleCortaOMagentaEMantemOResto)
     EXPECT_EQ(form->size(), QSize(790, 483));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Editor de Quelar"));
     // The skin gives the page colour at its pixel (6, 5).
-    EXPECT_EQ(form->jogo->CorPagina, 0xB5A294u);
+    EXPECT_EQ(form->jogo->corPagina(), 0xB5A294u);
 }
 
 TEST_F(Janela, ArrastarPeloLogoMoveAJanelaAteSoltar)
@@ -172,13 +173,13 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
     EXPECT_EQ(form->Caderno->currentWidget(), form->Fotos());
     EXPECT_EQ(form->Caderno->count(), 8);
 
-    form->jogo->Caderno.cor = 0x0000FF; // a book painted the notebook red
+    AcessoDeTeste::corCaderno(*form->jogo) = 0x0000FF; // a book painted the notebook red
     Pressiona(form->btWork);
     EXPECT_EQ(Pagina(), 7);
-    EXPECT_EQ(form->jogo->Caderno.cor, 0x0000FFu);
+    EXPECT_EQ(form->jogo->corCaderno(), 0x0000FFu);
     Pressiona(form->btPrinc);
     EXPECT_EQ(Pagina(), 4);
-    EXPECT_EQ(form->jogo->Caderno.cor, form->jogo->CorPagina);
+    EXPECT_EQ(form->jogo->corCaderno(), form->jogo->corPagina());
     Pressiona(form->btInstr);
     EXPECT_EQ(Pagina(), 3);
     // Each page made on its first use takes its own place.
@@ -228,7 +229,7 @@ TEST_F(Janela, EditorRecusaTextoVazioOuForaDoPadrao)
         {"@000\n@FIM\n", 5, "JOGO "},
     };
     for (const auto& c : casos) {
-        form->jogo->painel.Titulo.texto = QStringLiteral("JOGO ");
+        form->jogo->MostraNoTitulo(QStringLiteral("JOGO "));
         form->Redesenha();
         PoeTexto(QString::fromUtf8(c.texto));
         Pressiona(form->btEdic);
@@ -269,10 +270,10 @@ TEST_F(Janela, CarregarPastaComESemFiguras)
     form->escolheLivro = [&] { return escolhido; };
     Pressiona(form->Principal->btLoad);
     EXPECT_EQ(Titulo(), QStringLiteral("dragao "));
-    EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(dir.filePath(QStringLiteral("livros")) + QLatin1Char('/')));
-    EXPECT_EQ(form->Editor()->RotuloPasta->text(), form->jogo->DirJogo);
-    EXPECT_EQ(form->jogo->Galeria.pixelColor(1, 1), QColor(Qt::green));
-    EXPECT_EQ(form->jogo->MatDadDf, FaixaDadoPadrao());
+    EXPECT_EQ(form->jogo->dirJogo(), QDir::toNativeSeparators(dir.filePath(QStringLiteral("livros")) + QLatin1Char('/')));
+    EXPECT_EQ(form->Editor()->RotuloPasta->text(), form->jogo->dirJogo());
+    EXPECT_EQ(form->jogo->galeria().pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(form->jogo->matDadDf(), FaixaDadoPadrao());
 
     escolhido.clear(); // a cancelled dialog changes nothing
     Pressiona(form->Principal->btLoad);
@@ -280,8 +281,8 @@ TEST_F(Janela, CarregarPastaComESemFiguras)
 
     Pressiona(form->Principal->btNovo);
     EXPECT_EQ(Titulo(), QStringLiteral("Jogo "));
-    EXPECT_EQ(form->jogo->DirJogo, DirProg());
-    EXPECT_EQ(form->jogo->Galeria, AlbumPadrao());
+    EXPECT_EQ(form->jogo->dirJogo(), DirProg());
+    EXPECT_EQ(form->jogo->galeria(), AlbumPadrao());
     EXPECT_EQ(form->livro->NumLinhas(), 14);
 }
 
@@ -302,18 +303,18 @@ TEST_F(Janela, CarregarPacoteDesempacotaNumaPastaPropria)
     form->escolheLivro = [&] { return escolhido; };
     Pressiona(form->Principal->btLoad);
     EXPECT_EQ(Titulo(), QStringLiteral("dragao "));
-    EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(DirProg() + QStringLiteral("dragao/")));
-    EXPECT_EQ(form->Editor()->RotuloPasta->text(), form->jogo->DirJogo);
-    EXPECT_EQ(form->jogo->Galeria.pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(form->jogo->dirJogo(), QDir::toNativeSeparators(DirProg() + QStringLiteral("dragao/")));
+    EXPECT_EQ(form->Editor()->RotuloPasta->text(), form->jogo->dirJogo());
+    EXPECT_EQ(form->jogo->galeria().pixelColor(1, 1), QColor(Qt::green));
     EXPECT_EQ(form->livro->NumLinhas(), 3);
 
     Pressiona(form->Principal->btLoad); // the same package again: a folder of its own
-    EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(DirProg() + QStringLiteral("dragao2/")));
+    EXPECT_EQ(form->jogo->dirJogo(), QDir::toNativeSeparators(DirProg() + QStringLiteral("dragao2/")));
 
     escolhido = dir.filePath(QStringLiteral("baixados/ruim.ZIP"));
     Pressiona(form->Principal->btLoad);
     EXPECT_EQ(Titulo(), QStringLiteral("Pacote recusado: o nome \"../fora.jpg\" sai da pasta do livro (\"..\") "));
-    EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(DirProg() + QStringLiteral("dragao2/")));
+    EXPECT_EQ(form->jogo->dirJogo(), QDir::toNativeSeparators(DirProg() + QStringLiteral("dragao2/")));
     EXPECT_EQ(form->livro->NumLinhas(), 3);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"baixados", "dragao", "dragao2"}));
@@ -344,7 +345,7 @@ TEST_F(Janela, GravarEscreveNoArquivoDoLivroNuncaNoTitulo)
     EXPECT_TRUE(erros.isEmpty());
     EXPECT_TRUE(sugestoes.isEmpty());
 
-    form->jogo->DirJogo = QStringLiteral("/nao/existe/");
+    form->jogo->MudaDirJogo(QStringLiteral("/nao/existe/"));
     QTest::keyClicks(ed->Texto, QStringLiteral("!"));
     Pressiona(ed->btSave);
     ASSERT_EQ(erros.size(), 1);
@@ -373,7 +374,7 @@ TEST_F(Janela, LivroNovoPedeONomeENaoSobrescreveSemPerguntar)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("obra/Meu Livro.txt"))));
     EXPECT_EQ(form->ArquivoDoLivro(), dir.filePath(QStringLiteral("obra/Meu Livro.txt")));
     EXPECT_EQ(Titulo(), QStringLiteral("Meu Livro "));
-    EXPECT_EQ(form->jogo->DirJogo, QDir::toNativeSeparators(dir.filePath(QStringLiteral("obra")) + u'/'));
+    EXPECT_EQ(form->jogo->dirJogo(), QDir::toNativeSeparators(dir.filePath(QStringLiteral("obra")) + u'/'));
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos[0].contains(QStringLiteral("não pode ser publicado"))) << avisos[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(DirProg() + QStringLiteral("Jogo.txt")));
@@ -682,10 +683,10 @@ TEST_F(Janela, SemAtivacaoOsPassosDaAtivacaoCorremAoMostrarUmaVez)
 
     // An activation that comes later runs them no more: a loaded book's album stays.
     form->removeEventFilter(&semAtivacao);
-    form->jogo->Galeria.fill(Qt::green);
+    AcessoDeTeste::galeria(*form->jogo).fill(Qt::green);
     QEvent ativa(QEvent::WindowActivate);
     QApplication::sendEvent(form.get(), &ativa);
-    EXPECT_EQ(form->jogo->Galeria.pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(form->jogo->galeria().pixelColor(0, 0), QColor(Qt::green));
 }
 
 TEST_F(Janela, VoltarEAvancarPeloTecladoEPelosBotoes)
@@ -695,7 +696,7 @@ TEST_F(Janela, VoltarEAvancarPeloTecladoEPelosBotoes)
     EXPECT_FALSE(p->btVolta->isEnabled());
     EXPECT_FALSE(p->btAvanca->isEnabled());
     Clica(p->BotoesEscolha[1]);
-    ASSERT_EQ(j.Estado.Pagina, 999);
+    ASSERT_EQ(j.estado().Pagina, 999);
     EXPECT_TRUE(p->btVolta->isEnabled());
 
     const struct {
@@ -712,7 +713,7 @@ TEST_F(Janela, VoltarEAvancarPeloTecladoEPelosBotoes)
     for (const auto& passo : passos) {
         SCOPED_TRACE(passo.nome);
         passo.faz();
-        EXPECT_EQ(j.Estado.Pagina, passo.pagina);
+        EXPECT_EQ(j.estado().Pagina, passo.pagina);
         EXPECT_EQ(p->LegendasEscolha[1]->text(),
                   passo.pagina == 0 ? QStringLiteral("Fim ") : QStringLiteral("Voltar ao início "));
         EXPECT_EQ(p->btVolta->isEnabled(), passo.pagina == 999);
@@ -721,7 +722,7 @@ TEST_F(Janela, VoltarEAvancarPeloTecladoEPelosBotoes)
     // Off the game page the keys take no step.
     form->VaiAoPrincipal();
     QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(j.Estado.Pagina, 0);
+    EXPECT_EQ(j.estado().Pagina, 0);
     EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
 }
 
@@ -753,7 +754,7 @@ TEST_F(Janela, JogosSalvosPelaJanela)
     js->Lista->setCurrentRow(0);
     EXPECT_EQ(js->Nome->text(), QStringLiteral("Começo"));
     js->btAbrir->click();
-    EXPECT_EQ(j.Estado.Pagina, 0);
+    EXPECT_EQ(j.estado().Pagina, 0);
     EXPECT_FALSE(js->isVisible());
     EXPECT_FALSE(p->btVolta->isEnabled());
 
@@ -820,14 +821,14 @@ TEST_F(Janela, LegendasClicamComoOsSeusBotoes)
 
     // On the game page, a choice's words follow it.
     AbaJogo* jogo = ComecaLivroNovo();
-    const int antes = form->jogo->Estado.Pagina;
+    const int antes = form->jogo->estado().Pagina;
     int k = 1;
     while (k <= 4 && !jogo->BotoesEscolha[k]->isVisible())
         ++k;
     ASSERT_LE(k, 4);
-    const int destino = form->jogo->Estado.DestAcao[k];
+    const int destino = form->jogo->estado().DestAcao[k];
     Clica(jogo->LegendasEscolha[k], QPoint(5, 5));
-    EXPECT_EQ(form->jogo->Estado.Pagina, destino) << "from page " << antes;
+    EXPECT_EQ(form->jogo->estado().Pagina, destino) << "from page " << antes;
 }
 
 namespace {
@@ -916,7 +917,7 @@ TEST_F(Janela, InstrucoesCobertasAteACargaDaPrimeiraPagina)
         return topo && (topo == navegador->Vista() || navegador->Vista()->isAncestorOf(topo));
     };
     EXPECT_FALSE(mostraAVista());
-    EXPECT_EQ(navegador->grab().toImage().pixelColor(meio), ParaQColor(form->jogo->CorPagina));
+    EXPECT_EQ(navegador->grab().toImage().pixelColor(meio), ParaQColor(form->jogo->corPagina()));
     EXPECT_TRUE(QTest::qWaitFor(mostraAVista, 60000));
     EXPECT_GE(carregou.count(), 1);
 }

@@ -53,7 +53,7 @@ struct Sessao {
     // The open book's file: LIVRO's, until a book download (or its failure) opens another.
     QString ArquivoAberto() const
     {
-        return jogo.NomeLivro().isEmpty() ? arquivoLivro : jogo.DirJogo + jogo.NomeLivro() + QStringLiteral(".txt");
+        return jogo.NomeLivro().isEmpty() ? arquivoLivro : jogo.dirJogo() + jogo.NomeLivro() + QStringLiteral(".txt");
     }
     QStringList quadros; // every frame the chat handed to its socket
     // Keys the output has only when the script asks for them, so an older script's output stays
@@ -303,7 +303,7 @@ std::function<void(Sessao&)> AcaoChat(const QString& acao)
             return [clique = clique](Sessao& s) { ((*s.chat).*clique)(); };
     if (acao == QLatin1String("oficina"))
         return [](Sessao& s) {
-            s.jogo.Caderno.pagina = Aba::Workshop;
+            s.jogo.AnotaAba(Aba::Workshop);
             s.chat->AbreOficina();
         };
     if (acao == QLatin1String("enter"))
@@ -431,7 +431,7 @@ QJsonObject DespejaSessao(const Sessao& s)
 {
     const Configuracao& c = s.campos;
     QJsonObject o{{"DirProg", s.dirProg},
-                  {"DirJogo", s.jogo.DirJogo},
+                  {"DirJogo", s.jogo.dirJogo()},
                   {"Server", c.Server},
                   {"Proxy", c.Proxy},
                   {"PrPort", c.PrPort},
@@ -478,11 +478,11 @@ int main(int argc, char** argv)
         s.link = QJsonValue();
     s.dirProg = PastaDoPrograma(roteiro.dirProg);
     CarregaConfiguracao(s.dirProg + NomeConfiguracao, s.campos);
-    s.jogo.DirJogo = s.dirProg;
+    s.jogo.MudaDirJogo(s.dirProg);
     if (roteiro.livro != QLatin1String("-")) {
         if (!CarregaLivro(roteiro.livro, s.documento))
             Falha(QStringLiteral("nao consegui ler o livro '%1'").arg(roteiro.livro), 2);
-        s.jogo.DirJogo = QFileInfo(roteiro.livro).absolutePath() + QDir::separator();
+        s.jogo.MudaDirJogo(QFileInfo(roteiro.livro).absolutePath() + QDir::separator());
         s.arquivoLivro = QFileInfo(roteiro.livro).absoluteFilePath();
     }
     s.chat = std::make_unique<SalaChat>(s.campos, s.texto, s.dirProg);
@@ -508,9 +508,9 @@ int main(int argc, char** argv)
 
     const Jogo& jogo = s.jogo;
     if (!roteiro.tela.isEmpty()) {
-        const QImage tela = jogo.Telao.imagem.size() == QSize(LarguraTela, AlturaTela)
-                                ? jogo.Telao.imagem
-                                : jogo.Telao.imagem.scaled(LarguraTela, AlturaTela);
+        const QImage tela = jogo.telao().imagem.size() == QSize(LarguraTela, AlturaTela)
+                                ? jogo.telao().imagem
+                                : jogo.telao().imagem.scaled(LarguraTela, AlturaTela);
         if (!tela.save(roteiro.tela, "PNG"))
             Falha(QStringLiteral("nao consegui gravar '%1'").arg(roteiro.tela), 2);
     }

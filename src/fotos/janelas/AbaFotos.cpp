@@ -85,7 +85,7 @@ AbaFotos::AbaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColo
     : QWidget(pai), jogo_(jogo), biblioteca_(biblioteca), protege_(std::move(protege)), fundoZoom_(corPagina)
 {
     EscolheFigura = [this](const QString& titulo) {
-        return EscolheArquivo(window(), titulo, jogo_.DirJogo, FiltroQt(FiltroFiguras), QFileDialog::AcceptOpen,
+        return EscolheArquivo(window(), titulo, jogo_.dirJogo(), FiltroQt(FiltroFiguras), QFileDialog::AcceptOpen,
                               QFileDialog::HideNameFilterDetails);
     };
     zoom_ = QImage(LarguraFace * LadoZoom, AlturaFace * LadoZoom, QImage::Format_RGB32);
@@ -273,11 +273,11 @@ void AbaFotos::Liga()
 
 void AbaFotos::Atualiza()
 {
-    Galeria->Mostra(jogo_.Galeria);
-    FolhaFotos->Mostra(jogo_.Folha);
+    Galeria->Mostra(jogo_.galeria());
+    FolhaFotos->Mostra(jogo_.folha());
     MarcaAlbum->move(CelulaAlbum + 32, 95);
-    MatDadAt->Mostra(jogo_.MatDadAt);
-    MatDadDf->Mostra(jogo_.MatDadDf);
+    MatDadAt->Mostra(jogo_.matDadAt());
+    MatDadDf->Mostra(jogo_.matDadDf());
     MarcaFace->setPixmap(QPixmap::fromImage(FitaSel == Fita::Ataque ? StCima() : StBaixo()));
     MarcaFace->move(FaceX() + 588, 77);
     ZoomFace->Mostra(zoom_);
@@ -299,20 +299,22 @@ void AbaFotos::PegaRetrato(QPoint ponto)
 {
     AbasDado->setCurrentWidget(Default);
     GravaAlbum->setEnabled(true);
-    CopiaRetrato(jogo_.Galeria, CelulaAlbum, jogo_.Folha, ponto);
+    QImage album = jogo_.galeria();
+    CopiaRetrato(album, CelulaAlbum, jogo_.folha(), ponto);
+    jogo_.MudaGaleria(album);
 }
 
 void AbaFotos::GravaFotos()
 {
     AbasDado->setCurrentWidget(Default);
-    GravaBmp24(jogo_.Galeria, jogo_.DirJogo + QStringLiteral("pers.bmp"));
+    GravaBmp24(jogo_.galeria(), jogo_.dirJogo() + QStringLiteral("pers.bmp"));
     GravaAlbum->setEnabled(false);
 }
 
 void AbaFotos::DesfazAlbum()
 {
     AbasDado->setCurrentWidget(Default);
-    jogo_.Galeria = AlbumPadrao();
+    jogo_.MudaGaleria(AlbumPadrao());
 }
 
 void AbaFotos::AbreFolha()
@@ -321,15 +323,23 @@ void AbaFotos::AbreFolha()
     const QString nome = EscolheFigura(QStringLiteral("Arquivo de fotos"));
     if (nome.isEmpty())
         return;
-    jogo_.Folha = Em24Bits(CarregaFolha(nome, jogo_.Folha));
-    jogo_.Galeria = Em24Bits(jogo_.Galeria);
+    jogo_.MudaFolha(Em24Bits(CarregaFolha(nome, jogo_.folha())));
+    jogo_.MudaGaleria(Em24Bits(jogo_.galeria()));
 }
 
 // ---- Dice-face editor -------------------------------------------------------------------
 
-QImage& AbaFotos::FitaSelecionada()
+const QImage& AbaFotos::FitaSelecionada() const
 {
-    return FitaSel == Fita::Ataque ? jogo_.MatDadAt : jogo_.MatDadDf;
+    return FitaSel == Fita::Ataque ? jogo_.matDadAt() : jogo_.matDadDf();
+}
+
+void AbaFotos::PoeFitaSelecionada(const QImage& fita)
+{
+    if (FitaSel == Fita::Ataque)
+        jogo_.MudaMatDadAt(fita);
+    else
+        jogo_.MudaMatDadDf(fita);
 }
 
 void AbaFotos::RedesenhaZoom()
@@ -350,7 +360,7 @@ void AbaFotos::EscolheFace(Fita fita, int x)
 void AbaFotos::PintaFace(QPoint ponto, bool shift)
 {
     const int c = ponto.x() / LadoZoom, r = ponto.y() / LadoZoom;
-    QImage& fita = FitaSelecionada();
+    QImage fita = FitaSelecionada();
     if (shift) {
         Tinta = Face(fita, FaceX()).pixelColor(c, r);
         return;
@@ -364,6 +374,7 @@ void AbaFotos::PintaFace(QPoint ponto, bool shift)
     pinta(FaceX() + c);
     if (FaceSel == 0)
         pinta(XCelulaRepetida + c);
+    PoeFitaSelecionada(fita);
     PintaQuadro(zoom_, c, r, TamCelula, Tinta);
 }
 
@@ -386,18 +397,19 @@ void AbaFotos::AlternaPonteiro()
 void AbaFotos::OperaFace(const std::function<QImage(const QImage&)>& operacao, bool celulaPropria)
 {
     GravaDado->setEnabled(true);
-    QImage& fita = FitaSelecionada();
+    QImage fita = FitaSelecionada();
     const QImage nova = operacao(Face(fita, FaceX()));
     PoeFace(fita, FaceX(), nova);
     if (FaceSel == 0)
         PoeFace(fita, XCelulaRepetida, celulaPropria ? operacao(Face(fita, XCelulaRepetida)) : nova);
+    PoeFitaSelecionada(fita);
     RedesenhaZoom();
 }
 
 void AbaFotos::DadoPadrao()
 {
     AbasDado->setCurrentWidget(Zoom);
-    FitaSelecionada() = FaixaDadoPadrao();
+    PoeFitaSelecionada(FaixaDadoPadrao());
     RedesenhaZoom();
 }
 
@@ -406,14 +418,16 @@ void AbaFotos::CarregaDado()
     AbasDado->setCurrentWidget(Zoom);
     const QString nome = EscolheFigura(QStringLiteral("Arquivo de dados"));
     // Both tests may match; the picture is decided first so a failure leaves strip and sheet alone.
-    QImage figura, folha = jogo_.Folha;
+    QImage figura, folha = jogo_.folha();
     if (nome.contains(QLatin1String(".bmp")) || nome.contains(QLatin1String(".dib")))
         figura = CarregaBmp(nome);
     if (nome.contains(QLatin1String(".jpg")))
         figura = folha = Em24Bits(DecodificaJpeg(nome));
     if (!figura.isNull()) {
-        jogo_.Folha = folha;
-        EsticaNaFita(FitaSelecionada(), figura);
+        jogo_.MudaFolha(folha);
+        QImage fita = FitaSelecionada();
+        EsticaNaFita(fita, figura);
+        PoeFitaSelecionada(fita);
     }
     RedesenhaZoom();
 }
@@ -421,6 +435,6 @@ void AbaFotos::CarregaDado()
 void AbaFotos::GravaFaceDoDado()
 {
     AbasDado->setCurrentWidget(Zoom);
-    GravaBmp24(FitaSelecionada(), jogo_.DirJogo + NomeDado->text() + QStringLiteral(".bmp"));
+    GravaBmp24(FitaSelecionada(), jogo_.dirJogo() + NomeDado->text() + QStringLiteral(".bmp"));
     GravaDado->setEnabled(false);
 }

@@ -118,7 +118,9 @@ private:
     void CarregaDado();
     void GravaFaceDoDado();
 
-    QImage& FitaSelecionada();
+    const QImage& FitaSelecionada() const;
+    // The selected strip changed: the game keeps the strips, this page edits a copy.
+    void PoeFitaSelecionada(const QImage& fita);
     int FaceX() const { return LarguraFace * FaceSel; }
     void RedesenhaZoom();
 

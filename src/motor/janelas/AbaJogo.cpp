@@ -171,43 +171,43 @@ Navegador* AbaJogo::AreaWeb()
 
 void AbaJogo::Atualiza(const Jogo& jogo)
 {
-    MostraImagem(Painel, jogo.Painel);
-    MostraImagem(Telao, jogo.Telao.imagem);
-    MostraImagem(foto_, jogo.Foto);
-    MostraRotulo(rotuloPersonagem_, jogo.painel.Personagem);
-    MostraRotulo(rotuloPagina_, jogo.painel.Pagina);
+    MostraImagem(Painel, jogo.painel());
+    MostraImagem(Telao, jogo.telao().imagem);
+    MostraImagem(foto_, jogo.foto());
+    MostraRotulo(rotuloPersonagem_, jogo.vista().Personagem);
+    MostraRotulo(rotuloPagina_, jogo.vista().Pagina);
     Dados->setCurrentIndex(int(jogo.RitmoDosDados())); // only a person's choice signals
-    MostraRotulo(legendaForca_, jogo.painel.LegendaForca);
-    MostraRotulo(legendaPoder_, jogo.painel.LegendaPoder);
-    MostraRotulo(legendaSorte_, jogo.painel.LegendaSorte);
-    MostraRotulo(rotuloNomeOgro_, jogo.painel.NomeOgro);
-    MostraRotulo(rotuloForcaOgro_, jogo.painel.ForcaOgro);
-    MostraRotulo(rotuloAtaque_, jogo.painel.Ataque);
-    MostraRotulo(rotuloDefesa_, jogo.painel.Defesa);
-    MostraCor(rotuloAtaque_, jogo.painel.Ataque.cor);
-    MostraCor(rotuloDefesa_, jogo.painel.Defesa.cor);
-    forca_->Mostra(jogo.painel.Forca);
-    poder_->Mostra(jogo.painel.Poder);
-    sorte_->Mostra(jogo.painel.Sorte);
-    ogro_->Mostra(jogo.painel.Ogro);
-    MostraImagem(dadoAt_, jogo.DadoAt);
-    dadoAt_->setVisible(jogo.painel.DadoAtVisivel);
-    MostraImagem(dadoDf_, jogo.DadoDf);
-    dadoDf_->setVisible(jogo.painel.DadoDfVisivel);
-    Muda->setEnabled(jogo.painel.MudaHabilitado);
+    MostraRotulo(legendaForca_, jogo.vista().LegendaForca);
+    MostraRotulo(legendaPoder_, jogo.vista().LegendaPoder);
+    MostraRotulo(legendaSorte_, jogo.vista().LegendaSorte);
+    MostraRotulo(rotuloNomeOgro_, jogo.vista().NomeOgro);
+    MostraRotulo(rotuloForcaOgro_, jogo.vista().ForcaOgro);
+    MostraRotulo(rotuloAtaque_, jogo.vista().Ataque);
+    MostraRotulo(rotuloDefesa_, jogo.vista().Defesa);
+    MostraCor(rotuloAtaque_, jogo.vista().Ataque.cor);
+    MostraCor(rotuloDefesa_, jogo.vista().Defesa.cor);
+    forca_->Mostra(jogo.vista().Forca);
+    poder_->Mostra(jogo.vista().Poder);
+    sorte_->Mostra(jogo.vista().Sorte);
+    ogro_->Mostra(jogo.vista().Ogro);
+    MostraImagem(dadoAt_, jogo.dadoAt());
+    dadoAt_->setVisible(jogo.vista().DadoAtVisivel);
+    MostraImagem(dadoDf_, jogo.dadoDf());
+    dadoDf_->setVisible(jogo.vista().DadoDfVisivel);
+    Muda->setEnabled(jogo.vista().MudaHabilitado);
     btVolta->setEnabled(jogo.Voltas() > 0);
     btAvanca->setEnabled(jogo.Avancos() > 0);
     for (int k = 1; k <= 4; ++k) {
-        const Escolha& e = jogo.painel.Escolhas[k];
+        const Escolha& e = jogo.vista().Escolhas[k];
         BotoesEscolha[k]->setVisible(e.visivel);
         LegendasEscolha[k]->setText(e.legenda);
         QFont f = e.fonte.ParaQFont();
         LegendasEscolha[k]->setFont(f);
         MostraCor(LegendasEscolha[k], e.fonte.cor);
     }
-    MolduraWeb->move(140, jogo.painel.TopoWeb);
+    MolduraWeb->move(140, jogo.vista().TopoWeb);
     if (navegador_)
-        navegador_->setGeometry(jogo.painel.AreaWeb);
+        navegador_->setGeometry(jogo.vista().AreaWeb);
 }
 
 AbaAbertura::AbaAbertura(QWidget* pai, const QImage& distintivo) : QWidget(pai)
@@ -231,7 +231,7 @@ bool AbaAbertura::eventFilter(QObject* alvo, QEvent* evento)
 
 void AbaAbertura::Atualiza(const Jogo& jogo)
 {
-    MostraImagem(Aber, jogo.Aber.imagem);
-    Aber->setGeometry(QRect(jogo.Aber.pos, jogo.Aber.imagem.size()));
-    Distintivo->move(jogo.painel.Distintivo);
+    MostraImagem(Aber, jogo.aber().imagem);
+    Aber->setGeometry(QRect(jogo.aber().pos, jogo.aber().imagem.size()));
+    Distintivo->move(jogo.vista().Distintivo);
 }

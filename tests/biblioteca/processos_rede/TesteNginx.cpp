@@ -59,14 +59,14 @@ TEST_F(Nginx, CatalogoLivrosInformacoesEClub)
 
     const QString livros = Raiz + QStringLiteral("/assets/biblioteca/vorpek/");
     BaixaItem(Item(QStringLiteral("livros/farol/farol")));
-    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("farol "));
-    EXPECT_EQ(jogo.DirJogo, dirProg + QStringLiteral("farol/"));
+    EXPECT_EQ(jogo.vista().Titulo.texto, QStringLiteral("farol "));
+    EXPECT_EQ(jogo.dirJogo(), dirProg + QStringLiteral("farol/"));
     EXPECT_EQ(texto.LeLinha(0), QStringLiteral("/@<bkg=000000><abr=fig/abertura.bmp><nrv=694,388>"));
     EXPECT_EQ(Arquivo(QStringLiteral("farol/fig/abertura.bmp")), Bytes(livros + QStringLiteral("livros/farol/fig/abertura.bmp")));
     EXPECT_FALSE(Existe(QStringLiteral("farol/farol.inf")));
 
     BaixaItem(Item(QStringLiteral("exemplos/caverna/caverna")));
-    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("caverna "));
+    EXPECT_EQ(jogo.vista().Titulo.texto, QStringLiteral("caverna "));
     EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado"));
     const QString exemplo = Raiz + QStringLiteral("/assets/exemplos/caverna/");
     for (const QString& nome : QDir(exemplo).entryList(QDir::Files))
@@ -90,7 +90,7 @@ TEST_F(Nginx, CatalogoLivrosInformacoesEClub)
     campos.Senha = QStringLiteral("quelar");
     Faz([&] { b.BaixaFolhaSelecionada(); });
     EXPECT_EQ(b.CanalClube.Legenda, QString());
-    EXPECT_EQ(jogo.Folha.size(), QSize(296, 138));
+    EXPECT_EQ(jogo.folha().size(), QSize(296, 138));
     EXPECT_EQ(Arquivo(QStringLiteral("guerreiros.bmp")),
               Bytes(Raiz + QStringLiteral("/assets/biblioteca/club/editor/guerreiros.bmp")));
 }

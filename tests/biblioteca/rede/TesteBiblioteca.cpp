@@ -43,35 +43,35 @@ TEST_F(FixtureBiblioteca, CatalogoComTitulosEEntradas)
     EXPECT_EQ(b.ItensCatalogo[2].texto, QStringLiteral("A Gruta do Eco:exemplos/caverna/caverna"));
     EXPECT_TRUE(b.btInfoVisivel);
     EXPECT_FALSE(Existe(QStringLiteral("avents.txt")));
-    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
+    EXPECT_EQ(jogo.vista().Titulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
     EXPECT_EQ(b.CanalLivros.Legenda, StatusOk);
 
-    jogo.painel.Titulo.texto = QStringLiteral("x");
+    jogo.MostraNoTitulo(QStringLiteral("x"));
     b.ItemSelecionado = 0;
     b.AvisaCliqueDuplo();
-    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
+    EXPECT_EQ(jogo.vista().Titulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
     BaixaItem(0); // a heading
     BaixaItem(1);
     EXPECT_EQ(Pedidos().size(), 1);
-    EXPECT_FALSE(jogo.BaixandoJogo);
+    EXPECT_FALSE(jogo.baixandoJogo());
 }
 
 TEST_F(FixtureBiblioteca, CatalogoComSaltoDeNivelOuAusente)
 {
     Serve("vorpek/avents.txt", "Livros\r\n  Fundo demais:a/b\r\n");
-    jogo.painel.Titulo.texto = QStringLiteral("JOGO ");
+    jogo.MostraNoTitulo(QStringLiteral("JOGO "));
     EXPECT_EQ(fixture_livro::Livro::Relato([&] { Faz([&] { b.BaixaCatalogo(); }); }), QStringLiteral("File load error"));
     ASSERT_EQ(b.ItensCatalogo.size(), 1u); // what came before the jump stays
     EXPECT_TRUE(Existe(QStringLiteral("avents.txt")));
     EXPECT_FALSE(b.btInfoVisivel);
-    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("JOGO "));
+    EXPECT_EQ(jogo.vista().Titulo.texto, QStringLiteral("JOGO "));
 
     servidor.Responde("/vorpek/avents.txt", {"HTTP/1.1 404 Not Found\r\n\r\n"});
     EXPECT_EQ(fixture_livro::Livro::Relato([&] { Faz([&] { b.BaixaCatalogo(); }); }), std::nullopt);
     EXPECT_TRUE(b.ItensCatalogo.empty());
     EXPECT_FALSE(b.btInfoVisivel);
     // An empty list says nothing: the title line says why and what to do.
-    EXPECT_EQ(jogo.painel.Titulo.texto,
+    EXPECT_EQ(jogo.vista().Titulo.texto,
               QStringLiteral("Catálogo não baixado: o arquivo não está no servidor (404): confira o endereço em Servidor. "));
 }
 
@@ -87,17 +87,17 @@ TEST_F(FixtureBiblioteca, LivroInteiroComSubpastas)
     EXPECT_EQ(Pedidos(),
               (QStringList{"vorpek/avents.txt", "vorpek/exemplos/caverna/caverna.inf", "vorpek/exemplos/caverna/caverna.txt",
                            "vorpek/exemplos/caverna/fig/gruta.bmp", "vorpek/exemplos/caverna/som.wav"}));
-    EXPECT_EQ(jogo.DirJogo, dirProg + QStringLiteral("caverna/"));
+    EXPECT_EQ(jogo.dirJogo(), dirProg + QStringLiteral("caverna/"));
     EXPECT_EQ(texto.NumLinhas(), 3);
     EXPECT_EQ(texto.LeLinha(1), QStringLiteral("Oi"));
     EXPECT_EQ(Arquivo(QStringLiteral("caverna/fig/gruta.bmp")), QByteArray("BM fig"));
     EXPECT_EQ(Arquivo(QStringLiteral("caverna/som.wav")), QByteArray("RIFF"));
     EXPECT_FALSE(Existe(QStringLiteral("caverna/caverna.inf")));
     EXPECT_FALSE(Existe(QStringLiteral("fora.txt")));
-    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("caverna "));
+    EXPECT_EQ(jogo.vista().Titulo.texto, QStringLiteral("caverna "));
     EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado"));
     EXPECT_EQ(b.CanalLivros.Medidor, (Progresso{0, 5, 5}));
-    EXPECT_FALSE(jogo.BaixandoJogo);
+    EXPECT_FALSE(jogo.baixandoJogo());
     EXPECT_FALSE(b.CanalLivros.Ocupado());
     EXPECT_EQ(mundo.sons.size(), 2u); // both players closed first
 }
@@ -140,13 +140,13 @@ TEST_F(FixtureBiblioteca, TextoQueFaltaPoeOModelo)
         b.CanalLivros.Medidor.maximo = 77;
         BaixaItem(c.item);
         EXPECT_EQ(Pedidos(), c.pedidos) << c.item;
-        EXPECT_FALSE(jogo.BaixandoJogo) << c.item;
+        EXPECT_FALSE(jogo.baixandoJogo()) << c.item;
         EXPECT_FALSE(b.CanalLivros.Ocupado()) << c.item;
         if (c.modelo) {
             EXPECT_EQ(documento.toPlainText().split(u'\n'), ModeloNovoJogo()) << c.item;
             EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Erro ao carregar texto")) << c.item;
-            EXPECT_EQ(jogo.painel.Titulo.texto, c.titulo) << c.item;
-            EXPECT_EQ(jogo.DirJogo, dirProg) << c.item;
+            EXPECT_EQ(jogo.vista().Titulo.texto, c.titulo) << c.item;
+            EXPECT_EQ(jogo.dirJogo(), dirProg) << c.item;
             if (c.item == 0) {
                 EXPECT_EQ(b.CanalLivros.Medidor.maximo, 77) << "an empty list leaves the maximum";
             }
@@ -168,7 +168,7 @@ TEST_F(FixtureBiblioteca, RelatoDeErroNoMeioDoLivroDeixaTudoParado)
     // "livro.txt" is a file, so no folder can be made under it: the target cannot be created.
     const std::optional<QString> relato = fixture_livro::Livro::Relato([&] { BaixaItem(0); });
     EXPECT_EQ(relato, QStringLiteral("Cannot create file ") + dirProg + QStringLiteral("livro/livro.txt/x.bmp"));
-    EXPECT_FALSE(jogo.BaixandoJogo);
+    EXPECT_FALSE(jogo.baixandoJogo());
     EXPECT_FALSE(b.CanalLivros.Ocupado());
 }
 
@@ -184,7 +184,7 @@ TEST_F(FixtureBiblioteca, PararDuranteUmArquivoSegueComOsOutros)
         if (b.CanalLivros.Luz == LuzDados && b.Baixas.back().url.endsWith(QStringLiteral("lento.wav")) &&
             !std::exchange(parado, true))
             QTimer::singleShot(0, [&] {
-                EXPECT_TRUE(jogo.BaixandoJogo);
+                EXPECT_TRUE(jogo.baixandoJogo());
                 b.InterrompeDownload();
                 EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Operação abortada!"));
             });
@@ -194,8 +194,8 @@ TEST_F(FixtureBiblioteca, PararDuranteUmArquivoSegueComOsOutros)
     EXPECT_EQ(b.Baixas[2].estado, StatusErro);
     EXPECT_EQ(Arquivo(QStringLiteral("livro/lento.wav")), QByteArray("RIFF"));
     EXPECT_EQ(b.Baixas[3].estado, StatusOk); // the list went on
-    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("livro "));
-    EXPECT_FALSE(jogo.BaixandoJogo);
+    EXPECT_EQ(jogo.vista().Titulo.texto, QStringLiteral("livro "));
+    EXPECT_FALSE(jogo.baixandoJogo());
 }
 
 // The catalogue asked for during a book stops the book's file under way and comes whole; the
@@ -222,7 +222,7 @@ TEST_F(FixtureBiblioteca, CatalogoDuranteOLivroVemInteiroEOLivroSegue)
     EXPECT_EQ(b.ItensCatalogo.size(), 2u);
     EXPECT_EQ(b.Baixas[4].estado, StatusOk); // the list went on
     EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado"));
-    EXPECT_FALSE(jogo.BaixandoJogo);
+    EXPECT_FALSE(jogo.baixandoJogo());
 }
 
 TEST_F(FixtureBiblioteca, OutroLivroDuranteODownloadEncerraOPrimeiro)
@@ -241,10 +241,10 @@ TEST_F(FixtureBiblioteca, OutroLivroDuranteODownloadEncerraOPrimeiro)
     });
     BaixaItem(0);
     EXPECT_FALSE(Pedidos().contains(QStringLiteral("vorpek/a/resto.bmp")));
-    EXPECT_EQ(jogo.painel.Titulo.texto, QStringLiteral("dois "));
-    EXPECT_EQ(jogo.DirJogo, dirProg + QStringLiteral("dois/"));
+    EXPECT_EQ(jogo.vista().Titulo.texto, QStringLiteral("dois "));
+    EXPECT_EQ(jogo.dirJogo(), dirProg + QStringLiteral("dois/"));
     EXPECT_EQ(texto.LeLinha(1), QStringLiteral("Dois"));
-    EXPECT_FALSE(jogo.BaixandoJogo);
+    EXPECT_FALSE(jogo.baixandoJogo());
 }
 
 TEST_F(FixtureBiblioteca, PaginaDeInformacoes)
@@ -320,9 +320,9 @@ TEST_F(FixtureBiblioteca, ListaEFolhasDoClub)
         EXPECT_EQ(b.CanalClube.Legenda, QString::fromUtf8(c.mensagem)) << c.entrada;
         EXPECT_EQ(servidor.pedidos.size(), c.pedidos) << c.entrada;
     }
-    EXPECT_EQ(jogo.Folha.size(), QSize(74, 46));
-    EXPECT_EQ(jogo.Folha.format(), QImage::Format_RGB32);
-    EXPECT_EQ(jogo.Folha.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(jogo.folha().size(), QSize(74, 46));
+    EXPECT_EQ(jogo.folha().format(), QImage::Format_RGB32);
+    EXPECT_EQ(jogo.folha().pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(Arquivo(QStringLiteral("guerreiros.bmp")), folha);
     EXPECT_TRUE(servidor.pedidos[0].contains("Authorization: Basic " + QByteArray("ana:s").toBase64()));
 
@@ -351,7 +351,7 @@ TEST_F(FixtureBiblioteca, FimDoProgramaNaoBuscaOutrosArquivos)
     EXPECT_TRUE(encerrado);
     EXPECT_FALSE(Pedidos().contains(QStringLiteral("vorpek/a/resto.bmp")));
     EXPECT_FALSE(Existe(QStringLiteral("livro/resto.bmp")));
-    EXPECT_FALSE(jogo.BaixandoJogo);
+    EXPECT_FALSE(jogo.baixandoJogo());
 }
 
 TEST_F(FixtureBiblioteca, FolhaComNomeDoProgramaNaoEPedida)
@@ -400,8 +400,8 @@ TEST_F(FixtureBiblioteca, LivroComNomeDoProgramaNaoEBaixado)
         BaixaItem(0);
         EXPECT_TRUE(servidor.pedidos.isEmpty()) << nome.toStdString();
         EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Erro ao carregar texto")) << nome.toStdString();
-        EXPECT_EQ(jogo.DirJogo, dirProg) << nome.toStdString();
-        EXPECT_FALSE(jogo.BaixandoJogo);
+        EXPECT_EQ(jogo.dirJogo(), dirProg) << nome.toStdString();
+        EXPECT_FALSE(jogo.baixandoJogo());
     }
     EXPECT_TRUE(QDir(dirProg).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     // The catalogue and the club's list still arrive.
@@ -479,7 +479,7 @@ TEST_F(FixtureBiblioteca, ArquivoCaladoSegueComOProximo)
     EXPECT_EQ(b.Baixas[3].estado, StatusOk);
     EXPECT_EQ(Arquivo(QStringLiteral("livro/fim.bmp")), QByteArray("BM"));
     EXPECT_EQ(b.CanalLivros.Legenda, QStringLiteral("Jogo carregado"));
-    EXPECT_FALSE(jogo.BaixandoJogo);
+    EXPECT_FALSE(jogo.baixandoJogo());
 }
 
 TEST_F(FixtureBiblioteca, InformacaoDeUmaLinhaDeixaOMaximoEmZero)

@@ -137,7 +137,7 @@ TEST_F(JanelaBiblioteca, LuzEMedidorDuranteUmCorpoLento)
     EXPECT_EQ(p->StatusLivros->text(), QStringLiteral("Operação abortada!"));
     EXPECT_EQ(Laranjas(p->MedidorLivros), 0);
     EXPECT_EQ(p->ItensCatalogo->topLevelItemCount(), 0);
-    EXPECT_EQ(form->jogo->painel.Titulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
+    EXPECT_EQ(form->jogo->vista().Titulo.texto, QStringLiteral("Click duplo para carregar um jogo! "));
     EXPECT_TRUE(erros.isEmpty());
 }
 
@@ -161,7 +161,7 @@ TEST_F(JanelaBiblioteca, RodarDuranteODownloadRodaOTextoESegueComOLivro)
     QuandoChegar(
         [&] {
             tituloDuranteODownload = p->RotuloTitulo->text();
-            baixandoAoRodar = form->jogo->BaixandoJogo;
+            baixandoAoRodar = form->jogo->baixandoJogo();
             Clica(p->btRodar);
             paginaAoRodar = form->Caderno->currentIndex();
         },
@@ -176,7 +176,7 @@ TEST_F(JanelaBiblioteca, RodarDuranteODownloadRodaOTextoESegueComOLivro)
     EXPECT_EQ(form->biblioteca->Baixas[4].estado, StatusOk); // the list went on
     EXPECT_EQ(p->RotuloTitulo->text(), QStringLiteral("um "));
     EXPECT_EQ(p->StatusLivros->text(), QStringLiteral("Jogo carregado"));
-    EXPECT_FALSE(form->jogo->BaixandoJogo);
+    EXPECT_FALSE(form->jogo->baixandoJogo());
 }
 
 TEST_F(JanelaBiblioteca, UmCliqueDuranteUmDownloadEntraEOFimVemDepoisDoQueEsperava)
@@ -306,7 +306,7 @@ TEST_F(JanelaBiblioteca, ClubNaPaginaDeFotos)
 TEST_F(JanelaBiblioteca, TituloSenhaNickEEndereco)
 {
     // The title line: white italic text on slate.
-    form->jogo->painel.Titulo.texto = QStringLiteral("x ");
+    form->jogo->MostraNoTitulo(QStringLiteral("x "));
     form->Redesenha();
     EXPECT_EQ(Cor(p->RotuloTitulo, {5, 8}), QColor(82, 97, 114));
     EXPECT_TRUE(p->RotuloTitulo->font().italic());
