@@ -297,7 +297,7 @@ Resposta Leitor::HtmlDoLivro(const LivroDoAcervo& livro, const QString& origem)
         return RespostaDeErro(500, partida.jogo.vista().Titulo.texto.trimmed());
     Resposta r;
     r.corpo = HtmlLeitor(livro, Png(partida.jogo.aber().imagem).toBase64(), origem,
-                           acervo_.Informacao(livro.local).value_or(QString()));
+                         acervo_.Informacao(livro.local).value_or(QString()));
     // Its preview's addresses follow the asker's Host: no shared cache may keep it for another.
     r.cabecalhos.emplaceBack("Cache-Control", "private, no-cache");
     return r;

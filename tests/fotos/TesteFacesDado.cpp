@@ -136,9 +136,9 @@ TEST_F(JanelaFotos, OperacoesDeFaceNaFace0ENaFace1)
                     const QRgb nova = caso.regra(antes, c, r, tinta);
                     ASSERT_EQ(jogo->matDadAt().pixel(48 * face + c, r), nova) << c << "," << r;
                     // Cell 3 follows face 0; the negative inverts cell 3's own pixels.
-                    const QRgb esperada3 = face == 1                                   ? celula3.pixel(c, r)
+                    const QRgb esperada3 = face == 1                                ? celula3.pixel(c, r)
                                            : caso.botao == &AbaFotos::BotaoNegativo ? caso.regra(celula3, c, r, tinta)
-                                                                                       : nova;
+                                                                                    : nova;
                     ASSERT_EQ(jogo->matDadAt().pixel(144 + c, r), esperada3) << c << "," << r;
                 }
             EXPECT_EQ(jogo->matDadAt().copy(96, 0, 48, 35), original.copy(96, 0, 48, 35)); // face 2 is never the target
