@@ -276,7 +276,7 @@ void Jogo::MostraPaginaDaLinha(int linhaCursor)
 
 void Jogo::VoltaAoEditor()
 {
-    VoltaACorDaPagina();
+    VoltaACorDaAba();
     MudaAba(Aba::Edicao);
     mundo_.MostraCursor(true);
 }

@@ -19,7 +19,7 @@ template <typename F, typename J>
 void CamposDoJogo(F& f, J& j, int versao)
 {
     static_assert(Eh<J, Jogo>);
-    f.Todos(j.estado_, j.vista_, j.vars_, j.corPagina_, j.telao_.corPincel, j.telao_.corCaneta, j.fonteTela_, j.buf_.corPincel,
+    f.Todos(j.estado_, j.vista_, j.vars_, j.corAba_, j.telao_.corPincel, j.telao_.corCaneta, j.fonteTela_, j.buf_.corPincel,
             j.buf_.corCaneta, j.aber_.pos);
     f.Todos(j.caderno_.aba, j.caderno_.cor, j.paginaMostrada_);
     if (versao < 2) {

@@ -177,7 +177,7 @@ struct Instante {
     EstadoJogo estado;
     Vista painel;
     Variaveis vars;
-    uint32_t corPagina = 0, corCaderno = 0;
+    uint32_t corAba = 0, corCaderno = 0;
     TelaGuardada tela;
     uint32_t pincelTela = 0, canetaTela = 0;
     Fonte fonteTela;
@@ -199,7 +199,7 @@ void PartesDoPasso(J& j, I& i, Par par)
     par(j.estado_, i.estado);
     par(j.vista_, i.painel);
     par(j.vars_, i.vars);
-    par(j.corPagina_, i.corPagina);
+    par(j.corAba_, i.corAba);
     par(j.caderno_.cor, i.corCaderno);
     par(j.telao_.corPincel, i.pincelTela);
     par(j.telao_.corCaneta, i.canetaTela);

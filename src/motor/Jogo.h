@@ -75,7 +75,7 @@ inline constexpr int LarguraTela = 640;
 inline constexpr int AlturaTela = 425;
 inline constexpr int TopoEscolhas = 345;
 // Page colour of the shipped skin: red 148, green 162, blue 181.
-inline constexpr uint32_t CorPaginaPadrao = 0xB5A294;
+inline constexpr uint32_t CorAbaPadrao = 0xB5A294;
 
 class Jogo {
 public:
@@ -95,8 +95,8 @@ public:
     bool baixandoJogo() const { return baixandoJogo_; }
     void MarcaBaixandoJogo(bool baixando) { baixandoJogo_ = baixando; }
     // The skin's page colour.
-    uint32_t corPagina() const { return corPagina_; }
-    void MudaCorPagina(uint32_t cor) { corPagina_ = cor; }
+    uint32_t corAba() const { return corAba_; }
+    void MudaCorAba(uint32_t cor) { corAba_ = cor; }
 
     const Quadro& telao() const { return telao_; } // the screen picture, with the page-text font below
     const Fonte& fonteTela() const { return fonteTela_; }
@@ -140,7 +140,7 @@ public:
     // The page the window shows now, as the window says: nobody is told (compare `MudaAba`).
     void AnotaAba(Aba aba) { caderno_.aba = aba; }
     // The notebook back in the page colour, as leaving a game does.
-    void VoltaACorDaPagina() { caderno_.cor = corPagina_; }
+    void VoltaACorDaAba() { caderno_.cor = corAba_; }
 
     const Variaveis& variaveis() const { return vars_; }
 
@@ -379,7 +379,7 @@ private:
     QString dirJogo_;
     QString nomeLivro_;
     bool baixandoJogo_ = false;
-    uint32_t corPagina_ = CorPaginaPadrao;
+    uint32_t corAba_ = CorAbaPadrao;
     Quadro telao_;
     Fonte fonteTela_;
     Quadro buf_;
@@ -393,7 +393,7 @@ private:
     Vista vista_;
     struct {
         Aba aba = Aba::Principal;
-        uint32_t cor = CorPaginaPadrao;
+        uint32_t cor = CorAbaPadrao;
     } caderno_;
     Variaveis vars_;
     int paginaMostrada_ = -1;

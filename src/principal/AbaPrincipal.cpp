@@ -42,7 +42,7 @@ QLineEdit* Campo(QWidget* pai, const QString& rotulo, int x, int y, int recuo, i
 
 } // namespace
 
-AbaPrincipal::AbaPrincipal(QWidget* pai, const QColor& corPagina) : QWidget(pai)
+AbaPrincipal::AbaPrincipal(QWidget* pai, const QColor& corAba) : QWidget(pai)
 {
     Logo = NovaFigura(this, QPoint(3, 3), LogoPrincipal());
     FiguraTitulo = NovaFigura(this, QPoint(315, 20), TituloPrincipal());
@@ -77,7 +77,7 @@ AbaPrincipal::AbaPrincipal(QWidget* pai, const QColor& corPagina) : QWidget(pai)
     ItensCatalogo->setUniformRowHeights(true); // one line each: a long catalogue is not measured item by item
     // The page's colour through the palette: a style sheet would cost the start its whole set-up.
     QPalette fundo = ItensCatalogo->palette();
-    fundo.setColor(QPalette::Base, corPagina);
+    fundo.setColor(QPalette::Base, corAba);
     ItensCatalogo->setPalette(fundo);
     connect(ItensCatalogo, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { MostraFigura(item, true); });
     connect(ItensCatalogo, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { MostraFigura(item, false); });

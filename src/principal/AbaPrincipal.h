@@ -21,7 +21,7 @@ class Navegador;
 class AbaPrincipal : public QWidget {
     Q_OBJECT
 public:
-    AbaPrincipal(QWidget* pai, const QColor& corPagina);
+    AbaPrincipal(QWidget* pai, const QColor& corAba);
 
     // Shows the library's data: the catalogue, the info button and browser, the download status.
     void Mostra(const Biblioteca& b);

@@ -230,7 +230,7 @@ void JanelaPrincipal::MontaAbas()
     Caderno->setAutoFillBackground(true);
     arrasto_->Observa(Caderno);
 
-    Principal = new AbaPrincipal(nullptr, ParaQColor(CorPaginaPadrao));
+    Principal = new AbaPrincipal(nullptr, ParaQColor(CorAbaPadrao));
     documento = AbaEditor::NovoDocumento();
     livro = std::make_unique<TextoLivro>(documento.get());
     jogo = std::make_unique<Jogo>(*livro, mundo);
@@ -310,7 +310,7 @@ AbaEditor* JanelaPrincipal::Editor()
 {
     if (editor_)
         return editor_;
-    editor_ = new AbaEditor(nullptr, documento.get(), BtUp(), BtDw(), ParaQColor(CorPaginaPadrao));
+    editor_ = new AbaEditor(nullptr, documento.get(), BtUp(), BtDw(), ParaQColor(CorAbaPadrao));
     if (!pastaEditor_.isEmpty()) // until a folder is shown, the page's own caption stays
         editor_->RotuloPasta->setText(pastaEditor_);
     Jogo& j = *jogo;
@@ -344,7 +344,7 @@ AbaEbook* JanelaPrincipal::Ebook()
 {
     if (ebook_)
         return ebook_;
-    ebook_ = new AbaEbook(nullptr, Principal->Server, DirProg, ParaQColor(CorPaginaPadrao));
+    ebook_ = new AbaEbook(nullptr, Principal->Server, DirProg, ParaQColor(CorAbaPadrao));
     arrasto_->Observa(ebook_->Cabecalho);
     if (ativada_)
         PreparaEbook();
@@ -356,7 +356,7 @@ AbaChat* JanelaPrincipal::Workshop()
 {
     if (workshop_)
         return workshop_;
-    workshop_ = new AbaChat(nullptr, *chat, ParaQColor(CorPaginaPadrao),
+    workshop_ = new AbaChat(nullptr, *chat, ParaQColor(CorAbaPadrao),
                             [this](const std::function<void()>& acao) { Protege(acao); });
     arrasto_->Observa(workshop_->Cabecalho);
     LigaCaixa(workshop_->Nick, &Configuracao::Nick);
@@ -599,7 +599,7 @@ AbaFotos* JanelaPrincipal::Fotos()
 {
     if (fotos_)
         return fotos_;
-    fotos_ = new AbaFotos(nullptr, *jogo, *biblioteca, ParaQColor(CorPaginaPadrao),
+    fotos_ = new AbaFotos(nullptr, *jogo, *biblioteca, ParaQColor(CorAbaPadrao),
                           [this](const std::function<void()>& acao) { Protege(acao); });
     fotos_->MostraClub();
     ColocaAba(Aba::Fotos, fotos_);
@@ -639,8 +639,8 @@ void JanelaPrincipal::AtivaJanela()
     if (ativada_)
         return;
     ativada_ = true;
-    jogo->MudaCorPagina(DeQColor(Pele.pixelColor(6, 5)));
-    jogo->VoltaACorDaPagina();
+    jogo->MudaCorAba(DeQColor(Pele.pixelColor(6, 5)));
+    jogo->VoltaACorDaAba();
     jogo->MudaGaleria(AlbumPadrao());
     jogo->MudaMatDadAt(FaixaDadoPadrao());
     jogo->MudaMatDadDf(FaixaDadoPadrao());
@@ -772,13 +772,13 @@ void JanelaPrincipal::NavegadorDaPaginaAbre()
 
 void JanelaPrincipal::VaiAoPrincipal()
 {
-    jogo->VoltaACorDaPagina();
+    jogo->VoltaACorDaAba();
     MostraAba(Aba::Principal);
 }
 
 void JanelaPrincipal::VaiAsInstrucoes()
 {
-    jogo->VoltaACorDaPagina();
+    jogo->VoltaACorDaAba();
     mundo.FechaJogador(1);
     mundo.FechaJogador(2);
     InterrompeDownloadEmCurso();
@@ -789,7 +789,7 @@ void JanelaPrincipal::VaiAsInstrucoes()
 void JanelaPrincipal::VaiAoEditor()
 {
     Jogo& j = *jogo;
-    j.VoltaACorDaPagina();
+    j.VoltaACorDaAba();
     InterrompeDownloadEmCurso();
     if (livro->NumLinhas() == 0) {
         MostraAba(Aba::Principal);
@@ -807,7 +807,7 @@ void JanelaPrincipal::VaiAoEditor()
 
 void JanelaPrincipal::VaiAsFotos()
 {
-    jogo->VoltaACorDaPagina();
+    jogo->VoltaACorDaAba();
     if (livro->NumLinhas() == 0) {
         MostraAba(Aba::Principal);
         jogo->MostraNoTitulo(QStringLiteral("Não há jogo em edição!!! "));

@@ -359,7 +359,7 @@ TEST_P(ApresentacaoDasPaginas, PreviaDaPaginaSobOCursor)
     l.jogo.MostraPaginaDaLinha(3);
     EXPECT_EQ(l.jogo.fonteTela().pontos, 8);
     l.jogo.VoltaAoEditor();
-    EXPECT_EQ(l.jogo.corCaderno(), l.jogo.corPagina());
+    EXPECT_EQ(l.jogo.corCaderno(), l.jogo.corAba());
     EXPECT_EQ(l.jogo.aba(), Aba::Edicao);
     EXPECT_TRUE(l.mundo.cursorVisivel);
 }

@@ -139,7 +139,7 @@ TEST_F(Janela, RegiaoDaPeleCortaOMagentaEMantemOResto)
     EXPECT_EQ(form->size(), QSize(790, 483));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Editor de Quelar"));
     // The skin gives the page colour at its pixel (6, 5).
-    EXPECT_EQ(form->jogo->corPagina(), 0xB5A294u);
+    EXPECT_EQ(form->jogo->corAba(), 0xB5A294u);
 }
 
 TEST_F(Janela, ArrastarPeloLogoMoveAJanelaAteSoltar)
@@ -179,7 +179,7 @@ TEST_F(Janela, NavegacaoPelosBotoesDaBarra)
     EXPECT_EQ(form->jogo->corCaderno(), 0x0000FFu);
     Pressiona(form->btPrinc);
     EXPECT_EQ(Pagina(), 4);
-    EXPECT_EQ(form->jogo->corCaderno(), form->jogo->corPagina());
+    EXPECT_EQ(form->jogo->corCaderno(), form->jogo->corAba());
     Pressiona(form->btInstr);
     EXPECT_EQ(Pagina(), 3);
     // Each page made on its first use takes its own place.
@@ -917,7 +917,7 @@ TEST_F(Janela, InstrucoesCobertasAteACargaDaPrimeiraPagina)
         return topo && (topo == navegador->Vista() || navegador->Vista()->isAncestorOf(topo));
     };
     EXPECT_FALSE(mostraAVista());
-    EXPECT_EQ(navegador->grab().toImage().pixelColor(meio), ParaQColor(form->jogo->corPagina()));
+    EXPECT_EQ(navegador->grab().toImage().pixelColor(meio), ParaQColor(form->jogo->corAba()));
     EXPECT_TRUE(QTest::qWaitFor(mostraAVista, 60000));
     EXPECT_GE(carregou.count(), 1);
 }

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-AbaEbook::AbaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina)
+AbaEbook::AbaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corAba)
     : QWidget(pai), server_(server), dirProg_(dirProg)
 {
     Cabecalho = NovoCabecalho(this, QStringLiteral("Instruções"), QRect(15, 5, 201, 24));
@@ -19,8 +19,8 @@ AbaEbook::AbaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, cons
     f.setPointSize(9);
     f.setBold(true);
     Indice->setFont(f);
-    Indice->setStyleSheet(QStringLiteral("QTreeWidget { background: %1; color: white; } QTreeWidget::item { height: 15px; }")
-                              .arg(corPagina.name()));
+    Indice->setStyleSheet(
+        QStringLiteral("QTreeWidget { background: %1; color: white; } QTreeWidget::item { height: 15px; }").arg(corAba.name()));
 
     auto* painel = new QWidget(this);
     painel->setGeometry(0, 370, 229, 30);

@@ -14,7 +14,7 @@ class Navegador;
 class AbaEbook : public QWidget {
     Q_OBJECT
 public:
-    AbaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corPagina);
+    AbaEbook(QWidget* pai, QLineEdit* server, const QString& dirProg, const QColor& corAba);
 
     // Replaces the index by an outline.
     void MostraIndice(const Contorno& contorno);

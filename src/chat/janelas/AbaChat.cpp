@@ -115,7 +115,7 @@ void Alternador::mouseReleaseEvent(QMouseEvent* e)
         emit clicado();
 }
 
-AbaChat::AbaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Protecao protege)
+AbaChat::AbaChat(QWidget* pai, SalaChat& sala, const QColor& corAba, Protecao protege)
     : QWidget(pai), sala_(sala), protege_(std::move(protege))
 {
     Gravar = [this] {
@@ -125,7 +125,7 @@ AbaChat::AbaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Protecao
     Cabecalho = NovoCabecalho(this, QStringLiteral("Workshop"), QRect(15, 10, 191, 24));
 
     Legenda(this, QStringLiteral("Participantes:"), QPoint(10, 50), 12);
-    LstPar = Painel(this, QRect(33, 70, 133, 181), corPagina);
+    LstPar = Painel(this, QRect(33, 70, 133, 181), corAba);
     LstPar->setLineWrapMode(QTextEdit::NoWrap);
     LstPar->viewport()->installEventFilter(this);
     Regua(this, QRect(33, 255, 133, 2));
@@ -147,7 +147,7 @@ AbaChat::AbaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Protecao
     Regua(this, QRect(220, 5, 4, 340));
     Regua(this, QRect(5, 350, 770, 3));
 
-    Chat = Painel(this, QRect(230, 5, 550, 341), corPagina);
+    Chat = Painel(this, QRect(230, 5, 550, 341), corAba);
     Chat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Chat->document()->setMaximumBlockCount(int(SalaChat::MaxLinhasChat));
     Stk = NovoRotulo(this, sala.Stk, QRect(230, 356, 451, 15), QStringLiteral("Arial"), 11, true, Marrom);

@@ -31,7 +31,7 @@ class AbaChat : public QWidget {
 public:
     // Runs a handler so that a reported failure ends it and reaches the error report; asked for
     // during a fight round, it runs after the round, so it holds copies of what it uses.
-    AbaChat(QWidget* pai, SalaChat& sala, const QColor& corPagina, Protecao protege);
+    AbaChat(QWidget* pai, SalaChat& sala, const QColor& corAba, Protecao protege);
 
     // The save dialog `Gravar`: the chosen file, or nothing on cancel. A test may replace it.
     std::function<QString()> Gravar;

@@ -80,7 +80,7 @@ std::unique_ptr<QTextDocument> AbaEditor::NovoDocumento()
     return documento;
 }
 
-AbaEditor::AbaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw, const QColor& corPagina)
+AbaEditor::AbaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw, const QColor& corAba)
     : QWidget(pai)
 {
     Texto = new CaixaTexto(this);
@@ -129,7 +129,7 @@ AbaEditor::AbaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp,
     menu.setBold(true);
     MenuModelos->setFont(menu);
     QPalette pal = MenuModelos->palette();
-    pal.setColor(QPalette::Base, corPagina);
+    pal.setColor(QPalette::Base, corAba);
     pal.setColor(QPalette::Text, QColor(0, 0, 128));
     MenuModelos->setPalette(pal);
     for (const EntradaMenuTag& e : MenuTags())

@@ -35,7 +35,7 @@ class AbaEditor : public QWidget {
     Q_OBJECT
 public:
     // `documento` holds the book's text and outlives the page; make it with `NovoDocumento`.
-    AbaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw, const QColor& corPagina);
+    AbaEditor(QWidget* pai, QTextDocument* documento, const QImage& btUp, const QImage& btDw, const QColor& corAba);
     // An empty document the page can show.
     static std::unique_ptr<QTextDocument> NovoDocumento();
 

@@ -81,8 +81,8 @@ void ImagemFotos::mousePressEvent(QMouseEvent* e)
     emit pressionada(e->position().toPoint(), e->modifiers());
 }
 
-AbaFotos::AbaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corPagina, Protecao protege)
-    : QWidget(pai), jogo_(jogo), biblioteca_(biblioteca), protege_(std::move(protege)), fundoZoom_(corPagina)
+AbaFotos::AbaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corAba, Protecao protege)
+    : QWidget(pai), jogo_(jogo), biblioteca_(biblioteca), protege_(std::move(protege)), fundoZoom_(corAba)
 {
     EscolheFigura = [this](const QString& titulo) {
         return EscolheArquivo(window(), titulo, jogo_.dirJogo(), FiltroQt(FiltroFiguras), QFileDialog::AcceptOpen,
@@ -91,7 +91,7 @@ AbaFotos::AbaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColo
     zoom_ = QImage(LarguraFace * LadoZoom, AlturaFace * LadoZoom, QImage::Format_RGB32);
     zoom_.fill(fundoZoom_);
     MontaAlbum();
-    MontaDados(corPagina);
+    MontaDados(corAba);
     MontaClub();
     Liga();
     Atualiza();
@@ -124,7 +124,7 @@ void AbaFotos::MontaAlbum()
     RolagemFolha->setWidget(FolhaFotos);
 }
 
-void AbaFotos::MontaDados(const QColor& corPagina)
+void AbaFotos::MontaDados(const QColor& corAba)
 {
     NomeDado = new QLineEdit(QStringLiteral("dado"), this);
     NomeDado->setGeometry(570, 13, 121, 18);
@@ -145,7 +145,7 @@ void AbaFotos::MontaDados(const QColor& corPagina)
     AbasDado->setGeometry(370, 190, 391, 221);
     AbasDado->setAutoFillBackground(true);
     QPalette pal = AbasDado->palette();
-    pal.setColor(QPalette::Window, corPagina);
+    pal.setColor(QPalette::Window, corAba);
     AbasDado->setPalette(pal);
     Default = new QWidget;
     Zoom = new QWidget;

@@ -45,7 +45,7 @@ class AbaFotos : public QWidget {
 public:
     // Runs a handler so that a reported failure ends it and reaches the error report; asked for
     // during a fight round, it runs after the round, so it holds copies of what it uses.
-    AbaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corPagina, Protecao protege);
+    AbaFotos(QWidget* pai, Jogo& jogo, Biblioteca& biblioteca, const QColor& corAba, Protecao protege);
 
     // The picture open dialog `EscolheFigura`: shown with the given title, it returns the chosen file,
     // or nothing on cancel. A test may replace it.
@@ -97,7 +97,7 @@ public:
 
 private:
     void MontaAlbum();
-    void MontaDados(const QColor& corPagina);
+    void MontaDados(const QColor& corAba);
     void MontaClub();
     void Liga();
 
