@@ -1,4 +1,5 @@
-// Sounds, pauses, the in-page browser, and the marker codes of a page's marker line.
+// The tags that reach the world (sounds, pauses, the in-page browser), and the marker codes of a
+// page's marker line.
 #include "motor/Jogo.h"
 #include "motor/LeituraLivro.h"
 #include "motor/Numeros.h"

@@ -31,7 +31,7 @@ QStringList Chamadas(const MundoGravador& mundo)
 
 } // namespace
 
-TEST(SomWeb, DoisJogadores)
+TEST(TagsDoMundo, DoisJogadores)
 {
     const struct {
         const char* tocaAntes;  // on `Toca`, empty when idle
@@ -67,7 +67,7 @@ TEST(SomWeb, DoisJogadores)
     }
 }
 
-TEST(SomWeb, SomDaPastaDoJogoDepoisDeRepintar)
+TEST(TagsDoMundo, SomDaPastaDoJogoDepoisDeRepintar)
 {
     struct MundoComCaminhos : MundoGravador {
         QStringList caminhos;
@@ -88,7 +88,7 @@ TEST(SomWeb, SomDaPastaDoJogoDepoisDeRepintar)
     EXPECT_EQ(mundo.repinturasAoTocar, std::vector<int>({1, 2}));
 }
 
-TEST(SomWeb, Pausas)
+TEST(TagsDoMundo, Pausas)
 {
     const struct {
         const char* tags;
@@ -111,7 +111,7 @@ TEST(SomWeb, Pausas)
     }
 }
 
-TEST(SomWeb, NavegadorDaPagina)
+TEST(TagsDoMundo, NavegadorDaPagina)
 {
     const QString base = EstadoJogo().EndWeb;
     const struct {
@@ -148,7 +148,7 @@ TEST(SomWeb, NavegadorDaPagina)
     }
 }
 
-TEST(SomWeb, CodigosDoMarcador)
+TEST(TagsDoMundo, CodigosDoMarcador)
 {
     const struct {
         const char* marcador;
