@@ -413,6 +413,7 @@ void AbaEditor::MostraEnvio(const ResultadoEnvio& r, const QString& feito)
         }
     }
     ResumoProblemas->setText(r.Ok() ? feito : r.mensagem.section(u'\n', 0, 0));
+    relatoDeEnvio_ = true;
     LinkPublicado->setText(r.link);
     LinkPublicado->setVisible(!r.link.isEmpty());
     btCopiarLink->setVisible(!r.link.isEmpty());
@@ -506,6 +507,7 @@ void AbaEditor::MostraAoLado(QWidget* painel)
 
 void AbaEditor::Verifica()
 {
+    relatoDeEnvio_ = false;
     LinkPublicado->hide();
     btCopiarLink->hide();
     MostraProblemas(VerificaLivro(*livro_, PastaDoLivro()));
@@ -600,6 +602,7 @@ void AbaEditor::MontaRevisao()
         MarcaAMargem();
     });
     connect(Texto, &QPlainTextEdit::cursorPositionChanged, this, &AbaEditor::MostraContagem);
+    connect(Texto, &QPlainTextEdit::textChanged, this, [this] { relatoDeEnvio_ = false; });
     connect(btEstatisticas, &QPushButton::clicked, this, &AbaEditor::MostraEstatisticas);
     abreDialogo = [](QDialog& janela) { janela.exec(); };
     MostraContagem();
@@ -756,7 +759,7 @@ void AbaEditor::AbreEdicao()
 void AbaEditor::SegueTexto()
 {
     const Verificacao& v = Revisao->UltimaVerificacao();
-    if (PainelProblemas->isVisible())
+    if (PainelProblemas->isVisible() && !relatoDeEnvio_)
         MostraProblemas(v);
     if (Mapa && Mapa->isVisible())
         Mapa->Mostra(MontaMapa(v));

@@ -197,6 +197,9 @@ private:
 
     std::unique_ptr<TextoLivro> livro_;
     QMetaObject::Connection progressoEnvio_; // the gauge following the publishing under way
+    // The panel holds a publishing's report: the live check's next result leaves it until the text
+    // changes or the author asks for a check.
+    bool relatoDeEnvio_ = false;
     QTimer* paginaAoLado_;
     QTimer* paginas_;
 };

@@ -7,6 +7,7 @@
 #include "controles/Controles.h"
 #include "editor/janelas/AbaEditor.h"
 #include "editor/janelas/DialogoPublica.h"
+#include "editor/janelas/RevisaoAoVivo.h"
 #include "motor/ArquivoLivro.h"
 #include "publicacao/EnvioLivro.h"
 #include "publicacao/LeitorPacote.h"
@@ -106,6 +107,29 @@ TEST_F(EditorPublica, PublicarMostraOLinkQueOBotaoCopiaEOMedidorSegueOEnvio)
     EXPECT_FALSE(ed.LinkPublicado->isVisible());
     EXPECT_FALSE(ed.btCopiarLink->isVisible());
     EXPECT_EQ(mudou.count(), 2);
+}
+
+// The live check's result that comes in after a publishing leaves its report on show, until the
+// author changes the text.
+TEST_F(EditorPublica, RelatoDoEnvioFicaAteOTextoMudar)
+{
+    servidor.responde = [](const ServidorPublicar::Pedido&) {
+        return ServidorPublicar::Com("201 Created", "http://127.0.0.1/ler/livros/ilha/ilha");
+    };
+    QTest::mouseClick(ed.btPublicar, Qt::LeftButton);
+    ASSERT_TRUE(AteOFim(envio));
+    ASSERT_EQ(ed.ResumoProblemas->text(), QStringLiteral("Publicado: o link do leitor"));
+    QSignalSpy revisado(ed.Revisao, &RevisaoAoVivo::revisado);
+    ed.Revisao->Revisa();
+    ASSERT_TRUE(AteQue([&] { return revisado.count() == 1; }));
+    EXPECT_EQ(ed.ResumoProblemas->text(), QStringLiteral("Publicado: o link do leitor"));
+    EXPECT_TRUE(ed.LinkPublicado->isVisible());
+
+    ed.Texto->moveCursor(QTextCursor::End);
+    ed.Texto->insertPlainText(QStringLiteral("\n"));
+    ed.Revisao->Revisa();
+    ASSERT_TRUE(AteQue([&] { return revisado.count() == 2; }));
+    EXPECT_NE(ed.ResumoProblemas->text(), QStringLiteral("Publicado: o link do leitor"));
 }
 
 TEST_F(EditorPublica, RecusaDoServidorNaListaComAsLinhas)
