@@ -1,5 +1,6 @@
 // Taking steps back and taking them again: every kind of step, the dice drawn again alike,
 // pictures, the in-page browser and sounds, the limit, and what forgets the steps.
+#include "motor/CamposDoJogo.h"
 #include "motor/Despejo.h"
 #include "motor/FixtureLivro.h"
 #include <QDir>
@@ -30,8 +31,8 @@ void GravaDegrade(const QTemporaryDir& dir, const QString& nome, QSize tamanho)
 }
 
 // Page 0 offers a move to a page that changes pictures, gauges and plays a sound, a fight with
-// opponent 1 (strength 2), a dice test and a page with the in-page browser; page 7 shows
-// another web page.
+// opponent 1 (strength 2), a dice test whose pages change the text's size, and a page with the
+// in-page browser; page 7 shows another web page.
 QStringList LivroDePassos()
 {
     return {"/*<fnd=fundo.bmp><web=http://livro.exemplo/>",
@@ -52,10 +53,13 @@ QStringList LivroDePassos()
             "/Volta :0",
             "",
             "@003",
+            "<sze=12>",
             "Face zero.",
             "@004",
+            "<sze=12>",
             "Face um.",
             "@005",
+            "<sze=12>",
             "Face dois.",
             "@006 @+",
             "Uma página da web.",
@@ -95,13 +99,23 @@ struct LivroComFiguras : Livro {
     QTemporaryDir dir;
 };
 
-// Everything a reader sees and the engine goes on from.
+// Everything a reader sees and the engine goes on from; `campos` is the game's one list of its
+// fields written out (CamposDoJogo), so a field a step changes and the history forgets fails here.
 struct Foto {
     QJsonObject json;
     QList<QImage> figuras;
     uint64_t sorteios = 0;
+    QByteArray campos;
     bool operator==(const Foto&) const = default;
 };
+
+QByteArray CamposEscritos(const Jogo& j)
+{
+    QByteArray bytes;
+    FitaEscrita f(&bytes);
+    CamposDoJogo(f, j, VersaoDosCampos);
+    return bytes;
+}
 
 Foto Fotografa(const Livro& l)
 {
@@ -109,7 +123,8 @@ Foto Fotografa(const Livro& l)
     return {DespejaJogo(j),
             {j.telao().imagem, j.buf().imagem, j.aber().imagem, j.painel(), j.foto(), j.dadoAt(), j.dadoDf(), j.matDadAt(),
              j.matDadDf(), j.galeria(), j.folha()},
-            l.mundo.LugarDosSorteios()};
+            l.mundo.LugarDosSorteios(),
+            CamposEscritos(j)};
 }
 
 struct Passo {
