@@ -190,6 +190,7 @@ TEST_F(PainelDeBusca, CadaOpcaoEOndeListaOsAchadosEUmCliqueSeleciona)
     // Each entry shows its line's number and text.
     Tecla(Qt::Key_A, Qt::ControlModifier);
     Digita(QStringLiteral("mau"));
+    espera.clear(); // a count where the last case searched may have come in: the whole book's is waited for
     painel->Onde->setCurrentIndex(int(OndeBuscar::Tudo));
     EXPECT_EQ(ContagemSeguida(), QStringLiteral("2 ocorrências"));
     EXPECT_EQ(painel->Lista->model()->index(0, 0).data().toString(), QStringLiteral("6: O lobo uivou. <bld+>LOBO<bld-> mau!"));
@@ -237,6 +238,9 @@ TEST_F(PainelDeBusca, SubstituirTodasEUmPassoSoDeDesfazer)
     Digita(QStringLiteral("lobo"));
     Tecla(Qt::Key_H, Qt::ControlModifier);
     Digita(QStringLiteral("cão"));
+    // A count of the text before the replacement may have come in by now: the list's next one is
+    // waited for.
+    espera.clear();
     QTest::mouseClick(painel->btSubstituirTodas, Qt::LeftButton);
     const Busca busca(QStringLiteral("lobo"), {});
     EXPECT_EQ(ed.Texto->toPlainText(),
